@@ -1,0 +1,77 @@
+// Bitmap images: a BMP file loaded into a new off-screen surface of the display's format,
+// carrying ColorKey as its source colour key. GDI converts the image into the surface.
+#include "display/display.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+const DWORD FileHeaderSize = 14;
+const DWORD InfoHeaderSize = 40;
+const DWORD ColorTableSize = 1024;
+
+}  // namespace
+
+bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
+{
+    DDCOLORKEY key;
+    key.dwColorSpaceLowValue = ColorKey;
+    key.dwColorSpaceHighValue = ColorKey;
+    return surface->SetColorKey(DDCKEY_SRCBLT, &key) == DD_OK;
+}
+
+LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
+{
+    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    const DWORD fileSize = GetFileSize(file, nullptr);
+    if (fileSize == INVALID_FILE_SIZE || fileSize < FileHeaderSize + InfoHeaderSize) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    const DWORD size = fileSize - FileHeaderSize;
+    BYTE* buffer = new (std::nothrow) BYTE[size];
+    if (!buffer) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    DWORD read = 0;
+    SetFilePointer(file, FileHeaderSize, nullptr, FILE_BEGIN);
+    ReadFile(file, buffer, size, &read, nullptr);
+    CloseHandle(file);
+
+    BITMAPINFOHEADER header;
+    std::memset(&header, 0, sizeof(header));
+    std::memcpy(&header, buffer, read < sizeof(header) ? read : sizeof(header));
+    const WORD bits = header.biBitCount;
+    const long long width = header.biWidth, height = header.biHeight;
+    // Sizes in 64 bits: a width times height that overflows 32 bits is simply too big for the file.
+    long long needed = InfoHeaderSize + (bits == 8 ? ColorTableSize : 0);
+    if (header.biCompression == BI_RGB)
+        needed += (width * bits + 31) / 32 * 4 * height;
+    else
+        needed += header.biSizeImage;
+    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || width <= 0 || height <= 0 ||
+        read < InfoHeaderSize || static_cast<long long>(read) < needed) {
+        delete[] buffer;
+        return nullptr;
+    }
+
+    LPDIRECTDRAWSURFACE7 surface = CreateOffscreenSurface(header.biWidth, header.biHeight);
+    if (!surface) {
+        delete[] buffer;
+        return nullptr;
+    }
+    SetSurfaceColorKey(surface);
+    const BYTE* pixels = buffer + (bits == 8 ? InfoHeaderSize + ColorTableSize : InfoHeaderSize);
+    HDC dc;
+    if (surface->GetDC(&dc) == DD_OK) {
+        StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight, pixels,
+                      reinterpret_cast<const BITMAPINFO*>(buffer), DIB_RGB_COLORS, SRCCOPY);
+        surface->ReleaseDC(dc);
+    }
+    delete[] buffer;
+    return surface;
+}

@@ -1,0 +1,141 @@
+// The screenshot writer: a rectangle of a surface as an uncompressed BMP at the display's
+// depth, rows bottom-up; the size of a BMP file; the thin file helpers over the Win32 file calls.
+#include "display/display.h"
+
+
+namespace {
+
+const DWORD FileHeaderSize = 14;
+const DWORD InfoHeaderSize = 40;
+const DWORD ColorTableSize = 1024;
+
+void Put16(BYTE* p, unsigned v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+
+void Put32(BYTE* p, DWORD v)
+{
+    Put16(p, v & 0xFFFF);
+    Put16(p + 2, v >> 16);
+}
+
+// True when the rectangle lies within the surface, so no row is read outside its memory.
+bool RectInSurface(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface)
+{
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    if (surface->GetSurfaceDesc(&desc) != DD_OK)
+        return false;
+    const long long width = desc.dwWidth, height = desc.dwHeight;
+    return x >= 0 && y >= 0 && w > 0 && h > 0 && x + static_cast<long long>(w) <= width &&
+           y + static_cast<long long>(h) <= height;
+}
+
+}  // namespace
+
+bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, const char* fileName)
+{
+    if (!RectInSurface(x, y, w, h, surface))
+        return false;
+    const int bytesPerPixel = ScreenBits == 8 ? 1 : ScreenBits == 16 ? 2 : 4;
+    const DWORD pixelBytes = static_cast<DWORD>(w) * bytesPerPixel;
+    const DWORD rowLength = (pixelBytes + 3) & ~3u;
+    const DWORD imageSize = rowLength * static_cast<DWORD>(h);
+    const DWORD dataOffset = FileHeaderSize + InfoHeaderSize + (ScreenBits == 8 ? ColorTableSize : 0);
+
+    HANDLE file = CreateForWrite(fileName);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+
+    BYTE header[FileHeaderSize + InfoHeaderSize] = {};
+    header[0] = 'B';
+    header[1] = 'M';
+    Put32(header + 2, dataOffset + imageSize);
+    Put32(header + 10, dataOffset);
+    Put32(header + 14, InfoHeaderSize);
+    Put32(header + 18, static_cast<DWORD>(w));
+    Put32(header + 22, static_cast<DWORD>(h));
+    Put16(header + 26, 1);
+    Put16(header + 28, ScreenBits);
+    Put32(header + 34, imageSize);
+    WriteBytes(file, header, sizeof(header));
+    if (ScreenBits == 8) {
+        BYTE table[ColorTableSize];
+        for (int i = 0; i < 256; ++i) {
+            table[4 * i] = PaletteEntries[i].peBlue;
+            table[4 * i + 1] = PaletteEntries[i].peGreen;
+            table[4 * i + 2] = PaletteEntries[i].peRed;
+            table[4 * i + 3] = PaletteEntries[i].peFlags;
+        }
+        WriteBytes(file, table, sizeof(table));
+    }
+
+    int pitch = 0, rows = 0;
+    BYTE* pixels = nullptr;
+    if (GetSurfacePitch(&pitch, &rows, surface))
+        pixels = static_cast<BYTE*>(LockSurface(surface));
+    if (!pixels) {
+        CloseFile(file);
+        return false;
+    }
+    const BYTE padding[3] = {0, 0, 0};
+    for (int r = y + h - 1; r >= y; --r) {
+        WriteBytes(file, pixels + static_cast<ptrdiff_t>(r) * pitch + static_cast<ptrdiff_t>(x) * bytesPerPixel,
+                   pixelBytes);
+        if (rowLength > pixelBytes)
+            WriteBytes(file, padding, rowLength - pixelBytes);
+    }
+    surface->Unlock(nullptr);
+    CloseFile(file);
+    return true;
+}
+
+bool ReadBitmapSize(int* width, int* height, const char* fileName)
+{
+    HANDLE file = OpenForRead(fileName);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // A file shorter than the two fields leaves their missing bytes zero.
+    BYTE skipped[18], w[4] = {}, h[4] = {};
+    ReadBytes(file, skipped, sizeof(skipped));
+    ReadBytes(file, w, sizeof(w));
+    ReadBytes(file, h, sizeof(h));
+    CloseFile(file);
+    *width = static_cast<int>(w[0] | w[1] << 8 | w[2] << 16 | static_cast<DWORD>(w[3]) << 24);
+    *height = static_cast<int>(h[0] | h[1] << 8 | h[2] << 16 | static_cast<DWORD>(h[3]) << 24);
+    return true;
+}
+
+HANDLE OpenForRead(const char* fileName)
+{
+    SetLastError(0);
+    return CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+HANDLE CreateForWrite(const char* fileName)
+{
+    return CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0,
+                       nullptr);
+}
+
+DWORD GetFileLength(HANDLE file) { return GetFileSize(file, nullptr); }
+
+DWORD SeekFile(HANDLE file, LONG offset) { return SetFilePointer(file, offset, nullptr, FILE_BEGIN); }
+
+DWORD ReadBytes(HANDLE file, void* buffer, DWORD count)
+{
+    DWORD read = 0;
+    return ReadFile(file, buffer, count, &read, nullptr) ? read : 0;
+}
+
+DWORD WriteBytes(HANDLE file, const void* buffer, DWORD count)
+{
+    DWORD written = 0;
+    return WriteFile(file, buffer, count, &written, nullptr) ? written : 0;
+}
+
+DWORD GetFileError() { return GetLastError(); }
+
+BOOL CloseFile(HANDLE file) { return CloseHandle(file); }

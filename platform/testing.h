@@ -1,0 +1,70 @@
+// Test hooks of the Linux platform: inject faults, drive input, watch what the platform did.
+// Tests that use these run on the Linux build only; the Windows build has no such header.
+#ifndef PLATFORM_TESTING_H
+#define PLATFORM_TESTING_H
+
+#include <windows.h>
+#include <ddraw.h>
+
+#include <string>
+#include <vector>
+
+namespace platform_testing {
+
+// Puts the platform back as a fresh process has it: no windows, classes, timers or queued
+// messages, no pending quit, no held keys, no armed failures, message box list empty,
+// clock running, no row padding, the default video-memory budget. Objects the test still
+// holds (DirectDraw objects, surfaces) are not touched.
+void Reset();
+
+// Makes a later call of the named operation fail with `result`: the call after `skip`
+// further successful ones fails, once. Names are "Interface::Method" for interface methods
+// ("IDirectDraw7::SetDisplayMode", "IDirectDraw7::CreateSurface", "IDirectDrawSurface7::Restore",
+// "IDirectDrawSurface7::Lock", "IDirectDrawSurface7::GetDC", "IDirectDrawSurface7::SetColorKey")
+// and the bare name for functions ("DirectDrawCreateEx", "RegisterClassA", "CreateWindowExA").
+// For a Win32 function `result` becomes the thread's last error code.
+void FailCall(const char* name, long result, int skip = 0);
+
+// Video memory left for surfaces that ask for it; the default is 32 MiB per process.
+void SetVideoMemoryFree(size_t bytes);
+size_t VideoMemoryFree();
+
+// Marks a surface lost, as when its memory is taken away.
+void LoseSurface(IDirectDrawSurface7* surface);
+
+// Bytes added to every row of surfaces created from now on (0: rows are packed).
+void SetRowPadding(int bytes);
+
+// Freezes timeGetTime at `ms` until ReleaseClock.
+void SetClock(DWORD ms);
+void ReleaseClock();
+
+// Holds or releases a key for GetAsyncKeyState, by virtual-key code.
+void HoldKey(int vkey, bool down);
+
+// Input as SDL delivers it to the window, in window pixels; it becomes messages in PeekMessageA.
+void PushMouseMotion(int x, int y);
+void PushMouseButton(int button /* 1 left, 2 middle, 3 right */, bool down, int clicks = 1);
+void PushKey(int vkey, bool down);
+void PushText(const char* utf8);
+void PushCloseRequest();
+void PushMinimized(bool minimized);
+
+// Message boxes requested so far, oldest first; text and caption as passed (Windows-1251).
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+const std::vector<MessageBoxRecord>& MessageBoxes();
+
+// What the screen shows: the number of presentations so far, the window's size, and the
+// colour (0xRRGGBB) of one window pixel as last presented.
+int PresentCount();
+void WindowSize(int* width, int* height);
+DWORD PresentedPixel(int x, int y);
+
+}  // namespace platform_testing
+
+#endif

@@ -1,0 +1,95 @@
+// The game-layer fixture; see game_fixture.h.
+#include "support/game_fixture.h"
+
+#include "app/pointer.h"
+#include "app/shell.h"
+#include "display/display.h"
+#include "support/test_scene.h"
+
+#include <fstream>
+#include <iterator>
+
+void ResetLayerState()
+{
+    ReleaseDirectDraw();
+    hMainWnd = nullptr;
+    bActive = bJoystick = bQuit = false;
+    ScreenWidth = 1024;
+    ScreenHeight = 768;
+    ScreenBits = 16;
+    SurfaceMemory = 3;
+    ColorKey = 0;
+    ImageSurfaceCount = 0;
+    for (auto& entry : PaletteEntries) entry = PALETTEENTRY{};
+    MouseX = MouseY = 0;
+    bMouseLeft = bMouseRight = bLeftDblClick = bRightDblClick = bCharReady = false;
+    LeftDownPos = LeftUpPos = RightDownPos = RightUpPos = POINT{-1, -1};
+    LastChar = LastCharKeyData = 0;
+    test_scene::Clear();
+}
+
+void GameTest::SetUp()
+{
+    ResetLayerState();
+    oldDirectory_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "gamelayer-" + std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    directory_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_ / "data");
+    std::filesystem::current_path(directory_);
+}
+
+void GameTest::TearDown()
+{
+    CloseGameWindow();
+    ResetLayerState();
+    std::filesystem::current_path(oldDirectory_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+HWND GameTest::OpenGameWindow()
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "game";
+    if (!RegisterClassA(&wc)) {
+        ADD_FAILURE() << "RegisterClassA failed, error " << GetLastError();
+        return nullptr;
+    }
+    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, ScreenWidth, ScreenHeight, nullptr,
+                               nullptr, instance, nullptr);
+    EXPECT_NE(hMainWnd, nullptr) << "CreateWindowExA failed, error " << GetLastError();
+    if (hMainWnd) ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    return hMainWnd;
+}
+
+void GameTest::CloseGameWindow()
+{
+    if (hMainWnd && IsWindow(hMainWnd)) DestroyWindow(hMainWnd);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (msg.message == WM_QUIT) break;
+    UnregisterClassA("game", GetModuleHandleA(nullptr));
+}
+
+void GameTest::PutFile(const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    std::string path = name;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> GameTest::GetFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

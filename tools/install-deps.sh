@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs, from Debian's packages, everything the builds, the tests and the runs need.
+# Usage: tools/install-deps.sh [run|test]   (run: the native program only; test: everything)
+set -eu
+what=${1:-test}
+if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
+
+native="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+        fonts-liberation xvfb xauth xdotool imagemagick python3 python3-pil"
+tests="googletest libgtest-dev libgmock-dev libbenchmark-dev sox
+       g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 clang"
+
+export DEBIAN_FRONTEND=noninteractive
+pkgs=$native
+if [ "$what" = test ]; then
+  $SUDO dpkg --add-architecture i386
+  pkgs="$native $tests"
+fi
+# Skip the index update and install when every package is already present.
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends $missing

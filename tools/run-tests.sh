@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds everything and runs every test: the native suites, the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows suites under Wine, and the end-to-end runs of both
+# programs on a private X server. Installs what it needs first. Exit code 0 when all pass.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/tools/install-deps.sh" test
+
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in native asan windows; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+failed=""
+run() {
+  name=$1
+  shift
+  echo "== $name"
+  "$@" || failed="$failed $name"
+}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+run native "$root/tools/with-xvfb.sh" ctest --preset native
+run asan "$root/tools/with-xvfb.sh" ctest --preset asan -LE e2e
+run windows "$root/tools/with-xvfb.sh" ctest --preset windows
+
+if [ -n "$failed" ]; then
+  echo "FAILED:$failed" >&2
+  exit 1
+fi
+echo "All tests passed."
