@@ -52,8 +52,8 @@ kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (code $?) b
 echo "drive-program.sh: a frame is on the screen (centre pixel #$p)"
 
 window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
-[ -n "$window" ] || window=$(xdotool getactivewindow 2>/dev/null)
-[ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+[ -n "$window" ] || fail "no visible window named game"
+xdotool windowfocus --sync "$window" 2>/dev/null
 
 if [ -n "$shot" ]; then
   xdotool keydown F12
@@ -62,7 +62,7 @@ if [ -n "$shot" ]; then
 fi
 if [ "$close" = 1 ]; then
   [ -n "$window" ] || fail "no window to close"
-  xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+  python3 "$here/x11-close-request.py" "$window" || fail "could not send the close request"
 else
   xdotool keydown Escape
   sleep 0.2

@@ -1,4 +1,5 @@
 // The main window's procedure and the one-message pump.
+#include "app/pointer.h"
 #include "app/shell.h"
 #include "display/display.h"
 #include "support/game_fixture.h"

@@ -5,6 +5,7 @@
 #include "support/game_fixture.h"
 
 #include "platform/testing.h"
+#include "support/test_scene.h"
 
 #include <string>
 
@@ -14,6 +15,7 @@ protected:
     {
         platform_testing::Reset();
         GameTest::SetUp();
+        test_scene::Clear();
     }
     void TearDown() override
     {

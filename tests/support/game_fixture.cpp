@@ -4,7 +4,6 @@
 #include "app/pointer.h"
 #include "app/shell.h"
 #include "display/display.h"
-#include "support/test_scene.h"
 
 #include <fstream>
 #include <iterator>
@@ -25,7 +24,6 @@ void ResetLayerState()
     bMouseLeft = bMouseRight = bLeftDblClick = bRightDblClick = bCharReady = false;
     LeftDownPos = LeftUpPos = RightDownPos = RightUpPos = POINT{-1, -1};
     LastChar = LastCharKeyData = 0;
-    test_scene::Clear();
 }
 
 void GameTest::SetUp()
@@ -92,4 +90,10 @@ std::vector<unsigned char> GameTest::GetFile(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void GameTest::CopyDataFile(const std::string& name)
+{
+    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / name, std::filesystem::current_path() / "data" / name,
+                               std::filesystem::copy_options::overwrite_existing);
 }

@@ -25,6 +25,8 @@ protected:
     // Writes a file in the working directory ("data\\x" style names allowed as data/x).
     static void PutFile(const std::string& name, const std::vector<unsigned char>& bytes);
     static std::vector<unsigned char> GetFile(const std::string& name);
+    // Copies one of the program's run-time files into data/ of the working directory.
+    static void CopyDataFile(const std::string& name);
 
     std::filesystem::path oldDirectory_;
     std::filesystem::path directory_;
