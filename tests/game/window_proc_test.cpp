@@ -64,8 +64,11 @@ TEST_F(WindowProcTest, TimerAndOtherMessages)
 TEST_F(WindowProcTest, PumpMessageHandlesOneMessageAtATime)
 {
     ASSERT_NE(OpenGameWindow(), nullptr);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // What showing the window queued (painting, on Windows) is handled first.
+    for (int i = 0; i < 100 && PumpMessage() == false;) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
+        ++i;
     }
     EXPECT_FALSE(PumpMessage()) << "an empty queue";
 
