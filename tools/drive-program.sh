@@ -36,9 +36,22 @@ fail() {
   exit 1
 }
 
-# The screen's centre pixel turns from black to the scene's background once frames appear.
+# The program's window appears (under Wine, inside the virtual desktop), then its centre
+# turns from the window's black background to the scene.
+window=""
+for _ in $(seq 1 3000); do
+  kill -0 "$pid" 2>/dev/null || break
+  window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (code $?) before showing its window"; }
+[ -n "$window" ] || fail "no visible window named game"
+
 centre_pixel() {
-  import -window root -crop 1x1+512+384 -depth 8 txt:- 2>/dev/null | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -1
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+  import -window root -crop "1x1+$((X + WIDTH / 2))+$((Y + HEIGHT / 2))" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -1
 }
 seen=0
 for _ in $(seq 1 3000); do
@@ -48,11 +61,8 @@ for _ in $(seq 1 3000); do
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (code $?) before showing a frame"; }
-[ "$seen" = 1 ] || fail "no frame appeared on the screen"
+[ "$seen" = 1 ] || fail "no frame appeared in the window"
 echo "drive-program.sh: a frame is on the screen (centre pixel #$p)"
-
-window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no visible window named game"
 xdotool windowfocus --sync "$window" 2>/dev/null
 
 if [ -n "$shot" ]; then
