@@ -111,6 +111,25 @@ TEST_F(MainLoopTest, NothingIsDrawnWhileMinimised)
         << "passes 2 to 4 run while minimised and draw nothing; pass 5 restores and draws";
 }
 
+TEST_F(MainLoopTest, F12IsNotLookedAtWhileMinimised)
+{
+    EXPECT_EQ(Run([](int frame) {
+                  if (frame != 1) return;
+                  platform_testing::HoldKey(VK_F12, true);
+                  // The screenshot after this frame opens the file once; a second open fails.
+                  platform_testing::FailCall("CreateFileA", ERROR_ACCESS_DENIED, 1);
+                  PostMessageA(hMainWnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+                  PostMessageA(hMainWnd, WM_USER, 0, 0);
+                  PostMessageA(hMainWnd, WM_CLOSE, 0, 0);
+              }),
+              0);
+    EXPECT_EQ(test_scene::frames, 1);
+    EXPECT_EQ(GetFile("screen.bmp").size(), 54u + 800 * 600 * 2) << "the active pass saved its frame";
+    HANDLE file = CreateFileA("other.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    EXPECT_EQ(file, INVALID_HANDLE_VALUE) << "the armed failure is still waiting: no file was opened while minimised";
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
 TEST_F(MainLoopTest, CloseRequestEndsLikeEscape)
 {
     EXPECT_EQ(Run([](int frame) {
