@@ -11,6 +11,25 @@ const DWORD FileHeaderSize = 14;
 const DWORD InfoHeaderSize = 40;
 const DWORD ColorTableSize = 1024;
 
+const DWORD MaskBytes = 12;  // the three colour masks of BI_BITFIELDS
+
+// Whether `read` bytes hold the header, the colour table at 8 bits and the pixel data the
+// header describes (biSizeImage bytes when run-length or otherwise encoded, else biHeight rows
+// rounded up to 4 bytes). GDI reads the table biSize bytes in and bit fields' masks after the
+// 40-byte header, so both count as header. Nothing overflows 64 bits: width and height are
+// positive 32-bit values and a pixel has at most 32 bits.
+bool HoldsWhatTheHeaderDescribes(const BITMAPINFOHEADER& header, DWORD read)
+{
+    const bool bitFields = header.biCompression == BI_BITFIELDS;
+    unsigned long long headerBytes = InfoHeaderSize + (bitFields ? MaskBytes : 0);
+    if (header.biSize > headerBytes) headerBytes = header.biSize;
+    unsigned long long data = header.biSizeImage;
+    if (header.biCompression == BI_RGB || bitFields)
+        data = (static_cast<unsigned long long>(header.biWidth) * header.biBitCount + 31) / 32 * 4 *
+               static_cast<unsigned long long>(header.biHeight);
+    return read >= headerBytes + (header.biBitCount == 8 ? ColorTableSize : 0) + data;
+}
+
 }  // namespace
 
 bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
@@ -46,15 +65,8 @@ LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
     std::memset(&header, 0, sizeof(header));
     std::memcpy(&header, buffer, read < sizeof(header) ? read : sizeof(header));
     const WORD bits = header.biBitCount;
-    const long long width = header.biWidth, height = header.biHeight;
-    // Sizes in 64 bits: a width times height that overflows 32 bits is simply too big for the file.
-    long long needed = InfoHeaderSize + (bits == 8 ? ColorTableSize : 0);
-    if (header.biCompression == BI_RGB)
-        needed += (width * bits + 31) / 32 * 4 * height;
-    else
-        needed += header.biSizeImage;
-    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || width <= 0 || height <= 0 ||
-        read < InfoHeaderSize || static_cast<long long>(read) < needed) {
+    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || header.biWidth <= 0 || header.biHeight <= 0 ||
+        read < InfoHeaderSize || !HoldsWhatTheHeaderDescribes(header, read)) {
         delete[] buffer;
         return nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <ddraw.h>
+#include <dsound.h>
 
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ void Reset();
 // ("IDirectDraw7::SetDisplayMode", "IDirectDraw7::CreateSurface", "IDirectDrawSurface7::Restore",
 // "IDirectDrawSurface7::Lock", "IDirectDrawSurface7::GetDC", "IDirectDrawSurface7::SetColorKey")
 // and the bare name for functions ("DirectDrawCreateEx", "RegisterClassA", "CreateWindowExA").
+// Sound and file mapping: "DirectSoundCreate", "IDirectSound::SetCooperativeLevel",
+// "IDirectSound::CreateSoundBuffer", "IDirectSoundBuffer::Lock", "IDirectSoundBuffer::GetStatus",
+// "CreateFileMappingA", "MapViewOfFile".
+// Joystick: "DirectInputCreateEx", "IDirectInput7A::EnumDevices", "IDirectInput7A::CreateDeviceEx",
+// and "IDirectInputDevice7A::" with SetCooperativeLevel, SetDataFormat, SetProperty, Acquire,
+// Poll, GetDeviceState.
 // For a Win32 function `result` becomes the thread's last error code.
 void FailCall(const char* name, long result, int skip = 0);
 
@@ -50,6 +57,22 @@ void PushText(const char* utf8);
 void PushCloseRequest();
 void PushMinimized(bool minimized);
 
+// Virtual joysticks (SDL's), listed by DirectInput after the joysticks attached before them.
+// `axes` up to 8 are X, Y, Z, Rx, Ry, Rz and two sliders; `hats` up to 4 are the POVs.
+// AttachJoystick gives the handle the calls below take, or -1; Reset detaches them all.
+int AttachJoystick(int axes = 2, int buttons = 12, int hats = 0, const char* name = "Virtual Joystick");
+void DetachJoystick(int joystick);
+// Raw positions as SDL reports them: axes -32768..32767 (0 centred), hats a mask of
+// 1 up, 2 right, 4 down, 8 left. Devices see them at their next Poll or GetDeviceState.
+void SetJoystickAxis(int joystick, int axis, int value);
+void SetJoystickButton(int joystick, int button, bool down);
+void SetJoystickHat(int joystick, int hat, int position);
+// The instance GUID DirectInput lists the joystick under.
+GUID JoystickInstanceGuid(int joystick);
+// Takes every acquired DirectInput device away, as a loss of the foreground does: its next
+// GetDeviceState gives DIERR_INPUTLOST, later ones DIERR_NOTACQUIRED until it is acquired again.
+void LoseJoystickInput();
+
 // Message boxes requested so far, oldest first; text and caption as passed (Windows-1251).
 struct MessageBoxRecord {
     HWND owner;
@@ -64,6 +87,12 @@ const std::vector<MessageBoxRecord>& MessageBoxes();
 int PresentCount();
 void WindowSize(int* width, int* height);
 DWORD PresentedPixel(int x, int y);
+
+// Mixes the next `frames` frames of a DirectSound object's sound into `out` on the calling
+// thread: 44.1 kHz, interleaved stereo, 16-bit signed, left first. From the first call on, the
+// object's audio device takes no sound of its own, so only these calls move its buffers on;
+// Reset gives the device back its thread.
+void MixAudio(IDirectSound* sound, short* out, int frames);
 
 }  // namespace platform_testing
 

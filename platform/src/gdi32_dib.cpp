@@ -246,6 +246,10 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     const bool convertRows = across.straight && down.straight && sourceFormat != SDL_PIXELFORMAT_UNKNOWN &&
                              !target->palette && !SDL_ISPIXELFORMAT_INDEXED(target->format) &&
                              sourceFormat != target->format;
+    // A 32-bit BI_RGB image is a 32-bit surface's own layout: GDI copies its pixels whole, the
+    // fourth byte included, as a bitwise copy does.
+    const bool wholePixels =
+        dib.bitCount == 32 && header.biCompression == BI_RGB && target->format == SDL_PIXELFORMAT_RGB888;
     size_t runBegin = 0, runEnd = 0;
     if (convertRows) {
         while (runBegin < across.source.size() && across.source[runBegin] < 0) ++runBegin;
@@ -282,7 +286,8 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
             default: {
                 uint32_t value = 0;  // little-endian, as DIBs store their pixels
                 std::memcpy(&value, in + column * (dib.bitCount / 8), dib.bitCount / 8);
-                pixel = mapper.Map(Widen(value, dib.red), Widen(value, dib.green), Widen(value, dib.blue));
+                pixel = wholePixels ? value
+                                    : mapper.Map(Widen(value, dib.red), Widen(value, dib.green), Widen(value, dib.blue));
                 break;
             }
             }

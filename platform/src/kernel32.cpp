@@ -5,6 +5,7 @@
 #include "../testing.h"
 #include "codepage1251.h"
 #include "hooks.h"
+#include "kernel32_internal.h"
 
 #include <cerrno>
 #include <climits>
@@ -36,6 +37,8 @@ std::mutex g_mutex;
 std::map<uintptr_t, OpenFile> g_files;
 // Handle values step by 4 from here and are never handed out twice.
 uintptr_t g_nextHandle = 0x104;
+// Closes handles of kernel objects other than files (kernel32_mapping.cpp).
+bool (*g_objectCloser)(HANDLE) = nullptr;
 
 void CloseAll()
 {
@@ -125,6 +128,38 @@ HANDLE Fail(DWORD error)
 }
 
 }  // namespace
+
+namespace platform_kernel32 {
+
+HANDLE NewHandle()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    uintptr_t handle = g_nextHandle;
+    g_nextHandle += 4;
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+int DuplicateFileDescriptor(HANDLE file, DWORD* access)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    OpenFile* open = Lookup(file);
+    if (!open) return -1;
+    int fd = fcntl(open->fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        t_lastError = ErrorFromErrno(errno);
+        return -1;
+    }
+    *access = open->access;
+    return fd;
+}
+
+void SetObjectCloser(bool (*close)(HANDLE object))
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_objectCloser = close;
+}
+
+}  // namespace platform_kernel32
 
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                           DWORD creation, DWORD, HANDLE)
@@ -309,9 +344,12 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 
 BOOL WINAPI CloseHandle(HANDLE object)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::unique_lock<std::mutex> lock(g_mutex);
     auto it = g_files.find(reinterpret_cast<uintptr_t>(object));
     if (it == g_files.end()) {
+        bool (*closer)(HANDLE) = g_objectCloser;
+        lock.unlock();
+        if (closer && closer(object)) return TRUE;
         t_lastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }

@@ -107,15 +107,16 @@ std::unique_ptr<GuardedSurface> Target(Uint32 format, int width = 12, int height
 }
 
 // Every pixel of the target: inside the destination rectangle [x0, x0+w) x [y0, y0+h) the
-// colour of F at inkAt(dx, dy), outside it untouched.
+// colour of F at inkAt(dx, dy) with `fourthByte` above it, outside it untouched.
 template <typename InkAt>
 void ExpectImage(const GuardedSurface& surface, Uint32 format, int x0, int y0, int w, int h, InkAt inkAt,
-                 const std::string& what)
+                 const std::string& what, uint32_t fourthByte = 0)
 {
     for (int y = 0; y < surface.height(); ++y)
         for (int x = 0; x < surface.width(); ++x) {
             const bool inside = x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
-            const uint32_t expected = inside ? Expected(format, inkAt(x - x0, y - y0)) : kUntouched;
+            const uint32_t expected =
+                inside ? Expected(format, inkAt(x - x0, y - y0)) | fourthByte << 24 : kUntouched;
             ASSERT_EQ(surface.Pixel(x, y), expected) << what << ", pixel (" << x << ", " << y << "): expected "
                                                      << Hex(expected) << ", got " << Hex(surface.Pixel(x, y));
         }
@@ -148,9 +149,11 @@ TEST_P(DibDepthTest, CopiesAnImageInEitherRowOrder)
                                     dib.Info(), DIB_RGB_COLORS, SRCCOPY),
                       kFHeight);
         }
+        // 32 bits into 32 bits copies whole pixels, as GDI does: the image's fourth byte (0xFF) too.
         ExpectImage(*surface, c.format, 2, 1, kFWidth, kFHeight, FInk,
                     std::to_string(c.bitCount) + " bits into " + SDL_GetPixelFormatName(c.format) +
-                        (topDown ? ", top-down" : ", bottom-up"));
+                        (topDown ? ", top-down" : ", bottom-up"),
+                    c.bitCount == 32 && c.format == SDL_PIXELFORMAT_RGB888 ? 0xFF : 0);
     }
 }
 

@@ -4,13 +4,19 @@
 #include "app/pointer.h"
 #include "app/shell.h"
 #include "display/display.h"
+#include "input/joystick.h"
+#include "sound/sound_bank.h"
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 void ResetLayerState()
 {
     ReleaseDirectDraw();
+    ReleaseDirectSound();
+    ReleaseDirectInput();
+    NextSound = 0;
     hMainWnd = nullptr;
     bActive = bJoystick = bQuit = false;
     ScreenWidth = 1024;
@@ -31,7 +37,9 @@ void GameTest::SetUp()
     ResetLayerState();
     oldDirectory_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "gamelayer-" + std::string(info->test_suite_name()) + "-" + info->name();
+    // Unique per run: several builds may run the same test at once.
+    std::string name = "gamelayer-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                       std::to_string(std::random_device()());
     for (char& c : name)
         if (c == '/') c = '_';
     directory_ = std::filesystem::temp_directory_path() / name;

@@ -1,0 +1,158 @@
+// The star-field frame at its peak of 1001 stars at 800x600x16, headless on SDL's dummy driver,
+// and its parts (fill, stars, status line, presentation), each reported beside memset and memcpy
+// of the 960,000-byte frame measured in the same run. Presentation is full screen (scaled to the
+// dummy desktop's 1024x768) unless GAMELAYER_WINDOWED=1 asks for the unscaled window.
+#include "app/scene.h"
+#include "app/shell.h"
+#include "display/display.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const size_t FrameBytes = 800 * 600 * 2;
+
+// Opens the display as WinMain does and runs the scene up to 1000 stars, spawning.
+bool OpenScene()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const auto dir = std::filesystem::temp_directory_path() / "frame_bench";
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp", dir / "data" / "star.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::current_path(dir);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "game";
+    if (!RegisterClassA(&wc)) return false;
+    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, instance, nullptr);
+    if (!hMainWnd) return false;
+    ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    ScreenBits = 16;
+    if (!InitDirectDraw(hMainWnd, 16)) return false;
+    InitScene();
+    if (!pStarImage) return false;
+    for (int i = 0; i < 1000; ++i) RunFrame();
+    return StarList.size() == 1000 && bSpawn;
+}
+
+void BM_Memset(benchmark::State& state)
+{
+    std::vector<unsigned char> frame(FrameBytes);
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(frame.data(), ++value, FrameBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
+}
+BENCHMARK(BM_Memset);
+
+void BM_Memcpy(benchmark::State& state)
+{
+    std::vector<unsigned char> from(FrameBytes, 1), to(FrameBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), FrameBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
+}
+BENCHMARK(BM_Memcpy);
+
+// RunFrame with 1000 stars and spawning on: it adds the 1001st and draws them all; the
+// newest star is then taken back so that every iteration runs at the peak.
+void BM_RunFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        RunFrame();
+        state.PauseTiming();
+        StarList.pop_back();
+        bSpawn = true;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RunFrame);
+
+void BM_FillBackground(benchmark::State& state)
+{
+    for (auto _ : state) FillRect(0, 0, ScreenWidth, ScreenHeight, ColorBackground);
+}
+BENCHMARK(BM_FillBackground);
+
+// The 1001 stars' animation step and colour-keyed sprites.
+void BM_DrawStars(benchmark::State& state)
+{
+    StarList.push_back(StarList.back());
+    for (auto _ : state) DrawStars();
+    StarList.pop_back();
+}
+BENCHMARK(BM_DrawStars);
+
+void BM_StatusLine(benchmark::State& state)
+{
+    char line[100];
+    wsprintfA(line, "Fps - %03d \xE7\xE2\xE5\xE7\xE4: %d", 123, 1001);
+    for (auto _ : state) PrintText(60, 30, 20, 0x0028FFFF, line);
+}
+BENCHMARK(BM_StatusLine);
+
+void BM_ShowFrame(benchmark::State& state)
+{
+    for (auto _ : state) ShowFrame();
+}
+BENCHMARK(BM_ShowFrame);
+
+// The console report, then each benchmark's time per iteration over memset's and memcpy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double fill = seconds_["BM_Memset"], copy = seconds_["BM_Memcpy"];
+        if (fill <= 0 || copy <= 0) return;
+        std::printf("\n%-20s %12s %12s %12s\n", "per iteration", "us", "x memset", "x memcpy");
+        for (const auto& entry : seconds_)
+            std::printf("%-20s %12.2f %12.1f %12.1f\n", entry.first.c_str(), entry.second * 1e6, entry.second / fill,
+                        entry.second / copy);
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!OpenScene()) {
+        std::fprintf(stderr, "frame_bench: the display or the scene did not open\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

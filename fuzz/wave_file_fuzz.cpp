@@ -1,0 +1,56 @@
+// libFuzzer target for the WAV reader: any bytes as a file, opened through the file mapping
+// and read back in pieces whose sizes the input chooses, with a rewind in between. The
+// sanitizers catch any read outside the mapping.
+#include "sound/wave_file.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string& FilePath()
+{
+    static const std::string path = "/tmp/wave_file_fuzz_" + std::to_string(getpid()) + ".wav";
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(FilePath().c_str(), "wb");
+    if (!file) return 0;
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    WaveFile wave;
+    if (!wave.Open(FilePath().c_str())) {
+        if (wave.GetFormat() || wave.GetSize()) __builtin_trap();  // a failed open leaves it closed
+        return 0;
+    }
+    const WAVEFORMATEX* format = wave.GetFormat();
+    volatile unsigned sink = format->wFormatTag + format->nChannels + format->nSamplesPerSec + format->nBlockAlign +
+                             format->wBitsPerSample;
+    (void)sink;
+    DWORD total = wave.GetSize();
+    if (size < 44 || total > size - 44) __builtin_trap();  // the data lies inside the file
+
+    // Piece sizes from the first header bytes; each read may run past the end of the data.
+    std::vector<uint8_t> out(4096);
+    DWORD got = 0;
+    for (size_t i = 0; i < 64; ++i) {
+        DWORD piece = 1 + (data[i % 44] * 31u + static_cast<DWORD>(i)) % static_cast<DWORD>(out.size());
+        DWORD n = wave.Read(out.data(), piece);
+        if (n > piece) __builtin_trap();
+        got += n;
+        if (n < piece) break;
+    }
+    if (got > total) __builtin_trap();
+    wave.Rewind();
+    wave.Read(out.data(), static_cast<DWORD>(out.size()));
+    wave.Close();
+    return 0;
+}

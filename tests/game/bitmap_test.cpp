@@ -1,0 +1,186 @@
+// Bitmap images: BMP files written by ImageMagick and PIL loaded into displays of every depth
+// and checked pixel by pixel, their colour key, and the files the loader refuses.
+#include "app/shell.h"
+#include "display/display.h"
+#include "support/bmp_fixture.h"
+#include "support/game_fixture.h"
+
+#ifndef _WIN32
+#include "platform/testing.h"
+#endif
+
+#include <cstdint>
+#include <functional>
+
+namespace {
+
+using namespace bmp_fixture;
+using FileBytes = std::vector<unsigned char>;
+
+void Put32(FileBytes& file, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) file[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+uint32_t Get32(const FileBytes& file, size_t offset)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | file[offset + i];
+    return v;
+}
+// Offsets in the file of the info header's fields.
+const size_t OffBits = 10, WidthAt = 18, HeightAt = 22, CompressionAt = 30, SizeImageAt = 34;
+
+class BitmapTest : public GameTest {
+protected:
+    void Open(int bits)
+    {
+        CopyDataFile("palette.bmp");
+        ASSERT_NE(OpenGameWindow(), nullptr);
+        ScreenWidth = 800;
+        ScreenHeight = 600;
+        ASSERT_TRUE(InitDirectDraw(hMainWnd, bits));
+    }
+    void TearDown() override
+    {
+        for (auto* s : loaded_) s->Release();
+        GameTest::TearDown();
+    }
+    LPDIRECTDRAWSURFACE7 Load(const FileBytes& file)
+    {
+        PutFile("data/image.bmp", file);
+        LPDIRECTDRAWSURFACE7 s = LoadBitmapSurface("data\\image.bmp");
+        if (s) loaded_.push_back(s);
+        return s;
+    }
+    static SIZE SizeOf(LPDIRECTDRAWSURFACE7 s)
+    {
+        DDSURFACEDESC2 desc = {};
+        desc.dwSize = sizeof(desc);
+        EXPECT_EQ(s->GetSurfaceDesc(&desc), DD_OK);
+        return SIZE{static_cast<LONG>(desc.dwWidth), static_cast<LONG>(desc.dwHeight)};
+    }
+    std::vector<LPDIRECTDRAWSURFACE7> loaded_;
+};
+
+class BitmapDepthTest : public BitmapTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        BitmapTest::SetUp();
+        Open(GetParam());
+    }
+};
+
+TEST_P(BitmapDepthTest, LoadsEveryFileDepthIntoTheDisplaysFormat)
+{
+    const struct {
+        const char* file;
+        std::function<void(FileBytes&)> change;
+    } cases[] = {
+        {"f8.bmp", nullptr},
+        {"f8rle.bmp", nullptr},
+        {"f16.bmp", nullptr},
+        {"f24.bmp", nullptr},
+        {"f32.bmp", nullptr},
+        // Rows are found by the depth alone: the signature and bfOffBits are not looked at.
+        {"f24.bmp", [](FileBytes& f) { f[0] = f[1] = 'x', Put32(f, OffBits, 0); }},
+        {"f8.bmp", [](FileBytes& f) { Put32(f, OffBits, 54); }},
+    };
+    for (const auto& c : cases) {
+        FileBytes file = bmp_fixture::Bytes(c.file);
+        if (c.change) c.change(file);
+        LPDIRECTDRAWSURFACE7 s = Load(file);
+        ASSERT_NE(s, nullptr) << c.file;
+        const SIZE size = SizeOf(s);
+        EXPECT_EQ(size.cx, Width) << c.file;
+        EXPECT_EQ(size.cy, Height) << c.file;
+        std::vector<DWORD> expected = ExpectedPicture();
+        // GDI copies a 32-bit file's pixels whole into a 32-bit display, the fourth byte
+        // included; PIL writes 255 there.
+        if (ScreenBits == 32 && std::string(c.file) == "f32.bmp")
+            for (DWORD& v : expected) v |= 0xFF000000u;
+        EXPECT_EQ(Pixels(s, Width, Height), expected) << c.file << (c.change ? " (changed)" : "");
+        DDCOLORKEY key = {};
+        ASSERT_EQ(s->GetColorKey(DDCKEY_SRCBLT, &key), DD_OK) << c.file;
+        EXPECT_EQ(key.dwColorSpaceLowValue, ColorKey) << c.file;
+        EXPECT_EQ(key.dwColorSpaceHighValue, ColorKey) << c.file;
+    }
+}
+
+TEST_P(BitmapDepthTest, SpritesLeaveOutThePixelsOfTheKeyColour)
+{
+    LPDIRECTDRAWSURFACE7 s = Load(bmp_fixture::Bytes("fkey24.bmp"));
+    ASSERT_NE(s, nullptr);
+    const DWORD magenta = RGB(255, 0, 255);
+    ASSERT_EQ(Expected(magenta), ColorKey) << "the file's background is the key at this depth";
+    const DWORD fill = 1;
+    FillRect(0, 0, 800, 600, fill);
+    DrawSprite(100, 50, 0, 0, Width, Height, s);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            const char c = Rows[y][x];
+            EXPECT_EQ(ReadPixel(100 + x, 50 + y), c == '.' ? fill : Expected(ColourOf(c)))
+                << "picture pixel " << x << ", " << y;
+        }
+    EXPECT_EQ(ReadPixel(99, 50), fill);
+    EXPECT_EQ(ReadPixel(100 + Width, 50 + Height - 1), fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepthTest, ::testing::Values(8, 16, 32),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+
+TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
+{
+    Open(16);
+    const struct {
+        const char* what;
+        const char* file;
+        std::function<void(FileBytes&)> change;
+    } cases[] = {
+        {"1 bit", "f1.bmp", nullptr},
+        {"4 bits", "f4.bmp", nullptr},
+        {"negative height (top-down rows)", "f24.bmp", [](FileBytes& f) { Put32(f, HeightAt, static_cast<uint32_t>(-Height)); }},
+        {"zero width", "f24.bmp", [](FileBytes& f) { Put32(f, WidthAt, 0); }},
+        {"negative width", "f24.bmp", [](FileBytes& f) { Put32(f, WidthAt, static_cast<uint32_t>(-Width)); }},
+        {"zero height", "f32.bmp", [](FileBytes& f) { Put32(f, HeightAt, 0); }},
+        {"24 bits, one byte short", "f24.bmp", [](FileBytes& f) { f.pop_back(); }},
+        {"8 bits, one byte short of table and rows", "f8.bmp", [](FileBytes& f) { f.pop_back(); }},
+        {"RLE8 shorter than its biSizeImage", "f8rle.bmp",
+         [](FileBytes& f) { Put32(f, SizeImageAt, Get32(f, SizeImageAt) + 1); }},
+        {"16-bit bit fields without their masks", "f16.bmp",
+         [](FileBytes& f) { Put32(f, CompressionAt, BI_BITFIELDS), Put32(f, SizeImageAt, 0); }},
+        // Row bytes times height wrap to 0 and to 4 in 32-bit arithmetic.
+        {"65536 x 65536 at 32 bits", "f32.bmp", [](FileBytes& f) { Put32(f, WidthAt, 0x10000), Put32(f, HeightAt, 0x10000); }},
+        {"0x40000001 x 1 at 32 bits", "f32.bmp", [](FileBytes& f) { Put32(f, WidthAt, 0x40000001), Put32(f, HeightAt, 1); }},
+        {"0x7FFFFFFF x 0x7FFFFFFF at 32 bits", "f32.bmp",
+         [](FileBytes& f) { Put32(f, WidthAt, 0x7FFFFFFF), Put32(f, HeightAt, 0x7FFFFFFF); }},
+        {"53 bytes", "f24.bmp", [](FileBytes& f) { f.resize(53); }},
+        {"empty", "f24.bmp", [](FileBytes& f) { f.clear(); }},
+    };
+#ifndef _WIN32
+    const size_t videoMemory = platform_testing::VideoMemoryFree();
+#endif
+    for (const auto& c : cases) {
+        FileBytes file = bmp_fixture::Bytes(c.file);
+        ASSERT_FALSE(file.empty());
+        if (c.change) c.change(file);
+#ifdef _WIN32
+        EXPECT_EQ(Load(file), nullptr) << c.what;
+#else
+        // Refused before any surface is asked for: a failure armed for the next CreateSurface
+        // is still there afterwards.
+        platform_testing::FailCall("IDirectDraw7::CreateSurface", DDERR_GENERIC);
+        EXPECT_EQ(Load(file), nullptr) << c.what;
+        EXPECT_EQ(platform_testing::VideoMemoryFree(), videoMemory) << c.what;
+        SurfaceMemory = 1;
+        LPDIRECTDRAWSURFACE7 probe = CreateOffscreenSurface(1, 1);
+        SurfaceMemory = 3;
+        EXPECT_EQ(probe, nullptr) << c.what << ": a surface was asked for";
+        if (probe) probe->Release();
+#endif
+    }
+    EXPECT_EQ(LoadBitmapSurface("data\\missing.bmp"), nullptr);
+    EXPECT_NE(Load(bmp_fixture::Bytes("f24.bmp")), nullptr) << "the unchanged file loads";
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The DirectInput object: creation, reference counts, enumeration of attached joysticks in
+// SDL's order with stable instance GUIDs, and device creation.
+#include "dinput_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+using DirectInputObject = DirectInputTest;
+
+TEST_F(DirectInputObject, CreationRefusesWhatItCannotMake)
+{
+    IUnknown* outer = directInput;
+    const struct {
+        const char* name;
+        DWORD version;
+        const GUID* iid;
+        IUnknown* outer;
+        HRESULT result;
+    } cases[] = {
+        {"a newer DirectInput", 0x0800, &IID_IDirectInput7A, nullptr, DIERR_OLDDIRECTINPUTVERSION},
+        {"the device interface", DIRECTINPUT_VERSION, &IID_IDirectInputDevice7A, nullptr, DIERR_NOINTERFACE},
+        {"aggregation", DIRECTINPUT_VERSION, &IID_IDirectInput7A, outer, DIERR_NOAGGREGATION},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LPVOID made = this;
+        EXPECT_DI(c.result, DirectInputCreateEx(instance, c.version, *c.iid, &made, c.outer));
+        EXPECT_EQ(made, nullptr) << "a failed creation clears the pointer";
+    }
+    EXPECT_DI(DIERR_INVALIDPARAM, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, nullptr, nullptr));
+
+    platform_testing::FailCall("DirectInputCreateEx", DIERR_GENERIC);
+    LPVOID made = this;
+    EXPECT_DI(DIERR_GENERIC, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, nullptr));
+    EXPECT_EQ(made, nullptr);
+}
+
+TEST_F(DirectInputObject, CountsReferencesAndDevicesHoldTheirObject)
+{
+    void* asUnknown = nullptr;
+    ASSERT_DI(DI_OK, directInput->QueryInterface(kIidUnknown, &asUnknown));
+    EXPECT_EQ(asUnknown, static_cast<void*>(directInput));
+    EXPECT_EQ(directInput->AddRef(), 3u);
+    EXPECT_EQ(directInput->Release(), 2u);
+    EXPECT_EQ(directInput->Release(), 1u);
+    void* other = this;
+    EXPECT_DI(E_NOINTERFACE, directInput->QueryInterface(IID_IDirectInputDevice7A, &other));
+    EXPECT_EQ(other, nullptr);
+
+    int stick = platform_testing::AttachJoystick();
+    LPDIRECTINPUTDEVICE7A device = Create(stick);
+    ASSERT_NE(device, nullptr);
+    devices.clear();
+    EXPECT_EQ(directInput->Release(), 1u) << "the device keeps the DirectInput object alive";
+    directInput = nullptr;
+    EXPECT_EQ(device->AddRef(), 2u);
+    EXPECT_EQ(device->Release(), 1u);
+    EXPECT_DI(DI_OK, device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
+    EXPECT_EQ(device->Release(), 0u);
+}
+
+TEST_F(DirectInputObject, ListsAttachedJoysticksInOrderWithStableGuids)
+{
+    EXPECT_TRUE(Listed().empty());
+    int first = platform_testing::AttachJoystick(2, 4, 0, "first");
+    int second = platform_testing::AttachJoystick(2, 4, 0, "second");
+    int third = platform_testing::AttachJoystick(2, 4, 0, "third");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(third, 0);
+    std::vector<GUID> all = {platform_testing::JoystickInstanceGuid(first), platform_testing::JoystickInstanceGuid(second),
+                             platform_testing::JoystickInstanceGuid(third)};
+    EXPECT_NE(all[0], all[1]);
+    EXPECT_NE(all[1], all[2]);
+    EXPECT_EQ(Listed(), all);
+    EXPECT_EQ(Listed(0, DIEDFL_ALLDEVICES), all) << "device type 0 lists every device";
+
+    platform_testing::DetachJoystick(second);
+    EXPECT_EQ(Listed(), (std::vector<GUID>{all[0], all[2]})) << "the others keep their GUIDs";
+    int fourth = platform_testing::AttachJoystick();
+    EXPECT_EQ(Listed(), (std::vector<GUID>{all[0], all[2], platform_testing::JoystickInstanceGuid(fourth)}));
+    EXPECT_NE(platform_testing::JoystickInstanceGuid(fourth), all[1]) << "a new joystick never takes a GUID back";
+
+    EXPECT_TRUE(Listed(DIDEVTYPE_MOUSE).empty());
+    EXPECT_TRUE(Listed(DIDEVTYPE_KEYBOARD).empty());
+    EXPECT_TRUE(Listed(DIDEVTYPE_JOYSTICK, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK).empty());
+}
+
+TEST_F(DirectInputObject, EnumerationStopsWhenTheCallbackSaysSo)
+{
+    platform_testing::AttachJoystick();
+    platform_testing::AttachJoystick();
+    int calls = 0;
+    auto stop = [](LPCDIDEVICEINSTANCEA, LPVOID context) -> BOOL {
+        ++*static_cast<int*>(context);
+        return DIENUM_STOP;
+    };
+    EXPECT_DI(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_EQ(calls, 1);
+
+    EXPECT_DI(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
+    EXPECT_DI(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, 0x8000));
+    platform_testing::FailCall("IDirectInput7A::EnumDevices", DIERR_GENERIC);
+    EXPECT_DI(DIERR_GENERIC, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_EQ(calls, 1) << "refused enumerations call nothing";
+}
+
+TEST_F(DirectInputObject, DescribesEachJoystick)
+{
+    // "Джойстик" in UTF-8 as SDL names it; DirectInput's A names are Windows-1251.
+    platform_testing::AttachJoystick(2, 4, 0, "\xD0\x94\xD0\xB6\xD0\xBE\xD0\xB9\xD1\x81\xD1\x82\xD0\xB8\xD0\xBA");
+    std::vector<DIDEVICEINSTANCEA> seen;
+    auto keep = [](LPCDIDEVICEINSTANCEA instance, LPVOID context) -> BOOL {
+        static_cast<std::vector<DIDEVICEINSTANCEA>*>(context)->push_back(*instance);
+        return DIENUM_CONTINUE;
+    };
+    ASSERT_DI(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, keep, &seen, DIEDFL_ATTACHEDONLY));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].dwSize, sizeof(DIDEVICEINSTANCEA));
+    EXPECT_EQ(GET_DIDEVICE_TYPE(seen[0].dwDevType), DIDEVTYPE_JOYSTICK);
+    EXPECT_STREQ(seen[0].tszProductName, "\xC4\xE6\xEE\xE9\xF1\xF2\xE8\xEA");
+    EXPECT_STREQ(seen[0].tszInstanceName, "\xC4\xE6\xEE\xE9\xF1\xF2\xE8\xEA");
+}
+
+TEST_F(DirectInputObject, CreatesDevicesOnlyForAttachedJoysticks)
+{
+    int stick = platform_testing::AttachJoystick();
+    GUID guid = platform_testing::JoystickInstanceGuid(stick);
+    const GUID unknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+    const struct {
+        const char* name;
+        const GUID* instance;
+        const GUID* iid;
+        HRESULT result;
+    } cases[] = {
+        {"an unknown instance", &unknown, &IID_IDirectInputDevice7A, DIERR_DEVICENOTREG},
+        {"the DirectInput interface", &guid, &IID_IDirectInput7A, DIERR_NOINTERFACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LPVOID device = this;
+        EXPECT_DI(c.result, directInput->CreateDeviceEx(*c.instance, *c.iid, &device, nullptr));
+        EXPECT_EQ(device, nullptr);
+    }
+    platform_testing::DetachJoystick(stick);
+    LPVOID device = this;
+    EXPECT_DI(DIERR_DEVICENOTREG, directInput->CreateDeviceEx(guid, IID_IDirectInputDevice7A, &device, nullptr))
+        << "a detached joystick is gone";
+    EXPECT_EQ(device, nullptr);
+}
+
+}  // namespace
