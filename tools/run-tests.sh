@@ -26,6 +26,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run native "$root/tools/with-xvfb.sh" ctest --preset native
 run asan "$root/tools/with-xvfb.sh" ctest --preset asan -LE e2e
 run windows "$root/tools/with-xvfb.sh" ctest --preset windows
+# The two builds, stopped at the same frames, must show the same pixels outside the status line.
+run compare "$root/tools/with-xvfb.sh" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
 
 if [ -n "$failed" ]; then
   echo "FAILED:$failed" >&2
