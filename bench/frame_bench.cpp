@@ -5,6 +5,7 @@
 #include "app/scene.h"
 #include "app/shell.h"
 #include "display/display.h"
+#include "support/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,16 +32,7 @@ bool OpenScene()
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::current_path(dir);
 
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = "game";
-    if (!RegisterClassA(&wc)) return false;
-    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, instance, nullptr);
-    if (!hMainWnd) return false;
-    ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    if (!OpenMainWindow()) return false;
     ScreenWidth = 800;
     ScreenHeight = 600;
     ScreenBits = 16;

@@ -20,7 +20,7 @@ namespace {
 const int kVoices = 64;
 const int kFramesPerSecond = 44100;
 
-struct VoiceSpec {
+struct VoiceShape {
     WORD channels;
     WORD bits;
     DWORD rate;       // the buffer's own
@@ -28,15 +28,15 @@ struct VoiceSpec {
 };
 
 // Formats and rates cycling through 8/16 bits, mono/stereo and eight rates, some re-pitched.
-VoiceSpec SpecOf(int i)
+VoiceShape ShapeOf(int i)
 {
     static const DWORD rates[] = {8000, 11025, 16000, 22050, 32000, 44100, 48000, 96000};
-    VoiceSpec spec;
-    spec.channels = static_cast<WORD>(1 + i % 2);
-    spec.bits = static_cast<WORD>(i % 4 < 2 ? 16 : 8);
-    spec.rate = rates[i % 8];
-    spec.frequency = i % 5 == 0 ? spec.rate * 3 / 2 : spec.rate;
-    return spec;
+    VoiceShape voice;
+    voice.channels = static_cast<WORD>(1 + i % 2);
+    voice.bits = static_cast<WORD>(i % 4 < 2 ? 16 : 8);
+    voice.rate = rates[i % 8];
+    voice.frequency = i % 5 == 0 ? voice.rate * 3 / 2 : voice.rate;
+    return voice;
 }
 
 // The bank's DirectSound object with 64 looping voices, shared by the benchmarks (SDL's
@@ -55,14 +55,14 @@ struct Voices {
             std::exit(1);
         }
         for (int i = 0; i < kVoices; ++i) {
-            VoiceSpec spec = SpecOf(i);
+            VoiceShape voice = ShapeOf(i);
             WAVEFORMATEX format = {};
             format.wFormatTag = WAVE_FORMAT_PCM;
-            format.nChannels = spec.channels;
-            format.nSamplesPerSec = spec.rate;
-            format.wBitsPerSample = spec.bits;
-            format.nBlockAlign = static_cast<WORD>(spec.channels * spec.bits / 8);
-            format.nAvgBytesPerSec = spec.rate * format.nBlockAlign;
+            format.nChannels = voice.channels;
+            format.nSamplesPerSec = voice.rate;
+            format.wBitsPerSample = voice.bits;
+            format.nBlockAlign = static_cast<WORD>(voice.channels * voice.bits / 8);
+            format.nAvgBytesPerSec = voice.rate * format.nBlockAlign;
             // Two seconds of noise-like samples.
             std::vector<unsigned char> bytes(format.nAvgBytesPerSec * 2);
             uint32_t seed = 12345u + static_cast<uint32_t>(i);
@@ -79,13 +79,13 @@ struct Voices {
             buffer->Lock(0, desc.dwBufferBytes, &part1, &bytes1, nullptr, nullptr, 0);
             std::memcpy(part1, bytes.data(), bytes1);
             buffer->Unlock(part1, bytes1, nullptr, 0);
-            buffer->SetFrequency(spec.frequency);
+            buffer->SetFrequency(voice.frequency);
             buffer->SetVolume(-(i * 37) % 1500);
             buffer->SetPan((i * 613) % 4000 - 2000);
             buffer->Play(0, 0, DSBPLAY_LOOPING);
             buffers.push_back(buffer);
             samples.push_back(bytes);
-            bytesPerSecond += spec.frequency * format.nBlockAlign;
+            bytesPerSecond += voice.frequency * format.nBlockAlign;
         }
     }
 };
@@ -138,10 +138,10 @@ void BM_SdlAudioStream64Voices(benchmark::State& state)
     std::vector<SDL_AudioStream*> streams;
     std::vector<size_t> inBytes;
     for (int i = 0; i < kVoices; ++i) {
-        VoiceSpec spec = SpecOf(i);
-        streams.push_back(SDL_NewAudioStream(spec.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS, static_cast<Uint8>(spec.channels),
-                                             static_cast<int>(spec.frequency), AUDIO_S16SYS, 2, kFramesPerSecond));
-        inBytes.push_back(spec.frequency * spec.channels * spec.bits / 8);
+        VoiceShape voice = ShapeOf(i);
+        streams.push_back(SDL_NewAudioStream(voice.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS, static_cast<Uint8>(voice.channels),
+                                             static_cast<int>(voice.frequency), AUDIO_S16SYS, 2, kFramesPerSecond));
+        inBytes.push_back(voice.frequency * voice.channels * voice.bits / 8);
     }
     std::vector<int16_t> voice(2 * kFramesPerSecond);
     std::vector<int32_t> sums(2 * kFramesPerSecond);

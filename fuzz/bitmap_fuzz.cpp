@@ -2,6 +2,7 @@
 // 800x600x16 display opened once on SDL's dummy video driver, drawn as a sprite and released.
 #include "app/shell.h"
 #include "display/display.h"
+#include "support/main_window.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,17 +23,7 @@ std::string g_path;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = "game";
-    if (!RegisterClassA(&wc)) std::abort();
-    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, ScreenWidth, ScreenHeight, nullptr, nullptr,
-                               instance, nullptr);
-    if (!hMainWnd) std::abort();
-    ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    if (!OpenMainWindow()) std::abort();
     ScreenWidth = 800;
     ScreenHeight = 600;
     if (!InitDirectDraw(hMainWnd, 16) || !bActive) std::abort();

@@ -15,6 +15,7 @@
 #include "app/scene.h"
 #include "app/shell.h"
 #include "display/display.h"
+#include "support/main_window.h"
 #include "input/joystick.h"
 #include "sound/sound_bank.h"
 
@@ -148,19 +149,7 @@ int main(int argc, char** argv)
         }
     }
 
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = "game";
-    if (!RegisterClassA(&wc)) return Fail("RegisterClassA");
-    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, ScreenWidth, ScreenHeight, nullptr, nullptr,
-                               instance, nullptr);
-    if (!hMainWnd) return Fail("CreateWindowExA");
-    ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    if (!OpenMainWindow()) return Fail("the main window");
     UpdateWindow(hMainWnd);
     ShowCursor(FALSE);
     MarkStep("window");

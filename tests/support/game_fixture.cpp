@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "input/joystick.h"
 #include "sound/sound_bank.h"
+#include "support/main_window.h"
 
 #include <fstream>
 #include <iterator>
@@ -59,20 +60,7 @@ void GameTest::TearDown()
 
 HWND GameTest::OpenGameWindow()
 {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = "game";
-    if (!RegisterClassA(&wc)) {
-        ADD_FAILURE() << "RegisterClassA failed, error " << GetLastError();
-        return nullptr;
-    }
-    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, ScreenWidth, ScreenHeight, nullptr,
-                               nullptr, instance, nullptr);
-    EXPECT_NE(hMainWnd, nullptr) << "CreateWindowExA failed, error " << GetLastError();
-    if (hMainWnd) ShowWindow(hMainWnd, SW_SHOWNORMAL);
+    if (!OpenMainWindow()) ADD_FAILURE() << "the main window could not be made, error " << GetLastError();
     return hMainWnd;
 }
 
