@@ -27,6 +27,7 @@
 #   WINE_RUN_SLOTS    how many runs may go at once (default: number of CPUs, at least 4)
 #   WINE_RUN_TIMEOUT  seconds after which the program is killed (exit code 124); 0: no limit
 #   WINE_RUN_DESKTOP  virtual desktop size (default 1024x768)
+#   WINE_RUN_LOCALE   the locale Wine runs in (default ru_RU.UTF-8: code page 1251)
 #   WINE_RUN_PERSIST  seconds a slot's wineserver stays up after its last program (default 30)
 # Exit code: the program's (modulo 256; a crash with 0xC0000005 gives 5), 124 on timeout,
 # 128+n when this script gets signal n (the program is killed).
@@ -232,13 +233,16 @@ trap 'on_signal 130' INT
 trap 'on_signal 143' TERM
 trap 'on_signal 129' HUP
 
+# The program is made for Russian Windows: Wine takes its ANSI code page (1251) from the
+# locale's name, which need not be installed. Set only for wine, so no shell here changes locale.
+locale=${WINE_RUN_LOCALE:-ru_RU.UTF-8}
 # "<&0": a background command would otherwise read /dev/null.
 case $cap1$cap2 in
-  both1) wine "$@" <&0 >"$tmp/out" 2>&1 8>&- & ;;
-  11)    wine "$@" <&0 >"$tmp/out" 2>"$tmp/err" 8>&- & ;;
-  10)    wine "$@" <&0 >"$tmp/out" 8>&- & ;;
-  01)    wine "$@" <&0 2>"$tmp/err" 8>&- & ;;
-  *)     wine "$@" <&0 8>&- & ;;
+  both1) LC_ALL=$locale wine "$@" <&0 >"$tmp/out" 2>&1 8>&- & ;;
+  11)    LC_ALL=$locale wine "$@" <&0 >"$tmp/out" 2>"$tmp/err" 8>&- & ;;
+  10)    LC_ALL=$locale wine "$@" <&0 >"$tmp/out" 8>&- & ;;
+  01)    LC_ALL=$locale wine "$@" <&0 2>"$tmp/err" 8>&- & ;;
+  *)     LC_ALL=$locale wine "$@" <&0 8>&- & ;;
 esac
 pid=$!
 relay() { tail -c +1 -f --pid="$pid" -s 0.05 "$1" </dev/null 8>&- & relays="$relays $!"; }
