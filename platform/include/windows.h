@@ -104,6 +104,7 @@ protected:
     ~IUnknown() = default;
 };
 typedef IUnknown* LPUNKNOWN;
+extern const GUID IID_IUnknown;
 
 struct POINT {
     LONG x;

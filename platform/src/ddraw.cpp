@@ -18,15 +18,7 @@ const GUID IID_IDirectDrawPalette = {0x6c14db84, 0xa733, 0x11ce, {0xa5, 0x21, 0x
 
 namespace platform_ddraw {
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-bool Armed(const char* name, HRESULT* result)
-{
-    long armed = 0;
-    if (!platform_hooks::ShouldFail(name, &armed)) return false;
-    *result = static_cast<HRESULT>(armed);
-    return true;
-}
 
 namespace {
 
@@ -166,7 +158,7 @@ Device::~Device()
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectDraw7 || riid == kIidUnknown) {
+    if (riid == IID_IDirectDraw7 || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectDraw7*>(this);
         return S_OK;

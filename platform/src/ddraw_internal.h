@@ -5,6 +5,8 @@
 
 #include <ddraw.h>
 
+#include "hooks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,11 +19,7 @@ namespace platform_ddraw {
 class Device;
 class Palette;
 
-// IUnknown's interface identifier.
-extern const GUID kIidUnknown;
-
-// True when a test armed the call `name` to fail; `result` then holds the armed result.
-bool Armed(const char* name, HRESULT* result);
+using platform_hooks::Armed;  // true when a test armed the call to fail
 
 // Largest side and size of a surface; beyond them creation fails with DDERR_OUTOFMEMORY.
 constexpr DWORD kMaxSurfaceSide = 65535;

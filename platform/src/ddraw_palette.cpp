@@ -52,7 +52,7 @@ void Palette::Store(DWORD start, DWORD count, const PALETTEENTRY* entries)
 HRESULT Palette::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectDrawPalette || riid == kIidUnknown) {
+    if (riid == IID_IDirectDrawPalette || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectDrawPalette*>(this);
         return S_OK;

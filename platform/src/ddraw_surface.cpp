@@ -152,7 +152,7 @@ void Surface::Retire(Surface* surface)
 HRESULT Surface::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectDrawSurface7 || riid == kIidUnknown) {
+    if (riid == IID_IDirectDrawSurface7 || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectDrawSurface7*>(this);
         return S_OK;

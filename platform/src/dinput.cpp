@@ -12,7 +12,6 @@ const GUID IID_IDirectInputDevice7A = {0x57d7c6bc, 0x2356, 0x11d3, {0x8e, 0x9d, 
 
 namespace {
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 constexpr DWORD kAnyAxis = DIDFT_AXIS | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
 constexpr DWORD kAnyPov = DIDFT_POV | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
@@ -47,18 +46,11 @@ const DIDATAFORMAT c_dfDIJoystick = {
 
 namespace platform_dinput {
 
-bool Armed(const char* name, HRESULT* result)
-{
-    long armed = 0;
-    if (!platform_hooks::ShouldFail(name, &armed)) return false;
-    *result = static_cast<HRESULT>(armed);
-    return true;
-}
 
 HRESULT DirectInput::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectInput7A || riid == kIidUnknown) {
+    if (riid == IID_IDirectInput7A || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectInput7A*>(this);
         return S_OK;

@@ -14,7 +14,6 @@ namespace platform_dinput {
 
 namespace {
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 constexpr uintptr_t kPropRange = 4;
 constexpr uintptr_t kPropDeadZone = 5;
@@ -111,7 +110,7 @@ Device::~Device()
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectInputDevice7A || riid == kIidUnknown) {
+    if (riid == IID_IDirectInputDevice7A || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectInputDevice7A*>(this);
         return S_OK;

@@ -5,6 +5,8 @@
 
 #include <dinput.h>
 
+#include "hooks.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +14,7 @@ struct _SDL_Joystick;
 
 namespace platform_dinput {
 
-// True when a test armed the call `name` to fail; `result` then holds the armed result.
-bool Armed(const char* name, HRESULT* result);
+using platform_hooks::Armed;  // true when a test armed the call to fail
 
 // ---- SDL joystick glue (dinput_sdl.cpp) ----
 // Starts SDL's joystick subsystem once, with background events on: the foreground rules are

@@ -16,15 +16,7 @@ const GUID IID_IDirectSoundBuffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x
 
 namespace platform_dsound {
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-bool Armed(const char* name, HRESULT* result)
-{
-    long armed = 0;
-    if (!platform_hooks::ShouldFail(name, &armed)) return false;
-    *result = static_cast<HRESULT>(armed);
-    return true;
-}
 
 namespace {
 
@@ -89,7 +81,7 @@ Device::~Device()
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return DSERR_INVALIDPARAM;
-    if (riid == IID_IDirectSound || riid == kIidUnknown) {
+    if (riid == IID_IDirectSound || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectSound*>(this);
         return DS_OK;

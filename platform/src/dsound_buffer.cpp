@@ -76,7 +76,7 @@ Buffer::~Buffer() { std::free(memory_); }
 HRESULT Buffer::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return DSERR_INVALIDPARAM;
-    if (riid == IID_IDirectSoundBuffer || riid == kIidUnknown) {
+    if (riid == IID_IDirectSoundBuffer || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectSoundBuffer*>(this);
         return DS_OK;

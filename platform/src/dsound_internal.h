@@ -5,6 +5,8 @@
 
 #include <dsound.h>
 
+#include "hooks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,11 +15,7 @@ namespace platform_dsound {
 
 class Buffer;
 
-// IUnknown's interface identifier.
-extern const GUID kIidUnknown;
-
-// True when a test armed the call `name` to fail; `result` then holds the armed result.
-bool Armed(const char* name, HRESULT* result);
+using platform_hooks::Armed;  // true when a test armed the call to fail
 
 // The device's sound: 44.1 kHz, interleaved stereo, 16-bit signed samples, left first.
 constexpr int kDeviceRate = 44100;

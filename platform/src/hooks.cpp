@@ -15,7 +15,7 @@ struct ArmedFailure {
     int skip;
 };
 
-std::vector<ArmedFailure>& Armed()
+std::vector<ArmedFailure>& ArmedFailures()
 {
     static std::vector<ArmedFailure> armed;
     return armed;
@@ -33,7 +33,7 @@ namespace platform_hooks {
 
 bool ShouldFail(const char* name, long* result)
 {
-    auto& armed = Armed();
+    auto& armed = ArmedFailures();
     for (size_t i = 0; i < armed.size(); ++i) {
         if (armed[i].name != name) continue;
         if (armed[i].skip > 0) {
@@ -47,7 +47,7 @@ bool ShouldFail(const char* name, long* result)
     return false;
 }
 
-void ClearFailures() { Armed().clear(); }
+void ClearFailures() { ArmedFailures().clear(); }
 
 void OnReset(void (*reset)()) { Resetters().push_back(reset); }
 
@@ -63,7 +63,7 @@ namespace platform_testing {
 
 void FailCall(const char* name, long result, int skip)
 {
-    Armed().push_back({name, result, skip});
+    ArmedFailures().push_back({name, result, skip});
 }
 
 void Reset() { platform_hooks::ResetAll(); }

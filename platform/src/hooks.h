@@ -3,10 +3,20 @@
 #ifndef PLATFORM_SRC_HOOKS_H
 #define PLATFORM_SRC_HOOKS_H
 
+#include <windows.h>
+
 namespace platform_hooks {
 
 // True when the call of `name` must fail; `result` then holds the armed result.
 bool ShouldFail(const char* name, long* result);
+// The same for the calls that give an HRESULT.
+inline bool Armed(const char* name, HRESULT* result)
+{
+    long armed = 0;
+    if (!ShouldFail(name, &armed)) return false;
+    *result = static_cast<HRESULT>(armed);
+    return true;
+}
 void ClearFailures();
 
 // Every Reset of the platform runs these, in the order registered.

@@ -1,0 +1,4 @@
+// The interface identifier every COM-style object of the platform answers to.
+#include <windows.h>
+
+const GUID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
