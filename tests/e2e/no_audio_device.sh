@@ -16,7 +16,8 @@ for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   box=$(xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -1)
   if [ -n "$box" ]; then
-    xdotool windowfocus --sync "$box" key Return 2>/dev/null
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key --window "$box" Return 2>/dev/null
     break
   fi
   sleep 0.1
