@@ -7,6 +7,8 @@
 #include "display/display.h"
 #include "support/main_window.h"
 
+#include "frame_baseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,7 +21,6 @@
 
 namespace {
 
-const size_t FrameBytes = 800 * 600 * 2;
 
 // Opens the display as WinMain does and runs the scene up to 1000 stars, spawning.
 bool OpenScene()
@@ -42,29 +43,6 @@ bool OpenScene()
     for (int i = 0; i < 1000; ++i) RunFrame();
     return StarList.size() == 1000 && bSpawn;
 }
-
-void BM_Memset(benchmark::State& state)
-{
-    std::vector<unsigned char> frame(FrameBytes);
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(frame.data(), ++value, FrameBytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
-}
-BENCHMARK(BM_Memset);
-
-void BM_Memcpy(benchmark::State& state)
-{
-    std::vector<unsigned char> from(FrameBytes, 1), to(FrameBytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FrameBytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
-}
-BENCHMARK(BM_Memcpy);
 
 // RunFrame with 1000 stars and spawning on: it adds the 1001st and draws them all; the
 // newest star is then taken back so that every iteration runs at the peak.

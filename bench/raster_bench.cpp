@@ -6,6 +6,8 @@
 #include "display/display.h"
 #include "support/main_window.h"
 
+#include "frame_baseline.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,7 +24,6 @@ void RunFrame() {}
 
 namespace {
 
-const size_t FrameBytes = 800 * 600 * 2;
 const int Stars = 1001;
 const char StatusLine[] = "Fps - 060 \xE7\xE2\xE5\xE7\xE4: 1001";
 
@@ -99,27 +100,6 @@ void Copy()
     RECT whole = {0, 0, ScreenWidth, ScreenHeight};
     g_copy->BltFast(0, 0, pWorkSurface, &whole, DDBLTFAST_WAIT);
 }
-
-void BM_Memset(benchmark::State& state)
-{
-    std::vector<unsigned char> frame(FrameBytes);
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(frame.data(), ++value, FrameBytes);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Memset);
-
-void BM_Memcpy(benchmark::State& state)
-{
-    std::vector<unsigned char> from(FrameBytes, 1), to(FrameBytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), FrameBytes);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_Memcpy);
 
 void BM_FillRect(benchmark::State& state)
 {
