@@ -17,16 +17,8 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        ReleaseDirectSound();
-        NextSound = 0;
         ASSERT_NE(OpenGameWindow(), nullptr);
         ASSERT_TRUE(InitDirectSound(hMainWnd));
-    }
-    void TearDown() override
-    {
-        ReleaseDirectSound();
-        NextSound = 0;
-        GameTest::TearDown();
     }
 
     // A 16-bit mono file of `frames` frames at `rate`.

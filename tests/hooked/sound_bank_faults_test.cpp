@@ -35,18 +35,6 @@ namespace {
 
 class SoundFaultTest : public HookedTest {
 protected:
-    void SetUp() override
-    {
-        HookedTest::SetUp();
-        ReleaseDirectSound();
-        NextSound = 0;
-    }
-    void TearDown() override
-    {
-        ReleaseDirectSound();
-        NextSound = 0;
-        HookedTest::TearDown();
-    }
     void OpenBank()
     {
         ASSERT_NE(OpenGameWindow(), nullptr);

@@ -14,16 +14,8 @@ protected:
     void SetUp() override
     {
         HookedTest::SetUp();
-        ReleaseDirectSound();
-        NextSound = 0;
         ASSERT_NE(OpenGameWindow(), nullptr);
         ASSERT_TRUE(InitDirectSound(hMainWnd));
-    }
-    void TearDown() override
-    {
-        ReleaseDirectSound();
-        NextSound = 0;
-        HookedTest::TearDown();
     }
 
     // Loads a 16-bit file of these samples (interleaved when stereo) and returns its number.
