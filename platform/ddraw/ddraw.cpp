@@ -1,0 +1,391 @@
+// DirectDraw 7 on SDL2: DirectDrawCreateEx, the DirectDraw object (cooperative level, display
+// mode, surface and palette creation), the video-memory budget, and the test hooks that reach
+// them. Surfaces are in ddraw_surface.cpp, palettes in ddraw_palette.cpp.
+#include "ddraw/ddraw_internal.h"
+
+#include "testing.h"
+#include "common/hooks.h"
+#include "sdl/glue.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <new>
+
+const GUID IID_IDirectDraw7 = {0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+const GUID IID_IDirectDrawSurface7 = {0x06675a80, 0x3b9b, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+const GUID IID_IDirectDrawPalette = {0x6c14db84, 0xa733, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+
+namespace platform_ddraw {
+
+
+
+namespace {
+
+constexpr size_t kDefaultVideoMemory = size_t(32) << 20;
+
+struct Budget {
+    size_t free = kDefaultVideoMemory;
+    unsigned generation = 1;
+};
+
+Budget& VideoBudget()
+{
+    static Budget budget;
+    return budget;
+}
+
+int& Padding()
+{
+    static int padding = 0;
+    return padding;
+}
+
+std::vector<Device*>& Devices()
+{
+    static std::vector<Device*> devices;
+    return devices;
+}
+
+void ResetDirectDraw()
+{
+    Budget& budget = VideoBudget();
+    budget.free = kDefaultVideoMemory;
+    ++budget.generation;
+    Padding() = 0;
+}
+
+[[maybe_unused]] const bool kResetRegistered = (platform_hooks::OnReset(&ResetDirectDraw), true);
+
+void OnMinimize(HWND hwnd, bool minimized)
+{
+    if (!minimized) return;
+    for (Device* device : Devices())
+        if (device->Exclusive() && device->Window() == hwnd) device->LoseVideoSurfaces();
+}
+
+// The mode in force before SetDisplayMode: the desktop's size as SDL reports it, at 32 bits.
+Mode DesktopMode()
+{
+    Mode mode{1024, 768, 32};
+    SDL_DisplayMode desktop;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        mode.width = desktop.w;
+        mode.height = desktop.h;
+    }
+    return mode;
+}
+
+}  // namespace
+
+uint32_t SdlFormatOfDepth(int bits)
+{
+    switch (bits) {
+    case 8: return SDL_PIXELFORMAT_INDEX8;
+    case 16: return SDL_PIXELFORMAT_RGB565;
+    default: return SDL_PIXELFORMAT_RGB888;
+    }
+}
+
+DDPIXELFORMAT DescribeDepth(int bits)
+{
+    DDPIXELFORMAT format = {};
+    format.dwSize = sizeof(DDPIXELFORMAT);
+    format.dwRGBBitCount = static_cast<DWORD>(bits);
+    if (bits == 8) {
+        format.dwFlags = DDPF_PALETTEINDEXED8 | DDPF_RGB;
+    } else if (bits == 16) {
+        format.dwFlags = DDPF_RGB;
+        format.dwRBitMask = 0xF800;
+        format.dwGBitMask = 0x07E0;
+        format.dwBBitMask = 0x001F;
+    } else {
+        format.dwFlags = DDPF_RGB;
+        format.dwRBitMask = 0xFF0000;
+        format.dwGBitMask = 0x00FF00;
+        format.dwBBitMask = 0x0000FF;
+    }
+    return format;
+}
+
+int DepthOfFormat(const DDPIXELFORMAT& format)
+{
+    if (format.dwSize != sizeof(DDPIXELFORMAT)) return 0;
+    if (format.dwFlags & DDPF_PALETTEINDEXED8) return format.dwRGBBitCount == 8 ? 8 : 0;
+    if (!(format.dwFlags & DDPF_RGB)) return 0;
+    for (int bits : {16, 32}) {
+        DDPIXELFORMAT known = DescribeDepth(bits);
+        if (format.dwRGBBitCount == known.dwRGBBitCount && format.dwRBitMask == known.dwRBitMask &&
+            format.dwGBitMask == known.dwGBitMask && format.dwBBitMask == known.dwBBitMask &&
+            format.dwRGBAlphaBitMask == 0)
+            return bits;
+    }
+    return 0;
+}
+
+bool TakeVideoMemory(size_t bytes, unsigned* generation)
+{
+    Budget& budget = VideoBudget();
+    if (bytes > budget.free) return false;
+    budget.free -= bytes;
+    *generation = budget.generation;
+    return true;
+}
+
+void ReturnVideoMemory(size_t bytes, unsigned generation)
+{
+    Budget& budget = VideoBudget();
+    if (generation == budget.generation) budget.free += bytes;
+}
+
+int RowPadding() { return Padding(); }
+
+Device::Device() : mode_(DesktopMode()) { Devices().push_back(this); }
+
+// Surfaces and palettes the program still holds outlive the object as dead ones (see Surface).
+Device::~Device()
+{
+    dying_ = true;
+    if (primary_) Surface::Retire(primary_);
+    while (!surfaces_.empty()) Surface::Retire(surfaces_.back());
+    for (Palette* palette : palettes_) palette->Orphan();
+    palettes_.clear();
+    if (modeSet_ && hwnd_) platform_video::RestoreDisplayMode(hwnd_);
+    auto& devices = Devices();
+    devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+}
+
+HRESULT Device::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return E_POINTER;
+    if (riid == IID_IDirectDraw7 || riid == IID_IUnknown) {
+        AddRef();
+        *object = static_cast<IDirectDraw7*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Device::AddRef() { return dying_ ? 0 : ++refs_; }
+
+// A Release that reaches the object while it dies (from a window procedure run by the mode
+// restore) does nothing.
+ULONG Device::Release()
+{
+    if (dying_ || refs_ == 0) return 0;
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
+{
+    HRESULT armed;
+    if (Armed("IDirectDraw7::SetCooperativeLevel", &armed)) return armed;
+    bool normal = flags & DDSCL_NORMAL;
+    bool fullscreen = flags & DDSCL_FULLSCREEN;
+    bool exclusive = flags & DDSCL_EXCLUSIVE;
+    if (normal ? (fullscreen || exclusive) : !(fullscreen && exclusive)) return DDERR_INVALIDPARAMS;
+    if (exclusive && !hwnd) return DDERR_INVALIDPARAMS;
+    if (Exclusive() && !exclusive && modeSet_) RestoreDisplayMode();
+    hwnd_ = hwnd;
+    level_ = flags;
+    platform_video::SetMinimizeHandler(&OnMinimize);
+    return DD_OK;
+}
+
+HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWORD)
+{
+    HRESULT armed;
+    if (Armed("IDirectDraw7::SetDisplayMode", &armed)) return armed;
+    if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
+    if (bpp != 8 && bpp != 16 && bpp != 32) return DDERR_INVALIDMODE;
+    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return DDERR_INVALIDMODE;
+    // The window procedure may run inside the switch and release this object.
+    AddRef();
+    bool switched = !hwnd_ || platform_video::SetDisplayMode(hwnd_, static_cast<int>(width), static_cast<int>(height));
+    if (switched) {
+        ChangeMode(Mode{static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp)});
+        modeSet_ = true;
+    }
+    Release();
+    return switched ? DD_OK : DDERR_GENERIC;
+}
+
+HRESULT Device::RestoreDisplayMode()
+{
+    if (!modeSet_) return DD_OK;
+    AddRef();
+    if (hwnd_) platform_video::RestoreDisplayMode(hwnd_);
+    modeSet_ = false;
+    ChangeMode(DesktopMode());
+    Release();
+    return DD_OK;
+}
+
+// A new mode loses the video-memory surfaces; those made in the old mode cannot be restored.
+void Device::ChangeMode(const Mode& mode)
+{
+    if (mode.width == mode_.width && mode.height == mode_.height && mode.bits == mode_.bits) return;
+    mode_ = mode;
+    ++modeSerial_;
+    LoseVideoSurfaces();
+}
+
+HRESULT Device::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface, IUnknown* outer)
+{
+    if (!surface) return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    HRESULT armed;
+    if (Armed("IDirectDraw7::CreateSurface", &armed)) return armed;
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || outer) return DDERR_INVALIDPARAMS;
+    if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
+    // Surfaces over memory of the caller's are not offered.
+    if (!(desc->dwFlags & DDSD_CAPS) || (desc->dwFlags & (DDSD_LPSURFACE | DDSD_PITCH))) return DDERR_INVALIDPARAMS;
+    Surface* made = nullptr;
+    HRESULT result = (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) ? CreatePrimary(*desc, &made)
+                                                                      : CreateOffscreen(*desc, &made);
+    if (result == DD_OK) *surface = made;
+    return result;
+}
+
+HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface)
+{
+    DWORD caps = desc.ddsCaps.dwCaps;
+    if (caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY | DDSCAPS_BACKBUFFER)) return DDERR_INVALIDPARAMS;
+    if (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT)) return DDERR_INVALIDPARAMS;
+    bool flipping = caps & DDSCAPS_FLIP;
+    bool counted = desc.dwFlags & DDSD_BACKBUFFERCOUNT;
+    if (flipping) {
+        if (!(caps & DDSCAPS_COMPLEX) || !counted || desc.dwBackBufferCount == 0) return DDERR_INVALIDPARAMS;
+        // The chain the layer asks for has one back buffer; longer ones are not offered.
+        if (desc.dwBackBufferCount > 1) return DDERR_UNSUPPORTED;
+        if (!Exclusive()) return DDERR_NOEXCLUSIVEMODE;
+    } else if ((caps & DDSCAPS_COMPLEX) || counted) {
+        return DDERR_INVALIDPARAMS;
+    }
+    if (primary_) return DDERR_PRIMARYSURFACEALREADYEXISTS;
+    HRESULT result = Surface::Create(this, SurfaceKind::Primary, flipping, mode_, true, surface);
+    if (result == DD_OK) primary_ = *surface;
+    return result;
+}
+
+HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
+{
+    DWORD caps = desc.ddsCaps.dwCaps;
+    if (caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER)) return DDERR_INVALIDPARAMS;
+    if (desc.dwFlags & DDSD_BACKBUFFERCOUNT) return DDERR_INVALIDPARAMS;
+    if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
+    bool video = caps & DDSCAPS_VIDEOMEMORY;
+    bool system = caps & DDSCAPS_SYSTEMMEMORY;
+    if (video && system) return DDERR_INVALIDPARAMS;
+    if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
+    if (desc.dwWidth > kMaxSurfaceSide || desc.dwHeight > kMaxSurfaceSide) return DDERR_OUTOFMEMORY;
+    int bits = mode_.bits;
+    if (desc.dwFlags & DDSD_PIXELFORMAT) {
+        bits = DepthOfFormat(desc.ddpfPixelFormat);
+        if (!bits) return DDERR_INVALIDPIXELFORMAT;
+    }
+    Mode size{static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), bits};
+    HRESULT result = Surface::Create(this, SurfaceKind::Offscreen, false, size, !system, surface);
+    if (result == DDERR_OUTOFVIDEOMEMORY && !video && !system)
+        result = Surface::Create(this, SurfaceKind::Offscreen, false, size, false, surface);
+    if (result == DD_OK && (desc.dwFlags & DDSD_CKSRCBLT)) {
+        DDCOLORKEY key = desc.ddckCKSrcBlt;
+        (*surface)->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &key);
+    }
+    return result;
+}
+
+HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette, IUnknown* outer)
+{
+    if (!palette) return DDERR_INVALIDPARAMS;
+    *palette = nullptr;
+    HRESULT armed;
+    if (Armed("IDirectDraw7::CreatePalette", &armed)) return armed;
+    if (!entries || outer) return DDERR_INVALIDPARAMS;
+    if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
+    Palette* made = nullptr;
+    HRESULT result = Palette::Create(this, flags, entries, &made);
+    if (result == DD_OK) *palette = made;
+    return result;
+}
+
+bool Device::WindowMinimized() const { return hwnd_ && platform_video::IsMinimized(hwnd_); }
+
+SDL_Palette* Device::PrimaryColours() const
+{
+    return primary_ && primary_->AttachedPalette() ? primary_->AttachedPalette()->Colours() : nullptr;
+}
+
+void Device::Present()
+{
+    if (primary_ && primary_->Alive() && !primary_->Lost() && hwnd_) platform_video::Present(hwnd_, primary_->Pixels());
+}
+
+void Device::Adopt(Surface* surface) { surfaces_.push_back(surface); }
+
+void Device::Forget(Surface* surface)
+{
+    surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+    if (surface == primary_) {
+        primary_ = nullptr;
+        PrimaryPaletteChanged();
+    }
+}
+
+void Device::Adopt(Palette* palette) { palettes_.push_back(palette); }
+
+void Device::Forget(Palette* palette)
+{
+    palettes_.erase(std::remove(palettes_.begin(), palettes_.end(), palette), palettes_.end());
+}
+
+void Device::PrimaryPaletteChanged()
+{
+    for (Surface* surface : surfaces_) surface->FollowPalette();
+}
+
+void Device::LoseVideoSurfaces()
+{
+    for (Surface* surface : surfaces_)
+        if (surface->InVideoMemory()) surface->MarkLost();
+}
+
+}  // namespace platform_ddraw
+
+HRESULT WINAPI DirectDrawCreateEx(GUID* driver, LPVOID* directDraw, REFIID iid, IUnknown* outer)
+{
+    long armed = 0;
+    if (directDraw) *directDraw = nullptr;
+    if (platform_hooks::ShouldFail("DirectDrawCreateEx", &armed)) return static_cast<HRESULT>(armed);
+    // Only the active display driver (no GUID) exists here.
+    if (!directDraw || driver || outer || iid != IID_IDirectDraw7) return DDERR_INVALIDPARAMS;
+    auto* device = new (std::nothrow) platform_ddraw::Device();
+    if (!device) return DDERR_OUTOFMEMORY;
+    *directDraw = static_cast<IDirectDraw7*>(device);
+    return DD_OK;
+}
+
+namespace platform_testing {
+
+void SetVideoMemoryFree(size_t bytes)
+{
+    auto& budget = platform_ddraw::VideoBudget();
+    budget.free = bytes;
+    ++budget.generation;
+}
+
+size_t VideoMemoryFree() { return platform_ddraw::VideoBudget().free; }
+
+// Negative padding counts as none; more than 4096 bytes as 4096.
+void SetRowPadding(int bytes) { platform_ddraw::Padding() = bytes > 0 ? std::min(bytes, 4096) : 0; }
+
+void LoseSurface(IDirectDrawSurface7* surface)
+{
+    if (surface) static_cast<platform_ddraw::Surface*>(surface)->MarkLost();
+}
+
+}  // namespace platform_testing

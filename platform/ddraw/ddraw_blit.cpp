@@ -1,0 +1,220 @@
+// Pixel routines of the DirectDraw surfaces, hand-written: DirectDraw copies raw values (SDL's
+// blitters map 8-bit indices through the two surfaces' palettes), and the fill and the keyed
+// sprite copy are the frame's hot path (see FillPixels and CopyKeyed).
+#include "ddraw/ddraw_blit.h"
+
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform_ddraw {
+
+namespace {
+
+uint32_t KeyMask(int bytesPerPixel)
+{
+    return bytesPerPixel == 1 ? 0xFFu : bytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+}
+
+uint32_t LoadPixel(const uint8_t* p, int bytesPerPixel)
+{
+    switch (bytesPerPixel) {
+    case 1: return *p;
+    case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+    default: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    }
+}
+
+void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)
+{
+    switch (bytesPerPixel) {
+    case 1: *p = static_cast<uint8_t>(value); break;
+    case 2: { uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
+    default: std::memcpy(p, &value, 4); break;
+    }
+}
+
+template <int Bytes>
+void CopyKeyedRowPlain(uint8_t* d, const uint8_t* s, int width, uint32_t key)
+{
+    for (int x = 0; x < width; ++x) {
+        uint32_t v = LoadPixel(s + x * Bytes, Bytes);
+        if (v != key) StorePixel(d + x * Bytes, v, Bytes);
+    }
+}
+
+#if defined(__SSE2__)
+// One vector of 16 bytes: destination keeps its pixels where the source equals the key.
+template <int Bytes>
+inline void CopyKeyedVector(uint8_t* d, const uint8_t* s, __m128i key)
+{
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i keep;
+    if (Bytes == 1) keep = _mm_cmpeq_epi8(sv, key);
+    else if (Bytes == 2) keep = _mm_cmpeq_epi16(sv, key);
+    else keep = _mm_cmpeq_epi32(sv, key);
+    __m128i out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, sv));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+}
+
+// Rows of 16 bytes at a time. The last vector of a row is placed to end at the row's end and
+// may go over pixels already done, which is harmless: a pixel done twice gets the same value,
+// since source and destination do not overlap.
+template <int Bytes>
+void CopyKeyedSse2(const PixelArea& destination, const PixelArea& source, uint32_t key)
+{
+    constexpr int perVector = 16 / Bytes;
+    const int width = source.width;
+    if (width < perVector) {
+        for (int y = 0; y < source.height; ++y)
+            CopyKeyedRowPlain<Bytes>(destination.top + y * destination.pitch, source.top + y * source.pitch, width, key);
+        return;
+    }
+    const __m128i k = Bytes == 1   ? _mm_set1_epi8(static_cast<char>(key))
+                      : Bytes == 2 ? _mm_set1_epi16(static_cast<short>(key))
+                                   : _mm_set1_epi32(static_cast<int>(key));
+    const int lastByte = (width - perVector) * Bytes;
+    uint8_t* d = destination.top;
+    const uint8_t* s = source.top;
+    for (int y = 0; y < source.height; ++y, d += destination.pitch, s += source.pitch) {
+        for (int x = 0; x < lastByte; x += 16) CopyKeyedVector<Bytes>(d + x, s + x, k);
+        CopyKeyedVector<Bytes>(d + lastByte, s + lastByte, k);
+    }
+}
+#endif
+
+std::vector<uint8_t>& StagingBuffer()
+{
+    static std::vector<uint8_t> buffer;
+    return buffer;
+}
+
+}  // namespace
+
+bool Overlap(const PixelArea& a, const PixelArea& b)
+{
+    const uint8_t* aEnd = a.top + (a.height - 1) * a.pitch + a.width * a.bytesPerPixel;
+    const uint8_t* bEnd = b.top + (b.height - 1) * b.pitch + b.width * b.bytesPerPixel;
+    return a.top < bEnd && b.top < aEnd;
+}
+
+PixelArea Staged(const PixelArea& source)
+{
+    size_t rowBytes = static_cast<size_t>(source.width) * source.bytesPerPixel;
+    auto& buffer = StagingBuffer();
+    if (buffer.size() < rowBytes * source.height) buffer.resize(rowBytes * source.height);
+    PixelArea staged{buffer.data(), static_cast<ptrdiff_t>(rowBytes), source.width, source.height,
+                     source.bytesPerPixel};
+    for (int y = 0; y < source.height; ++y)
+        std::memcpy(staged.top + y * staged.pitch, source.top + y * source.pitch, rowBytes);
+    return staged;
+}
+
+// Not SDL_FillRect: its SSE path uses non-temporal stores, which on the cache-warm 800x600 frame
+// take about 2.5 times as long as memset and leave the frame out of the cache for the sprites
+// drawn next (fill and 1001 sprites: 0.26 ms against 0.10 ms). Rows whose 32-bit units are
+// aligned go to glibc's vectorised wmemset with the pixel repeated to 32 bits; others are stored
+// 16 bytes at a time.
+void FillPixels(const PixelArea& area, uint32_t value)
+{
+    static_assert(sizeof(wchar_t) == 4, "wmemset fills 32-bit units");
+    const int bpp = area.bytesPerPixel;
+    value &= KeyMask(bpp);
+    const uint32_t pattern = bpp == 1 ? value * 0x01010101u : bpp == 2 ? value * 0x00010001u : value;
+    const size_t rowBytes = size_t(area.width) * bpp;
+    const bool aligned = reinterpret_cast<uintptr_t>(area.top) % 4 == 0 && area.pitch % 4 == 0;
+    if (aligned && rowBytes >= 4) {
+        const size_t units = rowBytes / 4;
+        const int tailPixels = int(rowBytes % 4) / bpp;
+        for (int y = 0; y < area.height; ++y) {
+            uint8_t* row = area.top + y * area.pitch;
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pattern), units);
+            for (int x = 0; x < tailPixels; ++x) StorePixel(row + units * 4 + x * bpp, value, bpp);
+        }
+        return;
+    }
+#if defined(__SSE2__)
+    if (rowBytes >= 16) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(pattern));
+        const size_t last = rowBytes - 16;
+        for (int y = 0; y < area.height; ++y) {
+            uint8_t* row = area.top + y * area.pitch;
+            for (size_t x = 0; x < last; x += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), v);
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) StorePixel(area.top + y * area.pitch + x * bpp, value, bpp);
+}
+
+void CopyPixels(const PixelArea& destination, const PixelArea& source)
+{
+    size_t rowBytes = static_cast<size_t>(source.width) * source.bytesPerPixel;
+    if (destination.top > source.top) {
+        // Bottom-up, so that an overlapping source row is read before it is overwritten.
+        for (int y = source.height - 1; y >= 0; --y)
+            std::memmove(destination.top + y * destination.pitch, source.top + y * source.pitch, rowBytes);
+    } else {
+        for (int y = 0; y < source.height; ++y)
+            std::memmove(destination.top + y * destination.pitch, source.top + y * source.pitch, rowBytes);
+    }
+}
+
+void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint32_t key)
+{
+    key &= KeyMask(source.bytesPerPixel);
+    for (int y = 0; y < source.height; ++y) {
+        uint8_t* d = destination.top + y * destination.pitch;
+        const uint8_t* s = source.top + y * source.pitch;
+        switch (source.bytesPerPixel) {
+        case 1: CopyKeyedRowPlain<1>(d, s, source.width, key); break;
+        case 2: CopyKeyedRowPlain<2>(d, s, source.width, key); break;
+        default: CopyKeyedRowPlain<4>(d, s, source.width, key); break;
+        }
+    }
+}
+
+// Hand-written because SDL's colour-keyed blit costs about five times as much for the layer's
+// 16x16 sprites (per-call blit setup and a pixel-at-a-time loop); SSE2 compares and blends 16
+// bytes (8 pixels at 16 bits) per step.
+void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key)
+{
+    key &= KeyMask(source.bytesPerPixel);
+#if defined(__SSE2__)
+    switch (source.bytesPerPixel) {
+    case 1: CopyKeyedSse2<1>(destination, source, key); break;
+    case 2: CopyKeyedSse2<2>(destination, source, key); break;
+    default: CopyKeyedSse2<4>(destination, source, key); break;
+    }
+#else
+    CopyKeyedPlain(destination, source, key);
+#endif
+}
+
+void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
+{
+    const int bpp = source.bytesPerPixel;
+    key &= KeyMask(bpp);
+    // Destination pixel i's centre, i + 1/2, maps to source position (2i + 1) * sw / (2 * dw).
+    const int64_t sw = source.width, sh = source.height;
+    const int64_t dw = destination.width, dh = destination.height;
+    for (int y = 0; y < destination.height; ++y) {
+        int64_t sy = (2 * y + 1) * sh / (2 * dh);
+        const uint8_t* s = source.top + sy * source.pitch;
+        uint8_t* d = destination.top + y * destination.pitch;
+        for (int x = 0; x < destination.width; ++x) {
+            int64_t sx = (2 * x + 1) * sw / (2 * dw);
+            uint32_t v = LoadPixel(s + sx * bpp, bpp);
+            if (!keyed || v != key) StorePixel(d + x * bpp, v, bpp);
+        }
+    }
+}
+
+}  // namespace platform_ddraw

@@ -1,0 +1,49 @@
+// Pixel routines of the DirectDraw surfaces: fills and plain, colour-keyed and stretched copies over raw
+// rows of 1, 2 or 4 bytes per pixel. Values are copied as they are, never converted: DirectDraw
+// blits only between surfaces of one format.
+#ifndef PLATFORM_DDRAW_DDRAW_BLIT_H
+#define PLATFORM_DDRAW_DDRAW_BLIT_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform_ddraw {
+
+// A rectangle of pixels: the address of its top-left pixel, the distance in bytes between rows,
+// its size in pixels and the bytes of one pixel (1, 2 or 4).
+struct PixelArea {
+    uint8_t* top;
+    ptrdiff_t pitch;
+    int width;
+    int height;
+    int bytesPerPixel;
+};
+
+// True when the memory spans of the two areas intersect (rows of one surface interleave, so
+// two areas side by side on the same surface count as overlapping).
+bool Overlap(const PixelArea& a, const PixelArea& b);
+
+// A copy of `source` in a buffer that the next call reuses, for blits whose source and
+// destination overlap. Allocates only when the buffer must grow.
+PixelArea Staged(const PixelArea& source);
+
+// Sets every pixel of the area to `value` (masked to the pixel's width).
+void FillPixels(const PixelArea& area, uint32_t value);
+
+// Same-size copy; source and destination may overlap.
+void CopyPixels(const PixelArea& destination, const PixelArea& source);
+
+// Same-size copy of the source pixels whose value differs from `key` (masked to the pixel's
+// width); source and destination must not overlap. The plain routine is the reference; the
+// fast one must give the same result.
+void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint32_t key);
+void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key);
+
+// Stretches or shrinks source onto destination: each destination pixel takes the source pixel
+// under the point its centre maps to. With `keyed`, source pixels equal to `key` are skipped.
+// Source and destination must not overlap.
+void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
+
+}  // namespace platform_ddraw
+
+#endif

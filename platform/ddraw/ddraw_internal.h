@@ -1,0 +1,213 @@
+// Private declarations of the DirectDraw library: the DirectDraw object, surfaces and palettes,
+// and the video-memory budget they share.
+#ifndef PLATFORM_DDRAW_DDRAW_INTERNAL_H
+#define PLATFORM_DDRAW_DDRAW_INTERNAL_H
+
+#include <ddraw.h>
+
+#include "common/hooks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Palette;
+
+namespace platform_ddraw {
+
+class Device;
+class Palette;
+
+using platform_hooks::Armed;  // true when a test armed the call to fail
+
+// Largest side and size of a surface; beyond them creation fails with DDERR_OUTOFMEMORY.
+constexpr DWORD kMaxSurfaceSide = 65535;
+constexpr uint64_t kMaxSurfaceBytes = uint64_t(512) << 20;
+
+// A display mode: size and depth (8, 16 or 32 bits per pixel).
+struct Mode {
+    int width;
+    int height;
+    int bits;
+};
+
+// The SDL pixel format and DirectDraw description of a depth of 8, 16 or 32 bits.
+uint32_t SdlFormatOfDepth(int bits);
+DDPIXELFORMAT DescribeDepth(int bits);
+// The depth a DirectDraw pixel format describes, or 0 when it is none the surfaces hold.
+int DepthOfFormat(const DDPIXELFORMAT& format);
+
+// The video-memory budget shared by every DirectDraw object. Bytes come back only to the budget
+// they were taken from: SetVideoMemoryFree and Reset start a new one.
+bool TakeVideoMemory(size_t bytes, unsigned* generation);
+void ReturnVideoMemory(size_t bytes, unsigned generation);
+int RowPadding();
+
+enum class SurfaceKind { Primary, BackBuffer, Offscreen };
+
+// A surface. Its pixels live in a buffer of its own behind an SDL_Surface; while it is locked or
+// a device context is out it refuses blits, locks and further contexts. A surface whose
+// device or flipping chain died is dead: its memory is gone, it lives on only until its own
+// count reaches 0, and every call but AddRef, Release and QueryInterface gives
+// DDERR_INVALIDOBJECT.
+class Surface final : public IDirectDrawSurface7 {
+public:
+    // Makes a surface of `mode`'s size and depth; `flipping` makes a primary with a back buffer.
+    static HRESULT Create(Device* device, SurfaceKind kind, bool flipping, const Mode& mode,
+                          bool videoMemory, Surface** surface);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
+                                  DWORD flags, LPDDBLTFX fx) override;
+    HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
+                                      DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface) override;
+    HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS2 caps) override;
+    HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+    HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override;
+    HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* palette) override;
+    HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 desc) override;
+    HRESULT STDMETHODCALLTYPE IsLost() override;
+    HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) override;
+    HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) override;
+    HRESULT STDMETHODCALLTYPE Restore() override;
+    HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
+    HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) override;
+    HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) override;
+
+    // For the device.
+    bool Alive() const { return sdl_ != nullptr; }
+    bool Lost() const { return lost_; }
+    bool InVideoMemory() const { return videoMemory_; }
+    SurfaceKind Kind() const { return kind_; }
+    SDL_Surface* Pixels() const { return sdl_; }
+    Palette* AttachedPalette() const { return palette_; }
+    void MarkLost();
+    // Points the SDL palette of an 8-bit surface at its own palette, else at the primary's,
+    // else at a black one.
+    void FollowPalette();
+    // Frees the memory (and the back buffer of a primary) and leaves the device; then deletes
+    // the object, or keeps it dead until the program's last Release.
+    static void Retire(Surface* surface);
+
+private:
+    Surface(Device* device, SurfaceKind kind, int bits);
+    ~Surface();
+    HRESULT Allocate(int width, int height, bool videoMemory);
+    void Free();
+    HRESULT CheckUsable() const;
+    void PresentIfPrimary();
+    HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed);
+
+    ULONG refs_ = 0;
+    Device* device_;
+    SurfaceKind kind_;
+    int bits_;
+    bool flipping_ = false;
+    bool videoMemory_ = false;
+    unsigned budget_ = 0;
+    size_t bytes_ = 0;
+    uint8_t* buffer_ = nullptr;
+    SDL_Surface* sdl_ = nullptr;
+    SDL_Palette* blackPalette_ = nullptr;
+    Palette* palette_ = nullptr;
+    Surface* backBuffer_ = nullptr;
+    bool lost_ = false;
+    bool locked_ = false;
+    HDC dc_ = nullptr;
+    bool hasKey_ = false;
+    DDCOLORKEY key_ = {};
+    unsigned modeSerial_ = 0;
+};
+
+// A 256-entry palette. Its colours live in an SDL palette that the surfaces it is attached to
+// share, so a change reaches them at once. After its device died, its calls give
+// DDERR_INVALIDOBJECT.
+class Palette final : public IDirectDrawPalette {
+public:
+    static HRESULT Create(Device* device, DWORD flags, const PALETTEENTRY* entries, Palette** palette);
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) override;
+    HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) override;
+
+    SDL_Palette* Colours() const { return sdl_; }
+    bool Alive() const { return device_ != nullptr; }
+    void Orphan() { device_ = nullptr; }
+
+private:
+    Palette(Device* device, DWORD flags);
+    ~Palette();
+    void Store(DWORD start, DWORD count, const PALETTEENTRY* entries);
+
+    ULONG refs_ = 1;
+    Device* device_;
+    DWORD flags_;
+    SDL_Palette* sdl_ = nullptr;
+    PALETTEENTRY entries_[256] = {};
+};
+
+// The DirectDraw object: cooperative level, display mode, and the surfaces and palettes it made.
+class Device final : public IDirectDraw7 {
+public:
+    Device();
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
+                                            IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface,
+                                            IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE RestoreDisplayMode() override;
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD refreshRate,
+                                             DWORD flags) override;
+
+    const Mode& DisplayMode() const { return mode_; }
+    unsigned ModeSerial() const { return modeSerial_; }
+    HWND Window() const { return hwnd_; }
+    bool Exclusive() const { return (level_ & DDSCL_EXCLUSIVE) != 0; }
+    // True while the exclusive window is minimised: lost surfaces cannot come back yet.
+    bool WindowMinimized() const;
+    Surface* Primary() const { return primary_; }
+    SDL_Palette* PrimaryColours() const;
+    // Shows the primary surface at once, unless it is lost or there is no window.
+    void Present();
+
+    void Adopt(Surface* surface);
+    void Forget(Surface* surface);
+    void Adopt(Palette* palette);
+    void Forget(Palette* palette);
+    // The primary's palette changed: surfaces without a palette of their own follow it.
+    void PrimaryPaletteChanged();
+    // The exclusive window was minimised: the primary chain and video memory are lost.
+    void LoseVideoSurfaces();
+
+private:
+    ~Device();
+    HRESULT CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface);
+    HRESULT CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface);
+    void ChangeMode(const Mode& mode);
+
+    ULONG refs_ = 1;
+    bool dying_ = false;
+    HWND hwnd_ = nullptr;
+    DWORD level_ = 0;
+    bool modeSet_ = false;
+    Mode mode_;
+    unsigned modeSerial_ = 0;
+    Surface* primary_ = nullptr;
+    std::vector<Surface*> surfaces_;
+    std::vector<Palette*> palettes_;
+};
+
+}  // namespace platform_ddraw
+
+#endif

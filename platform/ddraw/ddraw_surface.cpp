@@ -1,0 +1,446 @@
+// DirectDraw surfaces: pixels in a buffer of their own behind an SDL_Surface, locks, device
+// contexts (drawn by gdi32), colour keys, palettes, lost state, the primary's flipping chain, and
+// blits with DirectDraw's refusals (no clipper is ever attached, so a rectangle that reaches past
+// its surface is refused whole).
+#include "ddraw/ddraw_blit.h"
+#include "ddraw/ddraw_internal.h"
+#include "gdi32/gdi32_dc.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <new>
+
+namespace platform_ddraw {
+
+namespace {
+
+// Surfaces that died (with their device or chain) while the program still held them, kept
+// until their last Release. A program may never give that one (the layer never releases its
+// back buffer), so the list is never destroyed: what it holds stays reachable, not leaked.
+std::vector<Surface*>& DeadSurfaces()
+{
+    static auto* dead = new std::vector<Surface*>;
+    return *dead;
+}
+
+bool Inside(const RECT& r, int width, int height)
+{
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width &&
+           r.bottom <= height;
+}
+
+RECT Whole(const SDL_Surface* s) { return RECT{0, 0, s->w, s->h}; }
+
+PixelArea Area(const SDL_Surface* s, const RECT& r)
+{
+    int bytes = s->format->BytesPerPixel;
+    auto* top = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(r.top) * s->pitch + r.left * bytes;
+    return PixelArea{top, s->pitch, r.right - r.left, r.bottom - r.top, bytes};
+}
+
+uint32_t PixelMask(int bits) { return bits == 8 ? 0xFFu : bits == 16 ? 0xFFFFu : 0xFFFFFFFFu; }
+
+}  // namespace
+
+Surface::Surface(Device* device, SurfaceKind kind, int bits) : device_(device), kind_(kind), bits_(bits) {}
+
+Surface::~Surface()
+{
+    auto& dead = DeadSurfaces();
+    dead.erase(std::remove(dead.begin(), dead.end(), this), dead.end());
+}
+
+HRESULT Surface::Create(Device* device, SurfaceKind kind, bool flipping, const Mode& mode, bool videoMemory,
+                        Surface** surface)
+{
+    auto* made = new (std::nothrow) Surface(device, kind, mode.bits);
+    if (!made) return DDERR_OUTOFMEMORY;
+    made->flipping_ = flipping;
+    made->modeSerial_ = device->ModeSerial();
+    HRESULT result = made->Allocate(mode.width, mode.height, videoMemory);
+    if (result == DD_OK && flipping) {
+        auto* back = new (std::nothrow) Surface(device, SurfaceKind::BackBuffer, mode.bits);
+        result = back ? back->Allocate(mode.width, mode.height, videoMemory) : DDERR_OUTOFMEMORY;
+        if (result == DD_OK) {
+            back->flipping_ = true;
+            back->modeSerial_ = made->modeSerial_;
+            made->backBuffer_ = back;
+        } else if (back) {
+            back->Free();
+            delete back;
+        }
+    }
+    if (result != DD_OK) {
+        made->Free();
+        delete made;
+        return result;
+    }
+    made->refs_ = 1;
+    device->Adopt(made);
+    made->FollowPalette();
+    if (made->backBuffer_) {
+        device->Adopt(made->backBuffer_);
+        made->backBuffer_->FollowPalette();
+    }
+    *surface = made;
+    return DD_OK;
+}
+
+HRESULT Surface::Allocate(int width, int height, bool videoMemory)
+{
+    uint64_t rowBytes = uint64_t(width) * (bits_ / 8) + uint64_t(RowPadding());
+    uint64_t bytes = rowBytes * uint64_t(height);
+    if (bytes > kMaxSurfaceBytes) return DDERR_OUTOFMEMORY;
+    if (videoMemory && !TakeVideoMemory(bytes, &budget_)) return DDERR_OUTOFVIDEOMEMORY;
+    videoMemory_ = videoMemory;
+    bytes_ = bytes;
+    buffer_ = new (std::nothrow) uint8_t[bytes]();
+    if (buffer_)
+        sdl_ = SDL_CreateRGBSurfaceWithFormatFrom(buffer_, width, height, bits_, static_cast<int>(rowBytes),
+                                                  SdlFormatOfDepth(bits_));
+    if (sdl_ && bits_ == 8) {
+        blackPalette_ = SDL_AllocPalette(256);
+        if (blackPalette_) {
+            SDL_Color black[256] = {};
+            for (auto& c : black) c.a = SDL_ALPHA_OPAQUE;
+            SDL_SetPaletteColors(blackPalette_, black, 0, 256);
+        }
+    }
+    if (!sdl_ || (bits_ == 8 && !blackPalette_)) {
+        Free();
+        return DDERR_OUTOFMEMORY;
+    }
+    return DD_OK;
+}
+
+void Surface::Free()
+{
+    if (dc_) platform_gdi::DeleteSurfaceDC(dc_);
+    dc_ = nullptr;
+    if (palette_) {
+        Palette* palette = palette_;
+        palette_ = nullptr;
+        palette->Release();
+    }
+    if (sdl_) SDL_FreeSurface(sdl_);
+    sdl_ = nullptr;
+    if (blackPalette_) SDL_FreePalette(blackPalette_);
+    blackPalette_ = nullptr;
+    delete[] buffer_;
+    buffer_ = nullptr;
+    if (videoMemory_ && bytes_) ReturnVideoMemory(bytes_, budget_);
+    bytes_ = 0;
+    locked_ = false;
+}
+
+void Surface::Retire(Surface* surface)
+{
+    if (Surface* back = surface->backBuffer_) {
+        surface->backBuffer_ = nullptr;
+        Retire(back);
+    }
+    surface->Free();
+    if (surface->device_) surface->device_->Forget(surface);
+    surface->device_ = nullptr;
+    if (surface->refs_ == 0)
+        delete surface;
+    else
+        DeadSurfaces().push_back(surface);
+}
+
+HRESULT Surface::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return E_POINTER;
+    if (riid == IID_IDirectDrawSurface7 || riid == IID_IUnknown) {
+        AddRef();
+        *object = static_cast<IDirectDrawSurface7*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Surface::AddRef() { return ++refs_; }
+
+// The back buffer belongs to its chain: at 0 it stays until the primary dies.
+ULONG Surface::Release()
+{
+    if (refs_ == 0) return 0;
+    ULONG left = --refs_;
+    if (left > 0) return left;
+    if (!Alive())
+        delete this;
+    else if (kind_ != SurfaceKind::BackBuffer)
+        Retire(this);
+    return 0;
+}
+
+void Surface::MarkLost()
+{
+    if (Alive()) lost_ = true;
+}
+
+void Surface::FollowPalette()
+{
+    if (!sdl_ || bits_ != 8) return;
+    SDL_Palette* colours = palette_ ? palette_->Colours() : nullptr;
+    if (!colours && device_ && kind_ != SurfaceKind::Primary) colours = device_->PrimaryColours();
+    SDL_SetSurfacePalette(sdl_, colours ? colours : blackPalette_);
+}
+
+HRESULT Surface::CheckUsable() const
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (lost_) return DDERR_SURFACELOST;
+    if (locked_ || dc_) return DDERR_SURFACEBUSY;
+    return DD_OK;
+}
+
+void Surface::PresentIfPrimary()
+{
+    if (kind_ == SurfaceKind::Primary && device_) device_->Present();
+}
+
+HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed)
+{
+    PixelArea to = Area(sdl_, destRect);
+    PixelArea from = Area(source->sdl_, sourceRect);
+    bool stretched = to.width != from.width || to.height != from.height;
+    uint32_t key = source->key_.dwColorSpaceLowValue & PixelMask(bits_);
+    if (!stretched && !keyed) {
+        CopyPixels(to, from);
+    } else {
+        if (source == this && Overlap(to, from)) from = Staged(from);
+        if (stretched)
+            StretchPixels(to, from, keyed, key);
+        else
+            CopyKeyed(to, from, key);
+    }
+    PresentIfPrimary();
+    return DD_OK;
+}
+
+HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags, LPDDBLTFX fx)
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::Blt", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (flags & DDBLT_COLORFILL) {
+        if (!fx || fx->dwSize != sizeof(DDBLTFX)) return DDERR_INVALIDPARAMS;
+        if ((result = CheckUsable()) != DD_OK) return result;
+        RECT r = destRect ? *destRect : Whole(sdl_);
+        if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDRECT;
+        FillPixels(Area(sdl_, r), fx->dwFillColor);
+        PresentIfPrimary();
+        return DD_OK;
+    }
+    if (!source) return DDERR_INVALIDPARAMS;
+    auto* from = static_cast<Surface*>(source);
+    if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
+    if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
+    RECT to = destRect ? *destRect : Whole(sdl_);
+    RECT in = sourceRect ? *sourceRect : Whole(from->sdl_);
+    if (!Inside(to, sdl_->w, sdl_->h) || !Inside(in, from->sdl_->w, from->sdl_->h)) return DDERR_INVALIDRECT;
+    return Copy(to, from, in, (flags & DDBLT_KEYSRC) && from->hasKey_);
+}
+
+// With DDBLTFAST_SRCCOLORKEY and no key on the source, every pixel is copied.
+HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags)
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::BltFast", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!source) return DDERR_INVALIDPARAMS;
+    if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
+    auto* from = static_cast<Surface*>(source);
+    if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
+    if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
+    RECT in = sourceRect ? *sourceRect : Whole(from->sdl_);
+    if (!Inside(in, from->sdl_->w, from->sdl_->h)) return DDERR_INVALIDRECT;
+    int64_t right = int64_t(x) + (in.right - in.left);
+    int64_t bottom = int64_t(y) + (in.bottom - in.top);
+    if (right > sdl_->w || bottom > sdl_->h) return DDERR_INVALIDRECT;
+    RECT to{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) && from->hasKey_);
+}
+
+HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface)
+{
+    if (!caps || !surface) return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::GetAttachedSurface", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    DDSCAPS2 backCaps = {};
+    if (backBuffer_) backBuffer_->GetCaps(&backCaps);
+    if (!backBuffer_ || caps->dwCaps == 0 || (backCaps.dwCaps & caps->dwCaps) != caps->dwCaps) return DDERR_NOTFOUND;
+    backBuffer_->AddRef();
+    *surface = backBuffer_;
+    return DD_OK;
+}
+
+HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
+{
+    if (!caps) return DDERR_INVALIDPARAMS;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    DWORD kind = DDSCAPS_OFFSCREENPLAIN;
+    if (kind_ == SurfaceKind::Primary)
+        kind = DDSCAPS_PRIMARYSURFACE | (flipping_ ? DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0);
+    else if (kind_ == SurfaceKind::BackBuffer)
+        kind = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+    *caps = DDSCAPS2{};
+    caps->dwCaps = kind | (videoMemory_ ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
+    return DD_OK;
+}
+
+HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    if (!key) return DDERR_INVALIDPARAMS;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!(flags & DDCKEY_SRCBLT) || !hasKey_) return DDERR_NOCOLORKEY;
+    *key = key_;
+    return DD_OK;
+}
+
+// Only source keys are kept; without DDCKEY_COLORSPACE the key is the one value.
+HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::SetColorKey", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!(flags & DDCKEY_SRCBLT)) return flags ? DDERR_UNSUPPORTED : DDERR_INVALIDPARAMS;
+    hasKey_ = key != nullptr;
+    if (key) {
+        key_ = *key;
+        if (!(flags & DDCKEY_COLORSPACE)) key_.dwColorSpaceHighValue = key_.dwColorSpaceLowValue;
+    }
+    return DD_OK;
+}
+
+HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette)
+{
+    if (!palette) return DDERR_INVALIDPARAMS;
+    *palette = nullptr;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!palette_) return DDERR_NOPALETTEATTACHED;
+    palette_->AddRef();
+    *palette = palette_;
+    return DD_OK;
+}
+
+HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette)
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::SetPalette", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (bits_ != 8) return DDERR_INVALIDPIXELFORMAT;
+    auto* attached = static_cast<Palette*>(palette);
+    if (attached && !attached->Alive()) return DDERR_INVALIDOBJECT;
+    if (attached) attached->AddRef();
+    Palette* previous = palette_;
+    palette_ = attached;
+    FollowPalette();
+    if (previous) previous->Release();
+    if (kind_ == SurfaceKind::Primary) {
+        device_->PrimaryPaletteChanged();
+        device_->Present();
+    }
+    return DD_OK;
+}
+
+HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
+{
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    *desc = DDSURFACEDESC2{};
+    desc->dwSize = sizeof(DDSURFACEDESC2);
+    desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
+    desc->dwWidth = static_cast<DWORD>(sdl_->w);
+    desc->dwHeight = static_cast<DWORD>(sdl_->h);
+    desc->lPitch = sdl_->pitch;
+    desc->ddpfPixelFormat = DescribeDepth(bits_);
+    GetCaps(&desc->ddsCaps);
+    if (kind_ == SurfaceKind::Primary && flipping_) {
+        desc->dwFlags |= DDSD_BACKBUFFERCOUNT;
+        desc->dwBackBufferCount = 1;
+    }
+    if (hasKey_) {
+        desc->dwFlags |= DDSD_CKSRCBLT;
+        desc->ddckCKSrcBlt = key_;
+    }
+    return DD_OK;
+}
+
+HRESULT Surface::IsLost()
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    return lost_ ? DDERR_SURFACELOST : DD_OK;
+}
+
+// A lock rectangle, like a blit's, must lie inside the surface.
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE)
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::Lock", &result)) return result;
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
+    if ((result = CheckUsable()) != DD_OK) return result;
+    RECT r = rect ? *rect : Whole(sdl_);
+    if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDPARAMS;
+    GetSurfaceDesc(desc);
+    desc->dwFlags |= DDSD_LPSURFACE;
+    desc->lpSurface = Area(sdl_, r).top;
+    locked_ = true;
+    return DD_OK;
+}
+
+HRESULT Surface::Unlock(LPRECT)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!locked_) return DDERR_NOTLOCKED;
+    locked_ = false;
+    PresentIfPrimary();
+    return DD_OK;
+}
+
+// Restoring a primary brings back its back buffer too. A surface made in another display mode
+// cannot come back.
+HRESULT Surface::Restore()
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::Restore", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    bool chainLost = lost_ || (backBuffer_ && backBuffer_->lost_);
+    if (!chainLost) return DD_OK;
+    if (device_->WindowMinimized()) return DDERR_WRONGMODE;
+    if (videoMemory_ && modeSerial_ != device_->ModeSerial()) return DDERR_WRONGMODE;
+    lost_ = false;
+    if (backBuffer_) backBuffer_->lost_ = false;
+    return DD_OK;
+}
+
+HRESULT Surface::GetDC(HDC* dc)
+{
+    if (!dc) return DDERR_INVALIDPARAMS;
+    *dc = nullptr;
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::GetDC", &result)) return result;
+    if ((result = CheckUsable()) != DD_OK) return result;
+    dc_ = platform_gdi::CreateSurfaceDC(sdl_);
+    if (!dc_) return DDERR_OUTOFMEMORY;
+    *dc = dc_;
+    return DD_OK;
+}
+
+// Ending the context of the primary presents what was drawn.
+HRESULT Surface::ReleaseDC(HDC dc)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!dc_ || dc != dc_) return DDERR_INVALIDPARAMS;
+    platform_gdi::DeleteSurfaceDC(dc_);
+    dc_ = nullptr;
+    PresentIfPrimary();
+    return DD_OK;
+}
+
+}  // namespace platform_ddraw

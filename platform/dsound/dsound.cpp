@@ -1,0 +1,203 @@
+// DirectSound on SDL2: DirectSoundCreate, the DirectSound object (cooperative level, buffer
+// creation) with the SDL audio device whose callback runs the mixer, and the test hook that
+// mixes on the caller's thread. Buffers are in dsound_buffer.cpp, the mixer in dsound_mixer.cpp.
+#include "dsound/dsound_internal.h"
+
+#include "testing.h"
+#include "common/hooks.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <new>
+
+const GUID IID_IDirectSound = {0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+const GUID IID_IDirectSoundBuffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+
+namespace platform_dsound {
+
+
+
+namespace {
+
+// The live DirectSound objects; used by the main thread only.
+std::vector<Device*>& Devices()
+{
+    static std::vector<Device*> devices;
+    return devices;
+}
+
+void ResumeAllDevices()
+{
+    for (Device* device : Devices()) device->ResumeDevice();
+}
+
+[[maybe_unused]] const bool kResetRegistered = (platform_hooks::OnReset(&ResumeAllDevices), true);
+
+}  // namespace
+
+HRESULT Device::Create(Device** result)
+{
+    *result = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
+    Device* device = new (std::nothrow) Device;
+    if (!device) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return DSERR_OUTOFMEMORY;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kDeviceRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kDeviceChannels;
+    want.samples = kDeviceFrames;
+    want.callback = &Device::Callback;
+    want.userdata = device;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes, the callback always
+    // gets the format above.
+    device->sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->sdlDevice_ == 0) {
+        delete device;
+        return DSERR_NODRIVER;
+    }
+    Devices().push_back(device);
+    SDL_PauseAudioDevice(device->sdlDevice_, 0);
+    *result = device;
+    return DS_OK;
+}
+
+Device::~Device()
+{
+    if (sdlDevice_ != 0) {
+        // Closing waits for the callback to finish; after it nothing mixes any more.
+        SDL_CloseAudioDevice(sdlDevice_);
+        auto& devices = Devices();
+        devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    }
+    for (Buffer* buffer : buffers_) buffer->Orphan();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+HRESULT Device::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return DSERR_INVALIDPARAM;
+    if (riid == IID_IDirectSound || riid == IID_IUnknown) {
+        AddRef();
+        *object = static_cast<IDirectSound*>(this);
+        return DS_OK;
+    }
+    *object = nullptr;
+    return DSERR_NOINTERFACE;
+}
+
+ULONG Device::AddRef() { return ++refs_; }
+
+ULONG Device::Release()
+{
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT Device::SetCooperativeLevel(HWND, DWORD level)
+{
+    HRESULT armed;
+    if (Armed("IDirectSound::SetCooperativeLevel", &armed)) return armed;
+    // Every level mixes the same way here: the device's format is fixed.
+    if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) return DSERR_INVALIDPARAM;
+    return DS_OK;
+}
+
+HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* result, IUnknown* outer)
+{
+    if (!result) return DSERR_INVALIDPARAM;
+    *result = nullptr;
+    HRESULT armed;
+    if (Armed("IDirectSound::CreateSoundBuffer", &armed)) return armed;
+    if (outer) return DSERR_NOAGGREGATION;
+    // 36 is the record's size on 32-bit Windows, which callers may write as a number.
+    if (!desc || (desc->dwSize != 36 && desc->dwSize != sizeof(DSBUFFERDESC))) return DSERR_INVALIDPARAM;
+    Buffer* buffer = nullptr;
+    HRESULT hr = Buffer::Create(this, *desc, &buffer);
+    if (hr != DS_OK) return hr;
+    *result = buffer;
+    return DS_OK;
+}
+
+void Device::LockAudio() { SDL_LockAudioDevice(sdlDevice_); }
+
+void Device::UnlockAudio() { SDL_UnlockAudioDevice(sdlDevice_); }
+
+void Device::Adopt(Buffer* buffer)
+{
+    buffers_.push_back(buffer);
+    voices_.push_back(buffer->PlayingVoice());
+}
+
+void Device::Forget(Buffer* buffer)
+{
+    auto it = std::find(buffers_.begin(), buffers_.end(), buffer);
+    if (it == buffers_.end()) return;
+    voices_.erase(voices_.begin() + (it - buffers_.begin()));
+    buffers_.erase(it);
+}
+
+void Device::Callback(void* device, uint8_t* stream, int bytes)
+{
+    auto* self = static_cast<Device*>(device);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    size_t frames = static_cast<size_t>(bytes) / (kDeviceChannels * sizeof(int16_t));
+    if (self->testMixing_) {
+        std::fill(out, out + frames * kDeviceChannels, int16_t(0));
+        return;
+    }
+    self->Mix(out, frames);
+}
+
+void Device::Mix(int16_t* out, size_t frames) { MixVoices(voices_.data(), voices_.size(), out, frames); }
+
+void Device::MixForTest(int16_t* out, size_t frames)
+{
+    AudioLock lock(this);
+    if (!testMixing_) {
+        testMixing_ = true;
+        SDL_PauseAudioDevice(sdlDevice_, 1);
+    }
+    Mix(out, frames);
+}
+
+void Device::ResumeDevice()
+{
+    AudioLock lock(this);
+    if (!testMixing_) return;
+    testMixing_ = false;
+    SDL_PauseAudioDevice(sdlDevice_, 0);
+}
+
+}  // namespace platform_dsound
+
+HRESULT WINAPI DirectSoundCreate(const GUID* deviceGuid, LPDIRECTSOUND* sound, LPUNKNOWN outer)
+{
+    if (!sound) return DSERR_INVALIDPARAM;
+    *sound = nullptr;
+    HRESULT armed;
+    if (platform_dsound::Armed("DirectSoundCreate", &armed)) return armed;
+    if (outer) return DSERR_NOAGGREGATION;
+    // Only the default playback device is offered.
+    if (deviceGuid) return DSERR_NODRIVER;
+    platform_dsound::Device* device = nullptr;
+    HRESULT hr = platform_dsound::Device::Create(&device);
+    if (hr != DS_OK) return hr;
+    *sound = device;
+    return DS_OK;
+}
+
+namespace platform_testing {
+
+void MixAudio(IDirectSound* sound, short* out, int frames)
+{
+    if (!sound || !out || frames <= 0) return;
+    static_cast<platform_dsound::Device*>(sound)->MixForTest(out, static_cast<size_t>(frames));
+}
+
+}  // namespace platform_testing

@@ -1,0 +1,221 @@
+// Static DirectSound buffers: format checks at creation, Lock and Unlock of their memory, and
+// the play, stop, position, frequency, volume and pan calls that set the voice the mixer plays.
+#include "dsound/dsound_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace platform_dsound {
+
+namespace {
+
+// Formats the mixer plays: 8- or 16-bit PCM, mono or stereo, DirectSound's frequency range.
+// Records that describe no PCM layout at all are invalid parameters; well-formed ones the
+// mixer does not play are bad formats.
+HRESULT CheckFormat(const WAVEFORMATEX& format)
+{
+    if (format.wFormatTag != WAVE_FORMAT_PCM) return DSERR_BADFORMAT;
+    if (format.nChannels == 0 || format.wBitsPerSample == 0 || format.wBitsPerSample % 8 != 0 ||
+        format.nSamplesPerSec == 0 || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
+        return DSERR_INVALIDPARAM;
+    if (format.nChannels > 2 || (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) ||
+        format.nSamplesPerSec < DSBFREQUENCY_MIN || format.nSamplesPerSec > DSBFREQUENCY_MAX)
+        return DSERR_BADFORMAT;
+    return DS_OK;
+}
+
+constexpr DWORD kUnsupportedFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
+
+}  // namespace
+
+HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result)
+{
+    if (desc.dwFlags & kUnsupportedFlags) return DSERR_UNSUPPORTED;
+    if (!desc.lpwfxFormat) return DSERR_INVALIDPARAM;
+    HRESULT hr = CheckFormat(*desc.lpwfxFormat);
+    if (hr != DS_OK) return hr;
+    if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+
+    // Zeroed pages come from the system as they are touched, so a buffer costs nothing before
+    // it is filled; only 8-bit silence needs writing.
+    auto* memory = static_cast<uint8_t*>(std::calloc(desc.dwBufferBytes, 1));
+    if (!memory) return DSERR_OUTOFMEMORY;
+    if (desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, desc.dwBufferBytes);
+    Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, *desc.lpwfxFormat, desc.dwBufferBytes);
+    if (!buffer) {
+        std::free(memory);
+        return DSERR_OUTOFMEMORY;
+    }
+    buffer->memory_ = memory;
+    buffer->voice_.data = memory;
+    {
+        AudioLock lock(device);
+        device->Adopt(buffer);
+    }
+    *result = buffer;
+    return DS_OK;
+}
+
+Buffer::Buffer(Device* device, DWORD flags, const WAVEFORMATEX& format, DWORD bytes)
+    : device_(device),
+      flags_(flags),
+      bytes_(bytes),
+      blockAlign_(format.nBlockAlign),
+      originalFrequency_(format.nSamplesPerSec)
+{
+    voice_.frames = bytes / format.nBlockAlign;
+    voice_.channels = format.nChannels;
+    voice_.bits = format.wBitsPerSample;
+    voice_.step = StepOf(format.nSamplesPerSec);
+}
+
+Buffer::~Buffer() { std::free(memory_); }
+
+HRESULT Buffer::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return DSERR_INVALIDPARAM;
+    if (riid == IID_IDirectSoundBuffer || riid == IID_IUnknown) {
+        AddRef();
+        *object = static_cast<IDirectSoundBuffer*>(this);
+        return DS_OK;
+    }
+    *object = nullptr;
+    return DSERR_NOINTERFACE;
+}
+
+ULONG Buffer::AddRef() { return ++refs_; }
+
+// A buffer released while it plays leaves the mixer before its memory goes.
+ULONG Buffer::Release()
+{
+    ULONG left = --refs_;
+    if (left == 0) {
+        if (device_) {
+            AudioLock lock(device_);
+            device_->Forget(this);
+        }
+        delete this;
+    }
+    return left;
+}
+
+HRESULT Buffer::GetStatus(LPDWORD status)
+{
+    HRESULT armed;
+    if (Armed("IDirectSoundBuffer::GetStatus", &armed)) return armed;
+    if (!status) return DSERR_INVALIDPARAM;
+    if (!device_) return DSERR_INVALIDCALL;
+    AudioLock lock(device_);
+    *status = voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0;
+    return DS_OK;
+}
+
+// The locked bytes start at `offset` and wrap to the start of the buffer into the second part;
+// without a second part the lock ends at the end of the buffer.
+HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2,
+                     DWORD flags)
+{
+    HRESULT armed;
+    if (Armed("IDirectSoundBuffer::Lock", &armed)) return armed;
+    if (!part1 || !bytes1) return DSERR_INVALIDPARAM;
+    if (!device_) return DSERR_INVALIDCALL;
+    if (flags & DSBLOCK_FROMWRITECURSOR) {
+        AudioLock lock(device_);
+        offset = static_cast<DWORD>(voice_.position >> 32) * blockAlign_;
+    }
+    if (flags & DSBLOCK_ENTIREBUFFER) bytes = bytes_;
+    if (offset >= bytes_ || bytes == 0 || bytes > bytes_) return DSERR_INVALIDPARAM;
+    DWORD first = std::min(bytes, bytes_ - offset);
+    DWORD second = bytes - first;
+    *part1 = memory_ + offset;
+    *bytes1 = first;
+    if (part2) *part2 = second ? memory_ : nullptr;
+    if (bytes2) *bytes2 = part2 ? second : 0;
+    return DS_OK;
+}
+
+HRESULT Buffer::Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2)
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    auto* first = static_cast<uint8_t*>(part1);
+    if (!first || first < memory_ || first >= memory_ + bytes_ || bytes1 > bytes_ - (first - memory_))
+        return DSERR_INVALIDPARAM;
+    if (part2 ? part2 != memory_ || bytes2 > bytes_ : bytes2 != 0) return DSERR_INVALIDPARAM;
+    return DS_OK;
+}
+
+// Only DSBPLAY_LOOPING means anything for a static buffer; Play on a playing buffer takes the
+// new flags and goes on from where it is.
+HRESULT Buffer::Play(DWORD, DWORD, DWORD flags)
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    AudioLock lock(device_);
+    voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
+    voice_.playing = true;
+    return DS_OK;
+}
+
+HRESULT Buffer::Stop()
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    AudioLock lock(device_);
+    voice_.playing = false;
+    return DS_OK;
+}
+
+// Positions are bytes; a position inside a frame starts that frame.
+HRESULT Buffer::SetCurrentPosition(DWORD position)
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    if (position >= bytes_) return DSERR_INVALIDPARAM;
+    AudioLock lock(device_);
+    voice_.position = static_cast<uint64_t>(position / blockAlign_) << 32;
+    return DS_OK;
+}
+
+HRESULT Buffer::SetFrequency(DWORD frequency)
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    if (!(flags_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
+    if (frequency == DSBFREQUENCY_ORIGINAL) frequency = originalFrequency_;
+    if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX) return DSERR_INVALIDPARAM;
+    AudioLock lock(device_);
+    voice_.step = StepOf(frequency);
+    return DS_OK;
+}
+
+HRESULT Buffer::SetPan(LONG pan)
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    if (!(flags_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
+    pan_ = pan;
+    UpdateGains();
+    return DS_OK;
+}
+
+HRESULT Buffer::SetVolume(LONG volume)
+{
+    if (!device_) return DSERR_INVALIDCALL;
+    if (!(flags_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
+    volume_ = volume;
+    UpdateGains();
+    return DS_OK;
+}
+
+// Pan attenuates one side: to the left (negative) the right channel, to the right the left.
+void Buffer::UpdateGains()
+{
+    LONG left = volume_ - std::max<LONG>(pan_, 0);
+    LONG right = volume_ + std::min<LONG>(pan_, 0);
+    int32_t gainLeft = GainOf(std::max<LONG>(left, DSBVOLUME_MIN));
+    int32_t gainRight = GainOf(std::max<LONG>(right, DSBVOLUME_MIN));
+    AudioLock lock(device_);
+    voice_.gainLeft = gainLeft;
+    voice_.gainRight = gainRight;
+}
+
+}  // namespace platform_dsound

@@ -1,0 +1,125 @@
+// Helpers of the DirectSound tests: results by name, PCM formats, buffers filled through
+// Lock, and a fixture holding a DirectSound object on SDL's dummy audio driver whose sound
+// the test mixes itself.
+#ifndef TESTS_PLATFORM_DSOUND_FIXTURE_H
+#define TESTS_PLATFORM_DSOUND_FIXTURE_H
+
+#include <windows.h>
+#include <dsound.h>
+
+#include "testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// An HRESULT by name, so that a failure reads "expected DSERR_BADFORMAT, got DS_OK".
+inline std::string DsHr(HRESULT hr)
+{
+    static const struct {
+        HRESULT value;
+        const char* name;
+    } names[] = {
+        {DS_OK, "DS_OK"},
+        {DSERR_INVALIDPARAM, "DSERR_INVALIDPARAM"},
+        {DSERR_BADFORMAT, "DSERR_BADFORMAT"},
+        {DSERR_UNSUPPORTED, "DSERR_UNSUPPORTED"},
+        {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
+        {DSERR_INVALIDCALL, "DSERR_INVALIDCALL"},
+        {DSERR_NOAGGREGATION, "DSERR_NOAGGREGATION"},
+        {DSERR_NODRIVER, "DSERR_NODRIVER"},
+        {DSERR_NOINTERFACE, "DSERR_NOINTERFACE"},
+        {DSERR_OUTOFMEMORY, "DSERR_OUTOFMEMORY"},
+    };
+    for (const auto& n : names)
+        if (n.value == hr) return n.name;
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(hr));
+    return text;
+}
+
+inline WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits)
+{
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = channels;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = bits;
+    format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    return format;
+}
+
+constexpr DWORD kBankFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+
+class DirectSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform_testing::Reset();
+        ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
+        ASSERT_NE(sound, nullptr);
+    }
+    void TearDown() override
+    {
+        for (LPDIRECTSOUNDBUFFER buffer : buffers) buffer->Release();
+        if (sound) sound->Release();
+        platform_testing::Reset();
+    }
+
+    HRESULT Create(const WAVEFORMATEX& format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer, DWORD flags = kBankFlags)
+    {
+        DSBUFFERDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = flags;
+        desc.dwBufferBytes = bytes;
+        desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(&format);
+        return sound->CreateSoundBuffer(&desc, buffer, nullptr);
+    }
+
+    // A buffer holding these bytes, released by the fixture.
+    LPDIRECTSOUNDBUFFER Make(const WAVEFORMATEX& format, const std::vector<unsigned char>& bytes,
+                             DWORD flags = kBankFlags)
+    {
+        LPDIRECTSOUNDBUFFER buffer = nullptr;
+        HRESULT hr = Create(format, static_cast<DWORD>(bytes.size()), &buffer, flags);
+        EXPECT_EQ(DsHr(hr), "DS_OK");
+        if (hr != DS_OK) return nullptr;
+        buffers.push_back(buffer);
+        void* part1 = nullptr;
+        DWORD bytes1 = 0;
+        EXPECT_EQ(buffer->Lock(0, static_cast<DWORD>(bytes.size()), &part1, &bytes1, nullptr, nullptr, 0), DS_OK);
+        std::memcpy(part1, bytes.data(), bytes1);
+        EXPECT_EQ(buffer->Unlock(part1, bytes1, nullptr, 0), DS_OK);
+        return buffer;
+    }
+    LPDIRECTSOUNDBUFFER Make16(const std::vector<int16_t>& samples, DWORD rate = 44100, WORD channels = 1)
+    {
+        std::vector<unsigned char> bytes(samples.size() * 2);
+        std::memcpy(bytes.data(), samples.data(), bytes.size());
+        return Make(Pcm(channels, rate, 16), bytes);
+    }
+
+    // The next frames of sound, interleaved left and right.
+    std::vector<int16_t> Mix(int frames)
+    {
+        std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
+        platform_testing::MixAudio(sound, out.data(), frames);
+        return out;
+    }
+    static DWORD Status(LPDIRECTSOUNDBUFFER buffer)
+    {
+        DWORD status = 0xDEAD;
+        EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
+        return status;
+    }
+
+    LPDIRECTSOUND sound = nullptr;
+    std::vector<LPDIRECTSOUNDBUFFER> buffers;
+};
+
+#endif

@@ -1,0 +1,258 @@
+// Device contexts over SDL surfaces and the GDI calls that draw text on them: SelectObject, the
+// text and background colours and mode, TextOutA, GetTextExtentPoint32A; and GDI's conversion
+// of colours into a surface's pixels. Contexts come from a free list: GetDC allocates once.
+#include "gdi32/gdi32_dc.h"
+
+#include "gdi32/gdi32_font.h"
+#include "gdi32/gdi32_internal.h"
+#include "gdi32/gdi32_stock.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace platform_gdi {
+
+namespace {
+
+// Context handles: kDcBase + slot, a range no other gdi32 handle uses.
+constexpr uintptr_t kDcBase = 0x0DC00000;
+constexpr size_t kDcSlots = 0x100000;
+
+struct Contexts {
+    std::vector<DeviceContext> slots;
+    std::vector<size_t> freeSlots;
+};
+
+Contexts& State()
+{
+    static Contexts contexts;
+    return contexts;
+}
+
+enum class Kind { kNone, kFont, kBrush, kPen };
+
+Kind KindOf(HGDIOBJ object)
+{
+    if (FontOf(object)) return Kind::kFont;
+    const int index = StockObjectIndex(object);
+    if ((index >= WHITE_BRUSH && index <= NULL_BRUSH) || index == 18) return Kind::kBrush;  // 18: DC_BRUSH
+    if ((index >= WHITE_PEN && index <= 8) || index == 19) return Kind::kPen;               // 8: NULL_PEN, 19: DC_PEN
+    return Kind::kNone;
+}
+
+// Writes the ink of one glyph with its top-left pixel at (x, y), clipped to the surface.
+template <int Bytes>
+void DrawGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y, uint32_t pixel)
+{
+    const int64_t col0 = std::max<int64_t>(0, -x), col1 = std::min<int64_t>(glyph.width, surface->w - x);
+    const int64_t row0 = std::max<int64_t>(0, -y), row1 = std::min<int64_t>(glyph.rows, surface->h - y);
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    for (int64_t row = row0; row < row1; ++row) {
+        const uint8_t* in = bits + row * glyph.width;
+        uint8_t* line = pixels + (y + row) * surface->pitch;
+        for (int64_t col = col0; col < col1; ++col)
+            if (in[col]) StorePixel(line + (x + col) * Bytes, pixel, Bytes);
+    }
+}
+
+void DrawGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y, uint32_t pixel)
+{
+    switch (surface->format->BytesPerPixel) {
+    case 1: DrawGlyph<1>(surface, bits, glyph, x, y, pixel); break;
+    case 2: DrawGlyph<2>(surface, bits, glyph, x, y, pixel); break;
+    case 3: DrawGlyph<3>(surface, bits, glyph, x, y, pixel); break;
+    default: DrawGlyph<4>(surface, bits, glyph, x, y, pixel); break;
+    }
+}
+
+// Fills the part of the rectangle that lies on the surface.
+void FillClipped(SDL_Surface* surface, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t pixel)
+{
+    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, surface->w);
+    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, surface->h);
+    if (left >= right || top >= bottom) return;
+    SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                  static_cast<int>(bottom - top)};
+    SDL_FillRect(surface, &rect, pixel);
+}
+
+int64_t TextWidth(Font* font, const char* text, int length)
+{
+    int64_t width = 0;
+    for (int i = 0; i < length; ++i) width += font->GlyphOf(static_cast<unsigned char>(text[i])).advance;
+    return width;
+}
+
+}  // namespace
+
+HDC CreateSurfaceDC(SDL_Surface* surface)
+{
+    if (!surface) return nullptr;
+    Contexts& state = State();
+    size_t slot;
+    if (!state.freeSlots.empty()) {
+        slot = state.freeSlots.back();
+        state.freeSlots.pop_back();
+    } else {
+        if (state.slots.size() >= kDcSlots) return nullptr;
+        slot = state.slots.size();
+        state.slots.emplace_back();
+        state.freeSlots.reserve(state.slots.capacity());
+    }
+    DeviceContext& context = state.slots[slot];
+    context = DeviceContext{};
+    context.surface = surface;
+    context.textColor = RGB(0, 0, 0);
+    context.bkColor = RGB(255, 255, 255);
+    context.bkMode = OPAQUE;
+    context.font = GetStockObject(SYSTEM_FONT);
+    context.brush = GetStockObject(WHITE_BRUSH);
+    context.pen = GetStockObject(BLACK_PEN);
+    context.alive = true;
+    return reinterpret_cast<HDC>(kDcBase + slot);
+}
+
+void DeleteSurfaceDC(HDC dc)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context) return;
+    AddFontSelection(context->font, -1);
+    *context = DeviceContext{};
+    State().freeSlots.push_back(reinterpret_cast<uintptr_t>(dc) - kDcBase);
+}
+
+DeviceContext* LookupDC(HDC dc)
+{
+    const uintptr_t value = reinterpret_cast<uintptr_t>(dc);
+    auto& slots = State().slots;
+    if (value < kDcBase || value - kDcBase >= slots.size()) return nullptr;
+    DeviceContext* context = &slots[value - kDcBase];
+    return context->alive ? context : nullptr;
+}
+
+int NearestPaletteIndex(const SDL_Palette* palette, uint8_t red, uint8_t green, uint8_t blue)
+{
+    int best = 0;
+    int bestDistance = INT_MAX;
+    for (int i = 0; i < palette->ncolors; ++i) {
+        const SDL_Color& c = palette->colors[i];
+        const int dr = c.r - red, dg = c.g - green, db = c.b - blue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+            if (distance == 0) break;
+        }
+    }
+    return best;
+}
+
+uint32_t PixelOfRgb(const SDL_PixelFormat* format, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (format->palette) return static_cast<uint32_t>(NearestPaletteIndex(format->palette, red, green, blue));
+    if (SDL_ISPIXELFORMAT_INDEXED(format->format)) return 0;
+    // SDL_MapRGB keeps the top bits of each channel, as GDI does.
+    return SDL_MapRGB(format, red, green, blue);
+}
+
+uint32_t PixelOfColor(const SDL_PixelFormat* format, COLORREF color)
+{
+    return PixelOfRgb(format, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+}  // namespace platform_gdi
+
+using namespace platform_gdi;
+
+HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || !object) return nullptr;
+    HGDIOBJ previous;
+    switch (KindOf(object)) {
+    case Kind::kFont:
+        previous = context->font;
+        AddFontSelection(object, 1);
+        AddFontSelection(previous, -1);
+        context->font = object;
+        return previous;
+    case Kind::kBrush:
+        previous = context->brush;
+        context->brush = object;
+        return previous;
+    case Kind::kPen:
+        previous = context->pen;
+        context->pen = object;
+        return previous;
+    default:
+        return nullptr;
+    }
+}
+
+COLORREF WINAPI SetTextColor(HDC dc, COLORREF color)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context) return CLR_INVALID;
+    const COLORREF previous = context->textColor;
+    context->textColor = color;
+    return previous;
+}
+
+COLORREF WINAPI SetBkColor(HDC dc, COLORREF color)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context) return CLR_INVALID;
+    const COLORREF previous = context->bkColor;
+    context->bkColor = color;
+    return previous;
+}
+
+int WINAPI SetBkMode(HDC dc, int mode)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    const int previous = context->bkMode;
+    context->bkMode = mode;
+    return previous;
+}
+
+// (x, y) is the top-left corner of the first character cell (TA_TOP | TA_LEFT). In OPAQUE mode
+// the cells are painted in the background colour first.
+BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || length < 0 || (length > 0 && !text)) return FALSE;
+    if (length == 0) return TRUE;
+    Font* font = FontOf(context->font);
+    if (!font) return FALSE;
+    SDL_Surface* surface = context->surface;
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) return FALSE;
+    if (context->bkMode == OPAQUE)
+        FillClipped(surface, x, y, TextWidth(font, text, length), font->CellHeight(),
+                    PixelOfColor(surface->format, context->bkColor));
+    const uint32_t ink = PixelOfColor(surface->format, context->textColor);
+    const int64_t baseline = static_cast<int64_t>(y) + font->Ascent();
+    int64_t pen = x;
+    for (int i = 0; i < length; ++i) {
+        const Glyph& glyph = font->GlyphOf(static_cast<unsigned char>(text[i]));
+        if (glyph.width > 0 && glyph.rows > 0)
+            DrawGlyph(surface, font->Bits(glyph), glyph, pen + glyph.left, baseline - glyph.top, ink);
+        pen += glyph.advance;
+    }
+    if (locked) SDL_UnlockSurface(surface);
+    return TRUE;
+}
+
+BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || !size || length < 0 || (length > 0 && !text)) return FALSE;
+    Font* font = FontOf(context->font);
+    if (!font) return FALSE;
+    const int64_t width = TextWidth(font, text, length);
+    size->cx = static_cast<LONG>(std::min<int64_t>(width, INT32_MAX));
+    size->cy = font->CellHeight();
+    return TRUE;
+}

@@ -1,0 +1,299 @@
+// StretchDIBits: a device-independent bitmap (8-bit with a colour table, plain or RLE8; 16-bit
+// 5-5-5; 24-bit; 32-bit; 16 and 32 bits with bit fields) copied, stretched by nearest pixel and
+// clipped, into the pixel format of a context's surface.
+#include "gdi32/gdi32_internal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform_gdi {
+
+namespace {
+
+constexpr DWORD kInfoHeaderSize = 40;
+constexpr int64_t kSideMax = 1 << 20;          // wider or taller images are refused
+constexpr int64_t kRlePixelsMax = 16 << 20;    // RLE images decode into a buffer of this many at most
+
+// Where a 16- or 32-bit pixel value keeps one channel.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+};
+
+struct Dib {
+    const uint8_t* bits;
+    int64_t width;
+    int64_t height;
+    bool bottomUp;
+    int bitCount;
+    bool rle;
+    int64_t stride;
+    Channel red, green, blue;  // for 16 and 32 bits
+};
+
+Channel ChannelOf(DWORD mask)
+{
+    Channel channel;
+    if (mask == 0) return channel;
+    while (!(mask & 1)) mask >>= 1, ++channel.shift;
+    while (mask & 1) mask >>= 1, ++channel.bits;
+    return channel;
+}
+
+// A channel widened to 8 bits by repeating its bits, as GDI widens 5-5-5 colours (5-bit 16
+// gives 132). Hand-written: SDL widens by v * 255 / 31 truncated (16 gives 131).
+uint8_t Widen(uint32_t value, const Channel& channel)
+{
+    if (channel.bits == 0) return 0;
+    const uint32_t v = static_cast<uint32_t>((uint64_t{value} >> channel.shift) & ((uint64_t{1} << channel.bits) - 1));
+    if (channel.bits >= 8) return static_cast<uint8_t>(v >> (channel.bits - 8));
+    uint32_t out = 0;
+    int filled = 0;
+    for (; filled < 8; filled += channel.bits) out = out << channel.bits | v;
+    return static_cast<uint8_t>(out >> (filled - 8));
+}
+
+// One axis of the copy: the destination pixels [first, first + source.size()) that lie on the
+// surface and, for each, the source pixel its centre falls on, or -1 outside the image.
+struct Axis {
+    int64_t first = 0;
+    std::vector<int> source;
+    bool straight = false;  // same size, not mirrored: source pixels follow one another
+};
+
+void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcOrigin, int64_t srcLength, int64_t surfaceSize,
+             int64_t imageSize, Axis* axis)
+{
+    const int64_t d = destLength < 0 ? -destLength : destLength;
+    const int64_t s = srcLength < 0 ? -srcLength : srcLength;
+    const int64_t destLow = destLength < 0 ? destOrigin + destLength : destOrigin;
+    const int64_t srcLow = srcLength < 0 ? srcOrigin + srcLength : srcOrigin;
+    const bool mirror = (destLength < 0) != (srcLength < 0);
+    const int64_t begin = std::max<int64_t>(0, -destLow), end = std::min<int64_t>(d, surfaceSize - destLow);
+    axis->first = destLow + begin;
+    axis->straight = d == s && !mirror;
+    for (int64_t i = begin; i < end; ++i) {
+        const int64_t k = mirror ? d - 1 - i : i;
+        const int64_t j = srcLow + (2 * k + 1) * s / (2 * d);
+        axis->source.push_back(j >= 0 && j < imageSize ? static_cast<int>(j) : -1);
+    }
+}
+
+// The SDL format of sources with 8-bit channels, which SDL_ConvertPixels converts as GDI does;
+// unknown for the others.
+Uint32 ConvertibleFormat(const BITMAPINFOHEADER& header)
+{
+    if (header.biCompression != BI_RGB) return SDL_PIXELFORMAT_UNKNOWN;
+    if (header.biBitCount == 24) return SDL_PIXELFORMAT_BGR24;
+    if (header.biBitCount == 32) return SDL_PIXELFORMAT_RGB888;
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+// Colours to destination pixels. At 8 bits every colour costs a palette search, so results
+// are kept in a small direct-mapped cache.
+class ColorMapper {
+public:
+    explicit ColorMapper(const SDL_PixelFormat* format) : format_(format)
+    {
+        if (format->palette) cache_.assign(kCacheSize, 0);
+    }
+    uint32_t Map(uint8_t r, uint8_t g, uint8_t b)
+    {
+        if (!format_->palette) return PixelOfRgb(format_, r, g, b);
+        const uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
+        uint64_t& slot = cache_[(rgb * 2654435761u) >> (32 - kCacheBits)];
+        if ((slot >> 32) != rgb + 1) slot = (static_cast<uint64_t>(rgb + 1) << 32) | PixelOfRgb(format_, r, g, b);
+        return static_cast<uint32_t>(slot);
+    }
+
+private:
+    static constexpr int kCacheBits = 12;
+    static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
+    const SDL_PixelFormat* format_;
+    std::vector<uint64_t> cache_;  // (colour + 1) << 32 | pixel; 0 is empty
+};
+
+// Decodes RLE8 into one index per pixel, bottom row first, and marks the pixels it sets:
+// pixels skipped by end-of-line, delta or end-of-bitmap keep the destination's. Reads stay
+// within `size` bytes; runs past a row's end or the last row are dropped.
+void DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height, std::vector<uint8_t>* indices,
+                std::vector<uint8_t>* set)
+{
+    indices->assign(static_cast<size_t>(width * height), 0);
+    set->assign(indices->size(), 0);
+    int64_t x = 0, y = 0;
+    size_t p = 0;
+    auto put = [&](uint8_t index) {
+        if (x < width) {
+            (*indices)[static_cast<size_t>(y * width + x)] = index;
+            (*set)[static_cast<size_t>(y * width + x)] = 1;
+            ++x;
+        }
+    };
+    while (p + 2 <= size && y < height) {
+        const uint8_t count = data[p], value = data[p + 1];
+        p += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i) put(value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (p + 2 > size) break;
+            x = std::min<int64_t>(x + data[p], width);
+            y += data[p + 1];
+            p += 2;
+        } else {
+            const size_t available = std::min<size_t>(value, size - p);
+            for (size_t i = 0; i < available; ++i) put(data[p + i]);
+            p += value + (value & 1);  // absolute runs are padded to a 16-bit boundary
+        }
+    }
+}
+
+bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* header, Dib* dib)
+{
+    std::memcpy(header, &info->bmiHeader, sizeof(*header));
+    if (header->biSize < kInfoHeaderSize || header->biWidth <= 0 || header->biHeight == 0) return false;
+    dib->bits = static_cast<const uint8_t*>(bits);
+    dib->width = header->biWidth;
+    dib->height = header->biHeight < 0 ? -static_cast<int64_t>(header->biHeight) : header->biHeight;
+    dib->bottomUp = header->biHeight > 0;
+    dib->bitCount = header->biBitCount;
+    dib->rle = header->biCompression == BI_RLE8;
+    if (dib->width > kSideMax || dib->height > kSideMax) return false;
+    switch (header->biCompression) {
+    case BI_RGB:
+        if (dib->bitCount != 8 && dib->bitCount != 16 && dib->bitCount != 24 && dib->bitCount != 32) return false;
+        break;
+    case BI_RLE8:
+        // Compressed images are bottom-up and carry their size, which bounds the decoder.
+        if (dib->bitCount != 8 || !dib->bottomUp || header->biSizeImage == 0) return false;
+        if (dib->width * dib->height > kRlePixelsMax) return false;
+        break;
+    case BI_BITFIELDS:
+        if (dib->bitCount != 16 && dib->bitCount != 32) return false;
+        break;
+    default:
+        return false;
+    }
+    DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16 bits: 5-5-5
+    if (header->biCompression == BI_BITFIELDS)
+        std::memcpy(masks, reinterpret_cast<const uint8_t*>(info) + kInfoHeaderSize, sizeof(masks));
+    else if (dib->bitCount == 32)
+        masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
+    dib->red = ChannelOf(masks[0]);
+    dib->green = ChannelOf(masks[1]);
+    dib->blue = ChannelOf(masks[2]);
+    dib->stride = (dib->width * dib->bitCount + 31) / 32 * 4;
+    return true;
+}
+
+}  // namespace
+
+}  // namespace platform_gdi
+
+using namespace platform_gdi;
+
+// The origin of a bottom-up image is its lower-left corner, of a top-down one its upper-left
+// corner. A width or height whose sign differs between source and destination mirrors the
+// image along that axis. Returns the number of image rows the source rectangle covers.
+int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY) return 0;
+    BITMAPINFOHEADER header;
+    Dib dib;
+    if (!ReadHeader(info, bits, &header, &dib)) return 0;
+    if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return 0;
+    const Uint32 sourceFormat = ConvertibleFormat(header);
+
+    const int64_t srcTop = dib.bottomUp ? dib.height - ySrc - srcHeight : ySrc;
+    const int64_t srcRowLow = srcHeight < 0 ? srcTop + srcHeight : srcTop;
+    const int64_t rows = std::min<int64_t>(srcRowLow + std::abs(static_cast<int64_t>(srcHeight)), dib.height) -
+                         std::max<int64_t>(srcRowLow, 0);
+    if (rows <= 0) return 0;
+
+    SDL_Surface* surface = context->surface;
+    Axis across, down;
+    MapAxis(xDest, destWidth, xSrc, srcWidth, surface->w, dib.width, &across);
+    MapAxis(yDest, destHeight, srcTop, srcHeight, surface->h, dib.height, &down);
+    if (across.source.empty() || down.source.empty()) return static_cast<int>(rows);  // all off the surface
+
+    const SDL_PixelFormat* target = surface->format;
+    const int bytes = target->BytesPerPixel;
+    ColorMapper mapper(target);
+    uint32_t table[256];
+    std::vector<uint8_t> indices, set;
+    if (dib.bitCount == 8) {
+        DWORD colors = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;
+        const auto* quads = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + header.biSize);
+        for (DWORD i = 0; i < 256; ++i)
+            table[i] = i < colors ? mapper.Map(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue) : mapper.Map(0, 0, 0);
+        if (dib.rle) DecodeRle8(dib.bits, header.biSizeImage, dib.width, dib.height, &indices, &set);
+    }
+
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) return 0;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    // Same size, not mirrored, 8-bit channels into another direct-colour format: SDL converts
+    // whole rows.
+    const bool convertRows = across.straight && down.straight && sourceFormat != SDL_PIXELFORMAT_UNKNOWN &&
+                             !target->palette && !SDL_ISPIXELFORMAT_INDEXED(target->format) &&
+                             sourceFormat != target->format;
+    // A 32-bit BI_RGB image is a 32-bit surface's own layout: GDI copies its pixels whole, the
+    // fourth byte included, as a bitwise copy does.
+    const bool wholePixels =
+        dib.bitCount == 32 && header.biCompression == BI_RGB && target->format == SDL_PIXELFORMAT_RGB888;
+    size_t runBegin = 0, runEnd = 0;
+    if (convertRows) {
+        while (runBegin < across.source.size() && across.source[runBegin] < 0) ++runBegin;
+        runEnd = runBegin;
+        while (runEnd < across.source.size() && across.source[runEnd] >= 0) ++runEnd;
+    }
+    for (size_t i = 0; i < down.source.size(); ++i) {
+        if (down.source[i] < 0) continue;
+        const int64_t stored = dib.bottomUp ? dib.height - 1 - down.source[i] : down.source[i];
+        const uint8_t* in = dib.rle ? indices.data() + stored * dib.width : dib.bits + stored * dib.stride;
+        uint8_t* out = pixels + (down.first + static_cast<int64_t>(i)) * surface->pitch + across.first * bytes;
+        if (convertRows) {
+            if (runEnd > runBegin)
+                SDL_ConvertPixels(static_cast<int>(runEnd - runBegin), 1, sourceFormat,
+                                  in + static_cast<int64_t>(across.source[runBegin]) * (dib.bitCount / 8),
+                                  static_cast<int>(dib.stride), target->format, out + runBegin * bytes,
+                                  surface->pitch);
+            continue;
+        }
+        for (size_t j = 0; j < across.source.size(); ++j) {
+            const int column = across.source[j];
+            if (column < 0) continue;
+            uint32_t pixel;
+            switch (dib.bitCount) {
+            case 8:
+                if (dib.rle && !set[stored * dib.width + column]) continue;
+                pixel = table[in[column]];
+                break;
+            case 24: {
+                const uint8_t* p = in + column * 3;
+                pixel = mapper.Map(p[2], p[1], p[0]);
+                break;
+            }
+            default: {
+                uint32_t value = 0;  // little-endian, as DIBs store their pixels
+                std::memcpy(&value, in + column * (dib.bitCount / 8), dib.bitCount / 8);
+                pixel = wholePixels ? value
+                                    : mapper.Map(Widen(value, dib.red), Widen(value, dib.green), Widen(value, dib.blue));
+                break;
+            }
+            }
+            StorePixel(out + j * bytes, pixel, bytes);
+        }
+    }
+    if (locked) SDL_UnlockSurface(surface);
+    return static_cast<int>(rows);
+}

@@ -1,0 +1,23 @@
+// Private declarations of kernel32 shared between its files: the handle values every kernel
+// object takes its handle from, and the descriptors behind file handles.
+#ifndef PLATFORM_KERNEL32_KERNEL32_INTERNAL_H
+#define PLATFORM_KERNEL32_KERNEL32_INTERNAL_H
+
+#include <windows.h>
+
+namespace platform_kernel32 {
+
+// A handle value no file or other kernel object has had.
+HANDLE NewHandle();
+
+// A duplicate of the descriptor behind a file handle, with the access it was opened with;
+// -1 (and ERROR_INVALID_HANDLE as the thread's last error) when the handle is no open file.
+int DuplicateFileDescriptor(HANDLE file, DWORD* access);
+
+// CloseHandle hands a handle that is no file to `close`, which returns true when it was one of
+// its objects and is now closed.
+void SetObjectCloser(bool (*close)(HANDLE object));
+
+}  // namespace platform_kernel32
+
+#endif

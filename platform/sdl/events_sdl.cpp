@@ -1,0 +1,342 @@
+// The one event path: every SDL event becomes window messages here (keys with their Win32
+// key data, text for TranslateMessage, the pointer in display-mode coordinates, activation on
+// minimise and restore, close requests), and the test hooks that push SDL events.
+#include "testing.h"
+#include "common/codepage1251.h"
+#include "sdl/glue.h"
+#include "user32/user32_internal.h"
+
+#include <SDL.h>
+
+#include <bitset>
+#include <cstring>
+
+namespace {
+
+using platform_user32::Window;
+
+std::bitset<SDL_NUM_SCANCODES> g_keys;        // down, as the messages so far tell it
+std::bitset<SDL_NUM_SCANCODES> g_swallowed;   // presses not delivered (Alt+Enter)
+bool g_altAlone = false;                      // Alt is down and no other key was pressed since
+Uint32 g_buttons = 0;                         // SDL_BUTTON masks, as the messages tell it
+Uint32 g_pushedButtons = 0;                   // as the test hooks pushed them
+int g_pushedX = 0, g_pushedY = 0;
+
+bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
+
+// The window an event is for: its own, else where input without a window goes.
+HWND TargetOf(Uint32 windowId)
+{
+    Window* window = platform_user32::FindWindowBySdlId(windowId);
+    if (window && !window->destroying) return window->handle;
+    return platform_user32::CurrentWindow();
+}
+
+WPARAM MouseFlags()
+{
+    WPARAM flags = 0;
+    if (g_buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+    if (g_buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+    if (g_buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON;
+    if (Down(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT)) flags |= MK_SHIFT;
+    if (Down(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL)) flags |= MK_CONTROL;
+    return flags;
+}
+
+void RequestClose(HWND hwnd)
+{
+    if (hwnd && !platform_user32::IsQueued(hwnd, WM_CLOSE))
+        platform_user32::PostInputMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+// Key data as Windows packs it: repeat count 1, scan code, extended flag, context (Alt),
+// previous state, transition.
+void HandleKey(const SDL_KeyboardEvent& key)
+{
+    SDL_Scancode scancode = key.keysym.scancode;
+    int vkey = platform_user32::VkFromScancode(scancode);
+    if (!vkey) return;
+    HWND hwnd = TargetOf(key.windowID);
+    bool down = key.type == SDL_KEYDOWN;
+    bool wasDown = g_keys[scancode];
+    bool isAlt = scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
+    bool otherAlt = scancode == SDL_SCANCODE_LALT ? g_keys[SDL_SCANCODE_RALT] : g_keys[SDL_SCANCODE_LALT];
+    bool altHeld = isAlt ? otherAlt : Down(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
+    bool ctrl = Down(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+    g_keys[scancode] = down;
+
+    if (vkey == VK_RETURN && altHeld && down) {
+        Window* window = platform_user32::FindWindow(hwnd);
+        if (window && window->modeWidth) {
+            if (!wasDown) platform_video_glue::ToggleFullscreen(hwnd);
+            g_swallowed[scancode] = true;
+            return;
+        }
+    }
+    if (!down && g_swallowed[scancode]) {
+        g_swallowed[scancode] = false;
+        return;
+    }
+    if (!hwnd) return;
+
+    bool alt = (isAlt && down) || altHeld;  // Alt down while this key goes down or up
+    bool system;
+    if (isAlt && !down)
+        system = g_altAlone && !ctrl;  // Alt released without another key: still a system key
+    else
+        system = (alt && !ctrl) || vkey == VK_F10;
+    if (isAlt && down && !wasDown) g_altAlone = true;
+    else if (!isAlt && down) g_altAlone = false;
+
+    bool extended = false;
+    unsigned scan = platform_user32::ScanCodeOf(scancode, &extended);
+    DWORD data = 1 | (scan & 0xFF) << 16;
+    if (extended) data |= 1u << 24;
+    if (system && alt) data |= 1u << 29;
+    if (down ? wasDown : true) data |= 1u << 30;
+    if (!down) data |= 1u << 31;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    platform_user32::PostInputMessage(hwnd, message, static_cast<WPARAM>(vkey), static_cast<LPARAM>(data));
+}
+
+POINT MousePoint(HWND hwnd, int x, int y)
+{
+    POINT point = platform_video_glue::MapToMode(hwnd, x, y);
+    platform_user32::SetLastMousePosition(point);
+    return point;
+}
+
+void HandleMotion(const SDL_MouseMotionEvent& motion)
+{
+    HWND hwnd = TargetOf(motion.windowID);
+    if (!hwnd) return;
+    POINT point = MousePoint(hwnd, motion.x, motion.y);
+    platform_user32::PostInputMessage(hwnd, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(point.x, point.y));
+}
+
+void HandleButton(const SDL_MouseButtonEvent& button)
+{
+    if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT) return;
+    bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    if (down)
+        g_buttons |= SDL_BUTTON(button.button);
+    else
+        g_buttons &= ~SDL_BUTTON(button.button);
+    HWND hwnd = TargetOf(button.windowID);
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) return;
+    // SDL counts successive clicks; every second one is a double click.
+    bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0 && (window->classStyle & CS_DBLCLKS);
+    static const UINT kMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
+                                         {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
+                                         {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
+    UINT message = kMessages[button.button - 1][doubleClick ? 2 : down ? 0 : 1];
+    POINT point = MousePoint(hwnd, button.x, button.y);
+    platform_user32::PostInputMessage(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    Window* window = platform_user32::FindWindowBySdlId(event.windowID);
+    if (!window || window->destroying) return;
+    HWND hwnd = window->handle;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: RequestClose(hwnd); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (window->minimized) break;
+        platform_user32::SetMinimizedState(hwnd, true);
+        if (platform_user32::ActiveWindow() == hwnd) platform_user32::SetActiveWindow(nullptr);
+        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+        platform_video_glue::NotifyMinimized(hwnd, true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (!window->minimized) break;
+        platform_user32::SetMinimizedState(hwnd, false);
+        platform_user32::SetActiveWindow(hwnd);
+        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        platform_video_glue::NotifyMinimized(hwnd, false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (platform_user32::ActiveWindow() == hwnd || !window->visible) break;
+        platform_user32::SetActiveWindow(hwnd);
+        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (platform_user32::ActiveWindow() != hwnd) break;
+        platform_user32::SetActiveWindow(nullptr);
+        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window->minimized), 0);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window surface still holds the last picture; show it again.
+        if (window->lastTarget && SDL_GetWindowSurface(window->sdl) == window->lastTarget)
+            SDL_UpdateWindowSurface(window->sdl);
+        break;
+    default: break;
+    }
+}
+
+void HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(event.key); break;
+    case SDL_TEXTINPUT: platform_user32::AttachKeyText(platform_cp1251::FromUtf8(event.text.text)); break;
+    case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: HandleButton(event.button); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_QUIT: RequestClose(platform_user32::CurrentWindow()); break;
+    case SDL_SYSWMEVENT: platform_video_glue::NoteX11Event(event.syswm.msg); break;
+    default: break;
+    }
+}
+
+Uint32 CurrentSdlId()
+{
+    Window* window = platform_user32::FindWindow(platform_user32::CurrentWindow());
+    return window ? window->sdlId : 0;
+}
+
+void Push(SDL_Event& event)
+{
+    platform_video_glue::EnsureEvents();
+    event.common.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 which)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = CurrentSdlId();
+    event.window.event = which;
+    Push(event);
+}
+
+}  // namespace
+
+namespace platform_video_glue {
+
+void PumpEvents()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+    // A window destroyed from outside is asked to close, as a window manager's close would.
+    while (HWND gone = TakeGoneX11Window()) {
+        if (Window* window = platform_user32::FindWindow(gone)) {
+            window->sdlGone = true;
+            RequestClose(gone);
+        }
+    }
+}
+
+void PumpDevices()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
+}
+
+bool IsScancodeDown(int scancode)
+{
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
+}
+
+bool IsMouseButtonDown(int button)
+{
+    Uint32 mask = SDL_BUTTON(button);
+    if (g_pushedButtons & mask) return true;
+    return SDL_WasInit(SDL_INIT_VIDEO) && (SDL_GetMouseState(nullptr, nullptr) & mask);
+}
+
+void ResetEvents()
+{
+    g_keys.reset();
+    g_swallowed.reset();
+    g_altAlone = false;
+    g_buttons = g_pushedButtons = 0;
+    g_pushedX = g_pushedY = 0;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
+}  // namespace platform_video_glue
+
+namespace platform_testing {
+
+void PushMouseMotion(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = CurrentSdlId();
+    event.motion.state = g_pushedButtons;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = x - g_pushedX;
+    event.motion.yrel = y - g_pushedY;
+    g_pushedX = x;
+    g_pushedY = y;
+    Push(event);
+}
+
+void PushMouseButton(int button, bool down, int clicks)
+{
+    if (down)
+        g_pushedButtons |= SDL_BUTTON(button);
+    else
+        g_pushedButtons &= ~SDL_BUTTON(button);
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = CurrentSdlId();
+    event.button.button = static_cast<Uint8>(button);
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = static_cast<Uint8>(clicks);
+    event.button.x = g_pushedX;
+    event.button.y = g_pushedY;
+    Push(event);
+}
+
+void PushKey(int vkey, bool down)
+{
+    int scancode = platform_user32::ScancodeFromVk(vkey);
+    if (!scancode) return;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = CurrentSdlId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = down && platform_user32::IsPushedKeyDown(scancode);
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    platform_user32::SetPushedKey(scancode, down);
+    Push(event);
+}
+
+void PushText(const char* utf8)
+{
+    if (!utf8) return;
+    // SDL's text events hold up to 31 bytes; longer text goes in pieces cut between characters.
+    size_t length = std::strlen(utf8), at = 0;
+    const size_t most = sizeof(SDL_TextInputEvent::text) - 1;
+    while (at < length) {
+        size_t count = length - at < most ? length - at : most;
+        while (count < length - at && (static_cast<unsigned char>(utf8[at + count]) & 0xC0) == 0x80) --count;
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = CurrentSdlId();
+        std::memcpy(event.text.text, utf8 + at, count);
+        Push(event);
+        at += count;
+    }
+}
+
+void PushCloseRequest() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+
+void PushMinimized(bool minimized)
+{
+    PushWindowEvent(minimized ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED);
+}
+
+}  // namespace platform_testing

@@ -1,0 +1,72 @@
+// The SDL glue: the one place that knows SDL's video, events, audio and joysticks. The
+// platform's libraries reach SDL through what this header declares.
+#ifndef PLATFORM_SDL_GLUE_H
+#define PLATFORM_SDL_GLUE_H
+
+#include <windows.h>
+
+#include "user32/user32_internal.h"
+
+struct SDL_Surface;
+
+namespace platform_video {
+
+// Exclusive full-screen mode of width x height for the window: a borderless full-screen
+// window showing the image scaled to fit with its aspect kept (letterboxed), or, when the
+// windowed setting is on, a window of exactly that size. False when the window is gone.
+bool SetDisplayMode(HWND hwnd, int width, int height);
+// Back to the window as it was before SetDisplayMode.
+void RestoreDisplayMode(HWND hwnd);
+
+// Shows `image` (the mode's size; an 8-bit image through its SDL palette) in the window at once.
+void Present(HWND hwnd, SDL_Surface* image);
+
+// True while the window is minimised.
+bool IsMinimized(HWND hwnd);
+
+// Called when a window is minimised or restored, after its WM_ACTIVATE is queued.
+void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized));
+
+}  // namespace platform_video
+
+// The glue's side for user32 (video_sdl.cpp; the event path in events_sdl.cpp).
+namespace platform_video_glue {
+
+// Initialises SDL video once; false (with a line on standard error unless `quiet`) when
+// there is no display.
+bool EnsureVideo(bool quiet = false);
+// Initialises SDL's event queue alone, for test hooks used before any window exists.
+void EnsureEvents();
+bool CreateSdlWindow(platform_user32::Window& window, const char* titleUtf8, int x, int y,
+                     int width, int height, SDL_Surface* icon);
+void DestroySdlWindow(platform_user32::Window& window);
+void ShowSdlWindow(platform_user32::Window& window, bool visible, bool minimized);
+// The one event path: pumps SDL and turns every pending event into messages.
+void PumpEvents();
+// Lets SDL read its devices so that its keyboard and mouse state is current.
+void PumpDevices();
+bool IsScancodeDown(int scancode);
+bool IsMouseButtonDown(int button);
+void SetCursorVisible(bool visible);
+// True where a message box can be shown to a user (a real display, not the dummy driver).
+bool CanShowMessageBox();
+SDL_Window* MessageBoxParent(HWND owner);
+// Tells the minimise handler set with platform_video::SetMinimizeHandler.
+void NotifyMinimized(HWND hwnd, bool minimized);
+// Switches a display-mode window between full screen and a window (Alt+Enter).
+void ToggleFullscreen(HWND hwnd);
+// A point in window pixels in the display mode's coordinates (through the letterbox scaling,
+// clamped to the mode); unchanged while the window has no mode.
+POINT MapToMode(HWND hwnd, int x, int y);
+// X11 (video_x11.cpp): watches a window's X window for destruction from outside; notes
+// DestroyNotify events; hands out, once each, the windows whose X window is gone.
+void WatchX11Window(HWND hwnd, SDL_Window* window);
+void NoteX11Event(const SDL_SysWMmsg* message);
+HWND TakeGoneX11Window();
+// Back to a fresh process's state, after the windows are gone.
+void ResetScreen();
+void ResetEvents();
+
+}  // namespace platform_video_glue
+
+#endif

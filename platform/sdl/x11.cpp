@@ -1,0 +1,94 @@
+// X11 safety for the SDL glue: a window whose X window someone else destroys (xdotool
+// windowclose, a dying window manager) becomes a close request, and the errors of requests
+// naming dead windows are ignored instead of ending the process in Xlib's default handler.
+#include "sdl/glue.h"
+#include "user32/user32_internal.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct XWindow {
+    HWND hwnd;
+    Window id;
+    bool gone;
+    bool reported;
+};
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+
+// Fixed storage: the error handler runs inside Xlib and may touch nothing else.
+constexpr size_t kMaxWindows = 64;
+XWindow g_windows[kMaxWindows];
+size_t g_count = 0;
+ErrorHandler g_previous = nullptr;
+bool g_installed = false;
+
+// Requests naming windows that no longer exist (ours, or ones SDL asks about while handling
+// the destruction) are harmless; other errors go to the handler installed before.
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        for (size_t i = 0; i < g_count; ++i)
+            if (g_windows[i].id == error->resourceid) g_windows[i].gone = true;
+        return 0;
+    }
+    return g_previous ? g_previous(display, error) : 0;
+}
+
+}  // namespace
+
+namespace platform_video_glue {
+
+void WatchX11Window(HWND hwnd, SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!g_installed) {
+        // Xlib is already loaded by SDL; its handler is reached the same way SDL reaches it.
+        void* xlib = SDL_LoadObject("libX11.so.6");
+        auto set = xlib ? reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(xlib, "XSetErrorHandler")) : nullptr;
+        if (!set) return;
+        g_previous = set(OnXError);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        g_installed = true;
+    }
+    // Entries of destroyed windows (which make no more X requests) are reused; so are X ids.
+    XWindow entry{hwnd, info.info.x11.window, false, false};
+    for (size_t i = 0; i < g_count; ++i) {
+        if (!platform_user32::FindWindow(g_windows[i].hwnd) || g_windows[i].id == entry.id) {
+            g_windows[i] = entry;
+            return;
+        }
+    }
+    if (g_count < kMaxWindows) g_windows[g_count++] = entry;
+}
+
+void NoteX11Event(const SDL_SysWMmsg* message)
+{
+    if (!message || message->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type != DestroyNotify) return;
+    for (size_t i = 0; i < g_count; ++i)
+        if (g_windows[i].id == event.xdestroywindow.window) g_windows[i].gone = true;
+}
+
+HWND TakeGoneX11Window()
+{
+    for (size_t i = 0; i < g_count; ++i) {
+        if (!g_windows[i].gone || g_windows[i].reported) continue;
+        g_windows[i].reported = true;
+        return g_windows[i].hwnd;
+    }
+    return nullptr;
+}
+
+}  // namespace platform_video_glue

@@ -1,0 +1,87 @@
+// State shared by user32 and the SDL glue: windows, the message queue's entry points for the
+// event path, key tables. Private to the platform.
+#ifndef PLATFORM_USER32_USER32_INTERNAL_H
+#define PLATFORM_USER32_USER32_INTERNAL_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_SysWMmsg;
+
+namespace platform_user32 {
+
+constexpr DWORD kWsMinimize = 0x20000000u;  // WS_MINIMIZE
+
+struct Window {
+    HWND handle = nullptr;
+    ATOM classAtom = 0;
+    UINT classStyle = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    bool visible = false;
+    bool minimized = false;
+    bool destroying = false;
+    bool sdlGone = false;  // its X window was destroyed from outside
+
+    // The SDL side, owned by the video glue.
+    SDL_Window* sdl = nullptr;
+    uint32_t sdlId = 0;
+    int modeWidth = 0, modeHeight = 0;  // display mode; 0 while none is set
+    bool modeFullscreen = false;
+    int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
+    bool savedBorderless = false;
+    SDL_Surface* converted = nullptr;  // mode image in the window surface's format, for scaling
+    SDL_Surface* lastTarget = nullptr;  // window surface of the last present
+    int lastTargetWidth = 0, lastTargetHeight = 0;
+};
+
+// ---- windows (user32_window.cpp) ----
+// The window behind a handle while it exists (also during its destruction), else null.
+Window* FindWindow(HWND hwnd);
+Window* FindWindowBySdlId(uint32_t id);
+HWND ActiveWindow();
+// The window input without a window of its own goes to: the active one, else the newest.
+HWND CurrentWindow();
+// Records activation changes that arrive from SDL (focus, minimise, restore).
+void SetActiveWindow(HWND hwnd);
+void SetMinimizedState(HWND hwnd, bool minimized);
+
+// ---- message queue (user32_message.cpp) ----
+// Queues a message from the event path; consecutive mouse moves merge into one, as Windows does.
+void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Text SDL delivered for the latest key press (Windows-1251); TranslateMessage turns it into
+// WM_CHAR. Text with no key press waiting for it is queued as WM_CHAR at once.
+void AttachKeyText(const std::string& text);
+bool IsQueued(HWND hwnd, UINT message);
+void KillWindowTimers(HWND hwnd);
+bool QuitPending();
+POINT LastMousePosition();
+void SetLastMousePosition(POINT point);
+
+// ---- keys (user32_input.cpp) ----
+// The virtual key a key message carries for an SDL scancode (generic VK_SHIFT, VK_CONTROL,
+// VK_MENU for either side), 0 when none.
+int VkFromScancode(int scancode);
+// An SDL scancode of a virtual key (the left one for generic modifiers), 0 when none.
+int ScancodeFromVk(int vkey);
+// The PC scan code of an SDL scancode, and whether it is an extended key.
+unsigned ScanCodeOf(int scancode, bool* extended);
+// Keys the test hooks pushed as SDL events, down from the moment they were pushed.
+void SetPushedKey(int scancode, bool down);
+bool IsPushedKeyDown(int scancode);
+
+}  // namespace platform_user32
+
+// Icon resources (user32_resource.cpp): the picture of a program icon handle, or null.
+SDL_Surface* PlatformIconSurface(HICON icon);
+// Called by each program's embedded icon at static-init time.
+void PlatformRegisterIcon(int id, const unsigned char* data, size_t size);
+
+
+#endif

@@ -1,0 +1,323 @@
+// The thread's one message queue: posted and input messages, the quit flag, timers, and
+// TranslateMessage's characters for the key presses SDL delivered text for.
+#include "sdl/glue.h"
+#include "user32/user32_internal.h"
+
+#include "common/hooks.h"
+
+#include <mmsystem.h>
+
+#include <deque>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    MSG msg;
+    bool input;       // came from the event path (Windows' input queue)
+    uint64_t serial;  // key presses: identifies the press the SDL text belongs to
+    std::string text;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapse;
+    TIMERPROC proc;
+    DWORD due;
+};
+
+// The key press PeekMessageA removed last, for TranslateMessage.
+struct RemovedKey {
+    uint64_t serial = 0;
+    MSG msg{};
+    std::string text;
+    bool translated = false;
+};
+
+std::deque<Entry> g_queue;
+std::vector<Timer> g_timers;
+bool g_quit = false;
+int g_quitCode = 0;
+uint64_t g_nextSerial = 1;
+uint64_t g_textTarget = 0;  // the latest key press queued by the event path
+RemovedKey g_removedKey;
+POINT g_mouse{0, 0};
+UINT_PTR g_nextThreadTimer = 0x7F00;
+
+void ResetQueue()
+{
+    g_queue.clear();
+    g_timers.clear();
+    g_quit = false;
+    g_quitCode = 0;
+    g_textTarget = 0;
+    g_removedKey = RemovedKey();
+    g_mouse = POINT{0, 0};
+}
+
+const int kRegistered = (platform_hooks::OnReset(ResetQueue), 0);
+
+MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = timeGetTime();
+    msg.pt = g_mouse;
+    return msg;
+}
+
+bool IsKeyPress(UINT message) { return message == WM_KEYDOWN || message == WM_SYSKEYDOWN; }
+
+// Whether a message passes PeekMessageA's window filter and range.
+bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last)
+{
+    if (hwnd == reinterpret_cast<HWND>(-1)) {
+        if (msg.hwnd) return false;
+    } else if (hwnd && msg.hwnd != hwnd) {
+        return false;
+    }
+    if (first == 0 && last == 0) return true;
+    return msg.message >= first && msg.message <= last;
+}
+
+// Characters go before any input still queued, as Windows' posted messages precede input.
+void QueueCharacters(HWND hwnd, UINT message, const std::string& chars, LPARAM lParam)
+{
+    auto at = g_queue.begin();
+    while (at != g_queue.end() && !at->input) ++at;
+    for (unsigned char c : chars) {
+        at = g_queue.insert(at, Entry{MakeMsg(hwnd, message, c, lParam), false, 0, {}});
+        ++at;
+    }
+}
+
+// The control character Windows gives for a key without text (Escape, Return, Backspace,
+// Tab, Ctrl+letter), or 0.
+unsigned char ControlCharacter(WPARAM vkey)
+{
+    switch (vkey) {
+    case VK_ESCAPE: return 0x1B;
+    case VK_RETURN: return 0x0D;
+    case VK_BACK: return 0x08;
+    case VK_TAB: return 0x09;
+    default: break;
+    }
+    bool ctrl = GetAsyncKeyState(VK_CONTROL) & 0x8000, alt = GetAsyncKeyState(VK_MENU) & 0x8000;
+    if (ctrl && !alt && vkey >= 'A' && vkey <= 'Z') return static_cast<unsigned char>(vkey - 'A' + 1);
+    return 0;
+}
+
+bool TimerDue(const Timer& timer, DWORD now) { return static_cast<int32_t>(now - timer.due) >= 0; }
+
+}  // namespace
+
+namespace platform_user32 {
+
+void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE && !g_queue.empty()) {
+        Entry& last = g_queue.back();
+        if (last.input && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == hwnd &&
+            last.msg.wParam == wParam) {
+            last.msg = MakeMsg(hwnd, message, wParam, lParam);
+            return;
+        }
+    }
+    uint64_t serial = 0;
+    if (IsKeyPress(message)) serial = g_textTarget = g_nextSerial++;
+    g_queue.push_back(Entry{MakeMsg(hwnd, message, wParam, lParam), true, serial, {}});
+}
+
+void AttachKeyText(const std::string& text)
+{
+    if (text.empty()) return;
+    if (g_textTarget) {
+        for (auto& entry : g_queue) {
+            if (entry.serial == g_textTarget) {
+                entry.text += text;
+                return;
+            }
+        }
+        if (g_removedKey.serial == g_textTarget) {
+            if (!g_removedKey.translated) {
+                g_removedKey.text += text;
+                return;
+            }
+            const MSG& key = g_removedKey.msg;
+            QueueCharacters(key.hwnd, key.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, text, key.lParam);
+            return;
+        }
+    }
+    // Text no key press is waiting for (an input method's, say): characters of their own.
+    HWND hwnd = CurrentWindow();
+    if (!hwnd) return;
+    for (unsigned char c : text) g_queue.push_back(Entry{MakeMsg(hwnd, WM_CHAR, c, 1), true, 0, {}});
+}
+
+bool IsQueued(HWND hwnd, UINT message)
+{
+    for (const auto& entry : g_queue)
+        if (entry.msg.hwnd == hwnd && entry.msg.message == message) return true;
+    return false;
+}
+
+void KillWindowTimers(HWND hwnd)
+{
+    for (size_t i = g_timers.size(); i-- > 0;)
+        if (g_timers[i].hwnd == hwnd) g_timers.erase(g_timers.begin() + static_cast<long>(i));
+}
+
+bool QuitPending() { return g_quit; }
+
+POINT LastMousePosition() { return g_mouse; }
+
+void SetLastMousePosition(POINT point) { g_mouse = point; }
+
+}  // namespace platform_user32
+
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg)
+{
+    if (!msg) return FALSE;
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    platform_video_glue::PumpEvents();
+    bool remove = removeMsg & PM_REMOVE;
+
+    for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+        if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
+        *msg = it->msg;
+        if (remove) {
+            if (it->serial) {
+                g_removedKey.serial = it->serial;
+                g_removedKey.msg = it->msg;
+                g_removedKey.text = it->text;
+                g_removedKey.translated = false;
+            }
+            g_queue.erase(it);
+        }
+        return TRUE;
+    }
+    // The quit message passes any range, but belongs to no window.
+    if (g_quit && (!hwnd || hwnd == reinterpret_cast<HWND>(-1))) {
+        *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
+        if (remove) g_quit = false;
+        return TRUE;
+    }
+    DWORD now = timeGetTime();
+    for (auto& timer : g_timers) {
+        if (!TimerDue(timer, now)) continue;
+        MSG candidate = MakeMsg(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
+        if (!Matches(candidate, hwnd, filterMin, filterMax)) continue;
+        *msg = candidate;
+        if (remove) timer.due = now + timer.elapse;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL WINAPI TranslateMessage(const MSG* msg)
+{
+    if (!msg) return FALSE;
+    UINT message = msg->message;
+    if (message == WM_KEYUP || message == WM_SYSKEYUP) return TRUE;
+    if (!IsKeyPress(message)) return FALSE;
+
+    std::string chars;
+    if (g_removedKey.serial && !g_removedKey.translated && g_removedKey.msg.hwnd == msg->hwnd &&
+        g_removedKey.msg.message == message && g_removedKey.msg.wParam == msg->wParam &&
+        g_removedKey.msg.lParam == msg->lParam) {
+        g_removedKey.translated = true;
+        chars = g_removedKey.text;
+    }
+    if (chars.empty()) {
+        unsigned char control = ControlCharacter(msg->wParam);
+        if (control) chars.assign(1, static_cast<char>(control));
+    }
+    QueueCharacters(msg->hwnd, message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, chars, msg->lParam);
+    return TRUE;
+}
+
+LRESULT WINAPI DispatchMessageA(const MSG* msg)
+{
+    if (!msg || !msg->hwnd) return 0;
+    platform_user32::Window* window = platform_user32::FindWindow(msg->hwnd);
+    if (!window) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        // Only a timer procedure that is really registered for this timer gets called.
+        for (const auto& timer : g_timers) {
+            if (timer.hwnd == msg->hwnd && timer.id == msg->wParam &&
+                reinterpret_cast<LPARAM>(timer.proc) == msg->lParam) {
+                TIMERPROC proc = timer.proc;
+                proc(msg->hwnd, WM_TIMER, msg->wParam, timeGetTime());
+                return 0;
+            }
+        }
+        return 0;
+    }
+    WNDPROC proc = window->proc;
+    return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    g_queue.push_back(Entry{MakeMsg(hwnd, message, wParam, lParam), false, 0, {}});
+    return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exitCode)
+{
+    g_quit = true;
+    g_quitCode = exitCode;
+}
+
+UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    // Windows keeps periods between USER_TIMER_MINIMUM and USER_TIMER_MAXIMUM.
+    if (elapse < 10) elapse = 10;
+    if (elapse > 0x7FFFFFFF) elapse = 0x7FFFFFFF;
+    DWORD due = timeGetTime() + elapse;
+    if (!hwnd) {
+        for (auto& timer : g_timers) {
+            if (!timer.hwnd && timer.id == id && id) {
+                timer = Timer{nullptr, id, elapse, proc, due};
+                return id;
+            }
+        }
+        id = g_nextThreadTimer++;
+        g_timers.push_back(Timer{nullptr, id, elapse, proc, due});
+        return id;
+    }
+    for (auto& timer : g_timers) {
+        if (timer.hwnd == hwnd && timer.id == id) {
+            timer = Timer{hwnd, id, elapse, proc, due};
+            return id ? id : 1;
+        }
+    }
+    g_timers.push_back(Timer{hwnd, id, elapse, proc, due});
+    return id ? id : 1;
+}
+
+BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (size_t i = 0; i < g_timers.size(); ++i) {
+        if (g_timers[i].hwnd == hwnd && g_timers[i].id == id) {
+            g_timers.erase(g_timers.begin() + static_cast<long>(i));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,0 +1,172 @@
+// The program's resources: icons embedded at build time (PlatformRegisterIcon), LoadIconA,
+// LoadCursorA and the module handle. Icon files are parsed here because SDL2 reads no .ico.
+#include "user32/user32_internal.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kErrorResourceNameNotFound = 1814;
+constexpr DWORD kErrorModNotFound = 126;
+constexpr uintptr_t kModuleHandle = 0x00400000;  // the image base of a Windows program
+constexpr uintptr_t kIconBase = 0x00A10000;      // program icons: kIconBase + index
+constexpr uintptr_t kStockIconBase = 0x00A20000;
+constexpr uintptr_t kStockCursorBase = 0x00A30000;
+constexpr unsigned kPredefinedFirst = 32512, kPredefinedLast = 32651;  // IDC_/IDI_ resources
+
+struct Icon {
+    int id;
+    const unsigned char* data;
+    size_t size;
+    SDL_Surface* surface;  // parsed on first use; lives as long as the process
+    bool parsed;
+};
+
+struct IconTable {
+    std::vector<Icon> icons;
+    ~IconTable()
+    {
+        for (Icon& icon : icons) SDL_FreeSurface(icon.surface);
+    }
+};
+
+// Static-init order across files is undefined; a function-local table is ready when asked.
+std::vector<Icon>& Icons()
+{
+    static IconTable table;
+    return table.icons;
+}
+
+uint32_t Read16(const unsigned char* p) { return p[0] | p[1] << 8; }
+uint32_t Read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// The image of an .ico file with the most pixels and colours as an ARGB surface: the DIB's
+// colour table or direct colours, transparent where the AND mask is set (or by alpha at 32
+// bits). Null for anything that is not such a file.
+SDL_Surface* ParseIcon(const unsigned char* data, size_t size)
+{
+    if (size < 6 || Read16(data) != 0 || Read16(data + 2) != 1) return nullptr;
+    uint32_t count = Read16(data + 4);
+    if (count == 0 || size < 6 + 16 * static_cast<size_t>(count)) return nullptr;
+    const unsigned char* best = nullptr;
+    uint32_t bestScore = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = data + 6 + 16 * i;
+        uint32_t w = entry[0] ? entry[0] : 256, h = entry[1] ? entry[1] : 256;
+        uint32_t score = w * h * 64 + Read16(entry + 6);
+        if (score > bestScore) best = entry, bestScore = score;
+    }
+    uint32_t bytes = Read32(best + 8), offset = Read32(best + 12);
+    if (offset > size || bytes > size - offset || bytes < 40) return nullptr;
+    const unsigned char* dib = data + offset;
+    uint32_t headerSize = Read32(dib);
+    int32_t width = static_cast<int32_t>(Read32(dib + 4));
+    int32_t height = static_cast<int32_t>(Read32(dib + 8)) / 2;  // colour image, then mask
+    uint32_t bits = Read16(dib + 14), compression = Read32(dib + 16), used = Read32(dib + 32);
+    if (headerSize < 40 || headerSize > bytes || width <= 0 || width > 256 || height <= 0 ||
+        height > 256 || compression != 0)
+        return nullptr;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return nullptr;
+    uint32_t colours = bits <= 8 ? (used && used <= (1u << bits) ? used : 1u << bits) : 0;
+    size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    size_t maskRowBytes = ((static_cast<size_t>(width) + 31) / 32) * 4;
+    size_t needed = headerSize + 4 * colours + (rowBytes + maskRowBytes) * static_cast<size_t>(height);
+    if (needed > bytes) return nullptr;
+    const unsigned char* table = dib + headerSize;
+    const unsigned char* pixels = table + 4 * colours;
+    const unsigned char* mask = pixels + rowBytes * static_cast<size_t>(height);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    bool anyAlpha = false;
+    for (int32_t y = 0; y < height; ++y) {
+        const unsigned char* row = pixels + rowBytes * static_cast<size_t>(height - 1 - y);  // bottom-up
+        for (int32_t x = 0; x < width; ++x)
+            if (bits == 32 && row[4 * x + 3]) anyAlpha = true;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        size_t source = static_cast<size_t>(height - 1 - y);
+        const unsigned char* row = pixels + rowBytes * source;
+        const unsigned char* maskRow = mask + maskRowBytes * source;
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t b, g, r, a = 255;
+            if (bits <= 8) {
+                uint32_t bit = static_cast<uint32_t>(x) * bits;
+                uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                const unsigned char* colour = table + 4 * (index < colours ? index : 0);
+                b = colour[0], g = colour[1], r = colour[2];
+            } else {
+                const unsigned char* p = row + static_cast<size_t>(x) * (bits / 8);
+                b = p[0], g = p[1], r = p[2];
+                if (bits == 32 && anyAlpha) a = p[3];
+            }
+            if (!anyAlpha && (maskRow[x / 8] >> (7 - x % 8) & 1)) a = 0;
+            out[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    return surface;
+}
+
+}  // namespace
+
+void PlatformRegisterIcon(int id, const unsigned char* data, size_t size)
+{
+    for (auto& icon : Icons()) {
+        if (icon.id == id) {
+            SDL_FreeSurface(icon.surface);
+            icon = Icon{id, data, size, nullptr, false};
+            return;
+        }
+    }
+    Icons().push_back(Icon{id, data, size, nullptr, false});
+}
+
+// The picture of a program icon handle, or null (stock icons have none).
+SDL_Surface* PlatformIconSurface(HICON handle)
+{
+    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    if (value < kIconBase || value - kIconBase >= Icons().size()) return nullptr;
+    Icon& icon = Icons()[value - kIconBase];
+    if (!icon.parsed) {
+        icon.surface = ParseIcon(icon.data, icon.size);
+        icon.parsed = true;
+    }
+    return icon.surface;
+}
+
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
+{
+    uintptr_t id = reinterpret_cast<uintptr_t>(name);
+    if ((id >> 16) == 0) {
+        if (!instance && id >= kPredefinedFirst && id <= kPredefinedLast)
+            return reinterpret_cast<HICON>(kStockIconBase + id);
+        if (instance) {
+            auto& icons = Icons();
+            for (size_t i = 0; i < icons.size(); ++i)
+                if (static_cast<uintptr_t>(icons[i].id) == id && PlatformIconSurface(reinterpret_cast<HICON>(kIconBase + i)))
+                    return reinterpret_cast<HICON>(kIconBase + i);
+        }
+    }
+    SetLastError(kErrorResourceNameNotFound);
+    return nullptr;
+}
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)
+{
+    uintptr_t id = reinterpret_cast<uintptr_t>(name);
+    if (!instance && id >= kPredefinedFirst && id <= kPredefinedLast)
+        return reinterpret_cast<HCURSOR>(kStockCursorBase + id);
+    SetLastError(kErrorResourceNameNotFound);
+    return nullptr;
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
+{
+    if (!moduleName) return reinterpret_cast<HMODULE>(kModuleHandle);
+    SetLastError(kErrorModNotFound);
+    return nullptr;
+}

@@ -1,0 +1,349 @@
+// Window classes and top-level windows: creation and destruction with their synchronous
+// messages, showing and activation, window longs and the default window procedure.
+#include "sdl/glue.h"
+#include "user32/user32_internal.h"
+
+#include "common/codepage1251.h"
+#include "common/hooks.h"
+
+#include <map>
+#include <memory>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+using platform_user32::Window;
+
+struct WindowClass {
+    std::string name;
+    ATOM atom;
+    WNDCLASSA info;
+};
+
+std::vector<WindowClass> g_classes;
+ATOM g_nextAtom = 0xC000;
+// Windows by handle; handles only grow, so the last entry is the newest window and no
+// handle value ever comes back.
+std::map<uintptr_t, std::unique_ptr<Window>> g_windows;
+uintptr_t g_nextHandle = 0x00010010;
+HWND g_active = nullptr;
+
+constexpr int kCwUseDefault = static_cast<int>(0x80000000u);
+constexpr DWORD kErrorClassHasWindows = 1412;
+constexpr DWORD kErrorInvalidIndex = 1413;
+
+void ResetWindows()
+{
+    for (auto& entry : g_windows) platform_video_glue::DestroySdlWindow(*entry.second);
+    g_windows.clear();
+    g_classes.clear();
+    g_active = nullptr;
+    platform_video_glue::ResetScreen();
+    platform_video_glue::ResetEvents();
+}
+
+const int kRegistered = (platform_hooks::OnReset(ResetWindows), 0);
+
+bool IsAtom(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
+
+// The class `name` (a string or an atom) of `instance`, or any instance's when none matches.
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance, bool exactInstance)
+{
+    if (!name) return nullptr;
+    WindowClass* other = nullptr;
+    for (auto& cls : g_classes) {
+        bool same = IsAtom(name) ? cls.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
+                                 : strcasecmp(cls.name.c_str(), name) == 0;
+        if (!same) continue;
+        if (cls.info.hInstance == instance) return &cls;
+        other = &cls;
+    }
+    return exactInstance ? nullptr : other;
+}
+
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window || !window->proc) return 0;
+    WNDPROC proc = window->proc;
+    return proc(hwnd, message, wParam, lParam);
+}
+
+void UpdateStyle(Window& window)
+{
+    window.style &= ~(WS_VISIBLE | platform_user32::kWsMinimize);
+    if (window.visible) window.style |= WS_VISIBLE;
+    if (window.minimized) window.style |= platform_user32::kWsMinimize;
+}
+
+// Makes hwnd the active window: the previous one hears WA_INACTIVE first, then hwnd WA_ACTIVE.
+void Activate(HWND hwnd)
+{
+    HWND previous = g_active;
+    g_active = hwnd;
+    if (previous && previous != hwnd) {
+        Window* old = platform_user32::FindWindow(previous);
+        if (old) Send(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized), 0);
+    }
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (window && g_active == hwnd) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
+}
+
+void Deactivate(HWND hwnd)
+{
+    if (g_active != hwnd) return;
+    g_active = nullptr;
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (window) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window->minimized), 0);
+}
+
+void Forget(HWND hwnd)
+{
+    auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
+    if (it == g_windows.end()) return;
+    platform_video_glue::DestroySdlWindow(*it->second);
+    g_windows.erase(it);
+    if (g_active == hwnd) g_active = nullptr;
+}
+
+}  // namespace
+
+namespace platform_user32 {
+
+Window* FindWindow(HWND hwnd)
+{
+    auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
+    return it == g_windows.end() ? nullptr : it->second.get();
+}
+
+Window* FindWindowBySdlId(uint32_t id)
+{
+    if (id == 0) return nullptr;
+    for (auto& entry : g_windows)
+        if (entry.second->sdlId == id) return entry.second.get();
+    return nullptr;
+}
+
+HWND ActiveWindow() { return g_active; }
+
+HWND CurrentWindow()
+{
+    if (g_active) return g_active;
+    for (auto it = g_windows.rbegin(); it != g_windows.rend(); ++it)
+        if (!it->second->destroying) return it->second->handle;
+    return nullptr;
+}
+
+void SetActiveWindow(HWND hwnd) { g_active = hwnd; }
+
+void SetMinimizedState(HWND hwnd, bool minimized)
+{
+    Window* window = FindWindow(hwnd);
+    if (!window) return;
+    window->minimized = minimized;
+    UpdateStyle(*window);
+}
+
+}  // namespace platform_user32
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
+{
+    long armed = 0;
+    if (platform_hooks::ShouldFail("RegisterClassA", &armed)) {
+        SetLastError(static_cast<DWORD>(armed));
+        return 0;
+    }
+    if (!wndClass || !wndClass->lpszClassName || IsAtom(wndClass->lpszClassName) ||
+        !*wndClass->lpszClassName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (FindClass(wndClass->lpszClassName, wndClass->hInstance, true)) {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    WindowClass cls{wndClass->lpszClassName, g_nextAtom, *wndClass};
+    cls.info.lpszClassName = nullptr;
+    cls.info.lpszMenuName = nullptr;
+    g_nextAtom = g_nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(g_nextAtom + 1);
+    g_classes.push_back(cls);
+    return cls.atom;
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
+{
+    WindowClass* cls = FindClass(className, instance, true);
+    if (!cls) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    for (auto& entry : g_windows) {
+        if (entry.second->classAtom == cls->atom) {
+            SetLastError(kErrorClassHasWindows);
+            return FALSE;
+        }
+    }
+    g_classes.erase(g_classes.begin() + (cls - g_classes.data()));
+    return TRUE;
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND, HMENU, HINSTANCE instance, LPVOID)
+{
+    long armed = 0;
+    if (platform_hooks::ShouldFail("CreateWindowExA", &armed)) {
+        SetLastError(static_cast<DWORD>(armed));
+        return nullptr;
+    }
+    WindowClass* cls = FindClass(className, instance, false);
+    if (!cls) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    if (!platform_video_glue::EnsureVideo()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    if (width == kCwUseDefault || height == kCwUseDefault) width = 640, height = 480;
+
+    auto window = std::make_unique<Window>();
+    window->handle = reinterpret_cast<HWND>(g_nextHandle);
+    g_nextHandle += 0x10;
+    window->classAtom = cls->atom;
+    window->classStyle = cls->info.style;
+    window->proc = cls->info.lpfnWndProc;
+    window->instance = instance;
+    window->exStyle = exStyle;
+    window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
+    std::string title = platform_cp1251::ToUtf8(windowName);
+    if (!platform_video_glue::CreateSdlWindow(*window, title.c_str(), x == kCwUseDefault ? INT32_MIN : x, y,
+                                              width, height, PlatformIconSurface(cls->info.hIcon))) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    HWND hwnd = window->handle;
+    g_windows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(window);
+
+    if (!Send(hwnd, WM_NCCREATE, 0, 0)) {
+        Send(hwnd, WM_NCDESTROY, 0, 0);
+        Forget(hwnd);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd)) return nullptr;
+    if (Send(hwnd, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd)) return nullptr;
+    if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
+}
+
+BOOL WINAPI DestroyWindow(HWND hwnd)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (window->destroying) return FALSE;
+    window->destroying = true;
+    if (window->visible) {
+        window->visible = false;
+        UpdateStyle(*window);
+        platform_video_glue::ShowSdlWindow(*window, false, window->minimized);
+    }
+    Deactivate(hwnd);
+    Send(hwnd, WM_DESTROY, 0, 0);
+    platform_user32::KillWindowTimers(hwnd);
+    Send(hwnd, WM_NCDESTROY, 0, 0);
+    Forget(hwnd);
+    return TRUE;
+}
+
+BOOL WINAPI IsWindow(HWND hwnd) { return platform_user32::FindWindow(hwnd) != nullptr; }
+
+BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    bool wasVisible = window->visible, wasMinimized = window->minimized;
+    bool visible = true, minimized = false, activate = false;
+    switch (cmdShow) {
+    case SW_HIDE: visible = false, minimized = wasMinimized; break;
+    case SW_SHOWMINIMIZED: minimized = true, activate = true; break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: minimized = true; break;
+    case SW_SHOWNOACTIVATE: break;
+    case SW_SHOWNA: minimized = wasMinimized; break;
+    case SW_SHOW: minimized = wasMinimized, activate = true; break;
+    default: activate = true; break;  // SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, SW_SHOWDEFAULT
+    }
+    window->visible = visible;
+    window->minimized = minimized;
+    UpdateStyle(*window);
+    if (visible != wasVisible || minimized != wasMinimized)
+        platform_video_glue::ShowSdlWindow(*window, visible, minimized);
+
+    bool isActive = g_active == hwnd;
+    if (!visible || (minimized && !activate)) {
+        Deactivate(hwnd);
+    } else if (activate && (!isActive || minimized != wasMinimized)) {
+        Activate(hwnd);
+    } else if (isActive && minimized != wasMinimized) {
+        Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), 0);
+    }
+    if (minimized != wasMinimized && IsWindow(hwnd)) platform_video_glue::NotifyMinimized(hwnd, minimized);
+    return wasVisible;
+}
+
+BOOL WINAPI UpdateWindow(HWND hwnd)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LONG WINAPI GetWindowLongA(HWND hwnd, int index)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    switch (index) {
+    case GWL_STYLE: return static_cast<LONG>(window->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(window->exStyle);
+    case GWL_HINSTANCE: return static_cast<LONG>(reinterpret_cast<uintptr_t>(window->instance));
+    case GWL_ID: return 0;
+    default: SetLastError(kErrorInvalidIndex); return 0;
+    }
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window, through WM_CLOSE as the system menu's Close does.
+        if (wParam == VK_F1 + 3 && (lParam & (1L << 29))) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    default: return 0;
+    }
+}
+
+LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return Send(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,37 @@
+// The multimedia timer: timeGetTime over the monotonic clock, and the test hook that freezes it.
+#include <mmsystem.h>
+
+#include "testing.h"
+#include "common/hooks.h"
+
+#include <ctime>
+
+namespace {
+
+bool g_frozen = false;
+DWORD g_frozenAt = 0;
+
+const int kRegistered = (platform_hooks::OnReset([] { g_frozen = false; }), 0);
+
+}  // namespace
+
+DWORD WINAPI timeGetTime(void)
+{
+    if (g_frozen) return g_frozenAt;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<DWORD>(ms);
+}
+
+namespace platform_testing {
+
+void SetClock(DWORD ms)
+{
+    g_frozen = true;
+    g_frozenAt = ms;
+}
+
+void ReleaseClock() { g_frozen = false; }
+
+}  // namespace platform_testing
