@@ -3,6 +3,7 @@
 // SDL events become messages in video_sdl_events.cpp.
 #include "sdl/glue.h"
 
+#include "common/settings.h"
 #include "testing.h"
 #include "user32/user32_internal.h"
 
@@ -248,8 +249,7 @@ bool SetDisplayMode(HWND hwnd, int width, int height)
     window->modeWidth = width;
     window->modeHeight = height;
     FreeConverted(*window);
-    const char* windowed = std::getenv("GAMELAYER_WINDOWED");
-    ApplyMode(*window, !(windowed && std::strcmp(windowed, "1") == 0));
+    ApplyMode(*window, !platform_settings::Current().windowed);
     return true;
 }
 

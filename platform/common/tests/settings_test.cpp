@@ -1,0 +1,220 @@
+// The Linux build's settings: environment over gamelayer.ini over the defaults, each bad
+// value or line named in one line and the default kept.
+#include "common/settings.h"
+
+#include "testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using platform_settings::Renderer;
+using platform_settings::Scale;
+using platform_settings::Settings;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/settings_testXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        directory = dir;
+        ini = directory + "/gamelayer.ini";
+    }
+    void TearDown() override
+    {
+        std::remove(ini.c_str());
+        rmdir(directory.c_str());
+    }
+    void WriteIni(const std::string& text) { std::ofstream(ini) << text; }
+    Settings Read(std::string* problems = nullptr)
+    {
+        return platform_settings::Read(
+            [this](const char* name) -> const char* {
+                auto it = environment.find(name);
+                return it == environment.end() ? nullptr : it->second.c_str();
+            },
+            ini.c_str(), problems);
+    }
+    static int Lines(const std::string& text)
+    {
+        int lines = 0;
+        for (char c : text) lines += c == '\n';
+        return lines;
+    }
+
+    std::string directory, ini;
+    std::map<std::string, std::string> environment;
+};
+
+TEST_F(SettingsTest, WithoutEnvironmentOrFileEachSettingHasItsDefault)
+{
+    std::string problems;
+    Settings s = Read(&problems);
+    EXPECT_FALSE(s.windowed);
+    EXPECT_EQ(s.scale, Scale::Sharp);
+    EXPECT_EQ(s.renderer, Renderer::Auto);
+    EXPECT_EQ(s.maxFps, 0);
+    EXPECT_FALSE(s.vsync);
+    EXPECT_EQ(problems, "");
+}
+
+TEST_F(SettingsTest, TheFileSetsEveryKeyAndTheEnvironmentOverridesIt)
+{
+    WriteIni("# full screen, paced\n"
+             "windowed=1\n"
+             "  scale = integer  \r\n"
+             "\n"
+             "renderer=gpu # on the laptop\n"
+             "max_fps=60\n"
+             "vsync=on\n");
+    std::string problems;
+    Settings fromFile = Read(&problems);
+    EXPECT_TRUE(fromFile.windowed);
+    EXPECT_EQ(fromFile.scale, Scale::Integer);
+    EXPECT_EQ(fromFile.renderer, Renderer::Gpu);
+    EXPECT_EQ(fromFile.maxFps, 60);
+    EXPECT_TRUE(fromFile.vsync);
+    EXPECT_EQ(problems, "");
+
+    environment = {{"GAMELAYER_WINDOWED", "0"},   {"GAMELAYER_SCALE", "stretch"},
+                   {"GAMELAYER_RENDERER", "software"}, {"GAMELAYER_MAX_FPS", "144"},
+                   {"GAMELAYER_VSYNC", "false"}};
+    Settings fromEnvironment = Read(&problems);
+    EXPECT_FALSE(fromEnvironment.windowed);
+    EXPECT_EQ(fromEnvironment.scale, Scale::Stretch);
+    EXPECT_EQ(fromEnvironment.renderer, Renderer::Software);
+    EXPECT_EQ(fromEnvironment.maxFps, 144);
+    EXPECT_FALSE(fromEnvironment.vsync);
+    EXPECT_EQ(problems, "");
+
+    // An empty variable counts as unset: the file's value stands.
+    environment = {{"GAMELAYER_SCALE", ""}};
+    EXPECT_EQ(Read().scale, Scale::Integer);
+}
+
+TEST_F(SettingsTest, EveryNamedValueIsTaken)
+{
+    struct Case {
+        const char* variable;
+        const char* value;
+        Scale scale;
+        Renderer renderer;
+        bool windowed;
+    } cases[] = {
+        {"GAMELAYER_SCALE", "sharp", Scale::Sharp, Renderer::Auto, false},
+        {"GAMELAYER_SCALE", "integer", Scale::Integer, Renderer::Auto, false},
+        {"GAMELAYER_SCALE", "nearest", Scale::Nearest, Renderer::Auto, false},
+        {"GAMELAYER_SCALE", "smooth", Scale::Smooth, Renderer::Auto, false},
+        {"GAMELAYER_SCALE", "Stretch", Scale::Stretch, Renderer::Auto, false},
+        {"GAMELAYER_RENDERER", "software", Scale::Sharp, Renderer::Software, false},
+        {"GAMELAYER_RENDERER", "GPU", Scale::Sharp, Renderer::Gpu, false},
+        {"GAMELAYER_RENDERER", "auto", Scale::Sharp, Renderer::Auto, false},
+        {"GAMELAYER_WINDOWED", "yes", Scale::Sharp, Renderer::Auto, true},
+        {"GAMELAYER_WINDOWED", "true", Scale::Sharp, Renderer::Auto, true},
+        {"GAMELAYER_WINDOWED", "no", Scale::Sharp, Renderer::Auto, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        environment = {{c.variable, c.value}};
+        std::string problems;
+        Settings s = Read(&problems);
+        EXPECT_EQ(s.scale, c.scale);
+        EXPECT_EQ(s.renderer, c.renderer);
+        EXPECT_EQ(s.windowed, c.windowed);
+        EXPECT_EQ(problems, "");
+    }
+}
+
+TEST_F(SettingsTest, ABadValueIsNamedInOneLineAndTheDefaultUsed)
+{
+    struct Case {
+        const char* variable;
+        const char* value;
+        const char* named;  // what the line must hold
+    } cases[] = {
+        {"GAMELAYER_SCALE", "huge", "GAMELAYER_SCALE: scale \"huge\""},
+        {"GAMELAYER_RENDERER", "vulkan", "GAMELAYER_RENDERER: renderer \"vulkan\""},
+        {"GAMELAYER_MAX_FPS", "-1", "max_fps \"-1\""},
+        {"GAMELAYER_MAX_FPS", "60fps", "max_fps \"60fps\""},
+        {"GAMELAYER_MAX_FPS", "10001", "max_fps \"10001\""},
+        {"GAMELAYER_MAX_FPS", "99999999999", "max_fps \"99999999999\""},
+        {"GAMELAYER_VSYNC", "maybe", "vsync \"maybe\""},
+        {"GAMELAYER_WINDOWED", "2", "windowed \"2\""},
+    };
+    // The file sets other values: a bad variable still means the default, not the file's.
+    WriteIni("windowed=1\nscale=nearest\nrenderer=gpu\nmax_fps=30\nvsync=1\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        environment = {{c.variable, c.value}};
+        std::string problems;
+        Settings s = Read(&problems);
+        EXPECT_EQ(Lines(problems), 1) << problems;
+        EXPECT_NE(problems.find(c.named), std::string::npos) << problems;
+        Settings defaults;
+        std::string variable = c.variable;
+        if (variable == "GAMELAYER_SCALE") EXPECT_EQ(s.scale, defaults.scale);
+        if (variable == "GAMELAYER_RENDERER") EXPECT_EQ(s.renderer, defaults.renderer);
+        if (variable == "GAMELAYER_MAX_FPS") EXPECT_EQ(s.maxFps, defaults.maxFps);
+        if (variable == "GAMELAYER_VSYNC") EXPECT_EQ(s.vsync, defaults.vsync);
+        if (variable == "GAMELAYER_WINDOWED") EXPECT_EQ(s.windowed, defaults.windowed);
+    }
+}
+
+TEST_F(SettingsTest, BadLinesOfTheFileAreNamedWithTheirNumberAndTheRestIsRead)
+{
+    WriteIni("scale=integer\n"
+             "fullscreen=1\n"
+             "max_fps=fast\n"
+             "just words\n"
+             "max_fps=75\n");
+    std::string problems;
+    Settings s = Read(&problems);
+    EXPECT_EQ(s.scale, Scale::Integer);
+    EXPECT_EQ(s.maxFps, 75);  // the later good line wins over the bad one
+    EXPECT_EQ(Lines(problems), 3) << problems;
+    EXPECT_NE(problems.find(ini + " line 2: unknown setting \"fullscreen\""), std::string::npos) << problems;
+    EXPECT_NE(problems.find(ini + " line 3: max_fps \"fast\""), std::string::npos) << problems;
+    EXPECT_NE(problems.find(ini + " line 4: \"just words\" is not key=value"), std::string::npos) << problems;
+}
+
+// The process's own settings come from its environment and the working directory's file,
+// with problems on standard error, and are read again after a platform reset.
+TEST_F(SettingsTest, CurrentReadsTheWorkingDirectoryAndStandardError)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(directory.c_str()), 0);
+    WriteIni("scale=smooth\nmax_fps=many\n");
+    unsetenv("GAMELAYER_SCALE");
+    unsetenv("GAMELAYER_MAX_FPS");
+    setenv("GAMELAYER_RENDERER", "software", 1);
+    platform_testing::Reset();
+    ::testing::internal::CaptureStderr();
+    Settings s = platform_settings::Current();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.scale, Scale::Smooth);
+    EXPECT_EQ(s.renderer, Renderer::Software);
+    EXPECT_EQ(s.maxFps, 0);
+    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_NE(err.find("max_fps \"many\""), std::string::npos) << err;
+
+    // Read once: a changed file is seen only after a reset.
+    WriteIni("scale=integer\n");
+    EXPECT_EQ(platform_settings::Current().scale, Scale::Smooth);
+    platform_testing::Reset();
+    EXPECT_EQ(platform_settings::Current().scale, Scale::Integer);
+
+    unsetenv("GAMELAYER_RENDERER");
+    ASSERT_EQ(chdir(previous), 0);
+    platform_testing::Reset();
+}
+
+}  // namespace
