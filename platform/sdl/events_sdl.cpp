@@ -168,8 +168,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // The window surface still holds the last picture; show it again.
-        if (window->lastTarget && SDL_GetWindowSurface(window->sdl) == window->lastTarget)
-            SDL_UpdateWindowSurface(window->sdl);
+        platform_video_glue::ShowLastFrame(window->sdl);
         break;
     default: break;
     }

@@ -63,6 +63,12 @@ POINT MapToMode(HWND hwnd, int x, int y);
 void WatchX11Window(HWND hwnd, SDL_Window* window);
 void NoteX11Event(const SDL_SysWMmsg* message);
 HWND TakeGoneX11Window();
+// Presentation (present_sdl.cpp): drops what is kept for a window's presents, so the next
+// one starts afresh (bars painted again); shows the last frame again after an expose;
+// forgets every window and the present count.
+void ForgetPresent(SDL_Window* window);
+void ShowLastFrame(SDL_Window* window);
+void ResetPresent();
 // Back to a fresh process's state, after the windows are gone.
 void ResetScreen();
 void ResetEvents();

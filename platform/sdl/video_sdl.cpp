@@ -1,5 +1,5 @@
-// The SDL video glue: SDL video start-up, the SDL window behind each HWND, display modes,
-// presentation through the window surface, and the test hooks that watch the screen.
+// The SDL video glue: SDL video start-up, the SDL window behind each HWND and display modes.
+// Presentation is in present_sdl.cpp.
 // SDL events become messages in video_sdl_events.cpp.
 #include "sdl/glue.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 using platform_user32::Window;
 
-int g_presentCount = 0;
 bool g_cursorVisible = true;
 void (*g_minimizeHandler)(HWND, bool) = nullptr;
 
@@ -42,8 +41,6 @@ Window* LiveWindow(HWND hwnd)
     return window && window->sdl ? window : nullptr;
 }
 
-SDL_Rect Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight);
-
 // Puts a display-mode window in full screen (the image scaled into a letterbox) or in a
 // window of exactly the mode's size.
 void ApplyMode(Window& window, bool fullscreen)
@@ -57,13 +54,7 @@ void ApplyMode(Window& window, bool fullscreen)
         SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     window.modeFullscreen = fullscreen;
-    window.lastTarget = nullptr;
-}
-
-void FreeConverted(Window& window)
-{
-    SDL_FreeSurface(window.converted);
-    window.converted = nullptr;
+    platform_video_glue::ForgetPresent(window.sdl);
 }
 
 Window* CurrentLiveWindow() { return LiveWindow(platform_user32::CurrentWindow()); }
@@ -134,10 +125,11 @@ bool CreateSdlWindow(Window& window, const char* titleUtf8, int x, int y, int wi
 
 void DestroySdlWindow(Window& window)
 {
-    FreeConverted(window);
-    if (window.sdl) SDL_DestroyWindow(window.sdl);
+    if (window.sdl) {
+        ForgetPresent(window.sdl);
+        SDL_DestroyWindow(window.sdl);
+    }
     window.sdl = nullptr;
-    window.lastTarget = nullptr;
 }
 
 void ShowSdlWindow(Window& window, bool visible, bool minimized)
@@ -176,7 +168,7 @@ void NotifyMinimized(HWND hwnd, bool minimized)
     if (g_minimizeHandler) g_minimizeHandler(hwnd, minimized);
 }
 
-void ResetScreen() { g_presentCount = 0; }
+void ResetScreen() { ResetPresent(); }
 
 void ToggleFullscreen(HWND hwnd)
 {
@@ -184,56 +176,7 @@ void ToggleFullscreen(HWND hwnd)
     if (window && window->modeWidth) ApplyMode(*window, !window->modeFullscreen);
 }
 
-POINT MapToMode(HWND hwnd, int x, int y)
-{
-    Window* window = LiveWindow(hwnd);
-    if (!window || !window->modeWidth) return POINT{x, y};
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window->sdl, &width, &height);
-    SDL_Rect box = Letterbox(window->modeWidth, window->modeHeight, width, height);
-    if (box.w <= 0 || box.h <= 0) return POINT{0, 0};
-    auto map = [](int v, int origin, int extent, int mode) {
-        int64_t m = v < origin ? 0 : static_cast<int64_t>(v - origin) * mode / extent;
-        return static_cast<LONG>(m >= mode ? mode - 1 : m);
-    };
-    return POINT{map(x, box.x, box.w, window->modeWidth), map(y, box.y, box.h, window->modeHeight)};
-}
-
 }  // namespace platform_video_glue
-
-namespace {
-
-// The largest rectangle of the image's aspect that fits the area, centred.
-SDL_Rect Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
-{
-    SDL_Rect box{0, 0, areaWidth, areaHeight};
-    if (imageWidth <= 0 || imageHeight <= 0) return box;
-    if (static_cast<int64_t>(areaWidth) * imageHeight <= static_cast<int64_t>(areaHeight) * imageWidth)
-        box.h = static_cast<int>(static_cast<int64_t>(imageHeight) * areaWidth / imageWidth);
-    else
-        box.w = static_cast<int>(static_cast<int64_t>(imageWidth) * areaHeight / imageHeight);
-    box.x = (areaWidth - box.w) / 2;
-    box.y = (areaHeight - box.h) / 2;
-    return box;
-}
-
-// Copies the image as it is: a colour key or blend mode the display library set for its own
-// blits must not reach the screen.
-int PlainBlit(SDL_Surface* image, SDL_Surface* target, SDL_Rect* where)
-{
-    Uint32 key = 0;
-    bool keyed = SDL_GetColorKey(image, &key) == 0;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(image, &blend);
-    if (keyed) SDL_SetColorKey(image, SDL_FALSE, 0);
-    if (blend != SDL_BLENDMODE_NONE) SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
-    int result = SDL_BlitSurface(image, nullptr, target, where);
-    if (keyed) SDL_SetColorKey(image, SDL_TRUE, key);
-    if (blend != SDL_BLENDMODE_NONE) SDL_SetSurfaceBlendMode(image, blend);
-    return result;
-}
-
-}  // namespace
 
 namespace platform_video {
 
@@ -248,7 +191,7 @@ bool SetDisplayMode(HWND hwnd, int width, int height)
     }
     window->modeWidth = width;
     window->modeHeight = height;
-    FreeConverted(*window);
+    platform_video_glue::ForgetPresent(window->sdl);
     ApplyMode(*window, !platform_settings::Current().windowed);
     return true;
 }
@@ -263,50 +206,7 @@ void RestoreDisplayMode(HWND hwnd)
     SDL_SetWindowPosition(window->sdl, window->savedX, window->savedY);
     window->modeWidth = window->modeHeight = 0;
     window->modeFullscreen = false;
-    window->lastTarget = nullptr;
-    FreeConverted(*window);
-}
-
-// An image of the window's size is one converting blit; otherwise it is converted into a
-// kept surface of the window's format, which SDL scales into the letterbox without a
-// further conversion. Bars are painted only when the window surface changes.
-void Present(HWND hwnd, SDL_Surface* image)
-{
-    Window* window = LiveWindow(hwnd);
-    if (!window || !image || window->minimized || window->sdlGone) return;
-    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
-    if (!target) return;
-    bool fresh = target != window->lastTarget || target->w != window->lastTargetWidth ||
-                 target->h != window->lastTargetHeight;
-    if (fresh) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        window->lastTarget = target;
-        window->lastTargetWidth = target->w;
-        window->lastTargetHeight = target->h;
-    }
-    SDL_Rect box = Letterbox(image->w, image->h, target->w, target->h);
-    if (box.w == image->w && box.h == image->h) {
-        SDL_Rect where = box;
-        PlainBlit(image, target, &where);
-    } else {
-        SDL_Surface*& converted = window->converted;
-        if (converted && (converted->w != image->w || converted->h != image->h ||
-                          converted->format->format != target->format->format))
-            FreeConverted(*window);
-        if (!converted) {
-            converted = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, target->format->BitsPerPixel,
-                                                       target->format->format);
-            if (!converted) return;
-        }
-        PlainBlit(image, converted, nullptr);
-        SDL_Rect where = box;
-        SDL_BlitScaled(converted, nullptr, target, &where);
-    }
-    if (fresh)
-        SDL_UpdateWindowSurface(window->sdl);
-    else
-        SDL_UpdateWindowSurfaceRects(window->sdl, &box, 1);
-    ++g_presentCount;
+    platform_video_glue::ForgetPresent(window->sdl);
 }
 
 bool IsMinimized(HWND hwnd)
@@ -321,36 +221,12 @@ void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized)) { g_minimize
 
 namespace platform_testing {
 
-int PresentCount() { return g_presentCount; }
-
 void WindowSize(int* width, int* height)
 {
     int w = 0, h = 0;
     if (Window* window = CurrentLiveWindow()) SDL_GetWindowSize(window->sdl, &w, &h);
     if (width) *width = w;
     if (height) *height = h;
-}
-
-DWORD PresentedPixel(int x, int y)
-{
-    Window* window = CurrentLiveWindow();
-    if (!window) return 0;
-    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
-    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
-                     x * surface->format->BytesPerPixel;
-    Uint32 pixel = 0;
-    switch (surface->format->BytesPerPixel) {
-    case 1: pixel = *p; break;
-    case 2: pixel = *reinterpret_cast<const Uint16*>(p); break;
-    case 3: pixel = SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16 : p[2] | p[1] << 8 | p[0] << 16; break;
-    default: pixel = *reinterpret_cast<const Uint32*>(p); break;
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-    return static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | b;
 }
 
 }  // namespace platform_testing

@@ -36,9 +36,6 @@ struct Window {
     bool modeFullscreen = false;
     int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
     bool savedBorderless = false;
-    SDL_Surface* converted = nullptr;  // mode image in the window surface's format, for scaling
-    SDL_Surface* lastTarget = nullptr;  // window surface of the last present
-    int lastTargetWidth = 0, lastTargetHeight = 0;
 };
 
 // ---- windows (user32_window.cpp) ----

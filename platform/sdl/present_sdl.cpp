@@ -1,0 +1,184 @@
+// Presentation: the mode image into the window, scaled into its box, and the box's mapping
+// of window points back to the mode. The test hooks that watch the screen read what was shown.
+#include "sdl/glue.h"
+
+#include "testing.h"
+#include "user32/user32_internal.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+using platform_user32::Window;
+
+// What the glue keeps per window between presents.
+struct PresentState {
+    SDL_Surface* converted = nullptr;  // mode image in the window surface's format, for scaling
+    SDL_Surface* lastTarget = nullptr;  // window surface of the last present
+    int lastTargetWidth = 0, lastTargetHeight = 0;
+};
+
+std::unordered_map<SDL_Window*, PresentState> g_states;
+int g_presentCount = 0;
+
+Window* LiveWindow(HWND hwnd)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    return window && window->sdl ? window : nullptr;
+}
+
+Window* CurrentLiveWindow() { return LiveWindow(platform_user32::CurrentWindow()); }
+
+// The largest rectangle of the image's aspect that fits the area, centred.
+SDL_Rect Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
+{
+    SDL_Rect box{0, 0, areaWidth, areaHeight};
+    if (imageWidth <= 0 || imageHeight <= 0) return box;
+    if (static_cast<int64_t>(areaWidth) * imageHeight <= static_cast<int64_t>(areaHeight) * imageWidth)
+        box.h = static_cast<int>(static_cast<int64_t>(imageHeight) * areaWidth / imageWidth);
+    else
+        box.w = static_cast<int>(static_cast<int64_t>(imageWidth) * areaHeight / imageHeight);
+    box.x = (areaWidth - box.w) / 2;
+    box.y = (areaHeight - box.h) / 2;
+    return box;
+}
+
+// Copies the image as it is: a colour key or blend mode the display library set for its own
+// blits must not reach the screen.
+int PlainBlit(SDL_Surface* image, SDL_Surface* target, SDL_Rect* where)
+{
+    Uint32 key = 0;
+    bool keyed = SDL_GetColorKey(image, &key) == 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(image, &blend);
+    if (keyed) SDL_SetColorKey(image, SDL_FALSE, 0);
+    if (blend != SDL_BLENDMODE_NONE) SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
+    int result = SDL_BlitSurface(image, nullptr, target, where);
+    if (keyed) SDL_SetColorKey(image, SDL_TRUE, key);
+    if (blend != SDL_BLENDMODE_NONE) SDL_SetSurfaceBlendMode(image, blend);
+    return result;
+}
+
+}  // namespace
+
+namespace platform_video_glue {
+
+void ForgetPresent(SDL_Window* window)
+{
+    auto found = g_states.find(window);
+    if (found == g_states.end()) return;
+    SDL_FreeSurface(found->second.converted);
+    g_states.erase(found);
+}
+
+void ShowLastFrame(SDL_Window* window)
+{
+    auto found = g_states.find(window);
+    if (found != g_states.end() && found->second.lastTarget &&
+        SDL_GetWindowSurface(window) == found->second.lastTarget)
+        SDL_UpdateWindowSurface(window);
+}
+
+void ResetPresent()
+{
+    for (auto& [window, state] : g_states) SDL_FreeSurface(state.converted);
+    g_states.clear();
+    g_presentCount = 0;
+}
+
+POINT MapToMode(HWND hwnd, int x, int y)
+{
+    Window* window = LiveWindow(hwnd);
+    if (!window || !window->modeWidth) return POINT{x, y};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    SDL_Rect box = Letterbox(window->modeWidth, window->modeHeight, width, height);
+    if (box.w <= 0 || box.h <= 0) return POINT{0, 0};
+    auto map = [](int v, int origin, int extent, int mode) {
+        int64_t m = v < origin ? 0 : static_cast<int64_t>(v - origin) * mode / extent;
+        return static_cast<LONG>(m >= mode ? mode - 1 : m);
+    };
+    return POINT{map(x, box.x, box.w, window->modeWidth), map(y, box.y, box.h, window->modeHeight)};
+}
+
+}  // namespace platform_video_glue
+
+namespace platform_video {
+
+// An image of the window's size is one converting blit; otherwise it is converted into a
+// kept surface of the window's format, which SDL scales into the letterbox without a
+// further conversion. Bars are painted only when the window surface changes.
+void Present(HWND hwnd, SDL_Surface* image)
+{
+    Window* window = LiveWindow(hwnd);
+    if (!window || !image || window->minimized || window->sdlGone) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
+    if (!target) return;
+    PresentState& state = g_states[window->sdl];
+    bool fresh = target != state.lastTarget || target->w != state.lastTargetWidth ||
+                 target->h != state.lastTargetHeight;
+    if (fresh) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        state.lastTarget = target;
+        state.lastTargetWidth = target->w;
+        state.lastTargetHeight = target->h;
+    }
+    SDL_Rect box = Letterbox(image->w, image->h, target->w, target->h);
+    if (box.w == image->w && box.h == image->h) {
+        SDL_Rect where = box;
+        PlainBlit(image, target, &where);
+    } else {
+        SDL_Surface*& converted = state.converted;
+        if (converted && (converted->w != image->w || converted->h != image->h ||
+                          converted->format->format != target->format->format)) {
+            SDL_FreeSurface(converted);
+            converted = nullptr;
+        }
+        if (!converted) {
+            converted = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, target->format->BitsPerPixel,
+                                                       target->format->format);
+            if (!converted) return;
+        }
+        PlainBlit(image, converted, nullptr);
+        SDL_Rect where = box;
+        SDL_BlitScaled(converted, nullptr, target, &where);
+    }
+    if (fresh)
+        SDL_UpdateWindowSurface(window->sdl);
+    else
+        SDL_UpdateWindowSurfaceRects(window->sdl, &box, 1);
+    ++g_presentCount;
+}
+
+}  // namespace platform_video
+
+namespace platform_testing {
+
+int PresentCount() { return g_presentCount; }
+
+DWORD PresentedPixel(int x, int y)
+{
+    Window* window = CurrentLiveWindow();
+    if (!window) return 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
+                     x * surface->format->BytesPerPixel;
+    Uint32 pixel = 0;
+    switch (surface->format->BytesPerPixel) {
+    case 1: pixel = *p; break;
+    case 2: pixel = *reinterpret_cast<const Uint16*>(p); break;
+    case 3: pixel = SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16 : p[2] | p[1] << 8 | p[0] << 16; break;
+    default: pixel = *reinterpret_cast<const Uint32*>(p); break;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | b;
+}
+
+}  // namespace platform_testing
