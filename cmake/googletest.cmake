@@ -22,15 +22,6 @@ else()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory("${STARFIELD_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/_deps/googletest"
                    EXCLUDE_FROM_ALL SYSTEM)
-  # Tests run under Wine through tools/wine-run.sh: have it make its Wine prefix now (once per
-  # machine, about 10 s) rather than during the first test discovery, whose limit is 5 s.
-  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _starfield_emulator)
-  if(_starfield_emulator MATCHES "wine-run\\.sh$")
-    execute_process(COMMAND "${_starfield_emulator}" --prepare RESULT_VARIABLE _starfield_rc)
-    if(NOT _starfield_rc EQUAL 0)
-      message(WARNING "${_starfield_emulator} --prepare failed (${_starfield_rc}); tests may not run")
-    endif()
-  endif()
   foreach(_lib IN ITEMS gtest gtest_main gmock gmock_main)
     if(NOT TARGET GTest::${_lib})
       add_library(GTest::${_lib} ALIAS ${_lib})

@@ -1,15 +1,44 @@
 #!/bin/sh
-# Builds the external game against this repository with the given toolchain (or none) and
-# runs it like a player: a frame appears, Escape ends it with code 0.
-# Usage: external_game.sh REPOSITORY BUILD_DIR [TOOLCHAIN_FILE]
+# Builds the external game against the layer and runs it like a player: a frame appears,
+# Escape ends it with code 0. The layer comes from the repository as a subdirectory, from an
+# installed prefix (cmake --install), or from the Debian package CPack makes, unpacked into a
+# scratch root.
+# Usage: external_game.sh subdirectory REPOSITORY BUILD_DIR [TOOLCHAIN_FILE]
+#        external_game.sh installed    REPOSITORY BUILD_DIR LAYER_BUILD_DIR
+#        external_game.sh deb          REPOSITORY BUILD_DIR LAYER_BUILD_DIR
 set -eu
-repo=$1
-build=$2
-toolchain=${3:-}
-set -- -S "$repo/tests/external_game" -B "$build" -DGAMELAYER_ROOT="$repo" -DCMAKE_BUILD_TYPE=Release
-[ -n "$toolchain" ] && set -- "$@" --toolchain "$toolchain"
+mode=$1
+repo=$2
+build=$3
+extra=${4:-}  # the toolchain file, or the layer's build tree
+rm -rf "$build"
+mkdir -p "$build"
+set -- -S "$repo/tests/external_game" -B "$build/game" -DCMAKE_BUILD_TYPE=Release \
+       -DGAME_DATA="$repo/data"
+case $mode in
+  subdirectory)
+    set -- "$@" -DGAMELAYER_ROOT="$repo"
+    [ -n "$extra" ] && set -- "$@" --toolchain "$extra"
+    ;;
+  installed)
+    cmake --install "$extra" --prefix "$build/prefix" >/dev/null
+    set -- "$@" -DCMAKE_PREFIX_PATH="$build/prefix"
+    ;;
+  deb)
+    (cd "$extra" && cpack -G DEB -B "$build/package" >/dev/null)
+    deb=$(ls "$build"/package/*.deb)
+    dpkg-deb -x "$deb" "$build/root"
+    [ -x "$build/root/usr/bin/starfield" ] || { echo "the package has no starfield" >&2; exit 1; }
+    [ -f "$build/root/usr/libexec/starfield/data/star.bmp" ] || { echo "the package has no data" >&2; exit 1; }
+    set -- "$@" -DCMAKE_PREFIX_PATH="$build/root/usr"
+    ;;
+  *) echo "usage: see $0" >&2; exit 2 ;;
+esac
 cmake "$@" >/dev/null
-cmake --build "$build" -j2 >/dev/null
-if [ -f "$build/mygame.exe" ]; then program="$build/mygame.exe"; else program="$build/mygame"; fi
-[ -f "$build/gamelayer/CTestTestfile.cmake" ] && { echo "the layer built its tests as a subdirectory" >&2; exit 1; }
+cmake --build "$build/game" -j2 >/dev/null
+game=$build/game
+if [ -f "$game/mygame.exe" ]; then program="$game/mygame.exe"; else program="$game/mygame"; fi
+[ -f "$game/gamelayer/CTestTestfile.cmake" ] && { echo "the layer built its tests as a subdirectory" >&2; exit 1; }
+ls "$game"/gamelayer/starfield* >/dev/null 2>&1 && { echo "the layer built the star field for a game" >&2; exit 1; }
+[ -f "$game/data/star.bmp" ] || { echo "the game's data/ was not copied next to it" >&2; exit 1; }
 exec "$repo/tools/drive-program.sh" "$program"

@@ -82,7 +82,9 @@ TEST(SoundConstantsTest, FileMapping)
 TEST(SoundConstantsTest, RecordsAndInterfaceIdentifiers)
 {
     EXPECT_EQ(sizeof(WAVEFORMATEX), 18u);
-    if (sizeof(void*) == 4) EXPECT_EQ(sizeof(DSBUFFERDESC), 36u);
+    if (sizeof(void*) == 4) {
+        EXPECT_EQ(sizeof(DSBUFFERDESC), 36u);
+    }
     const GUID sound = {0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
     const GUID buffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
     EXPECT_TRUE(IID_IDirectSound == sound);

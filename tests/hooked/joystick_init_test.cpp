@@ -94,17 +94,19 @@ TEST_F(JoystickInit, FailedCalibrationStepKeepsEarlierSettingsAndAcquiresNothing
             LONG half = axis == 0 ? 512 : 384;
             EXPECT_EQ(AxisAt(stick, axis, 32767), range ? half : 65535);
             LONG small = AxisAt(stick, axis, 3000);
-            if (!range)
+            if (!range) {
                 EXPECT_EQ(small, 32768 + 3000);
-            else if (deadZone)
+            } else if (deadZone) {
                 EXPECT_EQ(small, 0);
-            else
+            } else {
                 EXPECT_GT(small, 0);
+            }
             LONG nearEnd = AxisAt(stick, axis, 31129);
-            if (range && saturation)
+            if (range && saturation) {
                 EXPECT_EQ(nearEnd, half);
-            else if (range)
+            } else if (range) {
                 EXPECT_LT(nearEnd, half);
+            }
         }
     }
 }

@@ -21,7 +21,11 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 #if COUNTS_ALLOCATIONS
-// Counts the allocations of the test program, to show the mixer makes none.
+// Counts the allocations of the test program, to show the mixer makes none. The replaced
+// operators pair malloc with free by design, which GCC cannot tell at the inlined calls.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size)
 {
     ++g_allocations;
