@@ -19,7 +19,8 @@ extern std::list<Star> StarList;  // oldest first
 extern bool bSpawn;               // adding stars (true) or removing them
 extern LPDIRECTDRAWSURFACE7 pStarImage;
 
-// Pixel values of the current depth, made by InitScene.
+// Pixel values of the current depth, made by the star field's InitScene: the star field's own
+// colours, not the layer's. A game of its own makes its colours with MakeColor.
 extern DWORD ColorBackground, ColorWhite, ColorBlue, ColorRed, ColorGreen, ColorOrange, ColorYellow,
     ColorPurple, ColorOlive, ColorGray, ColorLightGray, ColorSlate, ColorDarkRed;
 

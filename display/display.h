@@ -13,7 +13,11 @@ extern int ScreenWidth;    // 1024 until WinMain sets the mode's 800
 extern int ScreenHeight;   // 768 until WinMain sets the mode's 600
 extern WORD ScreenBits;    // 8, 16 or 32 once the display is open
 extern int SurfaceMemory;  // off-screen placement: 1 system, 2 video, 3 video then system
-extern DWORD ColorKey;     // transparent pixel value of the depth
+// The transparent pixel value of the depth: magenta, RGB(255, 0, 255). 254 at 8 bits (the palette
+// index data\palette.bmp gives magenta), 0xF81F at 16 (5-6-5), 0xFF00FF at 32. Every image
+// LoadBitmapSurface makes carries it as its source colour key, so draw transparent parts of
+// an image in pure magenta and nothing else in that colour.
+extern DWORD ColorKey;
 
 extern LPDIRECTDRAW7 pDirectDraw;
 extern LPDIRECTDRAWSURFACE7 pPrimary;

@@ -17,8 +17,12 @@ extern char JoyError[255];  // text of the calibration step that failed; empty u
 
 // ---- read state, written only by ReadJoystick -----------------------------------------------
 
-extern int JoyX;  // half of ScreenWidth plus lX
-extern int JoyY;  // half of ScreenHeight plus lY
+// The position: half of ScreenWidth (or ScreenHeight) plus the axis. The axes are calibrated at
+// start-up, before the display has its 800x600 mode, to half of the initial 1024x768 each way
+// (-512..512, -384..384), so at 800x600 JoyX runs from -112 to 912 and JoyY from -84 to 684:
+// past the screen's edges. Clamp them where a game needs an on-screen point.
+extern int JoyX;
+extern int JoyY;
 extern bool bJoyLeft;
 extern bool bJoyRight;
 extern bool bJoyUp;

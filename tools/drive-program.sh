@@ -92,21 +92,7 @@ echo "drive-program.sh: the program ended with exit code 0"
 
 if [ -n "$shot" ]; then
   [ -f screen.bmp ] || { echo "drive-program.sh: no screen.bmp was written" >&2; exit 1; }
-  # At 16 bits the file holds the display's 5-6-5 pixels marked BI_RGB, which readers take as
-  # 5-5-5 (wrong colours): such a file is decoded as 5-6-5 here.
-  /usr/bin/python3 -c '
-import struct, sys
-from PIL import Image
-data = open(sys.argv[1], "rb").read()
-offset, = struct.unpack_from("<I", data, 10)
-width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
-if bits == 16 and compression == 0:
-    stride = (width * 2 + 3) // 4 * 4
-    Image.frombuffer("RGB", (width, abs(height)), data[offset:], "raw", "BGR;16", stride,
-                     -1 if height > 0 else 1).save(sys.argv[2])
-else:
-    Image.open(sys.argv[1]).save(sys.argv[2])
-' screen.bmp "$shot" || exit 1
+  /usr/bin/python3 "$here/screenshot-to-png.py" screen.bmp "$shot" || exit 1
   echo "drive-program.sh: saved the program's screenshot as $shot"
 fi
 exit 0

@@ -4,13 +4,14 @@
 # installed prefix (cmake --install), or from the Debian package CPack makes, unpacked into a
 # scratch root.
 # Usage: external_game.sh subdirectory REPOSITORY BUILD_DIR [TOOLCHAIN_FILE]
-#        external_game.sh installed    REPOSITORY BUILD_DIR LAYER_BUILD_DIR
+#        external_game.sh installed    REPOSITORY BUILD_DIR LAYER_BUILD_DIR [TOOLCHAIN_FILE]
 #        external_game.sh deb          REPOSITORY BUILD_DIR LAYER_BUILD_DIR
 set -eu
 mode=$1
 repo=$2
 build=$3
 extra=${4:-}  # the toolchain file, or the layer's build tree
+toolchain=${5:-}
 rm -rf "$build"
 mkdir -p "$build"
 set -- -S "$repo/tests/external_game" -B "$build/game" -DCMAKE_BUILD_TYPE=Release \
@@ -23,6 +24,7 @@ case $mode in
   installed)
     cmake --install "$extra" --prefix "$build/prefix" >/dev/null
     set -- "$@" -DCMAKE_PREFIX_PATH="$build/prefix"
+    [ -n "$toolchain" ] && set -- "$@" --toolchain "$toolchain"
     ;;
   deb)
     (cd "$extra" && cpack -G DEB -B "$build/package" >/dev/null)
