@@ -34,7 +34,8 @@ std::string Pad(std::string text, int width, bool left, bool zero)
 }  // namespace
 
 // Each conversion is parsed here; numbers are formatted by snprintf with the Win32 argument
-// width (32-bit integers whatever the size prefix says, as on Windows).
+// width (32-bit integers whatever the size prefix says: the h prefix does not cut a value to
+// 16 bits, as Windows prints it).
 int wsprintfA(LPSTR buffer, LPCSTR format, ...)
 {
     if (!buffer || !format) return 0;
@@ -73,8 +74,7 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
             for (++p; *p >= '0' && *p <= '9'; ++p)
                 precision = std::min(precision * 10 + (*p - '0'), static_cast<int>(kWsprintfLimit));
         }
-        char size = 0;
-        if (*p == 'l' || *p == 'h') size = *p++;
+        if (*p == 'l' || *p == 'h') ++p;  // every integer argument is 32 bits
         char type = *p;
         if (!type) break;
         ++p;
@@ -90,7 +90,6 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
         case 'd':
         case 'i': {
             int value = va_arg(args, int);
-            if (size == 'h') value = static_cast<short>(value);
             n = std::snprintf(number, sizeof number, (numeric + 'd').c_str(), value);
             break;
         }
@@ -98,7 +97,6 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
         case 'x':
         case 'X': {
             unsigned value = va_arg(args, unsigned);
-            if (size == 'h') value = static_cast<unsigned short>(value);
             n = std::snprintf(number, sizeof number, (numeric + type).c_str(), value);
             break;
         }
@@ -130,7 +128,8 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
     }
     va_end(args);
     buffer[length] = '\0';
-    return static_cast<int>(length);
+    // Output that fills all 1024 bytes counts them all, the zero included.
+    return static_cast<int>(length == room ? kWsprintfLimit : length);
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)

@@ -14,7 +14,6 @@ struct IntCase {
     const char* format;
     int value;
     const char* expected;
-    const char* linuxDiffers = nullptr;  // why this platform gives another result, if it does
 };
 
 TEST(Wsprintf, IntegerConversions)
@@ -37,8 +36,9 @@ TEST(Wsprintf, IntegerConversions)
         {"%lu", -2, "4294967294"},
         {"%lx", 0x1234abcd, "1234abcd"},
         {"%lX", 0x1234abcd, "1234ABCD"},
-        {"%hd", 70000, "70000", "the h size cuts the value to 16 bits here"},
-        {"%hu", -1, "4294967295", "the h size cuts the value to 16 bits here"},
+        {"%hd", 70000, "70000"},
+        {"%hu", -1, "4294967295"},
+        {"%hx", 0x12345, "12345"},
         {"%c", 'Z', "Z"},
         {"%3c", 'Z', "  Z"},
         {"%-3c|", 'Z', "Z  |"},
@@ -47,15 +47,8 @@ TEST(Wsprintf, IntegerConversions)
     for (const IntCase& c : cases) {
         char buffer[1100];
         int n = wsprintfA(buffer, c.format, c.value);
-        auto check = [&] {
-            EXPECT_STREQ(buffer, c.expected) << "format " << c.format;
-            EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << "format " << c.format;
-        };
-        if (c.linuxDiffers) {
-            KNOWN_DIFFERENCE_LINUX(c.linuxDiffers) check();
-        } else {
-            check();
-        }
+        EXPECT_STREQ(buffer, c.expected) << "format " << c.format;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << "format " << c.format;
     }
 }
 
@@ -110,11 +103,14 @@ TEST(Wsprintf, OutputStopsAt1023Characters)
         SCOPED_TRACE(c.name);
         std::vector<char> buffer(1100, '#');
         int n = c.call(buffer.data());
-        KNOWN_DIFFERENCE_LINUX("output filling the 1024 bytes returns 1023 here") EXPECT_EQ(n, 1024);
+        EXPECT_EQ(n, 1024);
         EXPECT_EQ(buffer[1022], c.last);
         EXPECT_EQ(buffer[1023], '\0');
         EXPECT_EQ(buffer[1024], '#') << "nothing written past 1024 bytes";
     }
+    std::vector<char> buffer(1100, '#');
+    EXPECT_EQ(wsprintfA(buffer.data(), "%s", std::string(1022, 'x').c_str()), 1022) << "one byte to spare";
+    EXPECT_EQ(buffer[1022], '\0');
     char small[8];
     EXPECT_EQ(wsprintfA(small, "%s", "1234567"), 7);
 }
