@@ -195,11 +195,14 @@ HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
     return DD_OK;
 }
 
+// A depth of 0 is the desktop's; 24 bits are not offered. Surfaces hold only 8-bit indices,
+// 5-6-5 and X8R8G8B8, so a 15-bit (5-5-5) mode is refused too.
 HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWORD)
 {
     HRESULT armed;
     if (Armed("IDirectDraw7::SetDisplayMode", &armed)) return armed;
-    if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
+    if (bpp == 0) bpp = DWORD(DesktopMode().bits);
+    if (bpp == 24) return DDERR_UNSUPPORTED;
     if (bpp != 8 && bpp != 16 && bpp != 32) return DDERR_INVALIDMODE;
     if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
         return DDERR_INVALIDMODE;
@@ -280,9 +283,12 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
     bool video = caps & DDSCAPS_VIDEOMEMORY;
     bool system = caps & DDSCAPS_SYSTEMMEMORY;
-    if (video && system) return DDERR_INVALIDPARAMS;
+    if (video && system) return DDERR_INVALIDCAPS;
     if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
     if (desc.dwWidth > kMaxSurfaceSide || desc.dwHeight > kMaxSurfaceSide) return DDERR_OUTOFMEMORY;
+    if ((desc.dwFlags & DDSD_CKSRCBLT) &&
+        desc.ddckCKSrcBlt.dwColorSpaceLowValue != desc.ddckCKSrcBlt.dwColorSpaceHighValue)
+        return DDERR_NOCOLORKEYHW;
     int bits = mode_.bits;
     if (desc.dwFlags & DDSD_PIXELFORMAT) {
         bits = DepthOfFormat(desc.ddpfPixelFormat);
@@ -294,7 +300,7 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
         result = Surface::Create(this, SurfaceKind::Offscreen, false, size, false, surface);
     if (result == DD_OK && (desc.dwFlags & DDSD_CKSRCBLT)) {
         DDCOLORKEY key = desc.ddckCKSrcBlt;
-        (*surface)->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &key);
+        (*surface)->SetColorKey(DDCKEY_SRCBLT, &key);
     }
     return result;
 }
@@ -362,7 +368,9 @@ HRESULT WINAPI DirectDrawCreateEx(GUID* driver, LPVOID* directDraw, REFIID iid, 
     if (directDraw) *directDraw = nullptr;
     if (platform_hooks::ShouldFail("DirectDrawCreateEx", &armed)) return static_cast<HRESULT>(armed);
     // Only the active display driver (no GUID) exists here.
-    if (!directDraw || driver || outer || iid != IID_IDirectDraw7) return DDERR_INVALIDPARAMS;
+    if (!directDraw || iid != IID_IDirectDraw7) return DDERR_INVALIDPARAMS;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    if (driver) return DDERR_INVALIDDIRECTDRAWGUID;
     auto* device = new (std::nothrow) platform_ddraw::Device();
     if (!device) return DDERR_OUTOFMEMORY;
     *directDraw = static_cast<IDirectDraw7*>(device);

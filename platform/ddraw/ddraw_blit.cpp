@@ -15,10 +15,6 @@ namespace platform_ddraw {
 
 namespace {
 
-uint32_t KeyMask(int bytesPerPixel)
-{
-    return bytesPerPixel == 1 ? 0xFFu : bytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-}
 
 uint32_t LoadPixel(const uint8_t* p, int bytesPerPixel)
 {
@@ -41,23 +37,25 @@ void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)
 template <int Bytes>
 void CopyKeyedRowPlain(uint8_t* d, const uint8_t* s, int width, uint32_t key)
 {
+    const uint32_t colour = ColourBits(Bytes);
     for (int x = 0; x < width; ++x) {
         uint32_t v = LoadPixel(s + x * Bytes, Bytes);
-        if (v != key) StorePixel(d + x * Bytes, v, Bytes);
+        if ((v & colour) != key) StorePixel(d + x * Bytes, v, Bytes);
     }
 }
 
 #if defined(__SSE2__)
-// One vector of 16 bytes: destination keeps its pixels where the source equals the key.
+// One vector of 16 bytes: destination keeps its pixels where the source's colour bits equal
+// the key.
 template <int Bytes>
-inline void CopyKeyedVector(uint8_t* d, const uint8_t* s, __m128i key)
+inline void CopyKeyedVector(uint8_t* d, const uint8_t* s, __m128i key, __m128i colour)
 {
     __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     __m128i keep;
     if (Bytes == 1) keep = _mm_cmpeq_epi8(sv, key);
     else if (Bytes == 2) keep = _mm_cmpeq_epi16(sv, key);
-    else keep = _mm_cmpeq_epi32(sv, key);
+    else keep = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), key);
     __m128i out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, sv));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
 }
@@ -78,12 +76,13 @@ void CopyKeyedSse2(const PixelArea& destination, const PixelArea& source, uint32
     const __m128i k = Bytes == 1   ? _mm_set1_epi8(static_cast<char>(key))
                       : Bytes == 2 ? _mm_set1_epi16(static_cast<short>(key))
                                    : _mm_set1_epi32(static_cast<int>(key));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(ColourBits(Bytes)));
     const int lastByte = (width - perVector) * Bytes;
     uint8_t* d = destination.top;
     const uint8_t* s = source.top;
     for (int y = 0; y < source.height; ++y, d += destination.pitch, s += source.pitch) {
-        for (int x = 0; x < lastByte; x += 16) CopyKeyedVector<Bytes>(d + x, s + x, k);
-        CopyKeyedVector<Bytes>(d + lastByte, s + lastByte, k);
+        for (int x = 0; x < lastByte; x += 16) CopyKeyedVector<Bytes>(d + x, s + x, k, colour);
+        CopyKeyedVector<Bytes>(d + lastByte, s + lastByte, k, colour);
     }
 }
 #endif
@@ -94,7 +93,39 @@ std::vector<uint8_t>& StagingBuffer()
     return buffer;
 }
 
+// The 16.16 step from one destination pixel to the next along a side of `from` source and `to`
+// destination pixels: floor(65536 * from / to).
+inline int64_t StretchStep(int from, int to) { return (int64_t(from) << 16) / to; }
+
+template <int Bytes>
+void StretchFast(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
+{
+    const uint32_t colour = ColourBits(Bytes);
+    const int64_t stepX = StretchStep(source.width, destination.width);
+    const int64_t stepY = StretchStep(source.height, destination.height);
+    int64_t fy = 0;
+    for (int y = 0; y < destination.height; ++y, fy += stepY) {
+        const uint8_t* s = source.top + (fy >> 16) * source.pitch;
+        uint8_t* d = destination.top + y * destination.pitch;
+        int64_t fx = 0;
+        if (keyed) {
+            for (int x = 0; x < destination.width; ++x, fx += stepX) {
+                uint32_t v = LoadPixel(s + (fx >> 16) * Bytes, Bytes);
+                if ((v & colour) != key) StorePixel(d + x * Bytes, v, Bytes);
+            }
+        } else {
+            for (int x = 0; x < destination.width; ++x, fx += stepX)
+                StorePixel(d + x * Bytes, LoadPixel(s + (fx >> 16) * Bytes, Bytes), Bytes);
+        }
+    }
+}
+
 }  // namespace
+
+uint32_t ColourBits(int bytesPerPixel)
+{
+    return bytesPerPixel == 1 ? 0xFFu : bytesPerPixel == 2 ? 0xFFFFu : 0x00FFFFFFu;
+}
 
 bool Overlap(const PixelArea& a, const PixelArea& b)
 {
@@ -124,7 +155,7 @@ void FillPixels(const PixelArea& area, uint32_t value)
 {
     static_assert(sizeof(wchar_t) == 4, "wmemset fills 32-bit units");
     const int bpp = area.bytesPerPixel;
-    value &= KeyMask(bpp);
+    value &= ColourBits(bpp);
     const uint32_t pattern = bpp == 1 ? value * 0x01010101u : bpp == 2 ? value * 0x00010001u : value;
     const size_t rowBytes = size_t(area.width) * bpp;
     const bool aligned = reinterpret_cast<uintptr_t>(area.top) % 4 == 0 && area.pitch % 4 == 0;
@@ -169,7 +200,6 @@ void CopyPixels(const PixelArea& destination, const PixelArea& source)
 
 void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint32_t key)
 {
-    key &= KeyMask(source.bytesPerPixel);
     for (int y = 0; y < source.height; ++y) {
         uint8_t* d = destination.top + y * destination.pitch;
         const uint8_t* s = source.top + y * source.pitch;
@@ -186,7 +216,10 @@ void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint3
 // bytes (8 pixels at 16 bits) per step.
 void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key)
 {
-    key &= KeyMask(source.bytesPerPixel);
+    if (key & ~ColourBits(source.bytesPerPixel)) {
+        CopyPixels(destination, source);  // no pixel matches
+        return;
+    }
 #if defined(__SSE2__)
     switch (source.bytesPerPixel) {
     case 1: CopyKeyedSse2<1>(destination, source, key); break;
@@ -198,22 +231,31 @@ void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t k
 #endif
 }
 
-void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
+void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
 {
     const int bpp = source.bytesPerPixel;
-    key &= KeyMask(bpp);
-    // Destination pixel i's centre, i + 1/2, maps to source position (2i + 1) * sw / (2 * dw).
-    const int64_t sw = source.width, sh = source.height;
-    const int64_t dw = destination.width, dh = destination.height;
+    const uint32_t colour = ColourBits(bpp);
+    const int64_t stepX = StretchStep(source.width, destination.width);
+    const int64_t stepY = StretchStep(source.height, destination.height);
     for (int y = 0; y < destination.height; ++y) {
-        int64_t sy = (2 * y + 1) * sh / (2 * dh);
-        const uint8_t* s = source.top + sy * source.pitch;
-        uint8_t* d = destination.top + y * destination.pitch;
+        int64_t sy = (y * stepY) >> 16;
         for (int x = 0; x < destination.width; ++x) {
-            int64_t sx = (2 * x + 1) * sw / (2 * dw);
-            uint32_t v = LoadPixel(s + sx * bpp, bpp);
-            if (!keyed || v != key) StorePixel(d + x * bpp, v, bpp);
+            int64_t sx = (x * stepX) >> 16;
+            uint32_t v = LoadPixel(source.top + sy * source.pitch + sx * bpp, bpp);
+            if (!keyed || (v & colour) != key) StorePixel(destination.top + y * destination.pitch + x * bpp, v, bpp);
         }
+    }
+}
+
+// Steps through the source with 16.16 accumulators and one loop per pixel size; a keyed copy
+// with a key outside the colour bits is a plain one.
+void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
+{
+    if (keyed && (key & ~ColourBits(source.bytesPerPixel))) keyed = false;
+    switch (source.bytesPerPixel) {
+    case 1: StretchFast<1>(destination, source, keyed, key); break;
+    case 2: StretchFast<2>(destination, source, keyed, key); break;
+    default: StretchFast<4>(destination, source, keyed, key); break;
     }
 }
 

@@ -1,6 +1,7 @@
 // Pixel routines of the DirectDraw surfaces: fills and plain, colour-keyed and stretched copies over raw
 // rows of 1, 2 or 4 bytes per pixel. Values are copied as they are, never converted: DirectDraw
-// blits only between surfaces of one format.
+// blits only between surfaces of one format. Fills and keys work on a pixel's colour bits: all
+// of them at 1 and 2 bytes, the low 24 at 4 bytes (X8R8G8B8: the fourth byte is no colour).
 #ifndef PLATFORM_DDRAW_DDRAW_BLIT_H
 #define PLATFORM_DDRAW_DDRAW_BLIT_H
 
@@ -27,21 +28,27 @@ bool Overlap(const PixelArea& a, const PixelArea& b);
 // destination overlap. Allocates only when the buffer must grow.
 PixelArea Staged(const PixelArea& source);
 
-// Sets every pixel of the area to `value` (masked to the pixel's width).
+// The colour bits of a pixel of 1, 2 or 4 bytes.
+uint32_t ColourBits(int bytesPerPixel);
+
+// Sets every pixel of the area to `value`'s colour bits.
 void FillPixels(const PixelArea& area, uint32_t value);
 
 // Same-size copy; source and destination may overlap.
 void CopyPixels(const PixelArea& destination, const PixelArea& source);
 
-// Same-size copy of the source pixels whose value differs from `key` (masked to the pixel's
-// width); source and destination must not overlap. The plain routine is the reference; the
-// fast one must give the same result.
+// Same-size copy of the source pixels whose colour bits differ from `key`; a key with bits
+// outside the colour bits matches no pixel. Source and destination must not overlap. The plain
+// routine is the reference; the fast one must give the same result.
 void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint32_t key);
 void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key);
 
-// Stretches or shrinks source onto destination: each destination pixel takes the source pixel
-// under the point its centre maps to. With `keyed`, source pixels equal to `key` are skipped.
-// Source and destination must not overlap.
+// Stretches or shrinks source onto destination as DirectDraw's software blitter does: for
+// destination column d of D the source column of S is (d * floor(65536 * S / D)) >> 16,
+// counted from the top-left, rows likewise. With `keyed`, source pixels whose colour bits
+// equal `key` are skipped. Source and destination must not overlap. The plain routine is the
+// reference; the fast one must give the same result.
+void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
 void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
 
 }  // namespace platform_ddraw

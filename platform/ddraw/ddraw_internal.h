@@ -47,7 +47,8 @@ int RowPadding();
 enum class SurfaceKind { Primary, BackBuffer, Offscreen };
 
 // A surface. Its pixels live in a buffer of its own behind an SDL_Surface; while it is locked or
-// a device context is out it refuses blits, locks and further contexts. A surface whose
+// a device context is out it refuses copies to and from it and further locks, but takes colour
+// fills; a locked surface gives a device context, one at a time. A surface whose
 // device or flipping chain died is dead: its memory is gone, it lives on only until its own
 // count reaches 0, and every call but AddRef, Release and QueryInterface gives
 // DDERR_INVALIDOBJECT.
@@ -100,6 +101,7 @@ private:
     HRESULT Allocate(int width, int height, bool videoMemory);
     void Free();
     HRESULT CheckUsable() const;
+    HRESULT CheckFillable() const;
     void PresentIfPrimary();
     HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed);
 
@@ -121,6 +123,8 @@ private:
     HDC dc_ = nullptr;
     bool hasKey_ = false;
     DDCOLORKEY key_ = {};
+    bool hasDestKey_ = false;
+    DDCOLORKEY destKey_ = {};
     unsigned modeSerial_ = 0;
 };
 

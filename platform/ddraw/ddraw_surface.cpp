@@ -39,8 +39,6 @@ PixelArea Area(const SDL_Surface* s, const RECT& r)
     return PixelArea{top, s->pitch, r.right - r.left, r.bottom - r.top, bytes};
 }
 
-uint32_t PixelMask(int bits) { return bits == 8 ? 0xFFu : bits == 16 ? 0xFFFFu : 0xFFFFFFFFu; }
-
 }  // namespace
 
 Surface::Surface(Device* device, SurfaceKind kind, int bits) : device_(device), kind_(kind), bits_(bits) {}
@@ -191,9 +189,15 @@ void Surface::FollowPalette()
 
 HRESULT Surface::CheckUsable() const
 {
+    HRESULT result = CheckFillable();
+    if (result == DD_OK && (locked_ || dc_)) return DDERR_SURFACEBUSY;
+    return result;
+}
+
+HRESULT Surface::CheckFillable() const
+{
     if (!Alive()) return DDERR_INVALIDOBJECT;
     if (lost_) return DDERR_SURFACELOST;
-    if (locked_ || dc_) return DDERR_SURFACEBUSY;
     return DD_OK;
 }
 
@@ -202,12 +206,13 @@ void Surface::PresentIfPrimary()
     if (kind_ == SurfaceKind::Primary && device_) device_->Present();
 }
 
+// A source without a key keys the value 0 (its key is all zeros).
 HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed)
 {
     PixelArea to = Area(sdl_, destRect);
     PixelArea from = Area(source->sdl_, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
-    uint32_t key = source->key_.dwColorSpaceLowValue & PixelMask(bits_);
+    uint32_t key = source->hasKey_ ? source->key_.dwColorSpaceLowValue : 0;
     if (!stretched && !keyed) {
         CopyPixels(to, from);
     } else {
@@ -226,9 +231,11 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
     HRESULT result;
     if (Armed("IDirectDrawSurface7::Blt", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
+    // A fill does not look at DDBLTFX.dwSize, and goes on while the surface is locked or
+    // has a device context out.
     if (flags & DDBLT_COLORFILL) {
-        if (!fx || fx->dwSize != sizeof(DDBLTFX)) return DDERR_INVALIDPARAMS;
-        if ((result = CheckUsable()) != DD_OK) return result;
+        if (!fx) return DDERR_INVALIDPARAMS;
+        if ((result = CheckFillable()) != DD_OK) return result;
         RECT r = destRect ? *destRect : Whole(sdl_);
         if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDRECT;
         FillPixels(Area(sdl_, r), fx->dwFillColor);
@@ -237,15 +244,16 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
     }
     if (!source) return DDERR_INVALIDPARAMS;
     auto* from = static_cast<Surface*>(source);
+    if ((flags & DDBLT_KEYSRC) && from->Alive() && !from->hasKey_) return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
     RECT to = destRect ? *destRect : Whole(sdl_);
     RECT in = sourceRect ? *sourceRect : Whole(from->sdl_);
     if (!Inside(to, sdl_->w, sdl_->h) || !Inside(in, from->sdl_->w, from->sdl_->h)) return DDERR_INVALIDRECT;
-    return Copy(to, from, in, (flags & DDBLT_KEYSRC) && from->hasKey_);
+    return Copy(to, from, in, (flags & DDBLT_KEYSRC) != 0);
 }
 
-// With DDBLTFAST_SRCCOLORKEY and no key on the source, every pixel is copied.
+// With DDBLTFAST_SRCCOLORKEY and no key on the source, the value 0 is the key.
 HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags)
 {
     HRESULT result;
@@ -262,7 +270,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT s
     int64_t bottom = int64_t(y) + (in.bottom - in.top);
     if (right > sdl_->w || bottom > sdl_->h) return DDERR_INVALIDRECT;
     RECT to{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)};
-    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) && from->hasKey_);
+    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) != 0);
 }
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface)
@@ -286,7 +294,8 @@ HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
     if (!Alive()) return DDERR_INVALIDOBJECT;
     DWORD kind = DDSCAPS_OFFSCREENPLAIN;
     if (kind_ == SurfaceKind::Primary)
-        kind = DDSCAPS_PRIMARYSURFACE | (flipping_ ? DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0);
+        kind = DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE |
+               (flipping_ ? DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0);
     else if (kind_ == SurfaceKind::BackBuffer)
         kind = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     *caps = DDSCAPS2{};
@@ -298,23 +307,32 @@ HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key)
 {
     if (!key) return DDERR_INVALIDPARAMS;
     if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (flags == DDCKEY_DESTBLT) {
+        if (!hasDestKey_) return DDERR_NOCOLORKEY;
+        *key = destKey_;
+        return DD_OK;
+    }
     if (!(flags & DDCKEY_SRCBLT) || !hasKey_) return DDERR_NOCOLORKEY;
     *key = key_;
     return DD_OK;
 }
 
-// Only source keys are kept; without DDCKEY_COLORSPACE the key is the one value.
+// Source and destination keys are kept (blits use only the source key). A key is one value,
+// kept as given, bits outside the colour bits included: a range of values is refused.
 HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::SetColorKey", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
-    if (!(flags & DDCKEY_SRCBLT)) return flags ? DDERR_UNSUPPORTED : DDERR_INVALIDPARAMS;
-    hasKey_ = key != nullptr;
-    if (key) {
-        key_ = *key;
-        if (!(flags & DDCKEY_COLORSPACE)) key_.dwColorSpaceHighValue = key_.dwColorSpaceLowValue;
-    }
+    DWORD kind = flags & ~DWORD(DDCKEY_COLORSPACE);
+    if (kind != DDCKEY_SRCBLT && kind != DDCKEY_DESTBLT)
+        return kind & (DDCKEY_SRCBLT | DDCKEY_DESTBLT) || !kind ? DDERR_INVALIDPARAMS : DDERR_UNSUPPORTED;
+    if (key && (flags & DDCKEY_COLORSPACE) && key->dwColorSpaceLowValue != key->dwColorSpaceHighValue)
+        return DDERR_NOCOLORKEYHW;
+    bool& has = kind == DDCKEY_SRCBLT ? hasKey_ : hasDestKey_;
+    DDCOLORKEY& kept = kind == DDCKEY_SRCBLT ? key_ : destKey_;
+    has = key != nullptr;
+    if (key) kept = DDCOLORKEY{key->dwColorSpaceLowValue, key->dwColorSpaceLowValue};
     return DD_OK;
 }
 
@@ -388,7 +406,6 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE)
     RECT r = rect ? *rect : Whole(sdl_);
     if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDPARAMS;
     GetSurfaceDesc(desc);
-    desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = Area(sdl_, r).top;
     locked_ = true;
     return DD_OK;
@@ -425,7 +442,8 @@ HRESULT Surface::GetDC(HDC* dc)
     *dc = nullptr;
     HRESULT result;
     if (Armed("IDirectDrawSurface7::GetDC", &result)) return result;
-    if ((result = CheckUsable()) != DD_OK) return result;
+    if ((result = CheckFillable()) != DD_OK) return result;
+    if (dc_) return DDERR_DCALREADYCREATED;
     dc_ = platform_gdi::CreateSurfaceDC(sdl_);
     if (!dc_) return DDERR_OUTOFMEMORY;
     *dc = dc_;
@@ -436,7 +454,8 @@ HRESULT Surface::GetDC(HDC* dc)
 HRESULT Surface::ReleaseDC(HDC dc)
 {
     if (!Alive()) return DDERR_INVALIDOBJECT;
-    if (!dc_ || dc != dc_) return DDERR_INVALIDPARAMS;
+    if (!dc_) return DDERR_NODC;
+    if (dc != dc_) return DDERR_INVALIDPARAMS;
     platform_gdi::DeleteSurfaceDC(dc_);
     dc_ = nullptr;
     PresentIfPrimary();

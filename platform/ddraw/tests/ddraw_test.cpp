@@ -1,150 +1,49 @@
-// Tests of the DirectDraw object and what it makes: creation, reference counts, cooperative
-// level and modes, surface creation and the video-memory budget, the primary chain, the
-// object's death, lost surfaces, palettes and presentation.
+// Tests of the DirectDraw object that need the platform's hooks or internals (the public
+// behaviour is in ../conformance/, on both builds): armed failures, the video-memory budget,
+// the primary chain's and the object's death, lost surfaces, refusals Wine cannot take without
+// crashing, and presentation.
 #include "ddraw_fixture.h"
 
 namespace {
 
 // ---- the DirectDraw object --------------------------------------------------------------
 
-TEST_F(DirectDrawTest, CreateExGivesOnlyDirectDraw7)
+TEST_F(DirectDrawTest, ArmedCreationFailsOnce)
 {
-    const struct {
-        const char* name;
-        const GUID* iid;
-        bool driver;
-        bool outer;
-        HRESULT expected;
-    } cases[] = {
-        {"IDirectDraw7", &IID_IDirectDraw7, false, false, DD_OK},
-        {"surface interface", &IID_IDirectDrawSurface7, false, false, DDERR_INVALIDPARAMS},
-        {"unknown interface", &kOtherIid, false, false, DDERR_INVALIDPARAMS},
-        {"a driver GUID", &IID_IDirectDraw7, true, false, DDERR_INVALIDPARAMS},
-        {"an outer object", &IID_IDirectDraw7, false, true, DDERR_INVALIDPARAMS},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        void* object = reinterpret_cast<void*>(1);
-        GUID driver = kOtherIid;
-        IUnknown* outer = reinterpret_cast<IUnknown*>(8);
-        EXPECT_HR(c.expected, DirectDrawCreateEx(c.driver ? &driver : nullptr, &object, *c.iid,
-                                                 c.outer ? outer : nullptr));
-        if (c.expected == DD_OK)
-            ExpectLastRelease(static_cast<IDirectDraw7*>(object), "DirectDraw object");
-        else
-            EXPECT_EQ(object, nullptr) << "a refused creation must give no object";
-    }
-
     platform_testing::FailCall("DirectDrawCreateEx", DDERR_NODIRECTDRAWHW);
-    void* object = nullptr;
+    void* object = reinterpret_cast<void*>(1);
     EXPECT_HR(DDERR_NODIRECTDRAWHW, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr));
     EXPECT_EQ(object, nullptr);
     EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr)) << "an armed failure fails once";
     ExpectLastRelease(static_cast<IDirectDraw7*>(object), "DirectDraw object");
+    EXPECT_HR(DDERR_INVALIDPARAMS, DirectDrawCreateEx(nullptr, nullptr, IID_IDirectDraw7, nullptr))
+        << "no place for the object";
 }
 
-TEST_F(DirectDrawTest, ReferenceCountsAndQueryInterface)
+TEST_F(DirectDrawTest, ArmedCooperativeLevelSetsNoLevel)
 {
-    IDirectDraw7* dd = nullptr;
-    ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
-    EXPECT_EQ(dd->AddRef(), 2u);
-    EXPECT_EQ(dd->AddRef(), 3u);
-    EXPECT_EQ(dd->Release(), 2u);
-
-    void* same = nullptr;
-    EXPECT_HR(DD_OK, dd->QueryInterface(IID_IDirectDraw7, &same));
-    EXPECT_EQ(same, static_cast<void*>(dd));
-    EXPECT_HR(DD_OK, dd->QueryInterface(kIidUnknown, &same));
-    EXPECT_EQ(same, static_cast<void*>(dd));
-    EXPECT_EQ(RefCount(dd), 4u) << "each successful QueryInterface adds a reference";
-    void* none = reinterpret_cast<void*>(1);
-    EXPECT_HR(E_NOINTERFACE, dd->QueryInterface(IID_IDirectDrawSurface7, &none));
-    EXPECT_EQ(none, nullptr);
-
-    EXPECT_EQ(dd->Release(), 3u);
-    EXPECT_EQ(dd->Release(), 2u);
-    EXPECT_EQ(dd->Release(), 1u);
-    ExpectLastRelease(dd, "DirectDraw object");
-}
-
-TEST_F(DirectDrawTest, CooperativeLevelRules)
-{
-    const struct {
-        const char* name;
-        bool window;
-        DWORD flags;
-        HRESULT expected;
-    } cases[] = {
-        {"exclusive full screen", true, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE, DD_OK},
-        {"exclusive without a window", false, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
-        {"exclusive without full screen", true, DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
-        {"full screen without exclusive", true, DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
-        {"normal with a window", true, DDSCL_NORMAL, DD_OK},
-        {"normal without a window", false, DDSCL_NORMAL, DD_OK},
-        {"normal and exclusive", true, DDSCL_NORMAL | DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
-        {"no level", true, 0, DDERR_INVALIDPARAMS},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        IDirectDraw7* dd = nullptr;
-        ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
-        EXPECT_HR(c.expected, dd->SetCooperativeLevel(c.window ? window_ : nullptr, c.flags));
-        ExpectLastRelease(dd, "DirectDraw object");
-    }
-
     IDirectDraw7* dd = nullptr;
     ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
     platform_testing::FailCall("IDirectDraw7::SetCooperativeLevel", DDERR_GENERIC);
     EXPECT_HR(DDERR_GENERIC, dd->SetCooperativeLevel(window_, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
-    EXPECT_HR(DDERR_NOCOOPERATIVELEVELSET, dd->SetDisplayMode(kModeWidth, kModeHeight, 16, 0, 0))
+    DDSURFACEDESC2 desc = OffscreenDesc(4, 4, kSystem);
+    IDirectDrawSurface7* surface = nullptr;
+    EXPECT_HR(DDERR_NOCOOPERATIVELEVELSET, dd->CreateSurface(&desc, &surface, nullptr))
         << "an armed failure sets no level";
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
-TEST_F(DirectDrawTest, DisplayModeDepthsAndTheirFormats)
+// The primary's pitch is its row's bytes when no padding is armed.
+TEST_F(DirectDrawTest, ArmedModeChangeLeavesTheMode)
 {
-    const struct {
-        DWORD bpp;
-        HRESULT expected;
-        DWORD flags = 0, bitCount = 0, red = 0, green = 0, blue = 0;
-    } cases[] = {
-        {8, DD_OK, DDPF_PALETTEINDEXED8 | DDPF_RGB, 8, 0, 0, 0},
-        {16, DD_OK, DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F},
-        {32, DD_OK, DDPF_RGB, 32, 0xFF0000, 0x00FF00, 0x0000FF},
-        {24, DDERR_INVALIDMODE},
-        {15, DDERR_INVALIDMODE},
-        {0, DDERR_INVALIDMODE},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("bpp " + std::to_string(c.bpp));
-        IDirectDraw7* dd = nullptr;
-        ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
-        EXPECT_HR(DDERR_NOCOOPERATIVELEVELSET, dd->SetDisplayMode(kModeWidth, kModeHeight, c.bpp, 0, 0));
-        ASSERT_HR(DD_OK, dd->SetCooperativeLevel(window_, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
-        EXPECT_HR(c.expected, dd->SetDisplayMode(kModeWidth, kModeHeight, c.bpp, 0, 0));
-        if (c.expected == DD_OK) {
-            IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
-            IDirectDrawSurface7* work = Make(dd, OffscreenDesc(10, 7, kSystem));
-            ASSERT_TRUE(primary && work);
-            for (auto* s : {primary, work}) {
-                DDSURFACEDESC2 desc = Desc();
-                ASSERT_HR(DD_OK, s->GetSurfaceDesc(&desc));
-                const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
-                EXPECT_EQ(pf.dwFlags, c.flags);
-                EXPECT_EQ(pf.dwRGBBitCount, c.bitCount);
-                EXPECT_EQ(pf.dwRBitMask, c.red);
-                EXPECT_EQ(pf.dwGBitMask, c.green);
-                EXPECT_EQ(pf.dwBBitMask, c.blue);
-            }
-            DDSURFACEDESC2 desc = Desc();
-            primary->GetSurfaceDesc(&desc);
-            EXPECT_EQ(desc.dwWidth, DWORD(kModeWidth)) << "the primary has the mode's size";
-            EXPECT_EQ(desc.dwHeight, DWORD(kModeHeight));
-            EXPECT_EQ(desc.lPitch, LONG(kModeWidth * c.bpp / 8));
-            EXPECT_EQ(desc.dwBackBufferCount, 1u);
-            ExpectLastRelease(work, "work surface");
-            ExpectLastRelease(primary, "primary");
-        }
+    for (int bits : {8, 16, 32}) {
+        IDirectDraw7* dd = Open(bits);
+        IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
+        ASSERT_NE(primary, nullptr);
+        DDSURFACEDESC2 desc = Desc();
+        primary->GetSurfaceDesc(&desc);
+        EXPECT_EQ(desc.lPitch, LONG(kModeWidth * bits / 8));
+        ExpectLastRelease(primary, "primary");
         ExpectLastRelease(dd, "DirectDraw object");
     }
 
@@ -161,6 +60,8 @@ TEST_F(DirectDrawTest, DisplayModeDepthsAndTheirFormats)
 
 // ---- surface creation and the video-memory budget ------------------------------------------
 
+// Refusals the conformance suite cannot check on Wine: sizes no machine holds, formats Wine
+// converts, the video-memory budget, and armed failures.
 TEST_F(DirectDrawTest, CreateSurfaceRefusals)
 {
     IDirectDraw7* dd = Open(16);
@@ -184,12 +85,10 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusals)
         {"a second primary", PrimaryDesc(), DDERR_PRIMARYSURFACEALREADYEXISTS},
         {"wrong dwSize", badSize, DDERR_INVALIDPARAMS},
         {"no width", noWidth, DDERR_INVALIDPARAMS},
-        {"zero width", OffscreenDesc(0, 8, kSystem), DDERR_INVALIDPARAMS},
-        {"zero height", OffscreenDesc(8, 0, kAnyMemory), DDERR_INVALIDPARAMS},
         {"width 0xFFFFFFFF", OffscreenDesc(0xFFFFFFFFu, 1, kSystem), DDERR_OUTOFMEMORY},
         {"65536 by 65536", OffscreenDesc(65536, 65536, kSystem), DDERR_OUTOFMEMORY},
         {"40000 by 40000 (4 GB in 16 bits)", OffscreenDesc(40000, 40000, kSystem), DDERR_OUTOFMEMORY},
-        {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY), DDERR_INVALIDPARAMS},
+        {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY), DDERR_INVALIDCAPS},
         {"5-5-5 pixel format", rgb555, DDERR_INVALIDPIXELFORMAT},
         {"24-bit pixel format", depth24, DDERR_INVALIDPIXELFORMAT},
         {"video memory over the budget", OffscreenDesc(256, 256, kVideo), DDERR_OUTOFVIDEOMEMORY},
@@ -213,32 +112,6 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusals)
     ExpectLastRelease(first, "first");
     ExpectLastRelease(third, "third");
     ExpectLastRelease(primary, "primary");
-    ExpectLastRelease(dd, "DirectDraw object");
-}
-
-TEST_F(DirectDrawTest, PrimaryNeedsLevelAndExclusiveMode)
-{
-    IDirectDraw7* dd = nullptr;
-    ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
-    DDSURFACEDESC2 desc = PrimaryDesc();
-    IDirectDrawSurface7* surface = nullptr;
-    EXPECT_HR(DDERR_NOCOOPERATIVELEVELSET, dd->CreateSurface(&desc, &surface, nullptr));
-    ASSERT_HR(DD_OK, dd->SetCooperativeLevel(window_, DDSCL_NORMAL));
-    EXPECT_HR(DDERR_NOEXCLUSIVEMODE, dd->CreateSurface(&desc, &surface, nullptr)) << "a flipping chain";
-    EXPECT_EQ(surface, nullptr);
-
-    DDSURFACEDESC2 plain = Desc();
-    plain.dwFlags = DDSD_CAPS;
-    plain.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-    surface = Make(dd, plain);
-    ASSERT_NE(surface, nullptr) << "a plain primary needs no exclusive mode";
-    DDSCAPS2 caps = {};
-    EXPECT_HR(DD_OK, surface->GetCaps(&caps));
-    EXPECT_EQ(caps.dwCaps, DWORD(DDSCAPS_PRIMARYSURFACE | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM));
-    DDSCAPS2 back = {DDSCAPS_BACKBUFFER, 0, 0, 0};
-    IDirectDrawSurface7* none = nullptr;
-    EXPECT_HR(DDERR_NOTFOUND, surface->GetAttachedSurface(&back, &none));
-    ExpectLastRelease(surface, "plain primary");
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
@@ -298,33 +171,11 @@ TEST_F(DirectDrawTest, PrimaryChainLivesAndDiesWithThePrimary)
     const size_t budget = platform_testing::VideoMemoryFree();
     IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
     ASSERT_NE(primary, nullptr);
-    DDSCAPS2 caps = {};
-    primary->GetCaps(&caps);
-    EXPECT_EQ(caps.dwCaps, DWORD(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX |
-                                 DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM));
-
     DDSCAPS2 wanted = {DDSCAPS_BACKBUFFER, 0, 0, 0};
     IDirectDrawSurface7* back = nullptr;
     ASSERT_HR(DD_OK, primary->GetAttachedSurface(&wanted, &back));
     ASSERT_NE(back, nullptr);
-    ULONG held = RefCount(back);
-    IDirectDrawSurface7* again = nullptr;
-    ASSERT_HR(DD_OK, primary->GetAttachedSurface(&wanted, &again));
-    EXPECT_EQ(again, back);
-    EXPECT_EQ(RefCount(back), held + 1) << "GetAttachedSurface adds a reference";
-    back->Release();
-    back->GetCaps(&caps);
-    EXPECT_EQ(caps.dwCaps, DWORD(DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_VIDEOMEMORY |
-                                 DDSCAPS_LOCALVIDMEM));
-    DDSURFACEDESC2 desc = Desc();
-    back->GetSurfaceDesc(&desc);
-    EXPECT_EQ(desc.dwWidth, DWORD(kModeWidth));
-    EXPECT_EQ(desc.dwHeight, DWORD(kModeHeight));
-
-    DDSCAPS2 other = {DDSCAPS_OFFSCREENPLAIN, 0, 0, 0};
     IDirectDrawSurface7* none = reinterpret_cast<IDirectDrawSurface7*>(1);
-    EXPECT_HR(DDERR_NOTFOUND, primary->GetAttachedSurface(&other, &none));
-    EXPECT_EQ(none, nullptr);
     platform_testing::FailCall("IDirectDrawSurface7::GetAttachedSurface", DDERR_GENERIC);
     EXPECT_HR(DDERR_GENERIC, primary->GetAttachedSurface(&wanted, &none));
 
@@ -334,7 +185,7 @@ TEST_F(DirectDrawTest, PrimaryChainLivesAndDiesWithThePrimary)
     DDBLTFX fx = FillFx(1);
     EXPECT_HR(DDERR_INVALIDOBJECT, back->IsLost());
     EXPECT_HR(DDERR_INVALIDOBJECT, back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
-    desc = Desc();
+    DDSURFACEDESC2 desc = Desc();
     EXPECT_HR(DDERR_INVALIDOBJECT, back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
     ExpectLastRelease(back, "dead back buffer");
 
@@ -430,75 +281,22 @@ TEST_F(DirectDrawTest, MinimisingLosesThePrimaryChainAndVideoMemory)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
-TEST_F(DirectDrawTest, ChangingTheModeLosesSurfacesForGood)
-{
-    IDirectDraw7* dd = Open(16);
-    IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
-    ASSERT_HR(DD_OK, dd->SetDisplayMode(kModeWidth * 2, kModeHeight * 2, 16, 0, 0));
-    EXPECT_HR(DDERR_SURFACELOST, primary->IsLost());
-    EXPECT_HR(DDERR_WRONGMODE, primary->Restore()) << "made in another mode";
-    ExpectLastRelease(primary, "primary");
-    ExpectLastRelease(dd, "DirectDraw object");
-}
-
 // ---- palettes -----------------------------------------------------------------------------
 
-TEST_F(DirectDrawTest, PaletteEntriesAndAttachment)
+// Refusals Wine crashes on, and an armed failure.
+TEST_F(DirectDrawTest, PaletteCreationRefusalsAndArmedFailure)
 {
     IDirectDraw7* dd = Open(8);
-    PALETTEENTRY entries[256];
-    for (int i = 0; i < 256; ++i)
-        entries[i] = PALETTEENTRY{BYTE(i), BYTE(255 - i), BYTE(i * 7), 0};
-    IDirectDrawPalette* first = nullptr;
-    IDirectDrawPalette* second = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &first, nullptr));
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &second, nullptr));
+    PALETTEENTRY entries[256] = {};
+    IDirectDrawPalette* palette = reinterpret_cast<IDirectDrawPalette*>(1);
+    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, nullptr, &palette, nullptr)) << "no entries";
+    EXPECT_EQ(palette, nullptr);
+    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, entries, nullptr, nullptr)) << "no place";
     platform_testing::FailCall("IDirectDraw7::CreatePalette", DDERR_OUTOFMEMORY);
-    IDirectDrawPalette* failed = nullptr;
-    EXPECT_HR(DDERR_OUTOFMEMORY, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &failed, nullptr));
-    EXPECT_EQ(failed, nullptr);
-
-    PALETTEENTRY got[256] = {};
-    ASSERT_HR(DD_OK, first->GetEntries(0, 0, 256, got));
-    for (int i = 0; i < 256; ++i)
-        EXPECT_TRUE(got[i].peRed == entries[i].peRed && got[i].peGreen == entries[i].peGreen &&
-                    got[i].peBlue == entries[i].peBlue)
-            << "entry " << i << " as given, 0 and 255 included";
-    PALETTEENTRY changed[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
-    ASSERT_HR(DD_OK, first->SetEntries(0, 254, 2, changed));
-    ASSERT_HR(DD_OK, first->GetEntries(0, 253, 3, got));
-    EXPECT_EQ(got[0].peRed, entries[253].peRed);
-    EXPECT_EQ(got[1].peBlue, 3);
-    EXPECT_EQ(got[2].peBlue, 6);
-    EXPECT_HR(DDERR_INVALIDPARAMS, first->SetEntries(0, 250, 7, entries)) << "past entry 255";
-
-    IDirectDrawSurface7* indexed = Make(dd, OffscreenDesc(4, 4, kSystem));
-    IDirectDrawSurface7* rgb = Make(dd, OffscreenDesc(4, 4, kSystem, 16));
-    EXPECT_HR(DDERR_INVALIDPIXELFORMAT, rgb->SetPalette(first));
-    EXPECT_EQ(RefCount(first), 1u) << "a refused SetPalette holds no reference";
-
-    IDirectDrawPalette* attached = nullptr;
-    EXPECT_HR(DDERR_NOPALETTEATTACHED, indexed->GetPalette(&attached));
-    ASSERT_HR(DD_OK, indexed->SetPalette(first));
-    EXPECT_EQ(RefCount(first), 2u) << "SetPalette adds a reference";
-    ASSERT_HR(DD_OK, indexed->GetPalette(&attached));
-    EXPECT_EQ(attached, first);
-    EXPECT_EQ(RefCount(first), 3u) << "GetPalette adds a reference";
-    attached->Release();
-    ASSERT_HR(DD_OK, indexed->SetPalette(second));
-    EXPECT_EQ(RefCount(first), 1u) << "the replaced palette is released";
-    EXPECT_EQ(RefCount(second), 2u);
-    ASSERT_HR(DD_OK, indexed->SetPalette(nullptr));
-    EXPECT_EQ(RefCount(second), 1u) << "SetPalette(NULL) detaches";
-    EXPECT_HR(DDERR_NOPALETTEATTACHED, indexed->GetPalette(&attached));
-    EXPECT_EQ(attached, nullptr);
-
-    ASSERT_HR(DD_OK, indexed->SetPalette(second));
-    ExpectLastRelease(indexed, "8-bit surface");
-    EXPECT_EQ(RefCount(second), 1u) << "a dying surface releases its palette";
-    ExpectLastRelease(rgb, "16-bit surface");
-    ExpectLastRelease(first, "first palette");
-    ExpectLastRelease(second, "second palette");
+    EXPECT_HR(DDERR_OUTOFMEMORY, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    EXPECT_EQ(palette, nullptr);
+    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ExpectLastRelease(palette, "palette");
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
