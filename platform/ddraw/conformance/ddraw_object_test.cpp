@@ -261,8 +261,9 @@ TEST_F(DirectDrawConformance, PrimaryChainAndItsCaps)
         {
             EXPECT_EQ(caps & memory, DWORD(DDSCAPS_SYSTEMMEMORY)) << std::hex << caps;
         }
-        if (!conformance::kWindowsBuild)
+        if (!conformance::kWindowsBuild) {
             EXPECT_EQ(caps & memory, DWORD(DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM)) << std::hex << caps;
+        }
     };
     DDSCAPS2 caps = {};
     primary->GetCaps(&caps);

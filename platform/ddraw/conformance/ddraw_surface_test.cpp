@@ -431,7 +431,9 @@ TEST_F(DirectDrawConformance, CopiesBetweenFormats)
         EXPECT_HR(DD_OK, fast);
         EXPECT_HR(DD_OK, blt);
     }
-    if (!conformance::kWindowsBuild) EXPECT_EQ(ReadPixels(target), before) << "refused copies draw nothing";
+    if (!conformance::kWindowsBuild) {
+        EXPECT_EQ(ReadPixels(target), before) << "refused copies draw nothing";
+    }
     ExpectLastRelease(wide, "32-bit surface");
     ExpectLastRelease(target, "target");
     ExpectLastRelease(dd, "DirectDraw object");
