@@ -231,6 +231,20 @@ void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t k
 #endif
 }
 
+void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source, uint32_t destinationKey,
+                          bool sourceKeyed, uint32_t sourceKey)
+{
+    const int bpp = source.bytesPerPixel;
+    const uint32_t colour = ColourBits(bpp);
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x) {
+            uint8_t* d = destination.top + y * destination.pitch + x * bpp;
+            if ((LoadPixel(d, bpp) & colour) != destinationKey) continue;
+            uint32_t v = LoadPixel(source.top + y * source.pitch + x * bpp, bpp);
+            if (!sourceKeyed || (v & colour) != sourceKey) StorePixel(d, v, bpp);
+        }
+}
+
 void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
 {
     const int bpp = source.bytesPerPixel;

@@ -43,6 +43,12 @@ void CopyPixels(const PixelArea& destination, const PixelArea& source);
 void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint32_t key);
 void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key);
 
+// Same-size copy onto the destination pixels whose colour bits equal `destinationKey`, skipping
+// with `sourceKeyed` the source pixels whose colour bits equal `sourceKey`. Source and
+// destination must not overlap. Plain only: destination keys are off the frame's path.
+void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source, uint32_t destinationKey,
+                          bool sourceKeyed, uint32_t sourceKey);
+
 // Stretches or shrinks source onto destination as DirectDraw's software blitter does: for
 // destination column d of D the source column of S is (d * floor(65536 * S / D)) >> 16,
 // counted from the top-left, rows likewise. With `keyed`, source pixels whose colour bits

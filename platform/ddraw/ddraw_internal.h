@@ -103,7 +103,7 @@ private:
     HRESULT CheckUsable() const;
     HRESULT CheckFillable() const;
     void PresentIfPrimary();
-    HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed);
+    HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed = false);
 
     ULONG refs_ = 0;
     Device* device_;

@@ -206,18 +206,21 @@ void Surface::PresentIfPrimary()
     if (kind_ == SurfaceKind::Primary && device_) device_->Present();
 }
 
-// A source without a key keys the value 0 (its key is all zeros).
-HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed)
+// A surface without a key keys the value 0 (its key is all zeros). A destination key applies
+// to same-size copies only (BltFast).
+HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed)
 {
     PixelArea to = Area(sdl_, destRect);
     PixelArea from = Area(source->sdl_, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
     uint32_t key = source->hasKey_ ? source->key_.dwColorSpaceLowValue : 0;
-    if (!stretched && !keyed) {
+    if (!stretched && !keyed && !destKeyed) {
         CopyPixels(to, from);
     } else {
         if (source == this && Overlap(to, from)) from = Staged(from);
-        if (stretched)
+        if (destKeyed)
+            CopyDestinationKeyed(to, from, hasDestKey_ ? destKey_.dwColorSpaceLowValue : 0, keyed, key);
+        else if (stretched)
             StretchPixels(to, from, keyed, key);
         else
             CopyKeyed(to, from, key);
@@ -260,7 +263,6 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT s
     if (Armed("IDirectDrawSurface7::BltFast", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
     if (!source) return DDERR_INVALIDPARAMS;
-    if (flags & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
     auto* from = static_cast<Surface*>(source);
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
@@ -270,7 +272,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT s
     int64_t bottom = int64_t(y) + (in.bottom - in.top);
     if (right > sdl_->w || bottom > sdl_->h) return DDERR_INVALIDRECT;
     RECT to{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)};
-    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) != 0);
+    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) != 0, (flags & DDBLTFAST_DESTCOLORKEY) != 0);
 }
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface)
@@ -317,7 +319,7 @@ HRESULT Surface::GetColorKey(DWORD flags, LPDDCOLORKEY key)
     return DD_OK;
 }
 
-// Source and destination keys are kept (blits use only the source key). A key is one value,
+// Source and destination keys are kept (the destination key serves BltFast). A key is one value,
 // kept as given, bits outside the colour bits included: a range of values is refused.
 HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
 {

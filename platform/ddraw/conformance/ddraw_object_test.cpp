@@ -451,5 +451,136 @@ TEST_F(DirectDrawConformance, PaletteCreationRefusals)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+TEST_F(DirectDrawConformance, QueryInterfaceOfSurfacesAndPalettes)
+{
+    IDirectDraw7* dd = Open(8);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(4, 4, kSystem));
+    PALETTEENTRY entries[256] = {};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_NE(surface, nullptr);
+
+    void* got = nullptr;
+    EXPECT_HR(DD_OK, surface->QueryInterface(IID_IDirectDrawSurface7, &got));
+    EXPECT_EQ(got, static_cast<void*>(surface));
+    EXPECT_EQ(RefCount(surface), 2u) << "a successful QueryInterface adds a reference";
+    surface->Release();
+    got = reinterpret_cast<void*>(1);
+    EXPECT_HR(E_NOINTERFACE, surface->QueryInterface(IID_IDirectDraw7, &got));
+    EXPECT_EQ(got, nullptr);
+    got = reinterpret_cast<void*>(1);
+    EXPECT_HR(E_NOINTERFACE, surface->QueryInterface(kOtherIid, &got));
+    EXPECT_EQ(got, nullptr);
+
+    EXPECT_HR(DD_OK, palette->QueryInterface(IID_IDirectDrawPalette, &got));
+    EXPECT_EQ(got, static_cast<void*>(palette));
+    EXPECT_EQ(RefCount(palette), 2u);
+    palette->Release();
+    EXPECT_HR(DD_OK, palette->QueryInterface(kIidUnknown, &got));
+    EXPECT_EQ(got, static_cast<void*>(palette));
+    palette->Release();
+    got = reinterpret_cast<void*>(1);
+    EXPECT_HR(E_NOINTERFACE, palette->QueryInterface(IID_IDirectDrawSurface7, &got));
+    EXPECT_EQ(got, nullptr);
+
+    EXPECT_HR(DD_OK, dd->QueryInterface(kIidUnknown, &got));
+    EXPECT_NE(got, nullptr);
+    if (got) static_cast<IUnknown*>(got)->Release();
+    ExpectLastRelease(palette, "palette");
+    ExpectLastRelease(surface, "surface");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+// Without DDPCAPS_ALLOW256 the first and last entries stay the system's black and white.
+TEST_F(DirectDrawConformance, PaletteKeepsTheSystemEntriesWithoutAllow256)
+{
+    IDirectDraw7* dd = Open(8);
+    ASSERT_NE(dd, nullptr);
+    PALETTEENTRY entries[256];
+    for (int i = 0; i < 256; ++i) entries[i] = PALETTEENTRY{BYTE(i), BYTE(i), BYTE(i / 2), 0};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr));
+    PALETTEENTRY got[256] = {};
+    ASSERT_HR(DD_OK, palette->GetEntries(0, 0, 256, got));
+    auto rgb = [](const PALETTEENTRY& e) { return uint32_t(e.peRed) << 16 | e.peGreen << 8 | e.peBlue; };
+    EXPECT_EQ(rgb(got[0]), 0u);
+    EXPECT_EQ(rgb(got[255]), 0xFFFFFFu);
+    EXPECT_EQ(rgb(got[100]), 0x646432u);
+    PALETTEENTRY red = {255, 0, 0, 0};
+    ASSERT_HR(DD_OK, palette->SetEntries(0, 0, 1, &red));
+    ASSERT_HR(DD_OK, palette->GetEntries(0, 0, 1, got));
+    EXPECT_EQ(rgb(got[0]), 0u) << "SetEntries leaves entry 0 too";
+    ExpectLastRelease(palette, "palette");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+// A mode change loses the primary; a lost surface refuses what needs its pixels.
+TEST_F(DirectDrawConformance, LostSurfacesRefuseTheirPixels)
+{
+    IDirectDraw7* dd = Open(16);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
+    IDirectDrawSurface7* system = Make(dd, OffscreenDesc(8, 8, kSystem));
+    ASSERT_TRUE(primary && system);
+    ASSERT_HR(DD_OK, dd->SetDisplayMode(800, 600, 16, 0, 0));
+    ASSERT_HR(DDERR_SURFACELOST, primary->IsLost());
+    DDBLTFX fx = FillFx(0x1234);
+    DDSURFACEDESC2 desc = Desc();
+    HDC dc = nullptr;
+    RECT corner = {0, 0, 8, 8};
+    HRESULT fill = primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    HRESULT to = primary->BltFast(0, 0, system, nullptr, DDBLTFAST_WAIT);
+    HRESULT from = system->BltFast(0, 0, primary, &corner, DDBLTFAST_WAIT);
+    HRESULT stretched = system->Blt(nullptr, primary, nullptr, DDBLT_WAIT, nullptr);
+    HRESULT locked = primary->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+    if (locked == DD_OK) primary->Unlock(nullptr);
+    HRESULT context = primary->GetDC(&dc);
+    if (context == DD_OK) primary->ReleaseDC(dc);
+    KNOWN_DIFFERENCE_WINE("Wine goes on filling, copying, locking and giving device contexts on a lost "
+                          "surface; DirectDraw documents that a lost surface's methods give "
+                          "DDERR_SURFACELOST and do nothing else")
+    {
+        EXPECT_HR(DDERR_SURFACELOST, context);
+        EXPECT_HR(DDERR_SURFACELOST, fill);
+        EXPECT_HR(DDERR_SURFACELOST, to);
+        EXPECT_HR(DDERR_SURFACELOST, from);
+        EXPECT_HR(DDERR_SURFACELOST, stretched);
+        EXPECT_HR(DDERR_SURFACELOST, locked);
+    }
+    DDSCAPS2 caps = {};
+    EXPECT_HR(DD_OK, primary->GetCaps(&caps)) << "what needs no pixels goes on";
+    EXPECT_HR(DD_OK, primary->GetSurfaceDesc(&desc));
+    ExpectLastRelease(system, "system surface");
+    ExpectLastRelease(primary, "primary");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+TEST_F(DirectDrawConformance, SurfaceArgumentRefusals)
+{
+    IDirectDraw7* dd = Open(16);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
+    IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(4, 4, kSystem));
+    ASSERT_TRUE(primary && surface);
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->GetSurfaceDesc(nullptr));
+    DDSURFACEDESC2 desc = Desc();
+    desc.dwSize = 4;
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->GetSurfaceDesc(&desc)) << "wrong dwSize";
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->GetCaps(nullptr));
+    IDirectDrawPalette* palette = nullptr;
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->GetPalette(nullptr));
+    EXPECT_HR(DDERR_NOPALETTEATTACHED, surface->GetPalette(&palette));
+    DDSCAPS2 caps = {DDSCAPS_BACKBUFFER, 0, 0, 0};
+    IDirectDrawSurface7* back = nullptr;
+    // (Wine crashes on GetAttachedSurface with a null argument: tested on Linux only.)
+    EXPECT_HR(DDERR_NOTFOUND, surface->GetAttachedSurface(&caps, &back));
+    EXPECT_HR(DD_OK, surface->IsLost());
+    EXPECT_HR(DD_OK, surface->Restore()) << "a surface that is not lost";
+    ExpectLastRelease(surface, "surface");
+    ExpectLastRelease(primary, "primary");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 }  // namespace
 }  // namespace ddraw_conformance

@@ -594,5 +594,71 @@ TEST_F(DirectDrawConformance, ColourKeyRefusals)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// Source rectangles and positions away from the corners, keyed and not.
+TEST_P(DirectDrawPixels, KeyedCopiesOfPartsLandWhereAsked)
+{
+    const int bits = GetParam();
+    const uint32_t key = 0x2A;
+    IDirectDraw7* dd = Open(bits);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* sprite = Make(dd, OffscreenDesc(7, 5, kSystem));
+    IDirectDrawSurface7* target = Make(dd, OffscreenDesc(9, 8, kSystem));
+    ASSERT_TRUE(sprite && target);
+    auto spritePixel = [&](int x, int y) { return (x * y) % 3 == 1 ? key : uint32_t(1 + x + 8 * y); };
+    WritePixels(sprite, spritePixel);
+    DDCOLORKEY ck = {key, key};
+    ASSERT_HR(DD_OK, sprite->SetColorKey(DDCKEY_SRCBLT, &ck));
+    RECT in = {2, 1, 6, 4};
+    for (bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "BltFast" : "Blt");
+        WritePixels(target, [](int, int) { return 0x77u; });
+        RECT to = {5, 4, 9, 7};
+        ASSERT_HR(DD_OK, fast ? target->BltFast(5, 4, sprite, &in, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)
+                              : target->Blt(&to, sprite, &in, DDBLT_KEYSRC | DDBLT_WAIT, nullptr));
+        std::vector<uint32_t> after = ReadPixels(target);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 9; ++x) {
+                bool inside = x >= 5 && y >= 4 && y < 7;
+                uint32_t s = inside ? spritePixel(x - 5 + 2, y - 4 + 1) : key;
+                EXPECT_EQ(after[y * 9 + x], s == key ? 0x77u : s) << "pixel (" << x << ", " << y << ")";
+            }
+    }
+    ExpectLastRelease(sprite, "sprite");
+    ExpectLastRelease(target, "target");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+// DDBLTFAST_DESTCOLORKEY writes only onto the destination pixels equal to its destination key.
+TEST_P(DirectDrawPixels, DestinationKeyedBltFast)
+{
+    const int bits = GetParam();
+    const uint32_t key = 0x15;
+    IDirectDraw7* dd = Open(bits);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* source = Make(dd, OffscreenDesc(5, 3, kSystem));
+    IDirectDrawSurface7* target = Make(dd, OffscreenDesc(5, 3, kSystem));
+    ASSERT_TRUE(source && target);
+    auto sourcePixel = [](int x, int y) { return uint32_t(0x40 + x + 8 * y); };
+    auto targetPixel = [&](int x, int y) { return (x + y) % 2 ? key : uint32_t(0x20 + x); };
+    WritePixels(source, sourcePixel);
+    DDCOLORKEY ck = {key, key};
+    ASSERT_HR(DD_OK, target->SetColorKey(DDCKEY_DESTBLT, &ck));
+    WritePixels(target, targetPixel);
+    ASSERT_HR(DD_OK, target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT));
+    std::vector<uint32_t> after = ReadPixels(target);
+    KNOWN_DIFFERENCE_WINE("Wine takes DDBLTFAST_DESTCOLORKEY and leaves the destination as it was; "
+                          "DirectDraw documents a transparent blit onto the pixels of the destination key")
+    {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                uint32_t t = targetPixel(x, y);
+                EXPECT_EQ(after[y * 5 + x], t == key ? sourcePixel(x, y) : t) << "pixel (" << x << ", " << y << ")";
+            }
+    }
+    ExpectLastRelease(source, "source");
+    ExpectLastRelease(target, "target");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 }  // namespace
 }  // namespace ddraw_conformance

@@ -176,6 +176,8 @@ TEST_F(DirectDrawTest, PrimaryChainLivesAndDiesWithThePrimary)
     ASSERT_HR(DD_OK, primary->GetAttachedSurface(&wanted, &back));
     ASSERT_NE(back, nullptr);
     IDirectDrawSurface7* none = reinterpret_cast<IDirectDrawSurface7*>(1);
+    EXPECT_HR(DDERR_INVALIDPARAMS, primary->GetAttachedSurface(nullptr, &none)) << "Wine crashes on this";
+    EXPECT_HR(DDERR_INVALIDPARAMS, primary->GetAttachedSurface(&wanted, nullptr)) << "Wine crashes on this";
     platform_testing::FailCall("IDirectDrawSurface7::GetAttachedSurface", DDERR_GENERIC);
     EXPECT_HR(DDERR_GENERIC, primary->GetAttachedSurface(&wanted, &none));
 
