@@ -378,15 +378,15 @@ TEST_F(DirectDrawConformance, PaletteEntriesAndAttachment)
     EXPECT_EQ(got[2].peBlue, 6);
     EXPECT_HR(DDERR_INVALIDPARAMS, first->SetEntries(0, 0, 1, nullptr)) << "no entries";
     HRESULT past = first->GetEntries(0, 250, 7, got);
-    KNOWN_DIFFERENCE_WINE("Wine answers entries past the palette's 256 with its own WINED3DERR_INVALIDCALL, "
-                          "not one of DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
+    KNOWN_DIFFERENCE_WINE("Wine answers entries past the palette's 256 with 0x8876086C, not one of "
+                          "DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, past) << "past entry 255";
     }
     PALETTEENTRY more[8] = {};
     past = first->SetEntries(0, 250, 7, more);
-    KNOWN_DIFFERENCE_WINE("Wine takes entries past the palette's 256 (and writes past its table); a palette "
-                          "has 256 entries and DDERR_INVALIDPARAMS is DirectDraw's code for a bad argument")
+    KNOWN_DIFFERENCE_WINE("Wine takes entries past the palette's 256; a palette has 256 entries and "
+                          "DDERR_INVALIDPARAMS is DirectDraw's code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, past) << "past entry 255";
     }

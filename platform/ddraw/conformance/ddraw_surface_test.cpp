@@ -523,9 +523,8 @@ TEST_F(DirectDrawConformance, DeviceContextsDrawOnTheSurface)
     SetBkColor(dc, RGB(255, 0, 255));
     TextOutA(dc, 0, 0, " ", 1);
     HRESULT other = probe->ReleaseDC(reinterpret_cast<HDC>(uintptr_t(dc) + 4));
-    KNOWN_DIFFERENCE_WINE("Wine answers a context that is not the surface's with its own "
-                          "WINED3DERR_INVALIDCALL, not one of DirectDraw's codes; DDERR_INVALIDPARAMS is "
-                          "its code for a bad argument")
+    KNOWN_DIFFERENCE_WINE("Wine answers a context that is not the surface's with 0x8876086C, not one "
+                          "of DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, other);
     }
