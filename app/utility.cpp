@@ -34,9 +34,11 @@ int NextRandom()
     return static_cast<int>((RandomState >> 16) & 0x7FFF);
 }
 
+// The span is taken in 64 bits: high - low need not fit in an int.
 int RandomInt(int low, int high)
 {
-    return low + NextRandom() % (high - low);
+    const long long span = static_cast<long long>(high) - low;
+    return static_cast<int>(low + NextRandom() % span);
 }
 
 double RandomReal(double low, double high)

@@ -15,7 +15,7 @@ int GetFps();
 // The next value, 0..32767, of the generator behind the Windows run-time library's rand();
 // never seeded, so every run draws the same sequence.
 int NextRandom();
-// low + (r mod (high - low)) for the next value r.
+// low + (r mod (high - low)) for the next value r, the span taken in 64 bits; high > low.
 int RandomInt(int low, int high);
 // low + r * (high - low) / 32767 for the next value r: both ends can come.
 double RandomReal(double low, double high);

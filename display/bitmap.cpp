@@ -1,5 +1,6 @@
 // Bitmap images: a BMP file loaded into a new off-screen surface of the display's format,
-// carrying ColorKey as its source colour key. GDI converts the image into the surface.
+// carrying ColorKey as its source colour key, and recorded in the image table so that a lost
+// surface can be drawn again from its file. GDI converts the image into the surface.
 #include "display/display.h"
 
 #include <cstring>
@@ -12,6 +13,18 @@ const DWORD InfoHeaderSize = 40;
 const DWORD ColorTableSize = 1024;
 
 const DWORD MaskBytes = 12;  // the three colour masks of BI_BITFIELDS
+
+// The largest image a file may make. A side beyond 32767 pixels is past what GDI draws on the
+// 16-bit coordinates of the systems DirectX 7 ran on; 2^28 pixels at 32 bits is 1 GiB, as much
+// as a 32-bit process can hope to hold in one block.
+const long long MaxSide = 32767;
+const long long MaxPixels = 1LL << 28;
+// A compressed image draws at most 255 pixels from each two-byte run (RLE4 and RLE8); only
+// skipping escapes make more, which is how a few bytes claim a huge blank image. So a
+// compressed file may claim 256 pixels per byte of its data, or 65536 pixels (256 KiB at 32 bits)
+// whatever its size.
+const long long CompressedPixelsPerByte = 256;
+const long long CompressedPixelsFree = 1LL << 16;
 
 // Whether `read` bytes hold the header, the colour table at 8 bits and the pixel data the
 // header describes (biSizeImage bytes when run-length or otherwise encoded, else biHeight rows
@@ -30,17 +43,20 @@ bool HoldsWhatTheHeaderDescribes(const BITMAPINFOHEADER& header, DWORD read)
     return read >= headerBytes + (header.biBitCount == 8 ? ColorTableSize : 0) + data;
 }
 
-}  // namespace
-
-bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
+// Whether the image is within the bounds above; width and height are positive.
+bool WithinBounds(const BITMAPINFOHEADER& header)
 {
-    DDCOLORKEY key;
-    key.dwColorSpaceLowValue = ColorKey;
-    key.dwColorSpaceHighValue = ColorKey;
-    return surface->SetColorKey(DDCKEY_SRCBLT, &key) == DD_OK;
+    const long long pixels = static_cast<long long>(header.biWidth) * header.biHeight;
+    if (header.biWidth > MaxSide || header.biHeight > MaxSide || pixels > MaxPixels)
+        return false;
+    if (header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS)
+        return true;
+    return pixels <= CompressedPixelsFree || pixels <= CompressedPixelsPerByte * header.biSizeImage;
 }
 
-LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
+// The file from its info header on, in a new buffer, when it is a BMP the loader takes; null
+// otherwise. The header is copied to `header`.
+BYTE* ReadBitmapFile(const char* fileName, BITMAPINFOHEADER* header)
 {
     HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -61,29 +77,93 @@ LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
     ReadFile(file, buffer, size, &read, nullptr);
     CloseHandle(file);
 
-    BITMAPINFOHEADER header;
-    std::memset(&header, 0, sizeof(header));
-    std::memcpy(&header, buffer, read < sizeof(header) ? read : sizeof(header));
-    const WORD bits = header.biBitCount;
-    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || header.biWidth <= 0 || header.biHeight <= 0 ||
-        read < InfoHeaderSize || !HoldsWhatTheHeaderDescribes(header, read)) {
+    std::memset(header, 0, sizeof(*header));
+    std::memcpy(header, buffer, read < sizeof(*header) ? read : sizeof(*header));
+    const WORD bits = header->biBitCount;
+    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || header->biWidth <= 0 || header->biHeight <= 0 ||
+        read < InfoHeaderSize || !HoldsWhatTheHeaderDescribes(*header, read) || !WithinBounds(*header)) {
         delete[] buffer;
         return nullptr;
     }
+    return buffer;
+}
 
+// Draws the image of a buffer from ReadBitmapFile into the surface through its device context;
+// false when the surface gives no device context.
+bool DrawBitmap(LPDIRECTDRAWSURFACE7 surface, const BYTE* buffer, const BITMAPINFOHEADER& header)
+{
+    const BYTE* pixels = buffer + (header.biBitCount == 8 ? InfoHeaderSize + ColorTableSize : InfoHeaderSize);
+    HDC dc;
+    if (surface->GetDC(&dc) != DD_OK)
+        return false;
+    StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight, pixels,
+                  reinterpret_cast<const BITMAPINFO*>(buffer), DIB_RGB_COLORS, SRCCOPY);
+    surface->ReleaseDC(dc);
+    return true;
+}
+
+// Puts a loaded image in the first free slot of the image table, with a reference of its own and
+// the file's name; a full table or a name too long to keep leaves it out.
+void RecordImage(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
+{
+    if (std::strlen(fileName) >= static_cast<size_t>(MaxImageFileName))
+        return;
+    int slot = 0;
+    while (slot < ImageSurfaceCount && ImageSurfaces[slot])
+        ++slot;
+    if (slot == MaxImageSurfaces)
+        return;
+    if (slot == ImageSurfaceCount)
+        ++ImageSurfaceCount;
+    surface->AddRef();
+    ImageSurfaces[slot] = surface;
+    std::strcpy(ImageFileNames[slot], fileName);
+}
+
+}  // namespace
+
+bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
+{
+    if (!surface)
+        return false;
+    DDCOLORKEY key;
+    key.dwColorSpaceLowValue = ColorKey;
+    key.dwColorSpaceHighValue = ColorKey;
+    return surface->SetColorKey(DDCKEY_SRCBLT, &key) == DD_OK;
+}
+
+LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
+{
+    BITMAPINFOHEADER header;
+    BYTE* buffer = ReadBitmapFile(fileName, &header);
+    if (!buffer)
+        return nullptr;
     LPDIRECTDRAWSURFACE7 surface = CreateOffscreenSurface(header.biWidth, header.biHeight);
     if (!surface) {
         delete[] buffer;
         return nullptr;
     }
     SetSurfaceColorKey(surface);
-    const BYTE* pixels = buffer + (bits == 8 ? InfoHeaderSize + ColorTableSize : InfoHeaderSize);
-    HDC dc;
-    if (surface->GetDC(&dc) == DD_OK) {
-        StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight, pixels,
-                      reinterpret_cast<const BITMAPINFO*>(buffer), DIB_RGB_COLORS, SRCCOPY);
-        surface->ReleaseDC(dc);
-    }
+    DrawBitmap(surface, buffer, header);
     delete[] buffer;
+    RecordImage(surface, fileName);
     return surface;
+}
+
+bool ReloadBitmapSurface(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
+{
+    if (!surface)
+        return false;
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    if (surface->GetSurfaceDesc(&desc) != DD_OK)
+        return false;
+    BITMAPINFOHEADER header;
+    BYTE* buffer = ReadBitmapFile(fileName, &header);
+    if (!buffer)
+        return false;
+    const bool drawn = static_cast<DWORD>(header.biWidth) == desc.dwWidth &&
+                       static_cast<DWORD>(header.biHeight) == desc.dwHeight && DrawBitmap(surface, buffer, header);
+    delete[] buffer;
+    return drawn;
 }

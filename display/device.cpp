@@ -18,6 +18,7 @@ LPDIRECTDRAWSURFACE7 pProbeSurface = nullptr;
 LPDIRECTDRAWPALETTE pPalette = nullptr;
 
 LPDIRECTDRAWSURFACE7 ImageSurfaces[MaxImageSurfaces] = {};
+char ImageFileNames[MaxImageSurfaces][MaxImageFileName] = {};
 int ImageSurfaceCount = 0;
 PALETTEENTRY PaletteEntries[256] = {};
 
@@ -73,6 +74,8 @@ bool InitDirectDraw(HWND hwnd, int bits)
 
 bool CreateMainSurfaces()
 {
+    if (!pDirectDraw)
+        return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
@@ -108,6 +111,8 @@ LPDIRECTDRAWSURFACE7 CreateOffscreenSurface(int width, int height)
         break;
     default: return nullptr;
     }
+    if (!pDirectDraw)
+        return nullptr;
 
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
@@ -126,6 +131,8 @@ LPDIRECTDRAWSURFACE7 CreateOffscreenSurface(int width, int height)
 LPDIRECTDRAWPALETTE CreateDirectDrawPalette(LPDIRECTDRAW7 directDraw, const char* fileName)
 {
     ReleaseAndClear(pPalette);
+    if (!directDraw)
+        return nullptr;
 
     HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -155,15 +162,26 @@ bool RestoreSurfaces()
         return false;
     if (pPrimary->IsLost() != DD_OK) {
         pPrimary->Restore();
-        if (pWorkSurface->IsLost() != DD_OK)
+        if (pWorkSurface && pWorkSurface->IsLost() != DD_OK)
             pWorkSurface->Restore();
+    }
+    if (pProbeSurface && pProbeSurface->IsLost() != DD_OK)
+        pProbeSurface->Restore();
+    // Images come back blank; those loaded from a file get their pixels again. What cannot be
+    // restored or reloaded stays as it is.
+    for (int i = 0; i < ImageSurfaceCount; ++i) {
+        LPDIRECTDRAWSURFACE7 image = ImageSurfaces[i];
+        if (!image || image->IsLost() == DD_OK)
+            continue;
+        if (image->Restore() == DD_OK && ImageFileNames[i][0])
+            ReloadBitmapSurface(image, ImageFileNames[i]);
     }
     return true;
 }
 
 void ShowFrame()
 {
-    if (!bActive || !pPrimary)
+    if (!bActive || !pPrimary || !pWorkSurface)
         return;
     RECT source = {0, 0, ScreenWidth, ScreenHeight};
     pPrimary->BltFast(0, 0, pWorkSurface, &source, DDBLTFAST_WAIT);
@@ -176,8 +194,10 @@ void ReleaseDirectDraw()
     ReleaseAndClear(pPrimary);
     ReleaseAndClear(pWorkSurface);
     ReleaseAndClear(pPalette);
-    for (int i = 0; i < ImageSurfaceCount; ++i)
+    for (int i = 0; i < ImageSurfaceCount; ++i) {
         ReleaseAndClear(ImageSurfaces[i]);
+        ImageFileNames[i][0] = '\0';
+    }
     ReleaseAndClear(pProbeSurface);
     ReleaseAndClear(pDirectDraw);
 }

@@ -27,8 +27,13 @@ extern LPDIRECTDRAWSURFACE7 pProbeSurface;
 extern LPDIRECTDRAWPALETTE pPalette;
 
 const int MaxImageSurfaces = 400;
-extern LPDIRECTDRAWSURFACE7 ImageSurfaces[MaxImageSurfaces];  // released with the display
-extern int ImageSurfaceCount;  // leading slots ReleaseDirectDraw walks
+const int MaxImageFileName = 260;
+// Surfaces released with the display and restored by RestoreSurfaces. LoadBitmapSurface puts
+// each image it loads in a free slot, with a reference of the table's own, and its file name
+// beside it, from which a lost image is reloaded; "" for a surface with no file.
+extern LPDIRECTDRAWSURFACE7 ImageSurfaces[MaxImageSurfaces];
+extern char ImageFileNames[MaxImageSurfaces][MaxImageFileName];
+extern int ImageSurfaceCount;  // leading slots in use
 extern PALETTEENTRY PaletteEntries[256];
 
 // ---- device, surfaces, palette, presentation ------------------------------------------------
@@ -37,6 +42,7 @@ bool InitDirectDraw(HWND hwnd, int bits);
 bool CreateMainSurfaces();
 LPDIRECTDRAWSURFACE7 CreateOffscreenSurface(int width, int height);
 LPDIRECTDRAWPALETTE CreateDirectDrawPalette(LPDIRECTDRAW7 directDraw, const char* fileName);
+// Restores lost surfaces: the primary (and then the work surface), the probe, every image.
 bool RestoreSurfaces();
 void ShowFrame();
 void ReleaseDirectDraw();
@@ -57,6 +63,8 @@ DWORD ReadPixel(int x, int y);
 bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface);
 // A new surface holding the BMP image, keyed with ColorKey; null when it cannot be loaded.
 LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName);
+// Draws the BMP file's image again into a surface of its size; false when it cannot.
+bool ReloadBitmapSurface(LPDIRECTDRAWSURFACE7 surface, const char* fileName);
 
 // ---- drawing --------------------------------------------------------------------------------
 // Colours are pixel values (MakeColor) except PrintText's COLORREF. The forms without On draw

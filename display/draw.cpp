@@ -10,8 +10,10 @@
 
 namespace {
 
+// No target (the display is closed): nothing to draw on.
 void Fill(LPDIRECTDRAWSURFACE7 target, LONG left, LONG top, LONG right, LONG bottom, DWORD colour)
 {
+    if (!target) return;
     DDBLTFX fx;
     std::memset(&fx, 0, sizeof(fx));
     fx.dwSize = sizeof(fx);
@@ -168,7 +170,7 @@ void DrawClippedFrameOn(int x, int y, int w, int h, int cx, int cy, int cw, int 
 
 void DrawImage(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source)
 {
-    if (!bActive) return;
+    if (!bActive || !pWorkSurface) return;
     RECT rect = {sourceX, sourceY, sourceX + w, sourceY + h};
     pWorkSurface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), source, &rect, DDBLTFAST_WAIT);
 }
@@ -176,7 +178,7 @@ void DrawImage(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRA
 void DrawSpriteOn(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source,
                   LPDIRECTDRAWSURFACE7 target)
 {
-    if (!bActive) return;
+    if (!bActive || !target) return;
     if (x + w < 0 || x > ScreenWidth || y + h < 0 || y > ScreenHeight) return;
     if (x < 0) {
         sourceX -= x;
@@ -204,10 +206,11 @@ void DrawSprite(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDR
 void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH, int destW, int destH,
                 LPDIRECTDRAWSURFACE7 source)
 {
-    if (!bActive) return;
-    // A copy that may reach past the work surface is cut to it; the source is cut by the
-    // same fraction, so the scale is kept to within one source pixel.
-    if (x < 0 || y < 0 || x + sourceW > ScreenWidth || y + sourceH > ScreenHeight) {
+    if (!bActive || !pWorkSurface) return;
+    // A copy whose destination may reach past the work surface is cut to it; the source is
+    // cut by the same fraction, so the scale is kept to within one source pixel.
+    if (x < 0 || y < 0 || static_cast<long long>(x) + destW > ScreenWidth ||
+        static_cast<long long>(y) + destH > ScreenHeight) {
         Span across = {x, destW, sourceX, sourceW};
         Span down = {y, destH, sourceY, sourceH};
         if (!CutSpan(across, ScreenWidth) || !CutSpan(down, ScreenHeight)) return;
@@ -222,7 +225,7 @@ void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH
 
 void PrintText(int x, int y, int height, COLORREF colour, const char* text)
 {
-    if (!bActive) return;
+    if (!bActive || !pWorkSurface) return;
     HDC dc;
     if (pWorkSurface->GetDC(&dc) != DD_OK) return;
     HFONT font = CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,

@@ -1,7 +1,9 @@
 // The screenshot writer: a rectangle of a surface as an uncompressed BMP at the display's
-// depth, rows bottom-up; the size of a BMP file; the thin file helpers over the Win32 file calls.
+// depth, rows bottom-up, replacing the file only once it is whole; the size of a BMP file; the
+// thin file helpers over the Win32 file calls.
 #include "display/display.h"
 
+#include <string>
 
 namespace {
 
@@ -35,9 +37,12 @@ bool RectInSurface(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface)
 
 }  // namespace
 
+// The whole file is written under a temporary name beside the target, which it replaces only
+// once every byte is written: a failed write, a full disk or a kill leaves the picture saved
+// before as it was. On failure the temporary file is removed.
 bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
-    if (!RectInSurface(x, y, w, h, surface))
+    if (!surface || !RectInSurface(x, y, w, h, surface))
         return false;
     const int bytesPerPixel = ScreenBits == 8 ? 1 : ScreenBits == 16 ? 2 : 4;
     const DWORD pixelBytes = static_cast<DWORD>(w) * bytesPerPixel;
@@ -45,7 +50,8 @@ bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, co
     const DWORD imageSize = rowLength * static_cast<DWORD>(h);
     const DWORD dataOffset = FileHeaderSize + InfoHeaderSize + (ScreenBits == 8 ? ColorTableSize : 0);
 
-    HANDLE file = CreateForWrite(fileName);
+    const std::string temporary = std::string(fileName) + ".tmp";
+    HANDLE file = CreateForWrite(temporary.c_str());
     if (file == INVALID_HANDLE_VALUE)
         return false;
 
@@ -60,8 +66,8 @@ bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, co
     Put16(header + 26, 1);
     Put16(header + 28, ScreenBits);
     Put32(header + 34, imageSize);
-    WriteBytes(file, header, sizeof(header));
-    if (ScreenBits == 8) {
+    bool whole = WriteBytes(file, header, sizeof(header)) == sizeof(header);
+    if (whole && ScreenBits == 8) {
         BYTE table[ColorTableSize];
         for (int i = 0; i < 256; ++i) {
             table[4 * i] = PaletteEntries[i].peBlue;
@@ -69,27 +75,28 @@ bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, co
             table[4 * i + 2] = PaletteEntries[i].peRed;
             table[4 * i + 3] = PaletteEntries[i].peFlags;
         }
-        WriteBytes(file, table, sizeof(table));
+        whole = WriteBytes(file, table, sizeof(table)) == sizeof(table);
     }
 
     int pitch = 0, rows = 0;
     BYTE* pixels = nullptr;
-    if (GetSurfacePitch(&pitch, &rows, surface))
+    if (whole && GetSurfacePitch(&pitch, &rows, surface))
         pixels = static_cast<BYTE*>(LockSurface(surface));
-    if (!pixels) {
-        CloseFile(file);
-        return false;
+    if (pixels) {
+        const BYTE padding[3] = {0, 0, 0};
+        const DWORD paddingBytes = rowLength - pixelBytes;
+        for (int r = y + h - 1; r >= y && whole; --r) {
+            const BYTE* row = pixels + static_cast<ptrdiff_t>(r) * pitch + static_cast<ptrdiff_t>(x) * bytesPerPixel;
+            whole = WriteBytes(file, row, pixelBytes) == pixelBytes &&
+                    (paddingBytes == 0 || WriteBytes(file, padding, paddingBytes) == paddingBytes);
+        }
+        surface->Unlock(nullptr);
     }
-    const BYTE padding[3] = {0, 0, 0};
-    for (int r = y + h - 1; r >= y; --r) {
-        WriteBytes(file, pixels + static_cast<ptrdiff_t>(r) * pitch + static_cast<ptrdiff_t>(x) * bytesPerPixel,
-                   pixelBytes);
-        if (rowLength > pixelBytes)
-            WriteBytes(file, padding, rowLength - pixelBytes);
-    }
-    surface->Unlock(nullptr);
-    CloseFile(file);
-    return true;
+    whole = CloseFile(file) && pixels && whole &&
+            MoveFileExA(temporary.c_str(), fileName, MOVEFILE_REPLACE_EXISTING);
+    if (!whole)
+        DeleteFileA(temporary.c_str());
+    return whole;
 }
 
 bool ReadBitmapSize(int* width, int* height, const char* fileName)

@@ -6,6 +6,7 @@
 
 void* LockSurface(LPDIRECTDRAWSURFACE7 surface)
 {
+    if (!surface) return nullptr;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     HRESULT result = surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
@@ -19,6 +20,7 @@ void* LockSurface(LPDIRECTDRAWSURFACE7 surface)
 
 bool GetSurfacePitch(int* pitch, int* height, LPDIRECTDRAWSURFACE7 surface)
 {
+    if (!surface) return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) < 0)
@@ -31,6 +33,7 @@ bool GetSurfacePitch(int* pitch, int* height, LPDIRECTDRAWSURFACE7 surface)
 
 bool ClearSurface(LPDIRECTDRAWSURFACE7 surface)
 {
+    if (!surface) return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) < 0)

@@ -503,6 +503,11 @@ LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWOR
                             SIZE_T bytes);
 BOOL WINAPI UnmapViewOfFile(LPCVOID baseAddress);
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
+// Renames a file or folder on its volume; MOVEFILE_REPLACE_EXISTING lets it replace a file.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
+#define ERROR_NOT_SAME_DEVICE 17L
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
 void WINAPI Sleep(DWORD milliseconds);

@@ -129,6 +129,54 @@ TEST_P(BitmapDepthTest, SpritesLeaveOutThePixelsOfTheKeyColour)
 INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepthTest, ::testing::Values(8, 16, 32),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
 
+// Every image loaded goes into the image table with its own reference and the file's name, in
+// the first free slot; a full table leaves the image out. The table's references go back with
+// the display.
+TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTable)
+{
+    Open(16);
+    PutFile("data/f.bmp", bmp_fixture::Bytes("f24.bmp"));
+    LPDIRECTDRAWSURFACE7 first = LoadBitmapSurface("data\\f.bmp");
+    LPDIRECTDRAWSURFACE7 second = LoadBitmapSurface("data/f.bmp");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(ImageSurfaceCount, 2);
+    EXPECT_EQ(ImageSurfaces[0], first);
+    EXPECT_STREQ(ImageFileNames[0], "data\\f.bmp");
+    EXPECT_EQ(ImageSurfaces[1], second);
+    EXPECT_STREQ(ImageFileNames[1], "data/f.bmp");
+    first->AddRef();
+    EXPECT_EQ(first->Release(), 2u) << "the caller's reference and the table's";
+
+    ImageSurfaces[0]->Release();  // game code takes a surface out of the table
+    ImageSurfaces[0] = nullptr;
+    LPDIRECTDRAWSURFACE7 third = LoadBitmapSurface("data\\f.bmp");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(ImageSurfaces[0], third) << "the free slot is taken again";
+    EXPECT_EQ(ImageSurfaceCount, 2);
+    EXPECT_EQ(LoadBitmapSurface("data\\missing.bmp"), nullptr);
+    EXPECT_EQ(ImageSurfaceCount, 2) << "a file that is not loaded takes no slot";
+
+    std::vector<LPDIRECTDRAWSURFACE7> more;
+    for (int i = 2; i <= MaxImageSurfaces; ++i) {
+        LPDIRECTDRAWSURFACE7 s = LoadBitmapSurface("data\\f.bmp");
+        ASSERT_NE(s, nullptr) << "image " << i;
+        more.push_back(s);
+    }
+    EXPECT_EQ(ImageSurfaceCount, MaxImageSurfaces);
+    EXPECT_EQ(ImageSurfaces[MaxImageSurfaces - 1], more[more.size() - 2]);
+    more.back()->AddRef();
+    EXPECT_EQ(more.back()->Release(), 1u) << "the image beyond a full table is loaded and left out of it";
+
+    ReleaseDirectDraw();
+    EXPECT_EQ(ImageSurfaces[0], nullptr);
+    EXPECT_STREQ(ImageFileNames[0], "") << "a cleared slot keeps no name";
+    EXPECT_EQ(first->Release(), 0u);
+    EXPECT_EQ(second->Release(), 0u);
+    EXPECT_EQ(third->Release(), 0u);
+    for (LPDIRECTDRAWSURFACE7 s : more) EXPECT_EQ(s->Release(), 0u);
+}
+
 TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
 {
     Open(16);

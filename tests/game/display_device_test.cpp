@@ -231,6 +231,51 @@ TEST_F(DisplayTest, ReleaseClearsEverythingAndMayRunTwice)
     EXPECT_EQ(pDirectDraw, nullptr);
 }
 
+// Game code may call on after the display is closed: every call gives its failure value
+// and draws nothing.
+TEST_F(DisplayTest, CallsOnAClosedDisplayGiveTheirFailureValues)
+{
+    ASSERT_TRUE(Open(16));
+    PutFile("data/palette.bmp", PaletteFile());
+    PutFile("data/image.bmp", PaletteFile());
+    ReleaseDirectDraw();
+    ASSERT_TRUE(bActive) << "the window is still active: only the gate of the display itself stops a call";
+
+    EXPECT_EQ(ReadPixel(0, 0), 0u);
+    EXPECT_EQ(CreateOffscreenSurface(16, 16), nullptr);
+    EXPECT_FALSE(CreateMainSurfaces());
+    EXPECT_EQ(CreateDirectDrawPalette(pDirectDraw, "data\\palette.bmp"), nullptr);
+    EXPECT_EQ(MakeColor(255, 0, 0), 0u);
+    EXPECT_EQ(LockSurface(pWorkSurface), nullptr);
+    EXPECT_FALSE(ClearSurface(pWorkSurface));
+    int pitch = -1, rows = -1;
+    EXPECT_FALSE(GetSurfacePitch(&pitch, &rows, pWorkSurface));
+    EXPECT_EQ(pitch, -1);
+    EXPECT_FALSE(SetSurfaceColorKey(pProbeSurface));
+    EXPECT_EQ(LoadBitmapSurface("data\\image.bmp"), nullptr);
+    EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    EXPECT_TRUE(GetFile("screen.bmp").empty()) << "no file is made";
+    EXPECT_FALSE(RestoreSurfaces());
+
+    ShowFrame();
+    FillRect(0, 0, 10, 10, 1);
+    FillRectOn(0, 0, 10, 10, 1, pWorkSurface);
+    DrawFrame(0, 0, 10, 10, 1);
+    DrawFrameOn(0, 0, 10, 10, 1, pWorkSurface);
+    DrawBevel(0, 0, 10, 10, 1, 2);
+    DrawBevelOn(0, 0, 10, 10, 1, 2, pWorkSurface);
+    FillClippedRect(0, 0, 10, 10, 0, 0, 5, 5, 1);
+    FillClippedRectOn(0, 0, 10, 10, 0, 0, 5, 5, 1, pWorkSurface);
+    DrawClippedFrame(0, 0, 10, 10, 0, 0, 5, 5, 1);
+    DrawClippedFrameOn(0, 0, 10, 10, 0, 0, 5, 5, 1, pWorkSurface);
+    DrawImage(0, 0, 0, 0, 8, 8, pProbeSurface);
+    DrawSprite(0, 0, 0, 0, 8, 8, pProbeSurface);
+    DrawSpriteOn(0, 0, 0, 0, 8, 8, pProbeSurface, pWorkSurface);
+    DrawScaled(0, 0, 0, 0, 8, 8, 16, 16, pProbeSurface);
+    PrintText(0, 0, 20, RGB(255, 255, 0), "text");
+    EXPECT_EQ(pDirectDraw, nullptr) << "nothing opened the display again";
+}
+
 TEST_F(DisplayTest, EachInterfaceHoldsOneReference)
 {
     ASSERT_TRUE(Open(16));

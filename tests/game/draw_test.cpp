@@ -265,32 +265,37 @@ TEST_P(DrawTest, ScaledCopyStretchesAndShrinks)
 TEST_P(DrawTest, ScaledCopyAcrossTheEdges)
 {
     LPDIRECTDRAWSURFACE7 src = Source(8, 8);
-    // A copy whose position and source size lie within the screen goes to DirectDraw as it is,
-    // which refuses a destination past the edge; any other copy is cut to the screen with its
-    // scale kept.
+    // A copy whose destination lies within the screen goes to DirectDraw as it is; any other
+    // copy is cut to the screen with its scale kept. The destination decides, not the source:
+    // a stretch whose source would fit at its place is cut all the same.
     const struct {
-        int x, y;
+        int x, y, destW, destH;
         bool drawn;
-    } cases[] = {{-6, 50, true}, {795, 50, true}, {50, -9, true}, {50, 595, true}, {-4, -4, true},
-                 {790, 50, false}, {50, 590, false}, {-20, 50, false}, {800, 50, false}};
+    } cases[] = {
+        {-6, 50, 16, 16, true},  {795, 50, 16, 16, true}, {50, -9, 16, 16, true},  {50, 595, 16, 16, true},
+        {-4, -4, 16, 16, true},  {790, 50, 16, 16, true}, {50, 590, 16, 16, true}, {780, 50, 32, 32, true},
+        {50, 580, 32, 32, true}, {785, 590, 32, 32, true}, {768, 568, 32, 32, true}, {796, 50, 4, 4, true},
+        {-20, 50, 16, 16, false}, {800, 50, 16, 16, false}, {50, 600, 32, 32, false},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "8x8 onto " << c.destW << "x" << c.destH << " at " << c.x << ", " << c.y);
         Clear(pWorkSurface);
-        DrawScaled(c.x, c.y, 0, 0, 8, 8, 16, 16, src);
+        DrawScaled(c.x, c.y, 0, 0, 8, 8, c.destW, c.destH, src);
         if (!c.drawn) {
-            EXPECT_TRUE(Drawn().empty()) << "copy at " << c.x << ", " << c.y;
+            EXPECT_TRUE(Drawn().empty());
             continue;
         }
         const int left = std::max(c.x, 0), top = std::max(c.y, 0);
-        const int right = std::min(c.x + 16, 800), bottom = std::min(c.y + 16, 600);
-        EXPECT_EQ(Points(Drawn()), RectPoints(left, top, right - left, bottom - top)) << c.x << ", " << c.y;
+        const int right = std::min(c.x + c.destW, 800), bottom = std::min(c.y + c.destH, 600);
+        EXPECT_EQ(Points(Drawn()), RectPoints(left, top, right - left, bottom - top));
         // Integer rectangles cannot always keep a fraction of a source pixel: each pixel comes
         // from the source pixel the uncut copy shows there, or a neighbour of it.
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
                 const DWORD v = ReadPixel(x, y);
                 const int sx = static_cast<int>(v - 1) % 16, sy = static_cast<int>(v - 1) / 16;
-                ASSERT_LE(std::abs(sx - (x - c.x) / 2), 1) << "copy at " << c.x << ", " << c.y << ": pixel " << x << ", " << y;
-                ASSERT_LE(std::abs(sy - (y - c.y) / 2), 1) << "copy at " << c.x << ", " << c.y << ": pixel " << x << ", " << y;
+                ASSERT_LE(std::abs(sx - (x - c.x) * 8 / c.destW), 1) << "pixel " << x << ", " << y;
+                ASSERT_LE(std::abs(sy - (y - c.y) * 8 / c.destH), 1) << "pixel " << x << ", " << y;
             }
     }
 }

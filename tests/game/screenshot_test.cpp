@@ -171,6 +171,7 @@ protected:
         ASSERT_TRUE(SaveScreenshot(r.x, r.y, r.w, r.h, pWorkSurface, name.c_str()));
         ExpectScreenshotOf(r, GetFile(name));
         ExpectReaderSees(r, name);
+        EXPECT_FALSE(std::filesystem::exists(name + ".tmp")) << "the file is written under a temporary name";
     }
 };
 
@@ -216,6 +217,18 @@ TEST_P(ScreenshotTest, AFolderThatDoesNotExistGivesFalse)
 {
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "missing\\screen.bmp"));
     EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+// The whole file is written before it takes the name: a name that cannot be replaced (a
+// folder) gives false, and the file written meanwhile is removed.
+TEST_P(ScreenshotTest, ANameThatCannotBeReplacedGivesFalseAndLeavesNothing)
+{
+    std::filesystem::create_directory("screen.bmp");
+    PutFile("screen.bmp/inside", {'i'});
+    EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    EXPECT_TRUE(std::filesystem::is_directory("screen.bmp"));
+    EXPECT_EQ(GetFile("screen.bmp/inside"), Bytes{'i'});
+    EXPECT_FALSE(std::filesystem::exists("screen.bmp.tmp"));
 }
 
 TEST_P(ScreenshotTest, RectanglesNotWithinTheSurfaceAreRefusedAndTheFileKept)

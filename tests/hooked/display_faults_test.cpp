@@ -2,6 +2,9 @@
 #include "app/shell.h"
 #include "display/display.h"
 #include "hooked/hooked_fixture.h"
+#include "support/bmp_fixture.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -66,7 +69,96 @@ TEST_F(DisplayFaultTest, MinimisingLosesTheDisplayUntilRestored)
     EXPECT_TRUE(RestoreSurfaces());
     EXPECT_EQ(pPrimary->IsLost(), DD_OK);
     EXPECT_EQ(pWorkSurface->IsLost(), DD_OK);
-    EXPECT_EQ(pProbeSurface->IsLost(), DDERR_SURFACELOST) << "the probe surface is never restored here";
+    EXPECT_EQ(pProbeSurface->IsLost(), DD_OK);
+}
+
+// The star sheet's case: an image in video memory is lost with the display while the window is
+// minimised and comes back with its pixels once the window is restored.
+TEST_F(DisplayFaultTest, AMinimiseLosesNoImage)
+{
+    PutFile("data/star.bmp", bmp_fixture::Bytes("f24.bmp"));
+    LPDIRECTDRAWSURFACE7 image = LoadBitmapSurface("data\\star.bmp");
+    ASSERT_NE(image, nullptr);
+    DDSCAPS2 caps = {};
+    image->GetCaps(&caps);
+    ASSERT_TRUE(caps.dwCaps & DDSCAPS_VIDEOMEMORY);
+    const auto picture = bmp_fixture::ExpectedPicture();
+    ASSERT_EQ(bmp_fixture::Pixels(image, bmp_fixture::Width, bmp_fixture::Height), picture);
+    ASSERT_TRUE(ClearSurface(image));  // what a surface that lost its memory may come back with
+
+    platform_testing::PushMinimized(true);
+    PumpMessage();
+    ASSERT_EQ(image->IsLost(), DDERR_SURFACELOST);
+    platform_testing::PushMinimized(false);
+    PumpMessage();
+    EXPECT_TRUE(RestoreSurfaces());
+    EXPECT_EQ(image->IsLost(), DD_OK);
+    EXPECT_EQ(bmp_fixture::Pixels(image, bmp_fixture::Width, bmp_fixture::Height), picture);
+    image->Release();
+}
+
+// Each lost image is restored and reloaded from its file; what cannot be restored or reloaded
+// stays as it is, and the others still come back.
+TEST_F(DisplayFaultTest, RestoreReloadsEveryLostImageItCan)
+{
+    const auto f24 = bmp_fixture::Bytes("f24.bmp");
+    // 1 x 1, 24 bits: a file of another size than the image once loaded from that name.
+    const std::vector<unsigned char> tiny = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
+                                             0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0,
+                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 0};
+    enum Then { Kept, Removed, Resized, RestoreFails, NoFile };
+    const struct {
+        const char* what;
+        Then then;
+        bool lostAfter, reloaded;
+    } cases[] = {
+        {"whose Restore fails", RestoreFails, true, false},  // first: the first Restore fails
+        {"whose file is kept", Kept, false, true},
+        {"whose file is gone", Removed, false, false},
+        {"whose file now holds another size", Resized, false, false},
+        {"stored by game code, with no file", NoFile, false, false},
+        {"whose file is kept, after the others", Kept, false, true},
+    };
+    const int count = sizeof(cases) / sizeof(cases[0]);
+    LPDIRECTDRAWSURFACE7 images[count];
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "data\\image" + std::to_string(i) + ".bmp";
+        PutFile(name, f24);
+        images[i] = LoadBitmapSurface(name.c_str());
+        ASSERT_NE(images[i], nullptr) << cases[i].what;
+        if (cases[i].then == NoFile) ImageFileNames[i][0] = '\0';
+        ASSERT_TRUE(ClearSurface(images[i]));
+        platform_testing::LoseSurface(images[i]);
+        if (cases[i].then == Removed) std::filesystem::remove("data/image" + std::to_string(i) + ".bmp");
+        if (cases[i].then == Resized) PutFile(name, tiny);
+    }
+    ASSERT_EQ(ImageSurfaceCount, count);
+    platform_testing::FailCall("IDirectDrawSurface7::Restore", DDERR_GENERIC);
+
+    EXPECT_TRUE(RestoreSurfaces());
+    const auto picture = bmp_fixture::ExpectedPicture();
+    const std::vector<DWORD> blank(picture.size(), 0);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(images[i]->IsLost() != DD_OK, cases[i].lostAfter);
+        if (cases[i].lostAfter) continue;
+        EXPECT_EQ(bmp_fixture::Pixels(images[i], bmp_fixture::Width, bmp_fixture::Height),
+                  cases[i].reloaded ? picture : blank);
+    }
+    EXPECT_TRUE(RestoreSurfaces()) << "the next pass";
+    EXPECT_EQ(images[0]->IsLost(), DD_OK) << "a failed Restore is tried again on the next pass";
+    EXPECT_EQ(bmp_fixture::Pixels(images[0], bmp_fixture::Width, bmp_fixture::Height), picture);
+    for (LPDIRECTDRAWSURFACE7 image : images) image->Release();
+}
+
+// A lost probe surface comes back whatever the primary's state; MakeColor works on.
+TEST_F(DisplayFaultTest, RestoreBringsBackTheProbeSurface)
+{
+    platform_testing::LoseSurface(pProbeSurface);
+    EXPECT_TRUE(RestoreSurfaces());
+    EXPECT_EQ(pProbeSurface->IsLost(), DD_OK);
+    EXPECT_EQ(pPrimary->IsLost(), DD_OK);
+    EXPECT_EQ(MakeColor(255, 0, 255), 0xF81Fu);
 }
 
 TEST_F(DisplayFaultTest, SpentVideoMemoryBudget)

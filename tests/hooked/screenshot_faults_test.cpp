@@ -1,12 +1,15 @@
-// The screenshot writer under faults: a surface that cannot be locked leaves a file of headers
-// only, and rows are taken by the surface's pitch when it exceeds the row's bytes (the file as
-// written and as an outside reader decodes it).
+// The screenshot writer under faults: a surface that cannot be locked, a failed write or a failed
+// replace leaves the picture saved before as it was; rows are taken by the surface's pitch when
+// it exceeds the row's bytes (the file as written and as an outside reader decodes it).
 #include "app/shell.h"
 #include "display/display.h"
 #include "game/screenshot_reader.h"
 #include "hooked/hooked_fixture.h"
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -22,22 +25,83 @@ protected:
     }
 };
 
-TEST_F(ScreenshotFaultTest, ASurfaceThatCannotBeLockedLeavesTheHeadersOnly)
+// A picture saved before; every failure below must leave it as it is.
+class KeptPictureTest : public ScreenshotFaultTest {
+protected:
+    void SaveFirst(int bits)
+    {
+        OpenDisplay(bits);
+        ASSERT_TRUE(ClearSurface(pWorkSurface));
+        ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+        kept_ = GetFile("screen.bmp");
+        FillRect(0, 0, 800, 600, MakeColor(255, 255, 255));
+    }
+    void ExpectKept()
+    {
+        EXPECT_EQ(GetFile("screen.bmp"), kept_) << "the picture saved before is as it was";
+        EXPECT_FALSE(std::filesystem::exists("screen.bmp.tmp")) << "the temporary file is removed";
+    }
+    std::vector<unsigned char> kept_;
+};
+
+TEST_F(KeptPictureTest, ASurfaceThatCannotBeLocked)
 {
     const struct {
         int bits;
         int skip;  // 0: the pitch query's lock fails, 1: the lock for the rows
-        size_t headers;
-    } cases[] = {{16, 0, 54}, {16, 1, 54}, {8, 0, 1078}, {32, 1, 54}};
+    } cases[] = {{16, 0}, {16, 1}, {8, 0}, {32, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.bits << " bits, lock " << c.skip + 1 << " fails");
-        OpenDisplay(c.bits);
+        SaveFirst(c.bits);
         platform_testing::FailCall("IDirectDrawSurface7::Lock", DDERR_SURFACEBUSY, c.skip);
         EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
-        const auto file = GetFile("screen.bmp");
-        ASSERT_EQ(file.size(), c.headers);
-        EXPECT_EQ(file[0], 'B');
+        ExpectKept();
         EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp")) << "the surface is not left locked";
+        EXPECT_NE(GetFile("screen.bmp"), kept_);
+        CloseGameWindow();
+    }
+}
+
+TEST_F(KeptPictureTest, AFailedReplace)
+{
+    SaveFirst(16);
+    platform_testing::FailCall("MoveFileExA", ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    ExpectKept();
+}
+
+TEST_F(KeptPictureTest, NoFileIsLeftWhereThereWasNone)
+{
+    OpenDisplay(16);
+    platform_testing::FailCall("MoveFileExA", ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    EXPECT_FALSE(std::filesystem::exists("screen.bmp"));
+    EXPECT_FALSE(std::filesystem::exists("screen.bmp.tmp"));
+}
+
+// Writes that fail part of the way, as on a full disk: the process may not make a file longer
+// than the limit, so the write that would pass it comes up short.
+TEST_F(KeptPictureTest, AWriteThatFails)
+{
+    const struct {
+        int bits;
+        rlim_t limit;
+        const char* where;
+    } cases[] = {{16, 20, "in the headers"}, {8, 600, "in the colour table"}, {16, 100000, "in the rows"},
+                 {32, 54 + 800 * 600 * 4 - 1, "at the last byte"}};
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bits << " bits, " << c.where);
+        SaveFirst(c.bits);
+        rlimit limited = old;
+        limited.rlim_cur = c.limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool saved = SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp");
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(saved);
+        ExpectKept();
         CloseGameWindow();
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Runs first in this program's fresh process: the generator has never been drawn.
@@ -36,6 +39,25 @@ TEST(Random, IntOfAWideSpanReachesOnly32768Values)
     int highest = 0;
     for (int i = 0; i < 200000; ++i) highest = std::max(highest, RandomInt(1000, 1000000));
     EXPECT_EQ(highest, 1000 + 32767);
+}
+
+// high - low beyond 32 bits: the span is taken in 64 bits, so the values still run from low up
+// (in 32 bits it would overflow: undefined, and in practice always low).
+TEST(Random, IntOfASpanBeyond32BitsStillSpreads)
+{
+    const struct {
+        int low, high;
+    } cases[] = {{INT_MIN, INT_MAX}, {-2000000000, 2000000000}, {INT_MIN, 1}, {-1, INT_MAX}};
+    for (const auto& c : cases) {
+        int highest = c.low;
+        for (int i = 0; i < 200000; ++i) {
+            const int v = RandomInt(c.low, c.high);
+            ASSERT_GE(v, c.low);
+            ASSERT_LE(static_cast<long long>(v), static_cast<long long>(c.low) + 32767) << c.low << ".." << c.high;
+            highest = std::max(highest, v);
+        }
+        EXPECT_EQ(static_cast<long long>(highest), static_cast<long long>(c.low) + 32767) << c.low << ".." << c.high;
+    }
 }
 
 TEST(Random, RealReachesBothEnds)

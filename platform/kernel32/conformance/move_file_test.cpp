@@ -1,0 +1,128 @@
+// MoveFileExA: renaming files and folders, replacing an existing file only when asked, and the
+// error codes of what cannot be moved.
+#include <windows.h>
+
+#include "support/conformance.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MoveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_ = fs::current_path();
+        dir_ = fs::temp_directory_path() / ("move-file-" + std::to_string(std::random_device()()));
+        fs::create_directories(dir_ / "folder");
+        fs::current_path(dir_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(old_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static void Put(const char* name, const std::string& text)
+    {
+        HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+        CloseHandle(file);
+    }
+    // The file's text, or "(none)" when it cannot be opened.
+    static std::string Get(const char* name)
+    {
+        HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return "(none)";
+        char buffer[64];
+        DWORD read = 0;
+        ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+        CloseHandle(file);
+        return std::string(buffer, read);
+    }
+
+    fs::path old_, dir_;
+};
+
+TEST_F(MoveFileTest, RenamesAndReplacesOnlyWhenAsked)
+{
+    const struct {
+        const char* what;
+        bool targetExists;
+        DWORD flags;
+        BOOL result;
+        DWORD error;
+        const char* source;  // what the two names hold afterwards
+        const char* target;
+    } cases[] = {
+        {"to a new name", false, 0, TRUE, 0, "(none)", "new"},
+        {"to a new name, replacing allowed", false, MOVEFILE_REPLACE_EXISTING, TRUE, 0, "(none)", "new"},
+        {"onto a file", true, 0, FALSE, ERROR_ALREADY_EXISTS, "new", "old"},
+        {"onto a file, replacing it", true, MOVEFILE_REPLACE_EXISTING, TRUE, 0, "(none)", "new"},
+        {"onto a file, replacing it, written through", true, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH,
+         TRUE, 0, "(none)", "new"},
+    };
+    for (const auto& c : cases) {
+        Put("source.txt", "new");
+        DeleteFileA("target.txt");
+        if (c.targetExists) Put("target.txt", "old");
+        SetLastError(0xdeadbeef);
+        EXPECT_EQ(MoveFileExA("source.txt", "target.txt", c.flags), c.result) << c.what;
+        if (!c.result) EXPECT_EQ(GetLastError(), c.error) << c.what;
+        EXPECT_EQ(Get("source.txt"), c.source) << c.what;
+        EXPECT_EQ(Get("target.txt"), c.target) << c.what;
+    }
+}
+
+TEST_F(MoveFileTest, BackslashesSeparateFolders)
+{
+    Put("folder\\inner.txt", "inner");
+    EXPECT_TRUE(MoveFileExA("folder\\inner.txt", "outer.txt", 0));
+    EXPECT_EQ(Get("outer.txt"), "inner");
+    EXPECT_TRUE(MoveFileExA("outer.txt", "folder\\back.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Get("folder\\back.txt"), "inner");
+    EXPECT_EQ(Get("outer.txt"), "(none)");
+}
+
+TEST_F(MoveFileTest, AFolderIsRenamedButNeverReplaced)
+{
+    Put("folder\\inside.txt", "inside");
+    EXPECT_TRUE(MoveFileExA("folder", "renamed", 0));
+    EXPECT_EQ(Get("renamed\\inside.txt"), "inside");
+
+    Put("file.txt", "file");
+    SetLastError(0xdeadbeef);
+    EXPECT_FALSE(MoveFileExA("file.txt", "renamed", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Get("file.txt"), "file");
+    EXPECT_EQ(Get("renamed\\inside.txt"), "inside");
+}
+
+TEST_F(MoveFileTest, WhatCannotBeMoved)
+{
+    Put("here.txt", "here");
+    const struct {
+        const char* from;
+        const char* to;
+        DWORD error;
+    } cases[] = {
+        {"missing.txt", "to.txt", ERROR_FILE_NOT_FOUND},
+        {"nowhere\\missing.txt", "to.txt", ERROR_PATH_NOT_FOUND},
+        {"here.txt", "nowhere\\to.txt", ERROR_PATH_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        SetLastError(0xdeadbeef);
+        EXPECT_FALSE(MoveFileExA(c.from, c.to, MOVEFILE_REPLACE_EXISTING)) << c.from << " -> " << c.to;
+        EXPECT_EQ(GetLastError(), c.error) << c.from << " -> " << c.to;
+    }
+    EXPECT_EQ(Get("here.txt"), "here");
+}
+
+}  // namespace
