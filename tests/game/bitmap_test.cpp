@@ -27,6 +27,26 @@ uint32_t Get32(const FileBytes& file, size_t offset)
     for (int i = 3; i >= 0; --i) v = v << 8 | file[offset + i];
     return v;
 }
+// An 8-bit file of w x h pixels, grey table, whose `data` pixel bytes are marked with
+// `compression`: run-length data that ends the bitmap at once (the rest is left blank), or
+// zero bytes when uncompressed.
+FileBytes Synthetic(int32_t w, int32_t h, size_t data, uint32_t compression = BI_RLE8)
+{
+    FileBytes f(54 + 1024 + data, 0);
+    f[0] = 'B', f[1] = 'M';
+    Put32(f, 2, static_cast<uint32_t>(f.size()));
+    Put32(f, 10, 1078);
+    Put32(f, 14, 40);
+    Put32(f, 18, static_cast<uint32_t>(w));
+    Put32(f, 22, static_cast<uint32_t>(h));
+    f[26] = 1, f[28] = 8;
+    Put32(f, 30, compression);
+    Put32(f, 34, compression == BI_RGB ? 0 : static_cast<uint32_t>(data));
+    for (int i = 0; i < 256; ++i) f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = static_cast<unsigned char>(i);
+    if (compression == BI_RLE8 && data >= 2) f[1078 + 1] = 1;  // escape 0, 1: end of bitmap
+    return f;
+}
+
 // Offsets in the file of the info header's fields.
 const size_t OffBits = 10, WidthAt = 18, HeightAt = 22, CompressionAt = 30, SizeImageAt = 34;
 
@@ -177,6 +197,29 @@ TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTable)
     for (LPDIRECTDRAWSURFACE7 s : more) EXPECT_EQ(s->Release(), 0u);
 }
 
+// The edges of the bounds, from the side of the images that load.
+TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
+{
+    Open(16);
+    const struct {
+        const char* what;
+        FileBytes file;
+        LONG w, h;
+    } cases[] = {
+        {"RLE8 of 2 data bytes claiming 256 x 256", Synthetic(256, 256, 2), 256, 256},
+        {"RLE8 of 4096 data bytes claiming 1024 x 1024", Synthetic(1024, 1024, 4096), 1024, 1024},
+        {"32767 x 1", Synthetic(32767, 1, 32768, BI_RGB), 32767, 1},
+        {"1 x 32767", Synthetic(1, 32767, 4 * 32767, BI_RGB), 1, 32767},
+    };
+    for (const auto& c : cases) {
+        LPDIRECTDRAWSURFACE7 s = Load(c.file);
+        ASSERT_NE(s, nullptr) << c.what;
+        const SIZE size = SizeOf(s);
+        EXPECT_EQ(size.cx, c.w) << c.what;
+        EXPECT_EQ(size.cy, c.h) << c.what;
+    }
+}
+
 TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
 {
     Open(16);
@@ -203,14 +246,27 @@ TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
         {"0x7FFFFFFF x 0x7FFFFFFF at 32 bits", "f32.bmp",
          [](FileBytes& f) { Put32(f, WidthAt, 0x7FFFFFFF), Put32(f, HeightAt, 0x7FFFFFFF); }},
         {"53 bytes", "f24.bmp", [](FileBytes& f) { f.resize(53); }},
+        // Bounds on what a file may make: a compressed file claims at most 256 pixels per byte
+        // of its data (or 65536 pixels), no side is longer than 32767, no image has more than
+        // 2^28 pixels.
+        {"RLE8 of 1,100 bytes claiming 16000 x 16000", nullptr, [](FileBytes& f) { f = Synthetic(16000, 16000, 22); }},
+        {"compression 4 of 1,100 bytes claiming 16000 x 16000", nullptr,
+         [](FileBytes& f) { f = Synthetic(16000, 16000, 22, 4); }},
+        {"RLE8 of 2 data bytes claiming 257 x 256", nullptr, [](FileBytes& f) { f = Synthetic(257, 256, 2); }},
+        {"RLE8 of 4096 data bytes claiming 1024 x 1025", nullptr, [](FileBytes& f) { f = Synthetic(1024, 1025, 4096); }},
+        {"the RLE8 fixture claiming 2048 x 2048", "f8rle.bmp",
+         [](FileBytes& f) { Put32(f, WidthAt, 2048), Put32(f, HeightAt, 2048); }},
+        {"32768 x 1", nullptr, [](FileBytes& f) { f = Synthetic(32768, 1, 32768, BI_RGB); }},
+        {"1 x 32768", nullptr, [](FileBytes& f) { f = Synthetic(1, 32768, 4 * 32768, BI_RGB); }},
+        {"RLE8 of 1.1 MB claiming 16384 x 16385", nullptr, [](FileBytes& f) { f = Synthetic(16384, 16385, 1100000); }},
         {"empty", "f24.bmp", [](FileBytes& f) { f.clear(); }},
     };
 #ifndef _WIN32
     const size_t videoMemory = platform_testing::VideoMemoryFree();
 #endif
     for (const auto& c : cases) {
-        FileBytes file = bmp_fixture::Bytes(c.file);
-        ASSERT_FALSE(file.empty());
+        FileBytes file = c.file ? bmp_fixture::Bytes(c.file) : FileBytes{};
+        ASSERT_TRUE(!c.file || !file.empty());
         if (c.change) c.change(file);
 #ifdef _WIN32
         EXPECT_EQ(Load(file), nullptr) << c.what;
