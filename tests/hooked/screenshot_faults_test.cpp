@@ -7,9 +7,12 @@
 #include "hooked/hooked_fixture.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +107,37 @@ TEST_F(KeptPictureTest, AWriteThatFails)
         ExpectKept();
         CloseGameWindow();
     }
+}
+
+// A real full disk: GAMELAYER_SMALL_DISK names a folder on a small file system of its own
+// (small_disk.sh mounts one for the test command); without it the test is skipped.
+TEST_F(KeptPictureTest, AFullDisk)
+{
+    const char* folder = std::getenv("GAMELAYER_SMALL_DISK");
+    if (!folder) GTEST_SKIP() << "no small file system to fill (GAMELAYER_SMALL_DISK is not set)";
+    const std::string shot = std::string(folder) + "/screen.bmp", filler = std::string(folder) + "/filler";
+    OpenDisplay(16);
+    ASSERT_TRUE(ClearSurface(pWorkSurface));
+    ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str()));
+    const auto kept = GetFile(shot);
+    ASSERT_EQ(kept.size(), 54u + 800 * 600 * 2);
+
+    // Fill the file system to its last byte.
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    static const char block[65536] = {};
+    for (size_t size = sizeof(block); size > 0; size /= 2)
+        while (write(fd, block, size) == static_cast<ssize_t>(size)) {}
+    close(fd);
+
+    FillRect(0, 0, 800, 600, MakeColor(255, 255, 255));
+    EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str())) << "the disk is full";
+    EXPECT_EQ(GetFile(shot), kept) << "the picture saved before is as it was";
+    EXPECT_FALSE(std::filesystem::exists(shot + ".tmp")) << "the temporary file is removed";
+
+    std::filesystem::remove(filler);
+    EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str())) << "room again";
+    EXPECT_NE(GetFile(shot), kept);
 }
 
 TEST_F(ScreenshotFaultTest, RowsAreTakenByThePitch)

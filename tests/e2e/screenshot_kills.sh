@@ -1,0 +1,48 @@
+#!/bin/bash
+# Kills the program (SIGKILL) while F12 is held, KILLS times, each at a random moment after its
+# first screenshot: every kill must leave a whole screen.bmp showing the scene.
+# Usage: screenshot_kills.sh PROGRAM [KILLS]    (on an X display; exit code 0 when all are whole)
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+program=$(realpath "$1")
+kills=${2:-20}
+[ -n "${DISPLAY:-}" ] || { echo "screenshot_kills.sh: no DISPLAY" >&2; exit 2; }
+cd "$(dirname "$program")"
+
+whole=0 interrupted=0
+for run in $(seq 1 "$kills"); do
+  rm -f screen.bmp screen.bmp.tmp
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" &
+  pid=$!
+  window=""
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  if [ -z "$window" ]; then
+    echo "screenshot_kills.sh: run $run: no window" >&2
+    kill -KILL "$pid"; wait "$pid" 2>/dev/null
+    continue
+  fi
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool keydown F12
+  for _ in $(seq 1 300); do
+    [ -f screen.bmp ] && break
+    sleep 0.01
+  done
+  # A moment within the next half second: the program rewrites the file every frame.
+  sleep "0.$(printf '%03d' $((RANDOM % 500)))"
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  xdotool keyup F12
+  [ -f screen.bmp.tmp ] && interrupted=$((interrupted + 1))
+  if [ -f screen.bmp ] && /usr/bin/python3 "$here/check_screenshot.py" screen.bmp "$here/../../data/star.bmp"; then
+    whole=$((whole + 1))
+  else
+    echo "screenshot_kills.sh: run $run: screen.bmp is not a whole picture ($(stat -c %s screen.bmp 2>/dev/null || echo no file) bytes)" >&2
+  fi
+done
+rm -f screen.bmp.tmp
+echo "screenshot_kills.sh: $kills kills, $whole whole files; $interrupted kills came while a file was being written"
+[ "$whole" = "$kills" ]
