@@ -75,7 +75,9 @@ TEST_F(MoveFileTest, RenamesAndReplacesOnlyWhenAsked)
         if (c.targetExists) Put("target.txt", "old");
         SetLastError(0xdeadbeef);
         EXPECT_EQ(MoveFileExA("source.txt", "target.txt", c.flags), c.result) << c.what;
-        if (!c.result) EXPECT_EQ(GetLastError(), c.error) << c.what;
+        if (!c.result) {
+            EXPECT_EQ(GetLastError(), c.error) << c.what;
+        }
         EXPECT_EQ(Get("source.txt"), c.source) << c.what;
         EXPECT_EQ(Get("target.txt"), c.target) << c.what;
     }
