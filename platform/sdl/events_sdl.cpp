@@ -4,6 +4,7 @@
 #include "testing.h"
 #include "common/codepage1251.h"
 #include "sdl/glue.h"
+#include "sdl/sdl_internal.h"
 #include "user32/user32_internal.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 namespace {
 
 using platform_user32::Window;
+using platform_video_glue::SdlWindow;
 
 std::bitset<SDL_NUM_SCANCODES> g_keys;        // down, as the messages so far tell it
 std::bitset<SDL_NUM_SCANCODES> g_swallowed;   // presses not delivered (Alt+Enter)
@@ -27,7 +29,7 @@ bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
 // The window an event is for: its own, else where input without a window goes.
 HWND TargetOf(Uint32 windowId)
 {
-    Window* window = platform_user32::FindWindowBySdlId(windowId);
+    Window* window = platform_video_glue::FindWindowBySdlId(windowId);
     if (window && !window->destroying) return window->handle;
     return platform_user32::CurrentWindow();
 }
@@ -66,8 +68,8 @@ void HandleKey(const SDL_KeyboardEvent& key)
     g_keys[scancode] = down;
 
     if (vkey == VK_RETURN && altHeld && down) {
-        Window* window = platform_user32::FindWindow(hwnd);
-        if (window && window->modeWidth) {
+        SdlWindow* screen = platform_video_glue::FindSdlWindow(hwnd);
+        if (screen && screen->modeWidth) {
             if (!wasDown) platform_video_glue::ToggleFullscreen(hwnd);
             g_swallowed[scancode] = true;
             return;
@@ -137,7 +139,8 @@ void HandleButton(const SDL_MouseButtonEvent& button)
 
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
-    Window* window = platform_user32::FindWindowBySdlId(event.windowID);
+    SdlWindow* screen = platform_video_glue::FindSdlWindowById(event.windowID);
+    Window* window = screen ? platform_user32::FindWindow(screen->hwnd) : nullptr;
     if (!window || window->destroying) return;
     HWND hwnd = window->handle;
     switch (event.event) {
@@ -168,7 +171,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // The window surface still holds the last picture; show it again.
-        platform_video_glue::ShowLastFrame(window->sdl);
+        platform_video_glue::ShowLastFrame(screen->sdl);
         break;
     default: break;
     }
@@ -192,8 +195,8 @@ void HandleEvent(const SDL_Event& event)
 
 Uint32 CurrentSdlId()
 {
-    Window* window = platform_user32::FindWindow(platform_user32::CurrentWindow());
-    return window ? window->sdlId : 0;
+    SdlWindow* window = platform_video_glue::CurrentSdlWindow();
+    return window ? window->id : 0;
 }
 
 void Push(SDL_Event& event)
@@ -224,8 +227,8 @@ void PumpEvents()
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
     // A window destroyed from outside is asked to close, as a window manager's close would.
     while (HWND gone = TakeGoneX11Window()) {
-        if (Window* window = platform_user32::FindWindow(gone)) {
-            window->sdlGone = true;
+        if (SdlWindow* window = platform_video_glue::FindSdlWindow(gone)) {
+            window->gone = true;
             RequestClose(gone);
         }
     }

@@ -8,6 +8,7 @@
 #include "user32/user32_internal.h"
 
 struct SDL_Surface;
+struct SDL_Window;
 
 namespace platform_video {
 
@@ -37,10 +38,13 @@ namespace platform_video_glue {
 bool EnsureVideo(bool quiet = false);
 // Initialises SDL's event queue alone, for test hooks used before any window exists.
 void EnsureEvents();
-bool CreateSdlWindow(platform_user32::Window& window, const char* titleUtf8, int x, int y,
-                     int width, int height, SDL_Surface* icon);
-void DestroySdlWindow(platform_user32::Window& window);
-void ShowSdlWindow(platform_user32::Window& window, bool visible, bool minimized);
+// The SDL window behind `hwnd` (borderless for WS_POPUP; x INT32_MIN lets SDL place it).
+bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
+                     int height, SDL_Surface* icon);
+void DestroySdlWindow(HWND hwnd);
+void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
+// The window whose SDL window has SDL's id `id`, or null.
+platform_user32::Window* FindWindowBySdlId(uint32_t id);
 // The one event path: pumps SDL and turns every pending event into messages.
 void PumpEvents();
 // Lets SDL read its devices so that its keyboard and mouse state is current.

@@ -45,7 +45,7 @@ int SDLCALL WatchForeground(void*, SDL_Event* event)
     Uint8 what = event->window.event;
     if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_MINIMIZED && what != SDL_WINDOWEVENT_HIDDEN)
         return 0;
-    platform_user32::Window* window = platform_user32::FindWindowBySdlId(event->window.windowID);
+    platform_user32::Window* window = platform_video_glue::FindWindowBySdlId(event->window.windowID);
     if (!window) return 0;
     for (Device* device : platform_dinput::Devices())
         if (device->Foreground() && device->Window() == window->handle) device->TakeAway();

@@ -1,6 +1,7 @@
 // Presentation: the mode image into the window, scaled into its box, and the box's mapping
 // of window points back to the mode. The test hooks that watch the screen read what was shown.
 #include "sdl/glue.h"
+#include "sdl/sdl_internal.h"
 
 #include "testing.h"
 #include "user32/user32_internal.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using platform_user32::Window;
+using platform_video_glue::SdlWindow;
 
 // What the glue keeps per window between presents.
 struct PresentState {
@@ -24,13 +25,9 @@ struct PresentState {
 std::unordered_map<SDL_Window*, PresentState> g_states;
 int g_presentCount = 0;
 
-Window* LiveWindow(HWND hwnd)
-{
-    Window* window = platform_user32::FindWindow(hwnd);
-    return window && window->sdl ? window : nullptr;
-}
+SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwnd); }
 
-Window* CurrentLiveWindow() { return LiveWindow(platform_user32::CurrentWindow()); }
+SdlWindow* CurrentLiveWindow() { return platform_video_glue::CurrentSdlWindow(); }
 
 // The largest rectangle of the image's aspect that fits the area, centred.
 SDL_Rect Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
@@ -91,7 +88,7 @@ void ResetPresent()
 
 POINT MapToMode(HWND hwnd, int x, int y)
 {
-    Window* window = LiveWindow(hwnd);
+    SdlWindow* window = LiveWindow(hwnd);
     if (!window || !window->modeWidth) return POINT{x, y};
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
@@ -113,8 +110,8 @@ namespace platform_video {
 // further conversion. Bars are painted only when the window surface changes.
 void Present(HWND hwnd, SDL_Surface* image)
 {
-    Window* window = LiveWindow(hwnd);
-    if (!window || !image || window->minimized || window->sdlGone) return;
+    SdlWindow* window = LiveWindow(hwnd);
+    if (!window || !image || platform_video::IsMinimized(hwnd) || window->gone) return;
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
     if (!target) return;
     PresentState& state = g_states[window->sdl];
@@ -161,7 +158,7 @@ int PresentCount() { return g_presentCount; }
 
 DWORD PresentedPixel(int x, int y)
 {
-    Window* window = CurrentLiveWindow();
+    SdlWindow* window = CurrentLiveWindow();
     if (!window) return 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;

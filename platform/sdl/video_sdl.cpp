@@ -2,6 +2,7 @@
 // Presentation is in present_sdl.cpp.
 // SDL events become messages in video_sdl_events.cpp.
 #include "sdl/glue.h"
+#include "sdl/sdl_internal.h"
 
 #include "common/settings.h"
 #include "testing.h"
@@ -12,12 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
 
-using platform_user32::Window;
+using platform_video_glue::SdlWindow;
 
+// The SDL side of every window, by handle.
+std::map<HWND, std::unique_ptr<SdlWindow>> g_sdlWindows;
 bool g_cursorVisible = true;
 void (*g_minimizeHandler)(HWND, bool) = nullptr;
 
@@ -35,15 +40,11 @@ void SetDefaultHints()
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
 }
 
-Window* LiveWindow(HWND hwnd)
-{
-    Window* window = platform_user32::FindWindow(hwnd);
-    return window && window->sdl ? window : nullptr;
-}
+SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwnd); }
 
 // Puts a display-mode window in full screen (the image scaled into a letterbox) or in a
 // window of exactly the mode's size.
-void ApplyMode(Window& window, bool fullscreen)
+void ApplyMode(SdlWindow& window, bool fullscreen)
 {
     if (fullscreen) {
         SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -57,11 +58,31 @@ void ApplyMode(Window& window, bool fullscreen)
     platform_video_glue::ForgetPresent(window.sdl);
 }
 
-Window* CurrentLiveWindow() { return LiveWindow(platform_user32::CurrentWindow()); }
-
 }  // namespace
 
 namespace platform_video_glue {
+
+SdlWindow* FindSdlWindow(HWND hwnd)
+{
+    auto it = g_sdlWindows.find(hwnd);
+    return it == g_sdlWindows.end() ? nullptr : it->second.get();
+}
+
+SdlWindow* FindSdlWindowById(uint32_t id)
+{
+    if (id == 0) return nullptr;
+    for (auto& entry : g_sdlWindows)
+        if (entry.second->id == id) return entry.second.get();
+    return nullptr;
+}
+
+SdlWindow* CurrentSdlWindow() { return FindSdlWindow(platform_user32::CurrentWindow()); }
+
+platform_user32::Window* FindWindowBySdlId(uint32_t id)
+{
+    SdlWindow* window = FindSdlWindowById(id);
+    return window ? platform_user32::FindWindow(window->hwnd) : nullptr;
+}
 
 bool EnsureVideo(bool quiet)
 {
@@ -104,46 +125,51 @@ void EnsureEvents()
     SDL_InitSubSystem(SDL_INIT_EVENTS);
 }
 
-bool CreateSdlWindow(Window& window, const char* titleUtf8, int x, int y, int width, int height,
-                     SDL_Surface* icon)
+bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
+                     int height, SDL_Surface* icon)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (window.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     bool placed = x != INT32_MIN;
-    window.sdl = SDL_CreateWindow(titleUtf8, placed ? x : SDL_WINDOWPOS_UNDEFINED,
-                                  placed ? y : SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1,
-                                  height > 0 ? height : 1, flags);
-    if (!window.sdl) {
+    SDL_Window* sdl = SDL_CreateWindow(titleUtf8, placed ? x : SDL_WINDOWPOS_UNDEFINED,
+                                       placed ? y : SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1,
+                                       height > 0 ? height : 1, flags);
+    if (!sdl) {
         std::fprintf(stderr, "platform: cannot create a window: %s\n", SDL_GetError());
         return false;
     }
-    window.sdlId = SDL_GetWindowID(window.sdl);
-    if (icon) SDL_SetWindowIcon(window.sdl, icon);
-    WatchX11Window(window.handle, window.sdl);
+    auto window = std::make_unique<SdlWindow>();
+    window->hwnd = hwnd;
+    window->sdl = sdl;
+    window->id = SDL_GetWindowID(sdl);
+    if (icon) SDL_SetWindowIcon(sdl, icon);
+    g_sdlWindows[hwnd] = std::move(window);
+    WatchX11Window(hwnd, sdl);
     return true;
 }
 
-void DestroySdlWindow(Window& window)
+void DestroySdlWindow(HWND hwnd)
 {
-    if (window.sdl) {
-        ForgetPresent(window.sdl);
-        SDL_DestroyWindow(window.sdl);
-    }
-    window.sdl = nullptr;
+    auto it = g_sdlWindows.find(hwnd);
+    if (it == g_sdlWindows.end()) return;
+    ForgetPresent(it->second->sdl);
+    SDL_DestroyWindow(it->second->sdl);
+    g_sdlWindows.erase(it);
 }
 
-void ShowSdlWindow(Window& window, bool visible, bool minimized)
+void ShowSdlWindow(HWND hwnd, bool visible, bool minimized)
 {
-    if (!window.sdl) return;
+    SdlWindow* window = LiveWindow(hwnd);
+    if (!window) return;
     if (!visible) {
-        SDL_HideWindow(window.sdl);
+        SDL_HideWindow(window->sdl);
         return;
     }
-    SDL_ShowWindow(window.sdl);
+    SDL_ShowWindow(window->sdl);
     if (minimized)
-        SDL_MinimizeWindow(window.sdl);
-    else if (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_MINIMIZED)
-        SDL_RestoreWindow(window.sdl);
+        SDL_MinimizeWindow(window->sdl);
+    else if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window->sdl);
 }
 
 void SetCursorVisible(bool visible)
@@ -159,8 +185,9 @@ bool CanShowMessageBox()
 
 SDL_Window* MessageBoxParent(HWND owner)
 {
-    Window* window = LiveWindow(owner);
-    return window && window->visible && !window->minimized ? window->sdl : nullptr;
+    SdlWindow* window = LiveWindow(owner);
+    platform_user32::Window* user = platform_user32::FindWindow(owner);
+    return window && user && user->visible && !user->minimized ? window->sdl : nullptr;
 }
 
 void NotifyMinimized(HWND hwnd, bool minimized)
@@ -172,7 +199,7 @@ void ResetScreen() { ResetPresent(); }
 
 void ToggleFullscreen(HWND hwnd)
 {
-    Window* window = LiveWindow(hwnd);
+    SdlWindow* window = LiveWindow(hwnd);
     if (window && window->modeWidth) ApplyMode(*window, !window->modeFullscreen);
 }
 
@@ -182,7 +209,7 @@ namespace platform_video {
 
 bool SetDisplayMode(HWND hwnd, int width, int height)
 {
-    Window* window = LiveWindow(hwnd);
+    SdlWindow* window = LiveWindow(hwnd);
     if (!window || width <= 0 || height <= 0) return false;
     if (!window->modeWidth) {
         SDL_GetWindowPosition(window->sdl, &window->savedX, &window->savedY);
@@ -198,7 +225,7 @@ bool SetDisplayMode(HWND hwnd, int width, int height)
 
 void RestoreDisplayMode(HWND hwnd)
 {
-    Window* window = LiveWindow(hwnd);
+    SdlWindow* window = LiveWindow(hwnd);
     if (!window || !window->modeWidth) return;
     SDL_SetWindowFullscreen(window->sdl, 0);
     SDL_SetWindowBordered(window->sdl, window->savedBorderless ? SDL_FALSE : SDL_TRUE);
@@ -211,7 +238,7 @@ void RestoreDisplayMode(HWND hwnd)
 
 bool IsMinimized(HWND hwnd)
 {
-    Window* window = platform_user32::FindWindow(hwnd);
+    platform_user32::Window* window = platform_user32::FindWindow(hwnd);
     return window && window->minimized;
 }
 
@@ -224,7 +251,7 @@ namespace platform_testing {
 void WindowSize(int* width, int* height)
 {
     int w = 0, h = 0;
-    if (Window* window = CurrentLiveWindow()) SDL_GetWindowSize(window->sdl, &w, &h);
+    if (SdlWindow* window = platform_video_glue::CurrentSdlWindow()) SDL_GetWindowSize(window->sdl, &w, &h);
     if (width) *width = w;
     if (height) *height = h;
 }

@@ -2,7 +2,7 @@
 // windowclose, a dying window manager) becomes a close request, and the errors of requests
 // naming dead windows are ignored instead of ending the process in Xlib's default handler.
 #include "sdl/glue.h"
-#include "user32/user32_internal.h"
+#include "sdl/sdl_internal.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -64,7 +64,7 @@ void WatchX11Window(HWND hwnd, SDL_Window* window)
     // Entries of destroyed windows (which make no more X requests) are reused; so are X ids.
     XWindow entry{hwnd, info.info.x11.window, false, false};
     for (size_t i = 0; i < g_count; ++i) {
-        if (!platform_user32::FindWindow(g_windows[i].hwnd) || g_windows[i].id == entry.id) {
+        if (!FindSdlWindow(g_windows[i].hwnd) || g_windows[i].id == entry.id) {
             g_windows[i] = entry;
             return;
         }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-struct SDL_Window;
 struct SDL_Surface;
 struct SDL_SysWMmsg;
 
@@ -27,21 +26,11 @@ struct Window {
     bool visible = false;
     bool minimized = false;
     bool destroying = false;
-    bool sdlGone = false;  // its X window was destroyed from outside
-
-    // The SDL side, owned by the video glue.
-    SDL_Window* sdl = nullptr;
-    uint32_t sdlId = 0;
-    int modeWidth = 0, modeHeight = 0;  // display mode; 0 while none is set
-    bool modeFullscreen = false;
-    int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
-    bool savedBorderless = false;
 };
 
 // ---- windows (user32_window.cpp) ----
 // The window behind a handle while it exists (also during its destruction), else null.
 Window* FindWindow(HWND hwnd);
-Window* FindWindowBySdlId(uint32_t id);
 HWND ActiveWindow();
 // The window input without a window of its own goes to: the active one, else the newest.
 HWND CurrentWindow();

@@ -35,7 +35,7 @@ constexpr DWORD kErrorInvalidIndex = 1413;
 
 void ResetWindows()
 {
-    for (auto& entry : g_windows) platform_video_glue::DestroySdlWindow(*entry.second);
+    for (auto& entry : g_windows) platform_video_glue::DestroySdlWindow(entry.second->handle);
     g_windows.clear();
     g_classes.clear();
     g_active = nullptr;
@@ -102,7 +102,7 @@ void Forget(HWND hwnd)
 {
     auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
     if (it == g_windows.end()) return;
-    platform_video_glue::DestroySdlWindow(*it->second);
+    platform_video_glue::DestroySdlWindow(hwnd);
     g_windows.erase(it);
     if (g_active == hwnd) g_active = nullptr;
 }
@@ -115,14 +115,6 @@ Window* FindWindow(HWND hwnd)
 {
     auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
     return it == g_windows.end() ? nullptr : it->second.get();
-}
-
-Window* FindWindowBySdlId(uint32_t id)
-{
-    if (id == 0) return nullptr;
-    for (auto& entry : g_windows)
-        if (entry.second->sdlId == id) return entry.second.get();
-    return nullptr;
 }
 
 HWND ActiveWindow() { return g_active; }
@@ -217,8 +209,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
     std::string title = platform_cp1251::ToUtf8(windowName);
-    if (!platform_video_glue::CreateSdlWindow(*window, title.c_str(), x == kCwUseDefault ? INT32_MIN : x, y,
-                                              width, height, PlatformIconSurface(cls->info.hIcon))) {
+    if (!platform_video_glue::CreateSdlWindow(window->handle, window->style, title.c_str(),
+                                              x == kCwUseDefault ? INT32_MIN : x, y, width, height,
+                                              PlatformIconSurface(cls->info.hIcon))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -252,7 +245,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     if (window->visible) {
         window->visible = false;
         UpdateStyle(*window);
-        platform_video_glue::ShowSdlWindow(*window, false, window->minimized);
+        platform_video_glue::ShowSdlWindow(hwnd, false, window->minimized);
     }
     Deactivate(hwnd);
     Send(hwnd, WM_DESTROY, 0, 0);
@@ -287,7 +280,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     window->minimized = minimized;
     UpdateStyle(*window);
     if (visible != wasVisible || minimized != wasMinimized)
-        platform_video_glue::ShowSdlWindow(*window, visible, minimized);
+        platform_video_glue::ShowSdlWindow(hwnd, visible, minimized);
 
     bool isActive = g_active == hwnd;
     if (!visible || (minimized && !activate)) {

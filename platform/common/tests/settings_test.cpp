@@ -160,11 +160,17 @@ TEST_F(SettingsTest, ABadValueIsNamedInOneLineAndTheDefaultUsed)
         EXPECT_NE(problems.find(c.named), std::string::npos) << problems;
         Settings defaults;
         std::string variable = c.variable;
-        if (variable == "GAMELAYER_SCALE") EXPECT_EQ(s.scale, defaults.scale);
-        if (variable == "GAMELAYER_RENDERER") EXPECT_EQ(s.renderer, defaults.renderer);
-        if (variable == "GAMELAYER_MAX_FPS") EXPECT_EQ(s.maxFps, defaults.maxFps);
-        if (variable == "GAMELAYER_VSYNC") EXPECT_EQ(s.vsync, defaults.vsync);
-        if (variable == "GAMELAYER_WINDOWED") EXPECT_EQ(s.windowed, defaults.windowed);
+        if (variable == "GAMELAYER_SCALE") {
+            EXPECT_EQ(s.scale, defaults.scale);
+        } else if (variable == "GAMELAYER_RENDERER") {
+            EXPECT_EQ(s.renderer, defaults.renderer);
+        } else if (variable == "GAMELAYER_MAX_FPS") {
+            EXPECT_EQ(s.maxFps, defaults.maxFps);
+        } else if (variable == "GAMELAYER_VSYNC") {
+            EXPECT_EQ(s.vsync, defaults.vsync);
+        } else {
+            EXPECT_EQ(s.windowed, defaults.windowed);
+        }
     }
 }
 

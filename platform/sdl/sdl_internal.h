@@ -1,0 +1,33 @@
+// The SDL side of each window, kept by the glue and keyed by the window's handle: the SDL
+// window, its display mode and where it was before the mode. Private to the glue's files.
+#ifndef PLATFORM_SDL_SDL_INTERNAL_H
+#define PLATFORM_SDL_SDL_INTERNAL_H
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace platform_video_glue {
+
+struct SdlWindow {
+    HWND hwnd = nullptr;
+    SDL_Window* sdl = nullptr;
+    uint32_t id = 0;     // SDL's window id
+    bool gone = false;   // its X window was destroyed from outside
+    int modeWidth = 0, modeHeight = 0;  // display mode; 0 while none is set
+    bool modeFullscreen = false;
+    int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
+    bool savedBorderless = false;
+};
+
+// The SDL side of a window, or null while it has none.
+SdlWindow* FindSdlWindow(HWND hwnd);
+SdlWindow* FindSdlWindowById(uint32_t id);
+// The SDL side of the window input without a window of its own goes to, or null.
+SdlWindow* CurrentSdlWindow();
+
+}  // namespace platform_video_glue
+
+#endif
