@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <cwchar>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -87,12 +86,6 @@ void CopyKeyedSse2(const PixelArea& destination, const PixelArea& source, uint32
 }
 #endif
 
-std::vector<uint8_t>& StagingBuffer()
-{
-    static std::vector<uint8_t> buffer;
-    return buffer;
-}
-
 // The 16.16 step from one destination pixel to the next along a side of `from` source and `to`
 // destination pixels: floor(65536 * from / to).
 inline int64_t StretchStep(int from, int to) { return (int64_t(from) << 16) / to; }
@@ -132,18 +125,6 @@ bool Overlap(const PixelArea& a, const PixelArea& b)
     const uint8_t* aEnd = a.top + (a.height - 1) * a.pitch + a.width * a.bytesPerPixel;
     const uint8_t* bEnd = b.top + (b.height - 1) * b.pitch + b.width * b.bytesPerPixel;
     return a.top < bEnd && b.top < aEnd;
-}
-
-PixelArea Staged(const PixelArea& source)
-{
-    size_t rowBytes = static_cast<size_t>(source.width) * source.bytesPerPixel;
-    auto& buffer = StagingBuffer();
-    if (buffer.size() < rowBytes * source.height) buffer.resize(rowBytes * source.height);
-    PixelArea staged{buffer.data(), static_cast<ptrdiff_t>(rowBytes), source.width, source.height,
-                     source.bytesPerPixel};
-    for (int y = 0; y < source.height; ++y)
-        std::memcpy(staged.top + y * staged.pitch, source.top + y * source.pitch, rowBytes);
-    return staged;
 }
 
 // Not SDL_FillRect: its SSE path uses non-temporal stores, which on the cache-warm 800x600 frame

@@ -24,10 +24,6 @@ struct PixelArea {
 // two areas side by side on the same surface count as overlapping).
 bool Overlap(const PixelArea& a, const PixelArea& b);
 
-// A copy of `source` in a buffer that the next call reuses, for blits whose source and
-// destination overlap. Allocates only when the buffer must grow.
-PixelArea Staged(const PixelArea& source);
-
 // The colour bits of a pixel of 1, 2 or 4 bytes.
 uint32_t ColourBits(int bytesPerPixel);
 
@@ -38,22 +34,24 @@ void FillPixels(const PixelArea& area, uint32_t value);
 void CopyPixels(const PixelArea& destination, const PixelArea& source);
 
 // Same-size copy of the source pixels whose colour bits differ from `key`; a key with bits
-// outside the colour bits matches no pixel. Source and destination must not overlap. The plain
-// routine is the reference; the fast one must give the same result.
+// outside the colour bits matches no pixel. The plain routine is the reference and works in
+// place (rows from the top, pixels from the left, each read just before its write); the fast
+// one must give the same result and needs source and destination apart.
 void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint32_t key);
 void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key);
 
 // Same-size copy onto the destination pixels whose colour bits equal `destinationKey`, skipping
-// with `sourceKeyed` the source pixels whose colour bits equal `sourceKey`. Source and
-// destination must not overlap. Plain only: destination keys are off the frame's path.
+// with `sourceKeyed` the source pixels whose colour bits equal `sourceKey`, in place as
+// CopyKeyedPlain does. Plain only: destination keys are off the frame's path.
 void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source, uint32_t destinationKey,
                           bool sourceKeyed, uint32_t sourceKey);
 
 // Stretches or shrinks source onto destination as DirectDraw's software blitter does: for
 // destination column d of D the source column of S is (d * floor(65536 * S / D)) >> 16,
 // counted from the top-left, rows likewise. With `keyed`, source pixels whose colour bits
-// equal `key` are skipped. Source and destination must not overlap. The plain routine is the
-// reference; the fast one must give the same result.
+// equal `key` are skipped. The plain routine is the reference and works in place as
+// CopyKeyedPlain does; the fast one must give the same result and needs source and
+// destination apart.
 void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
 void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
 

@@ -207,7 +207,11 @@ void Surface::PresentIfPrimary()
 }
 
 // A surface without a key keys the value 0 (its key is all zeros). A destination key applies
-// to same-size copies only (BltFast).
+// to same-size copies only (BltFast). Within one surface, a plain same-size copy moves the
+// pixels as if the source were read first; keyed and stretched copies whose rectangles overlap
+// run in place, row by row from the top and pixel by pixel from the left, each source pixel read
+// just before the destination pixel it makes, as Wine's DirectDraw does (a keyed copy one pixel
+// to the right repeats the first column).
 HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed)
 {
     PixelArea to = Area(sdl_, destRect);
@@ -217,13 +221,13 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
     if (!stretched && !keyed && !destKeyed) {
         CopyPixels(to, from);
     } else {
-        if (source == this && Overlap(to, from)) from = Staged(from);
+        bool inPlace = source == this && Overlap(to, from);
         if (destKeyed)
             CopyDestinationKeyed(to, from, hasDestKey_ ? destKey_.dwColorSpaceLowValue : 0, keyed, key);
         else if (stretched)
-            StretchPixels(to, from, keyed, key);
+            (inPlace ? StretchPixelsPlain : StretchPixels)(to, from, keyed, key);
         else
-            CopyKeyed(to, from, key);
+            (inPlace ? CopyKeyedPlain : CopyKeyed)(to, from, key);
     }
     PresentIfPrimary();
     return DD_OK;

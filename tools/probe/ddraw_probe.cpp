@@ -299,6 +299,41 @@ void ProbeStretches(const Context& c)
     RECT inner = {2, 1, 9, 6};
     Stretch(c, "inner source", 7, 5, 4, 3, &inner, 12, 8);
     Stretch(c, "inner source", 7, 5, 10, 8, &inner, 12, 8);
+
+    // Copies within one surface whose rectangles overlap, plain, keyed and stretched.
+    const struct {
+        const char* name;
+        RECT from, to;
+        bool keyed;
+    } overlaps[] = {
+        {"right by 2", {0, 0, 6, 4}, {2, 0, 8, 4}, false},
+        {"left by 2", {2, 0, 8, 4}, {0, 0, 6, 4}, false},
+        {"down by 1", {0, 0, 8, 4}, {0, 1, 8, 5}, false},
+        {"up and left by 1", {1, 1, 8, 6}, {0, 0, 7, 5}, false},
+        {"keyed right by 1", {0, 0, 7, 6}, {1, 0, 8, 6}, true},
+        {"grown from the corner", {0, 0, 4, 3}, {0, 0, 8, 6}, false},
+        {"shrunk to the corner", {0, 0, 8, 6}, {0, 0, 4, 3}, false},
+        {"grown keyed", {2, 1, 5, 4}, {1, 0, 7, 6}, true},
+    };
+    for (const auto& o : overlaps) {
+        IDirectDrawSurface7* s = Make(c, 8, 6);
+        if (!s) continue;
+        Write(s, [](int x, int y) { return uint32_t(1 + x + 16 * y); });
+        DDCOLORKEY key = {0x13, 0x13};
+        if (o.keyed) s->SetColorKey(DDCKEY_SRCBLT, &key);
+        RECT from = o.from, to = o.to;
+        HRESULT hr = s->Blt(&to, s, &from, (o.keyed ? DDBLT_KEYSRC : 0) | DDBLT_WAIT, nullptr);
+        Line("stretch/%d/onto itself %s (Blt): %s%s", c.bits, o.name, Hex(uint32_t(hr)).c_str(), Dump(s).c_str());
+        bool sameSize = from.right - from.left == to.right - to.left && from.bottom - from.top == to.bottom - to.top;
+        if (sameSize) {
+            Write(s, [](int x, int y) { return uint32_t(1 + x + 16 * y); });
+            hr = s->BltFast(DWORD(to.left), DWORD(to.top), s, &from,
+                            (o.keyed ? DDBLTFAST_SRCCOLORKEY : 0) | DDBLTFAST_WAIT);
+            Line("stretch/%d/onto itself %s (BltFast): %s%s", c.bits, o.name, Hex(uint32_t(hr)).c_str(),
+                 Dump(s).c_str());
+        }
+        Release(s);
+    }
 }
 
 const struct {

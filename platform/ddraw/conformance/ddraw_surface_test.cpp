@@ -627,6 +627,47 @@ TEST_P(DirectDrawPixels, KeyedCopiesOfPartsLandWhereAsked)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// Copies within one surface whose rectangles overlap: a plain same-size copy moves the pixels as
+// if the source were read first; keyed and stretched ones run in place, left to right, so a
+// copy to the right repeats what it has just written.
+TEST_P(DirectDrawPixels, CopiesWithinOneSurface)
+{
+    const int bits = GetParam();
+    IDirectDraw7* dd = Open(bits);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* row = Make(dd, OffscreenDesc(6, 1, kSystem));
+    ASSERT_NE(row, nullptr);
+    DDCOLORKEY unused = {0x13, 0x13};
+    ASSERT_HR(DD_OK, row->SetColorKey(DDCKEY_SRCBLT, &unused));
+    const struct {
+        const char* name;
+        RECT from, to;
+        DWORD flags;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"plain, right by 1", {0, 0, 5, 1}, {1, 0, 6, 1}, 0, {1, 1, 2, 3, 4, 5}},
+        {"keyed, right by 1", {0, 0, 5, 1}, {1, 0, 6, 1}, DDBLT_KEYSRC, {1, 1, 1, 1, 1, 1}},
+        {"keyed, left by 1", {1, 0, 6, 1}, {0, 0, 5, 1}, DDBLT_KEYSRC, {2, 3, 4, 5, 6, 6}},
+        {"stretched from the corner", {0, 0, 2, 1}, {0, 0, 4, 1}, 0, {1, 1, 1, 1, 5, 6}},
+        {"shrunk onto the corner", {0, 0, 6, 1}, {0, 0, 3, 1}, 0, {1, 3, 5, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePixels(row, [](int x, int) { return uint32_t(1 + x); });
+        RECT from = c.from, to = c.to;
+        ASSERT_HR(DD_OK, row->Blt(&to, row, &from, c.flags | DDBLT_WAIT, nullptr));
+        EXPECT_EQ(ReadPixels(row), c.expected);
+        if (c.from.right - c.from.left == c.to.right - c.to.left) {
+            WritePixels(row, [](int x, int) { return uint32_t(1 + x); });
+            DWORD fast = c.flags ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY;
+            ASSERT_HR(DD_OK, row->BltFast(DWORD(c.to.left), 0, row, &from, fast | DDBLTFAST_WAIT));
+            EXPECT_EQ(ReadPixels(row), c.expected) << "BltFast";
+        }
+    }
+    ExpectLastRelease(row, "row");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 // DDBLTFAST_DESTCOLORKEY writes only onto the destination pixels equal to its destination key.
 TEST_P(DirectDrawPixels, DestinationKeyedBltFast)
 {
