@@ -102,19 +102,34 @@ bool DrawBitmap(LPDIRECTDRAWSURFACE7 surface, const BYTE* buffer, const BITMAPIN
     return true;
 }
 
+// Whether a slot holds an image loaded here that only the table still refers to: its caller has
+// released it, so nothing can draw it any more.
+bool GivenUp(int slot)
+{
+    LPDIRECTDRAWSURFACE7 image = ImageSurfaces[slot];
+    if (!image || !ImageFileNames[slot][0])
+        return false;
+    image->AddRef();
+    return image->Release() == 1;
+}
+
 // Puts a loaded image in the first free slot of the image table, with a reference of its own and
-// the file's name; a full table or a name too long to keep leaves it out.
+// the file's name; a full table or a name too long to keep leaves it out. A slot whose image was
+// given up is free: the table lets go of it, so images loaded and released over and over do not
+// pile up until the display closes.
 void RecordImage(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
     if (std::strlen(fileName) >= static_cast<size_t>(MaxImageFileName))
         return;
     int slot = 0;
-    while (slot < ImageSurfaceCount && ImageSurfaces[slot])
+    while (slot < ImageSurfaceCount && ImageSurfaces[slot] && !GivenUp(slot))
         ++slot;
     if (slot == MaxImageSurfaces)
         return;
     if (slot == ImageSurfaceCount)
         ++ImageSurfaceCount;
+    if (ImageSurfaces[slot])
+        ImageSurfaces[slot]->Release();
     surface->AddRef();
     ImageSurfaces[slot] = surface;
     std::strcpy(ImageFileNames[slot], fileName);

@@ -197,6 +197,43 @@ TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTable)
     for (LPDIRECTDRAWSURFACE7 s : more) EXPECT_EQ(s->Release(), 0u);
 }
 
+// An image its caller has released, held by the table alone, gives up its slot to the next image
+// loaded, after any free slot: images loaded and released over and over do not pile up. A
+// surface game code stored without a file stays.
+TEST_F(BitmapTest, TheTableLetsGoOfImagesTheirCallersReleased)
+{
+    Open(16);
+    PutFile("data/f.bmp", bmp_fixture::Bytes("f24.bmp"));
+    for (int i = 0; i < 3 * MaxImageSurfaces; ++i) {
+        LPDIRECTDRAWSURFACE7 s = LoadBitmapSurface("data\\f.bmp");
+        ASSERT_NE(s, nullptr) << "image " << i;
+        s->Release();
+    }
+    EXPECT_EQ(ImageSurfaceCount, 1) << "each image takes the slot of the one given up before it";
+
+    SurfaceMemory = 1;
+    LPDIRECTDRAWSURFACE7 own = CreateOffscreenSurface(4, 4);  // stored by game code, its only reference
+    ASSERT_NE(own, nullptr);
+    ImageSurfaces[ImageSurfaceCount] = own;
+    ImageFileNames[ImageSurfaceCount][0] = '\0';
+    ++ImageSurfaceCount;
+    LPDIRECTDRAWSURFACE7 kept = LoadBitmapSurface("data\\f.bmp");  // takes slot 0
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(ImageSurfaces[0], kept);
+    LPDIRECTDRAWSURFACE7 next = LoadBitmapSurface("data\\f.bmp");
+    EXPECT_EQ(ImageSurfaces[1], own) << "a surface without a file is never let go of here";
+    EXPECT_EQ(ImageSurfaces[0], kept) << "an image its caller holds keeps its slot";
+    EXPECT_EQ(ImageSurfaces[2], next);
+    ImageSurfaces[0]->Release();  // a free slot comes first
+    ImageSurfaces[0] = nullptr;
+    next->Release();
+    LPDIRECTDRAWSURFACE7 last = LoadBitmapSurface("data\\f.bmp");
+    EXPECT_EQ(ImageSurfaces[0], last);
+    EXPECT_EQ(ImageSurfaceCount, 3);
+    kept->Release();
+    last->Release();
+}
+
 // The edges of the bounds, from the side of the images that load.
 TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
 {
