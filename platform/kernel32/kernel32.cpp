@@ -1,5 +1,5 @@
-// Win32 files over POSIX descriptors: backslashes as separators, Win32 creation and sharing
-// rules among this process's handles, Win32 error codes; the thread's last error; Sleep.
+// Win32 files over POSIX descriptors: regular files only, Win32 creation and sharing rules
+// among this process's handles, Win32 error codes; folders; the thread's last error.
 #include <windows.h>
 
 #include "testing.h"
@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sched.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,15 +68,6 @@ DWORD ErrorFromErrno(int error)
     case EBADF: return ERROR_INVALID_HANDLE;
     default: return kErrorGenFailure;
     }
-}
-
-// A Win32 path (Windows-1251, backslashes) as a POSIX path.
-std::string PosixPath(const char* name)
-{
-    std::string path = platform_cp1251::ToUtf8(name);
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
 }
 
 // ENOENT for `path` means a missing folder when its parent is not an existing directory.
@@ -171,14 +160,16 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
     if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
     if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) return Fail(ERROR_INVALID_PARAMETER);
 
-    std::string path = PosixPath(fileName);
+    std::string path = platform_kernel32::HostPath(fileName);
     std::lock_guard<std::mutex> lock(g_mutex);
 
     // Sharing is decided before anything touches the file, so a refused open truncates nothing.
     struct stat before{};
     bool existed = stat(path.c_str(), &before) == 0;
     if (existed) {
-        if (S_ISDIR(before.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+        // Only regular files open: a folder, a FIFO or a device is refused as Windows refuses
+        // a folder, before open() could wait for a FIFO's other end.
+        if (!S_ISREG(before.st_mode)) return Fail(ERROR_ACCESS_DENIED);
         if (creation == CREATE_NEW) return Fail(ERROR_FILE_EXISTS);
         for (const auto& entry : g_files) {
             const OpenFile& open = entry.second;
@@ -188,7 +179,8 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
         }
     }
 
-    int flags = O_CLOEXEC;
+    // Without waiting: should the path have become a FIFO since, open() returns at once.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     bool read = access & GENERIC_READ, write = access & GENERIC_WRITE;
     flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
     switch (creation) {
@@ -208,11 +200,11 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
     if (fd < 0) return Fail(OpenError(path, errno));
 
     struct stat opened{};
-    fstat(fd, &opened);
-    if (S_ISDIR(opened.st_mode)) {
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         close(fd);
         return Fail(ERROR_ACCESS_DENIED);
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     uintptr_t handle = g_nextHandle;
     g_nextHandle += 4;
     g_files[handle] = OpenFile{fd, access, shareMode, opened.st_dev, opened.st_ino};
@@ -364,7 +356,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName)
         t_lastError = fileName ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER;
         return FALSE;
     }
-    std::string path = PosixPath(fileName);
+    std::string path = platform_kernel32::HostPath(fileName);
     std::lock_guard<std::mutex> lock(g_mutex);
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0) {
@@ -393,13 +385,23 @@ DWORD WINAPI GetLastError(void) { return t_lastError; }
 
 void WINAPI SetLastError(DWORD error) { t_lastError = error; }
 
-void WINAPI Sleep(DWORD milliseconds)
+BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES)
 {
-    if (milliseconds == 0) {
-        sched_yield();
-        return;
+    if (!pathName) {
+        t_lastError = ERROR_PATH_NOT_FOUND;
+        return FALSE;
     }
-    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    std::string path = platform_kernel32::HostPath(pathName);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) {
+        t_lastError = ERROR_PATH_NOT_FOUND;
+        return FALSE;
     }
+    if (mkdir(path.c_str(), 0777) != 0) {
+        // A file of that name counts as the folder existing, as on Windows.
+        t_lastError = errno == EEXIST ? ERROR_ALREADY_EXISTS : OpenError(path, errno);
+        if (errno == ENOENT) t_lastError = ERROR_PATH_NOT_FOUND;
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -1,9 +1,11 @@
 // Private declarations of kernel32 shared between its files: the handle values every kernel
-// object takes its handle from, and the descriptors behind file handles.
+// object takes its handle from, the descriptors behind file handles, host paths.
 #ifndef PLATFORM_KERNEL32_KERNEL32_INTERNAL_H
 #define PLATFORM_KERNEL32_KERNEL32_INTERNAL_H
 
 #include <windows.h>
+
+#include <string>
 
 namespace platform_kernel32 {
 
@@ -17,6 +19,11 @@ int DuplicateFileDescriptor(HANDLE file, DWORD* access);
 // CloseHandle hands a handle that is no file to `close`, which returns true when it was one of
 // its objects and is now closed.
 void SetObjectCloser(bool (*close)(HANDLE object));
+
+// The host path of a Win32 path (Windows-1251, backslashes as separators): the path as
+// written where it exists, else each part looked up without regard to case, as on Windows;
+// from the first part found neither way (a file about to be made) the rest stays as written.
+std::string HostPath(const char* win32Path);
 
 }  // namespace platform_kernel32
 

@@ -1,4 +1,5 @@
-// The multimedia timer: timeGetTime over the monotonic clock, and the test hook that freezes it.
+// The multimedia timer: timeGetTime over the monotonic clock, timer periods, and the test hook
+// that freezes the clock.
 #include <mmsystem.h>
 
 #include "testing.h"
@@ -35,3 +36,21 @@ void SetClock(DWORD ms)
 void ReleaseClock() { g_frozen = false; }
 
 }  // namespace platform_testing
+
+// timeGetTime and Sleep here always work in single milliseconds, the finest period a program
+// may ask for, so a period changes nothing; the calls check it as winmm does.
+namespace {
+constexpr UINT kMaxPeriod = 1000000;
+}  // namespace
+
+MMRESULT WINAPI timeBeginPeriod(UINT period)
+{
+    if (period < 1 || period > kMaxPeriod) return TIMERR_NOCANDO;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT WINAPI timeEndPeriod(UINT period)
+{
+    if (period < 1 || period > kMaxPeriod) return TIMERR_NOCANDO;
+    return TIMERR_NOERROR;
+}

@@ -324,4 +324,23 @@ TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
     EXPECT_NE(Load(bmp_fixture::Bytes("f24.bmp")), nullptr) << "the unchanged file loads";
 }
 
+// File names are found without regard to case, as on Windows: a game written against
+// "DATA\STAR.BMP" finds data/star.bmp.
+TEST_F(BitmapTest, NamesAreFoundWithoutRegardToCase)
+{
+    Open(16);
+    CopyDataFile("star.bmp");
+    for (const char* name : {"data\\star.bmp", "DATA\\STAR.BMP", "Data\\Star.Bmp"}) {
+        LPDIRECTDRAWSURFACE7 s = LoadBitmapSurface(name);
+        ASSERT_NE(s, nullptr) << name;
+        loaded_.push_back(s);
+        SIZE size = SizeOf(s);
+        SIZE first = SizeOf(loaded_.front());
+        EXPECT_EQ(size.cx, first.cx) << name;
+        EXPECT_EQ(size.cy, first.cy) << name;
+        EXPECT_GT(size.cx, 0) << name;
+    }
+    EXPECT_EQ(LoadBitmapSurface("DATA\\STARS.BMP"), nullptr);
+}
+
 }  // namespace
