@@ -290,10 +290,8 @@ TEST_F(Files, AccessModesAreEnforced)
 
 TEST_F(Files, ClosedAndBogusHandlesAreInvalid)
 {
-    HANDLE h = Open("x", RW, 0, CREATE_ALWAYS);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    ASSERT_TRUE(CloseHandle(h));
-    for (HANDLE bad : {h, reinterpret_cast<HANDLE>(0x12344), static_cast<HANDLE>(nullptr)}) {
+    // (A closed handle's value is not here: Windows hands it out again to whatever opens next.)
+    for (HANDLE bad : {reinterpret_cast<HANDLE>(0x12344), static_cast<HANDLE>(nullptr)}) {
         SCOPED_TRACE(bad);
         char c;
         DWORD done;

@@ -87,11 +87,14 @@ TEST_F(Files, ClosedHandleValuesAreNotHandedOutAgain)
     HANDLE h = Open("x", RW, 0, CREATE_ALWAYS);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(CloseHandle(h));
+    char c;
+    DWORD done;
+    EXPECT_FALSE(ReadFile(h, &c, 1, &done, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(CloseHandle(h));
     HANDLE next = Open("y", RW, 0, CREATE_ALWAYS);
     EXPECT_NE(next, h);
     CloseHandle(next);
-    char c;
-    DWORD done;
     EXPECT_FALSE(ReadFile(INVALID_HANDLE_VALUE, &c, 1, &done, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE)) << "no process pseudo-handle here";
