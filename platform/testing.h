@@ -79,6 +79,7 @@ struct MessageBoxRecord {
     std::string text;
     std::string caption;
     UINT type;
+    bool ownerVisible;  // the owner was a visible window when the box was asked for
 };
 const std::vector<MessageBoxRecord>& MessageBoxes();
 

@@ -145,6 +145,7 @@ struct WNDCLASSA {
     LPCSTR lpszMenuName;
     LPCSTR lpszClassName;
 };
+typedef WNDCLASSA* LPWNDCLASSA;
 typedef unsigned short ATOM;
 
 struct MSG {
@@ -403,6 +404,7 @@ typedef MSG* LPMSG;
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
+BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wndClass);
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);

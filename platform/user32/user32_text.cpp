@@ -141,7 +141,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), line.c_str());
     std::fflush(stderr);
-    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type});
+    const bool ownerVisible = owner && IsWindow(owner) && (GetWindowLongA(owner, GWL_STYLE) & WS_VISIBLE);
+    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type, ownerVisible});
 
     // Windows' modal loop ends at once on a pending quit message; so does the box.
     if (platform_user32::QuitPending() || !platform_video_glue::CanShowMessageBox()) return IDOK;

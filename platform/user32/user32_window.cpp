@@ -19,6 +19,9 @@ struct WindowClass {
     std::string name;
     ATOM atom;
     WNDCLASSA info;
+    bool menuIsName = false;  // lpszMenuName: menuName's text, or the number in menuId (none: 0)
+    std::string menuName;
+    LPCSTR menuId = nullptr;
 };
 
 std::vector<WindowClass> g_classes;
@@ -158,6 +161,9 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
     WindowClass cls{wndClass->lpszClassName, g_nextAtom, *wndClass};
     cls.info.lpszClassName = nullptr;
     cls.info.lpszMenuName = nullptr;
+    cls.menuIsName = !IsAtom(wndClass->lpszMenuName);
+    if (cls.menuIsName) cls.menuName = wndClass->lpszMenuName;
+    else cls.menuId = wndClass->lpszMenuName;
     g_nextAtom = g_nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(g_nextAtom + 1);
     g_classes.push_back(cls);
     return cls.atom;
@@ -339,4 +345,18 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     return Send(hwnd, message, wParam, lParam);
+}
+
+// The class as registered; the names point at the class's own copies, as on Windows.
+BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wndClass)
+{
+    WindowClass* cls = FindClass(className, instance, true);
+    if (!cls || !wndClass) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    *wndClass = cls->info;
+    wndClass->lpszMenuName = cls->menuIsName ? cls->menuName.c_str() : cls->menuId;
+    wndClass->lpszClassName = cls->name.c_str();
+    return cls->atom;
 }

@@ -1,23 +1,23 @@
-// The star field for a fixed number of frames: start-up as WinMain does it, then the main
-// loop's steps until the frame count is reached, saving the work surface at chosen frames.
-// The end-to-end comparison of the two builds, the soak test and the program benchmarks run it.
+// The star field for a fixed number of frames: the program's own WinMain (start-up and main
+// loop) runs the scene, compiled here under other names (StarFieldInitScene,
+// StarFieldRunFrame), behind an InitScene and RunFrame that count the frames, save the work
+// surface at chosen frames and end the program after the last. The end-to-end comparison of
+// the two builds, the soak test and the program benchmarks run it.
 //
 // Usage: capture FRAMES [--shot FRAME FILE]... [--timing] [--memory]
 //                [--max-rss-growth-kb KB] [--max-heap-growth-kb KB]
 //   --shot     save the frame FRAME as FILE (SaveScreenshot of the whole work surface)
 //   --timing   print wall-clock times (ms since 1970) of start, display open and first frame,
-//              the time each start-up step took, and the frame rate over frames 2 to FRAMES
+//              the time WinMain's start-up and InitScene took, and the frame rate over
+//              frames 2 to FRAMES
 //   --memory   print the resident size and the heap in use after every full cycle of the
 //              scene, and the peak resident size (Linux)
 //   --max-rss-growth-kb, --max-heap-growth-kb  fail (exit 1) when the resident size or the
 //              heap in use after the last full cycle exceeds that after the first by more than KB
-// Exit code 0 when every step and screenshot succeeded.
+// Exit code 0 when the program reached the last frame and every screenshot was saved.
 #include "app/scene.h"
 #include "app/shell.h"
 #include "display/display.h"
-#include "support/main_window.h"
-#include "input/joystick.h"
-#include "sound/sound_bank.h"
 
 #include <chrono>
 #include <cstdio>
@@ -116,7 +116,65 @@ int Fail(const char* what)
     return 1;
 }
 
+// What the run is asked for and what it has seen, shared with InitScene and RunFrame.
+struct Run {
+    int frames = 0;
+    std::map<int, std::vector<std::string>> shots;
+    bool memory = false;
+    Growth rss{"resident size"}, heap{"heap in use"};
+    int done = 0, status = 0;
+    bool started = false, imageMissing = false;
+    long long displayMs = 0, firstFrameMs = 0;
+    std::chrono::steady_clock::time_point secondFrame;
+} R;
+
 }  // namespace
+
+void StarFieldInitScene();
+void StarFieldRunFrame();
+
+void InitScene()
+{
+    R.started = true;
+    R.displayMs = WallMs();
+    MarkStep("WinMain");
+    StarFieldInitScene();
+    MarkStep("InitScene");
+    R.imageMissing = !pStarImage;
+}
+
+void RunFrame()
+{
+    if (R.imageMissing) {
+        bQuit = true;
+        return;
+    }
+    StarFieldRunFrame();
+    ++R.done;
+    if (R.done == 1) {
+        R.firstFrameMs = WallMs();
+        MarkStep("frame1");
+        R.secondFrame = std::chrono::steady_clock::now();
+    }
+    const auto shot = R.shots.find(R.done);
+    if (shot != R.shots.end())
+        for (const std::string& file : shot->second)
+            if (!SaveScreenshot(0, 0, ScreenWidth, ScreenHeight, pWorkSurface, file.c_str())) {
+                std::fprintf(stderr, "capture: saving frame %d as %s failed\n", R.done, file.c_str());
+                R.status = 1;
+            }
+    if (R.done % CycleFrames == 0) {
+        R.rss.Sample(StatusKb("VmRSS"));
+        R.heap.Sample(HeapKb());
+        if (R.memory) std::printf("cycle %d rss_kb %ld heap_kb %ld\n", R.done / CycleFrames, R.rss.last, R.heap.last);
+    }
+    if (R.done == R.frames) {
+        // The star image is the scene's, not the display's: it goes before the display does.
+        pStarImage->Release();
+        pStarImage = nullptr;
+        bQuit = true;
+    }
+}
 
 int main(int argc, char** argv)
 {
@@ -127,82 +185,37 @@ int main(int argc, char** argv)
                              "[--max-rss-growth-kb KB] [--max-heap-growth-kb KB]\n");
         return 2;
     }
-    const int frames = std::atoi(argv[1]);
-    std::map<int, std::vector<std::string>> shots;
-    bool timing = false, memory = false;
-    Growth rss{"resident size"}, heap{"heap in use"};
+    R.frames = std::atoi(argv[1]);
+    bool timing = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--shot") == 0 && i + 2 < argc) {
-            shots[std::atoi(argv[i + 1])].push_back(argv[i + 2]);
+            R.shots[std::atoi(argv[i + 1])].push_back(argv[i + 2]);
             i += 2;
         } else if (std::strcmp(argv[i], "--timing") == 0) {
             timing = true;
         } else if (std::strcmp(argv[i], "--memory") == 0) {
-            memory = true;
+            R.memory = true;
         } else if (std::strcmp(argv[i], "--max-rss-growth-kb") == 0 && i + 1 < argc) {
-            rss.limit = std::atol(argv[++i]);
+            R.rss.limit = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--max-heap-growth-kb") == 0 && i + 1 < argc) {
-            heap.limit = std::atol(argv[++i]);
+            R.heap.limit = std::atol(argv[++i]);
         } else {
             std::fprintf(stderr, "capture: unknown argument %s\n", argv[i]);
             return 2;
         }
     }
 
-    if (!OpenMainWindow()) return Fail("the main window");
-    UpdateWindow(hMainWnd);
-    ShowCursor(FALSE);
-    MarkStep("window");
-    if (InitDirectInput(hMainWnd)) bJoystick = true;
-    MarkStep("InitDirectInput");
-    if (!InitDirectSound(hMainWnd)) return Fail("InitDirectSound");
-    MarkStep("InitDirectSound");
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    ScreenBits = 16;
-    if (!InitDirectDraw(hMainWnd, ScreenBits)) return Fail("InitDirectDraw");
-    const long long displayMs = WallMs();
-    MarkStep("InitDirectDraw");
-    InitScene();
-    MarkStep("InitScene");
-    if (!pStarImage) return Fail("loading data\\star.bmp");
-
-    int done = 0, status = 0;
-    long long firstFrameMs = 0;
-    auto secondFrame = std::chrono::steady_clock::now();
-    MSG msg;
-    while (done < frames) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return Fail("running to the last frame (the window closed)");
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (!bActive) continue;
-        if (!RestoreSurfaces()) return Fail("RestoreSurfaces");
-        RunFrame();
-        ++done;
-        if (done == 1) {
-            firstFrameMs = WallMs();
-            MarkStep("frame1");
-            secondFrame = std::chrono::steady_clock::now();
-        }
-        const auto shot = shots.find(done);
-        if (shot != shots.end())
-            for (const std::string& file : shot->second)
-                if (!SaveScreenshot(0, 0, ScreenWidth, ScreenHeight, pWorkSurface, file.c_str())) {
-                    std::fprintf(stderr, "capture: saving frame %d as %s failed\n", done, file.c_str());
-                    status = 1;
-                }
-        if (done % CycleFrames == 0) {
-            rss.Sample(StatusKb("VmRSS"));
-            heap.Sample(HeapKb());
-            if (memory) std::printf("cycle %d rss_kb %ld heap_kb %ld\n", done / CycleFrames, rss.last, heap.last);
-        }
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - secondFrame).count();
+    WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    // WinMain gives 0 whatever happened; its fatal box has named a failed step.
+    if (!R.started) return Fail("the start-up (WinMain ended before InitScene)");
+    if (R.imageMissing) return Fail("loading data\\star.bmp");
+    if (R.done < R.frames) return Fail("running to the last frame (the window closed)");
+    const int frames = R.frames;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - R.secondFrame).count();
 
     if (timing) {
-        std::printf("start_ms %lld\ndisplay_ms %lld\nfirst_frame_ms %lld\nsteps_ms", startMs, displayMs, firstFrameMs);
+        std::printf("start_ms %lld\ndisplay_ms %lld\nfirst_frame_ms %lld\nsteps_ms", startMs, R.displayMs,
+                    R.firstFrameMs);
         for (size_t i = 1; i < Marks.size(); ++i)
             std::printf(" %s %.1f", Marks[i].step,
                         std::chrono::duration<double, std::milli>(Marks[i].at - Marks[i - 1].at).count());
@@ -210,16 +223,10 @@ int main(int argc, char** argv)
         if (frames > 1)
             std::printf("frames %d seconds %.4f fps %.1f\n", frames - 1, seconds, (frames - 1) / seconds);
     }
-    if (memory) std::printf("peak_rss_kb %ld\n", StatusKb("VmHWM"));
-    if (!rss.Check()) status = 1;
-    if (!heap.Check()) status = 1;
+    if (R.memory) std::printf("peak_rss_kb %ld\n", StatusKb("VmHWM"));
+    int status = R.status;
+    if (!R.rss.Check()) status = 1;
+    if (!R.heap.Check()) status = 1;
     std::fflush(stdout);
-
-    // The star image is the scene's, not the display's: it goes before the display does.
-    pStarImage->Release();
-    pStarImage = nullptr;
-    DestroyWindow(hMainWnd);
-    while (!(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT)) {
-    }
     return status;
 }

@@ -8,6 +8,17 @@
 
 #include <vector>
 
+// Every call of timeGetTime in this program comes here (the link wraps it).
+namespace {
+int ClockReads = 0;
+}
+extern "C" DWORD __real__Z11timeGetTimev();
+extern "C" DWORD __wrap__Z11timeGetTimev()
+{
+    ++ClockReads;
+    return __real__Z11timeGetTimev();
+}
+
 namespace {
 
 class FpsTest : public ::testing::Test {
@@ -62,11 +73,19 @@ TEST_F(FpsTest, FromTheTwentiethCallTheAverageOfTheLastTenFrames)
 
 TEST_F(FpsTest, TheClockIsReadOnlyOnTheTenthCall)
 {
-    TenFramesAt(5000);
-    // Clock changes during calls 11 to 19 do not count; the window ends at call 20's reading.
+    platform_testing::SetClock(5000);
+    std::vector<int> readsAfterCall;
+    ClockReads = 0;
+    for (int i = 0; i < 20; ++i) {
+        GetFps();
+        readsAfterCall.push_back(ClockReads);
+    }
+    EXPECT_EQ(readsAfterCall, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+
+    // Clock changes during calls 21 to 29 do not count; the window ends at call 30's reading.
     for (int i = 0; i < 9; ++i) {
         platform_testing::SetClock(5000 + 1000 * static_cast<DWORD>(i));
-        EXPECT_EQ(GetFps(), 2);
+        EXPECT_EQ(GetFps(), 10000) << "ten frames within one tick of the clock";
     }
     platform_testing::SetClock(5200);
     EXPECT_EQ(GetFps(), 50);

@@ -4,6 +4,8 @@
 #include "app/shell.h"
 #include "display/display.h"
 #include "hooked/hooked_fixture.h"
+#include "input/joystick.h"
+#include "sound/sound_bank.h"
 #include "support/test_scene.h"
 
 #include <filesystem>
@@ -149,6 +151,127 @@ TEST_F(MainLoopTest, RestoreSurfacesFalseEndsTheLoopAtOnce)
               0);
     EXPECT_EQ(test_scene::frames, 2);
     EXPECT_TRUE(IsWindow(hMainWnd)) << "WinMain returns without destroying the window";
+}
+
+TEST_F(MainLoopTest, DoubleClicksReachTheGameThroughWinMainsClass)
+{
+    EXPECT_EQ(Run([](int frame) {
+                  if (frame == 1) {
+                      platform_testing::PushMouseMotion(100, 100);
+                      for (int clicks : {1, 2})
+                          for (int button : {1, 3}) {
+                              platform_testing::PushMouseButton(button, true, clicks);
+                              platform_testing::PushMouseButton(button, false, clicks);
+                          }
+                  }
+                  if (frame == 12) bQuit = true;
+              }),
+              0);
+    EXPECT_TRUE(bLeftDblClick) << "the second press is WM_LBUTTONDBLCLK: the class has CS_DBLCLKS";
+    EXPECT_TRUE(bRightDblClick);
+}
+
+TEST_F(MainLoopTest, TheTimerIsDueEverySecond)
+{
+    platform_testing::SetClock(50000);
+    std::vector<bool> due;
+    WPARAM id = 0;
+    EXPECT_EQ(Run([&](int frame) {
+                  if (frame != 1) return;
+                  MSG msg;
+                  for (DWORD at : {50999u, 51000u}) {
+                      platform_testing::SetClock(at);
+                      due.push_back(PeekMessageA(&msg, hMainWnd, WM_TIMER, WM_TIMER, PM_REMOVE) != FALSE);
+                      if (due.back()) id = msg.wParam;
+                  }
+                  bQuit = true;
+              }),
+              0);
+    EXPECT_EQ(due, (std::vector<bool>{false, true})) << "set at 50000 ms with a period of 1000 ms";
+    EXPECT_EQ(id, 1u);
+}
+
+TEST_F(MainLoopTest, TheWindowIsMadeAtTheStartSizeOfTheScreen)
+{
+    EXPECT_EQ(Run([](int frame) {
+                  // Closing the display gives the window back its own size (and ends the loop).
+                  if (frame == 1) ReleaseDirectDraw();
+              }),
+              0);
+    int width = 0, height = 0;
+    platform_testing::WindowSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+}
+
+// Stand-ins for the sound and input objects that note, when they are released, which of the
+// layer's devices are still held; each releases the real object it took the place of.
+struct ReleaseWitness {
+    int releases = 0;
+    bool displayHeld = false, soundHeld = false, inputHeld = false;
+    void Note()
+    {
+        ++releases;
+        displayHeld = pDirectDraw != nullptr;
+        soundHeld = pDirectSound != nullptr;
+        inputHeld = pDirectInput != nullptr;
+    }
+};
+
+struct WitnessSound : IDirectSound {
+    ReleaseWitness witness;
+    IDirectSound* real = nullptr;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        witness.Note();
+        if (real) real->Release();
+        real = nullptr;
+        return 0;
+    }
+    HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC, LPDIRECTSOUNDBUFFER*, IUnknown*) override
+    {
+        return DSERR_GENERIC;
+    }
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND, DWORD) override { return DS_OK; }
+};
+
+struct WitnessInput : IDirectInput7A {
+    ReleaseWitness witness;
+    IDirectInput7A* real = nullptr;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        witness.Note();
+        if (real) real->Release();
+        real = nullptr;
+        return 0;
+    }
+    HRESULT STDMETHODCALLTYPE CreateDeviceEx(REFGUID, REFIID, LPVOID*, LPUNKNOWN) override { return DIERR_GENERIC; }
+    HRESULT STDMETHODCALLTYPE EnumDevices(DWORD, LPDIENUMDEVICESCALLBACKA, LPVOID, DWORD) override { return DI_OK; }
+};
+
+TEST_F(MainLoopTest, TheEndReleasesDisplayThenSoundThenInput)
+{
+    WitnessSound sound;
+    WitnessInput input;
+    EXPECT_EQ(Run([&](int frame) {
+                  if (frame != 1) return;
+                  sound.real = pDirectSound;
+                  input.real = pDirectInput;
+                  pDirectSound = &sound;
+                  pDirectInput = &input;
+                  bQuit = true;
+              }),
+              0);
+    EXPECT_EQ(sound.witness.releases, 1);
+    EXPECT_FALSE(sound.witness.displayHeld) << "the display goes first";
+    EXPECT_TRUE(sound.witness.inputHeld) << "the input goes after the sound";
+    EXPECT_EQ(input.witness.releases, 1);
+    EXPECT_FALSE(input.witness.displayHeld);
+    EXPECT_FALSE(input.witness.soundHeld);
 }
 
 }  // namespace

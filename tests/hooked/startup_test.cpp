@@ -1,6 +1,8 @@
 // Start-up in WinMain: the order of its steps and what each failure leads to.
 #include "app/shell.h"
 #include "display/display.h"
+#include "input/joystick.h"
+#include "sound/sound_bank.h"
 #include "hooked/hooked_fixture.h"
 #include "support/test_scene.h"
 
@@ -52,6 +54,7 @@ TEST_F(StartupTest, DisplayStepFailuresShowTheStepThenInitDirectDraw)
             EXPECT_EQ(box.caption, "Vantor");
             EXPECT_EQ(box.type, MB_OK);
             EXPECT_EQ(box.owner, hMainWnd);
+            EXPECT_FALSE(box.ownerVisible);
         }
         EXPECT_FALSE(IsWindow(hMainWnd)) << "the first fatal error destroyed the window";
         EXPECT_EQ(pDirectDraw, nullptr) << "the display was released";
@@ -105,22 +108,26 @@ TEST_F(StartupTest, FailedPaletteCreationIsFatal)
 
 TEST_F(StartupTest, FatalErrorReleasesHidesReportsAndDestroys)
 {
-    ASSERT_NE(OpenGameWindow(), nullptr);
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    ASSERT_TRUE(InitDirectDraw(hMainWnd, 16));
-    FatalError(hMainWnd, "SoundBuffer[n]->Lock");
-    EXPECT_EQ(pDirectDraw, nullptr);
-    EXPECT_FALSE(IsWindow(hMainWnd));
+    bool quit = false, destroyed = false, released = false;
+    test_scene::onInitScene = [&] {
+        FatalError(hMainWnd, "SoundBuffer[n]->Lock");
+        released = pDirectDraw == nullptr && pDirectSound == nullptr && pDirectInput == nullptr;
+        destroyed = !IsWindow(hMainWnd);
+        MSG msg;
+        quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+    };
+    EXPECT_EQ(RunWinMain(), 0);
+    EXPECT_TRUE(released);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(quit) << "destroying the window posted WM_QUIT";
+    EXPECT_EQ(test_scene::frames, 0);
     ASSERT_EQ(platform_testing::MessageBoxes().size(), 1u);
     const auto& box = platform_testing::MessageBoxes()[0];
     EXPECT_EQ(box.text, FatalText("SoundBuffer[n]->Lock"));
     EXPECT_EQ(box.caption, "Vantor");
+    EXPECT_EQ(box.type, MB_OK);
     EXPECT_EQ(box.owner, hMainWnd);
-    MSG msg;
-    bool quit = false;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) quit = quit || msg.message == WM_QUIT;
-    EXPECT_TRUE(quit) << "destroying the window posted WM_QUIT";
+    EXPECT_FALSE(box.ownerVisible) << "the window is hidden before the box is shown";
 }
 
 TEST_F(StartupTest, FatalErrorCutsALongNameToFitTheText)

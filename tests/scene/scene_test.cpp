@@ -92,6 +92,12 @@ TEST_F(SceneTest, ColoursAreMadeAtTheDisplaysDepth)
     EXPECT_EQ(ColorOrange, static_cast<DWORD>((251 >> 3) << 11 | (103 >> 2) << 5 | 4 >> 3));
     EXPECT_EQ(ColorYellow, static_cast<DWORD>(31 << 11 | 63 << 5 | 40 >> 3));
     EXPECT_EQ(ColorDarkRed, static_cast<DWORD>(16 << 11));
+    EXPECT_EQ(ColorGreen, static_cast<DWORD>(63 << 5));
+    EXPECT_EQ(ColorPurple, static_cast<DWORD>((180 >> 3) << 11 | 180 >> 3));
+    EXPECT_EQ(ColorOlive, static_cast<DWORD>((156 >> 3) << 11 | (168 >> 2) << 5 | 100 >> 3));
+    EXPECT_EQ(ColorGray, static_cast<DWORD>((120 >> 3) << 11 | (120 >> 2) << 5 | 120 >> 3));
+    EXPECT_EQ(ColorLightGray, static_cast<DWORD>((192 >> 3) << 11 | (192 >> 2) << 5 | 192 >> 3));
+    EXPECT_EQ(ColorSlate, static_cast<DWORD>((152 >> 3) << 11 | (168 >> 2) << 5 | 168 >> 3));
 }
 
 TEST_F(SceneTest, FirstFrameShowsOneStarAndZeroRate)
@@ -131,6 +137,7 @@ TEST_F(SceneTest, CycleOf1001StarsFollowsTheGeneratorsDraws)
             }
 
         ASSERT_EQ(StarList.size(), model.size()) << "frame " << frame;
+        ASSERT_EQ(FpsFrames, frame % 10) << "one reading of the frame-rate meter per frame, frame " << frame;
         ASSERT_EQ(bSpawn, spawn) << "frame " << frame;
         size_t i = 0;
         for (const Star& s : StarList) {

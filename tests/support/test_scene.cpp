@@ -18,6 +18,13 @@ void Clear()
     frames = 0;
 }
 
+int RunInWinMain(std::function<void()> body)
+{
+    onInitScene = std::move(body);
+    onRunFrame = [] { bQuit = true; };
+    return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+}
+
 }  // namespace test_scene
 
 void InitScene()

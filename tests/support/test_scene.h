@@ -13,6 +13,10 @@ extern int frames;
 
 void Clear();
 
+// Runs WinMain, with its own window class, window, timer and devices, calling `body` from
+// InitScene (the display is open); the program ends after the first frame. WinMain's result.
+int RunInWinMain(std::function<void()> body);
+
 }  // namespace test_scene
 
 #endif
