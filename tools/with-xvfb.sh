@@ -3,6 +3,8 @@
 # Usage: tools/with-xvfb.sh COMMAND [ARGS...]
 #   XVFB_SCREEN   screen geometry (default 1024x768x24)
 #   XVFB_TIMEOUT  seconds to wait for the server to come up (default 20)
+#   XVFB_ARGS     further arguments for Xvfb, split at spaces ("-fp built-ins": a font path
+#                 without the X core fonts of the machine)
 # The server picks a free display number itself (-displayfd), so any number of these can
 # run at once. It is killed when the command ends, also when this script is interrupted.
 set -u
@@ -38,7 +40,8 @@ trap 'on_signal 143' TERM
 trap 'on_signal 129' HUP
 
 # Xvfb writes the display number to fd 3 once it accepts connections.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset ${XVFB_ARGS:-} \
   3>"$tmp/display" >"$tmp/log" 2>&1 </dev/null &
 xvfb_pid=$!
 

@@ -1,43 +1,91 @@
 #!/bin/bash
 # The Linux program where no audio device can be opened (SDL_AUDIODRIVER names a driver
-# SDL does not have): the one fatal box names InitDirectSound, closing it ends the program
-# with exit code 0, and no frame was ever shown. Usage: no_audio_device.sh PROGRAM (on an X display)
+# SDL does not have): the one fatal box names InitDirectSound and shows on the screen,
+# closing it with Return ends the program with exit code 0, and nothing the program started
+# is left running.
+# Usage: no_audio_device.sh PROGRAM [any|sdl|own]   (on an X display)
+#   sdl: the box must be SDL's (X core fonts on the server's font path)
+#   own: the box must be the platform's own (the program runs where no zenity can be found)
+#   any: either (default)
 set -u
 program=$(realpath "$1")
+want=${2:-any}
 [ -n "${DISPLAY:-}" ] || { echo "no_audio_device.sh: no DISPLAY" >&2; exit 2; }
+command -v xwininfo >/dev/null || { echo "no_audio_device.sh: xwininfo is not installed (x11-utils)" >&2; exit 2; }
 cd "$(dirname "$program")"
 err=$(mktemp)
-trap 'rm -f "$err"' EXIT
-SDL_AUDIODRIVER=no-such-driver "$program" 2>"$err" &
+empty=$(mktemp -d)
+pid=
+# The program runs in a process group of its own (setsid): SDL shows its box from a forked
+# child, and a child left behind would hold the test's output open. The whole group goes
+# when this script ends, however it ends.
+cleanup() {
+  [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null
+  rm -rf "$err" "$empty"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+extra=()
+[ "$want" = own ] && extra=(PATH="$empty")  # no zenity to fall back on
+setsid env SDL_AUDIODRIVER=no-such-driver "${extra[@]}" "$program" 2>"$err" &
 pid=$!
 
-# The box is an SDL message box titled with the caption; Return presses its one button.
+# The box is a top-level window named with the caption. SDL's box is made by a child process
+# that xdotool's search does not see; xwininfo lists every window.
+find_box() {
+  xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Vantor": .*/\1/p' | head -1
+}
+box=
 for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
-  box=$(xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -1)
-  if [ -n "$box" ]; then
+  box=$(find_box)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -z "$box" ]; then
+  cat "$err" >&2
+  echo "no_audio_device.sh: no box named Vantor appeared" >&2
+  exit 1
+fi
+# SDL's own box sets no WM_CLASS; the platform's box is an SDL window, which does.
+if xprop -id "$box" WM_CLASS 2>/dev/null | grep -q '='; then kind=own; else kind=sdl; fi
+echo "no_audio_device.sh: the box is $kind (window $box)"
+if [ "$want" != any ] && [ "$want" != "$kind" ]; then
+  echo "no_audio_device.sh: expected the $want box" >&2
+  exit 1
+fi
+sleep 0.3  # the box takes input once it has drawn itself
+xdotool windowfocus "$box" 2>/dev/null
+xdotool key Return 2>/dev/null
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  # Until it is gone, the box is asked again (it may not have had the focus yet).
+  if [ $((_ % 20)) = 0 ] && [ -n "$(find_box)" ]; then
     xdotool windowfocus "$box" 2>/dev/null
     xdotool key --window "$box" Return 2>/dev/null
-    break
   fi
   sleep 0.1
 done
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
 if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  echo "no_audio_device.sh: the program did not end" >&2
+  cat "$err" >&2
+  echo "no_audio_device.sh: the program did not end after Return in its box" >&2
   exit 1
 fi
 wait "$pid"
 rc=$?
+left=$(pgrep -g "$pid" -a 2>/dev/null)
+pgid=$pid
+pid=
 cat "$err" >&2
+if [ -n "$left" ]; then
+  kill -KILL -- "-$pgid" 2>/dev/null
+  echo "no_audio_device.sh: left running after the program ended: $left" >&2
+  exit 1
+fi
 [ "$rc" = 0 ] || { echo "no_audio_device.sh: exit code $rc, expected 0" >&2; exit 1; }
 boxes=$(grep -c '^Vantor: ' "$err")
 [ "$boxes" = 1 ] || { echo "no_audio_device.sh: $boxes boxes, expected 1" >&2; exit 1; }
 grep -qx 'Vantor: Программа прервана Ошибка в InitDirectSound' "$err" ||
   { echo "no_audio_device.sh: the box does not name InitDirectSound" >&2; exit 1; }
-[ -z "${box:-}" ] && echo "no_audio_device.sh: (no box window appeared; the text went to standard error only)"
-echo "no_audio_device.sh: one box naming InitDirectSound, exit code 0"
+echo "no_audio_device.sh: one box ($kind) naming InitDirectSound, closed with Return; exit code 0"
