@@ -24,11 +24,19 @@ cd "$(dirname "$program")"
 rm -f screen.bmp
 
 # Machines without a sound card get SDL's null audio device, as Wine's runs get ALSA's.
+# The native program runs in a process group of its own, which goes when this script ends:
+# an SDL message box is a forked child that would outlive a killed program and hold this
+# script's output open. (Under Wine, wine-run.sh ends what it started itself.)
+group=
 case $program in
   *.exe) "$here/wine-run.sh" "$program" & ;;
-  *) SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" & ;;
+  *) SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} setsid "$program" &
+     group=$! ;;
 esac
 pid=$!
+trap '[ -n "$group" ] && kill -KILL -- "-$group" 2>/dev/null' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 fail() {
   echo "drive-program.sh: $*" >&2
@@ -87,6 +95,10 @@ done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end"
 wait "$pid"
 rc=$?
+if [ -n "$group" ] && left=$(pgrep -a -g "$group"); then
+  echo "drive-program.sh: left running after the program ended: $left" >&2
+  exit 1
+fi
 [ "$rc" = 0 ] || { echo "drive-program.sh: exit code $rc, expected 0" >&2; exit 1; }
 echo "drive-program.sh: the program ended with exit code 0"
 

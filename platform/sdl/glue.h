@@ -55,6 +55,9 @@ void SetCursorVisible(bool visible);
 // True where a message box can be shown to a user (a real display, not the dummy driver).
 bool CanShowMessageBox();
 SDL_Window* MessageBoxParent(HWND owner);
+// The platform's own modal box (message_box_sdl.cpp), for where SDL's cannot open: the
+// caption, the Windows-1251 text drawn by gdi32, one OK button. False when it cannot open.
+bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* text1251);
 // Tells the minimise handler set with platform_video::SetMinimizeHandler.
 void NotifyMinimized(HWND hwnd, bool minimized);
 // Switches a display-mode window between full screen and a window (Alt+Enter).

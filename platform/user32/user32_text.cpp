@@ -1,5 +1,6 @@
 // user32's text calls: wsprintfA with the platform's conversions and 1024-byte limit, and
-// MessageBoxA, which reports on standard error and shows an SDL box where a user can see it.
+// MessageBoxA, which reports on standard error and shows a box where a user can see it: SDL's,
+// or the platform's own where SDL's cannot open.
 #include "sdl/glue.h"
 #include "user32/user32_internal.h"
 
@@ -158,7 +159,10 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = 0;
-    SDL_ShowMessageBox(&box, &pressed);
+    // SDL's box needs the X server's core fonts or zenity; without them the platform's own shows.
+    if (SDL_ShowMessageBox(&box, &pressed) < 0 &&
+        !platform_video_glue::ShowOwnMessageBox(box.window, box.title, text ? text : ""))
+        std::fprintf(stderr, "platform: no message box could be shown: %s\n", SDL_GetError());
     return IDOK;
 }
 

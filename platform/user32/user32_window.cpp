@@ -158,7 +158,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    WindowClass cls{wndClass->lpszClassName, g_nextAtom, *wndClass};
+    WindowClass cls{wndClass->lpszClassName, g_nextAtom, *wndClass, false, {}, nullptr};
     cls.info.lpszClassName = nullptr;
     cls.info.lpszMenuName = nullptr;
     cls.menuIsName = !IsAtom(wndClass->lpszMenuName);

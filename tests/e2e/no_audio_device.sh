@@ -1,15 +1,17 @@
 #!/bin/bash
 # The Linux program where no audio device can be opened (SDL_AUDIODRIVER names a driver
-# SDL does not have): the one fatal box names InitDirectSound and shows on the screen,
-# closing it with Return ends the program with exit code 0, and nothing the program started
-# is left running.
-# Usage: no_audio_device.sh PROGRAM [any|sdl|own]   (on an X display)
+# SDL does not have): the one fatal box names InitDirectSound and shows on the screen with
+# text in it, closing it with a key ends the program with exit code 0, and nothing the
+# program started is left running.
+# Usage: no_audio_device.sh PROGRAM [any|sdl|own] [KEY]   (on an X display)
 #   sdl: the box must be SDL's (X core fonts on the server's font path)
 #   own: the box must be the platform's own (the program runs where no zenity can be found)
 #   any: either (default)
+#   KEY: the key that closes the box, as xdotool names it (default Return)
 set -u
 program=$(realpath "$1")
 want=${2:-any}
+key=${3:-Return}
 [ -n "${DISPLAY:-}" ] || { echo "no_audio_device.sh: no DISPLAY" >&2; exit 2; }
 command -v xwininfo >/dev/null || { echo "no_audio_device.sh: xwininfo is not installed (x11-utils)" >&2; exit 2; }
 cd "$(dirname "$program")"
@@ -56,20 +58,26 @@ if [ "$want" != any ] && [ "$want" != "$kind" ]; then
   exit 1
 fi
 sleep 0.3  # the box takes input once it has drawn itself
+# Text is drawn in the upper part, above the button: a blank face has one grey level.
+spread=$(import -window "$box" png:- 2>/dev/null |
+  convert png:- -gravity north -crop 100%x45%+0+0 +repage -colorspace gray \
+    -format '%[fx:int(1000*standard_deviation)]' info: 2>/dev/null)
+echo "no_audio_device.sh: grey-level spread above the button ${spread:-?}/1000"
+[ "${spread:-0}" -ge 20 ] || { echo "no_audio_device.sh: the box shows no text" >&2; exit 1; }
 xdotool windowfocus "$box" 2>/dev/null
-xdotool key Return 2>/dev/null
+xdotool key "$key" 2>/dev/null
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   # Until it is gone, the box is asked again (it may not have had the focus yet).
   if [ $((_ % 20)) = 0 ] && [ -n "$(find_box)" ]; then
     xdotool windowfocus "$box" 2>/dev/null
-    xdotool key --window "$box" Return 2>/dev/null
+    xdotool key --window "$box" "$key" 2>/dev/null
   fi
   sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
   cat "$err" >&2
-  echo "no_audio_device.sh: the program did not end after Return in its box" >&2
+  echo "no_audio_device.sh: the program did not end after $key in its box" >&2
   exit 1
 fi
 wait "$pid"
@@ -88,4 +96,4 @@ boxes=$(grep -c '^Vantor: ' "$err")
 [ "$boxes" = 1 ] || { echo "no_audio_device.sh: $boxes boxes, expected 1" >&2; exit 1; }
 grep -qx 'Vantor: Программа прервана Ошибка в InitDirectSound' "$err" ||
   { echo "no_audio_device.sh: the box does not name InitDirectSound" >&2; exit 1; }
-echo "no_audio_device.sh: one box ($kind) naming InitDirectSound, closed with Return; exit code 0"
+echo "no_audio_device.sh: one box ($kind) naming InitDirectSound, closed with $key; exit code 0"
