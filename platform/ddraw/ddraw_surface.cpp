@@ -30,6 +30,13 @@ bool Inside(const RECT& r, int width, int height)
            r.bottom <= height;
 }
 
+// Inside, or empty (left == right or top == bottom) but not inverted.
+bool InsideOrEmpty(const RECT& r, int width, int height)
+{
+    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= width &&
+           r.bottom <= height;
+}
+
 RECT Whole(const SDL_Surface* s) { return RECT{0, 0, s->w, s->h}; }
 
 PixelArea Area(const SDL_Surface* s, const RECT& r)
@@ -402,7 +409,7 @@ HRESULT Surface::IsLost()
     return lost_ ? DDERR_SURFACELOST : DD_OK;
 }
 
-// A lock rectangle, like a blit's, must lie inside the surface.
+// A lock rectangle, like a blit's, must lie inside the surface, but it may be empty.
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE)
 {
     HRESULT result;
@@ -410,7 +417,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE)
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK) return result;
     RECT r = rect ? *rect : Whole(sdl_);
-    if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDPARAMS;
+    if (!InsideOrEmpty(r, sdl_->w, sdl_->h)) return DDERR_INVALIDPARAMS;
     GetSurfaceDesc(desc);
     desc->lpSurface = Area(sdl_, r).top;
     locked_ = true;

@@ -50,12 +50,17 @@ TEST_F(DirectDrawConformance, LockRefusals)
         {"past the bottom", {0, 4, 8, 9}},
         {"left of the surface", {-1, 0, 2, 2}},
         {"inverted", {5, 2, 2, 4}},
+        {"above the surface", {0, -1, 2, 2}},
     };
     for (const auto& r : rects) {
         RECT rect = r.rect;
         DDSURFACEDESC2 desc = Desc();
         EXPECT_HR(DDERR_INVALIDPARAMS, surface->Lock(&rect, &desc, DDLOCK_WAIT, nullptr)) << r.name;
     }
+    RECT empty = {2, 2, 2, 4};
+    DDSURFACEDESC2 emptyDesc = Desc();
+    EXPECT_HR(DD_OK, surface->Lock(&empty, &emptyDesc, DDLOCK_WAIT, nullptr)) << "an empty rectangle inside";
+    EXPECT_HR(DD_OK, surface->Unlock(&empty));
     DDSURFACEDESC2 desc = Desc();
     desc.dwSize = sizeof desc - 1;
     EXPECT_HR(DDERR_INVALIDPARAMS, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)) << "dwSize checked";
