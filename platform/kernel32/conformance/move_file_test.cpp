@@ -127,4 +127,50 @@ TEST_F(MoveFileTest, WhatCannotBeMoved)
     EXPECT_EQ(Get("here.txt"), "here");
 }
 
+// A file open without FILE_SHARE_DELETE cannot be moved; an open file cannot be replaced.
+TEST_F(MoveFileTest, AnOpenFileStaysWhereItIs)
+{
+    const struct {
+        const char* what;
+        const char* open;
+        DWORD share;
+        BOOL result;
+        DWORD error;
+        bool linuxDiffers;  // this platform moves and replaces open files as rename(2) does
+    } cases[] = {
+        {"the source, shared for reading", "source.txt", FILE_SHARE_READ, FALSE, ERROR_SHARING_VIOLATION, true},
+        {"the source, shared for deleting too", "source.txt", FILE_SHARE_READ | FILE_SHARE_DELETE, TRUE, 0, false},
+        {"the target, shared for reading", "target.txt", FILE_SHARE_READ, FALSE, ERROR_ACCESS_DENIED, true},
+        // Its name stays until the handle is closed, so it cannot be replaced either.
+        {"the target, shared for deleting too", "target.txt", FILE_SHARE_READ | FILE_SHARE_DELETE, FALSE,
+         ERROR_ACCESS_DENIED, true},
+    };
+    for (const auto& c : cases) {
+        Put("source.txt", "new");
+        Put("target.txt", "old");
+        HANDLE held = CreateFileA(c.open, GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE) << c.what;
+        SetLastError(0xdeadbeef);
+        const BOOL moved = MoveFileExA("source.txt", "target.txt", MOVEFILE_REPLACE_EXISTING);
+        const DWORD error = GetLastError();
+        CloseHandle(held);
+        const auto check = [&] {
+            EXPECT_EQ(moved, c.result) << c.what;
+            if (!c.result) {
+                EXPECT_EQ(error, c.error) << c.what;
+            }
+            EXPECT_EQ(Get("target.txt"), c.result ? "new" : "old") << c.what;
+        };
+        if (c.linuxDiffers) {
+            KNOWN_DIFFERENCE_LINUX("MoveFileExA does not see the sharing modes of this process's open handles, "
+                                   "which kernel32's file table keeps to itself; it moves and replaces open files "
+                                   "as rename(2) does")
+            check();
+        } else {
+            check();
+        }
+        DeleteFileA("source.txt");
+    }
+}
+
 }  // namespace
