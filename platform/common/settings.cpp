@@ -89,6 +89,12 @@ const Key kKeys[] = {
          return b.has_value();
      },
      [](const Settings& s) { return std::string(s.vsync ? "1" : "0"); }},
+    {"record", "GAMELAYER_RECORD", "a file name",
+     [](Settings& s, const std::string& v) { return s.record = v, true; },
+     [](const Settings& s) { return s.record; }},
+    {"replay", "GAMELAYER_REPLAY", "a file name",
+     [](Settings& s, const std::string& v) { return s.replay = v, true; },
+     [](const Settings& s) { return s.replay; }},
 };
 
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
@@ -160,7 +166,7 @@ Settings Read(const std::function<const char*(const char*)>& environment, const 
         while (i < kKeyCount && !Is(name, kKeys[i].name)) ++i;
         if (i == kKeyCount) {
             Note(problems, where + ": unknown setting \"" + name +
-                               "\" (known: windowed, scale, renderer, max_fps, vsync); ignored");
+                               "\" (known: windowed, scale, renderer, max_fps, vsync, record, replay); ignored");
             continue;
         }
         if (fromEnvironment[i]) continue;  // the environment has the last word

@@ -19,6 +19,8 @@ struct Settings {
     Renderer renderer = Renderer::Auto; // renderer: GPU where there is a real one, or forced
     int maxFps = 0;                     // max_fps: frames a second at most; 0 runs unpaced
     bool vsync = false;                 // vsync: wait for vertical blank where the renderer can
+    std::string record;                 // record: write every input of the run to this file
+    std::string replay;                 // replay: answer every input from this recording
 };
 
 // The settings of this process, read on first use (and again after a platform reset).

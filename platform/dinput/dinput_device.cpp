@@ -3,6 +3,8 @@
 // DIJOYSTATE read from SDL's joystick state.
 #include "dinput/dinput_internal.h"
 
+#include "replay/replay.h"
+
 #include "user32/user32_internal.h"
 
 #include <SDL.h>
@@ -220,23 +222,27 @@ HRESULT Device::SetProperty(DIPROPGUID_& property, LPCDIPROPHEADER header)
 
 HRESULT Device::Acquire()
 {
-    HRESULT armed;
-    if (Armed("IDirectInputDevice7A::Acquire", &armed)) return armed;
-    if (!formatSet_) return DIERR_INVALIDPARAM;
-    CheckStillHeld();
-    if (acquired_) return DI_NOEFFECT;
-    if (!SDL_JoystickGetAttached(joystick_)) return DIERR_INPUTLOST;
-    if (Foreground() && platform_user32::ActiveWindow() != hwnd_) return DIERR_OTHERAPPHASPRIO;
-    if (level_ & DISCL_EXCLUSIVE) {
-        for (Device* other : Devices()) {
-            if (other == this || other->joystickId_ != joystickId_) continue;
-            other->CheckStillHeld();
-            if (other->acquired_ && (other->level_ & DISCL_EXCLUSIVE)) return DIERR_OTHERAPPHASPRIO;
+    HRESULT live = [&]() -> HRESULT {
+        HRESULT armed;
+        if (Armed("IDirectInputDevice7A::Acquire", &armed)) return armed;
+        if (!formatSet_) return DIERR_INVALIDPARAM;
+        CheckStillHeld();
+        if (acquired_) return DI_NOEFFECT;
+        if (!SDL_JoystickGetAttached(joystick_)) return DIERR_INPUTLOST;
+        if (Foreground() && platform_user32::ActiveWindow() != hwnd_) return DIERR_OTHERAPPHASPRIO;
+        if (level_ & DISCL_EXCLUSIVE) {
+            for (Device* other : Devices()) {
+                if (other == this || other->joystickId_ != joystickId_) continue;
+                other->CheckStillHeld();
+                if (other->acquired_ && (other->level_ & DISCL_EXCLUSIVE)) return DIERR_OTHERAPPHASPRIO;
+            }
         }
-    }
-    acquired_ = true;
-    lost_ = false;
-    return DI_OK;
+        acquired_ = true;
+        lost_ = false;
+        return DI_OK;
+    }();
+    return static_cast<HRESULT>(
+        platform_replay::Value(platform_replay::Call::JoystickAcquire, 0, static_cast<uint32_t>(live)));
 }
 
 HRESULT Device::Unacquire()
@@ -249,30 +255,44 @@ HRESULT Device::Unacquire()
 
 HRESULT Device::Poll()
 {
-    HRESULT armed;
-    if (Armed("IDirectInputDevice7A::Poll", &armed)) return armed;
-    UpdateJoysticks();
-    CheckStillHeld();
-    // A loss stays pending for GetDeviceState to report.
-    if (lost_) return DIERR_INPUTLOST;
-    return acquired_ ? DI_OK : DIERR_NOTACQUIRED;
+    HRESULT live = [&]() -> HRESULT {
+        HRESULT armed;
+        if (Armed("IDirectInputDevice7A::Poll", &armed)) return armed;
+        UpdateJoysticks();
+        CheckStillHeld();
+        // A loss stays pending for GetDeviceState to report.
+        if (lost_) return DIERR_INPUTLOST;
+        return acquired_ ? DI_OK : DIERR_NOTACQUIRED;
+    }();
+    return static_cast<HRESULT>(
+        platform_replay::Value(platform_replay::Call::JoystickPoll, 0, static_cast<uint32_t>(live)));
 }
 
 HRESULT Device::GetDeviceState(DWORD size, LPVOID data)
 {
-    HRESULT armed;
-    if (Armed("IDirectInputDevice7A::GetDeviceState", &armed)) return armed;
-    if (!data) return DIERR_INVALIDPARAM;
-    UpdateJoysticks();
-    CheckStillHeld();
-    if (lost_) {
-        lost_ = false;
-        return DIERR_INPUTLOST;
-    }
-    if (!acquired_) return DIERR_NOTACQUIRED;
-    if (size != sizeof(DIJOYSTATE)) return DIERR_INVALIDPARAM;
-    ReadState(static_cast<DIJOYSTATE*>(data));
-    return DI_OK;
+    HRESULT live = [&]() -> HRESULT {
+        HRESULT armed;
+        if (Armed("IDirectInputDevice7A::GetDeviceState", &armed)) return armed;
+        if (!data) return DIERR_INVALIDPARAM;
+        UpdateJoysticks();
+        CheckStillHeld();
+        if (lost_) {
+            lost_ = false;
+            return DIERR_INPUTLOST;
+        }
+        if (!acquired_) return DIERR_NOTACQUIRED;
+        if (size != sizeof(DIJOYSTATE)) return DIERR_INVALIDPARAM;
+        ReadState(static_cast<DIJOYSTATE*>(data));
+        return DI_OK;
+    }();
+    // Recorded whole, zeros where the call failed; the caller's buffer changes only on success.
+    if (!data || size != sizeof(DIJOYSTATE) || !(platform_replay::Recording() || platform_replay::Replaying()))
+        return live;
+    DIJOYSTATE state = SUCCEEDED(live) ? *static_cast<DIJOYSTATE*>(data) : DIJOYSTATE{};
+    auto result = static_cast<HRESULT>(platform_replay::Filled(platform_replay::Call::JoystickState, size,
+                                                               static_cast<uint32_t>(live), &state, sizeof state));
+    if (SUCCEEDED(result)) *static_cast<DIJOYSTATE*>(data) = state;
+    return result;
 }
 
 void Device::ReadState(DIJOYSTATE* state) const

@@ -1,6 +1,9 @@
 // The program entry of the Linux build: calls WinMain as Windows does, with the module
-// handle, no previous instance, the command line after the program name and SW_SHOWDEFAULT.
+// handle, no previous instance, the command line after the program name and SW_SHOWDEFAULT;
+// then ends a recording or replay with the exit code.
 #include <windows.h>
+
+#include "replay/replay.h"
 
 #include <string>
 
@@ -11,5 +14,7 @@ int main(int argc, char** argv)
         if (i > 1) commandLine += ' ';
         commandLine += argv[i];
     }
-    return WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
+    int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
+    platform_replay::Finish(exitCode);
+    return exitCode;
 }

@@ -4,6 +4,8 @@
 #include "sdl/glue.h"
 #include "sdl/sdl_internal.h"
 
+#include "replay/replay.h"
+
 #include "common/settings.h"
 #include "testing.h"
 #include "user32/user32_internal.h"
@@ -192,6 +194,7 @@ SDL_Window* MessageBoxParent(HWND owner)
 
 void NotifyMinimized(HWND hwnd, bool minimized)
 {
+    platform_replay::RecordSurfacesLost(hwnd, minimized);
     if (g_minimizeHandler) g_minimizeHandler(hwnd, minimized);
 }
 

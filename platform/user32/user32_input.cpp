@@ -6,6 +6,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "replay/replay.h"
 
 #include <SDL.h>
 
@@ -185,7 +186,9 @@ bool IsPushedKeyDown(int scancode)
 
 }  // namespace platform_user32
 
-SHORT WINAPI GetAsyncKeyState(int vkey)
+namespace {
+
+SHORT LiveAsyncKeyState(int vkey)
 {
     if (vkey <= 0 || vkey > 0xFF) return 0;
     const SHORT down = static_cast<SHORT>(0x8000);
@@ -201,6 +204,15 @@ SHORT WINAPI GetAsyncKeyState(int vkey)
         if (platform_video_glue::IsScancodeDown(scancodes[i]) || platform_user32::IsPushedKeyDown(scancodes[i]))
             return down;
     return 0;
+}
+
+}  // namespace
+
+SHORT WINAPI GetAsyncKeyState(int vkey)
+{
+    auto live = static_cast<uint16_t>(LiveAsyncKeyState(vkey));
+    return static_cast<SHORT>(platform_replay::Value(platform_replay::Call::GetAsyncKeyState,
+                                                     static_cast<uint32_t>(vkey), live));
 }
 
 int WINAPI ShowCursor(BOOL show)

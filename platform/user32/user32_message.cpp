@@ -4,6 +4,7 @@
 #include "user32/user32_internal.h"
 
 #include "common/hooks.h"
+#include "replay/replay.h"
 
 #include <mmsystem.h>
 
@@ -119,6 +120,7 @@ namespace platform_user32 {
 
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    platform_replay::RecordInputMessage(hwnd, message, wParam, lParam);
     if (message == WM_MOUSEMOVE && !g_queue.empty()) {
         Entry& last = g_queue.back();
         if (last.input && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == hwnd &&
@@ -135,6 +137,7 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 void AttachKeyText(const std::string& text)
 {
     if (text.empty()) return;
+    platform_replay::RecordKeyText(text);
     if (g_textTarget) {
         for (auto& entry : g_queue) {
             if (entry.serial == g_textTarget) {
@@ -175,7 +178,11 @@ bool QuitPending() { return g_quit; }
 
 POINT LastMousePosition() { return g_mouse; }
 
-void SetLastMousePosition(POINT point) { g_mouse = point; }
+void SetLastMousePosition(POINT point)
+{
+    platform_replay::RecordMousePosition(point);
+    g_mouse = point;
+}
 
 }  // namespace platform_user32
 
@@ -186,7 +193,11 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    platform_video_glue::PumpEvents();
+    // A replay delivers the recorded input of this pass instead of the machine's.
+    if (!platform_replay::Pass()) {
+        platform_replay::LiveInput live;
+        platform_video_glue::PumpEvents();
+    }
     bool remove = removeMsg & PM_REMOVE;
 
     for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {

@@ -5,6 +5,7 @@
 
 #include "common/codepage1251.h"
 #include "common/hooks.h"
+#include "replay/replay.h"
 
 #include <map>
 #include <memory>
@@ -130,10 +131,15 @@ HWND CurrentWindow()
     return nullptr;
 }
 
-void SetActiveWindow(HWND hwnd) { g_active = hwnd; }
+void SetActiveWindow(HWND hwnd)
+{
+    platform_replay::RecordActive(hwnd);
+    g_active = hwnd;
+}
 
 void SetMinimizedState(HWND hwnd, bool minimized)
 {
+    platform_replay::RecordMinimized(hwnd, minimized);
     Window* window = FindWindow(hwnd);
     if (!window) return;
     window->minimized = minimized;

@@ -4,6 +4,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "replay/replay.h"
 
 #include <ctime>
 
@@ -18,11 +19,14 @@ const int kRegistered = (platform_hooks::OnReset([] { g_frozen = false; }), 0);
 
 DWORD WINAPI timeGetTime(void)
 {
-    if (g_frozen) return g_frozenAt;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<DWORD>(ms);
+    DWORD live = g_frozenAt;
+    if (!g_frozen) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        live = static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                  static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+    }
+    return platform_replay::Value(platform_replay::Call::TimeGetTime, 0, live);
 }
 
 namespace platform_testing {

@@ -1,0 +1,222 @@
+// Record and replay in one process: a run recorded with input pushed through the event path,
+// held keys and the live clock, then replayed with none of them; divergence, a cut file and
+// files that are not recordings of this program.
+#include "user32/tests/window_fixture.h"
+
+#include "replay/replay.h"
+#include "user32/user32_internal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string TempPath(const char* name) { return ::testing::TempDir() + name + std::to_string(getpid()); }
+
+std::vector<char> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ReplayTest : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        unsetenv("GAMELAYER_RECORD");
+        unsetenv("GAMELAYER_REPLAY");
+        WindowTest::TearDown();
+        std::remove(path.c_str());
+    }
+
+    void StartRecording()
+    {
+        setenv("GAMELAYER_RECORD", path.c_str(), 1);
+        platform_testing::Reset();
+    }
+    void StartReplay()
+    {
+        unsetenv("GAMELAYER_RECORD");
+        setenv("GAMELAYER_REPLAY", path.c_str(), 1);
+        platform_testing::Reset();
+    }
+
+    // A small game: five frames, each draining the queue and reading the clock and a key.
+    // `live` pushes input and holds a key; what the program saw comes back.
+    std::vector<uint64_t> Run(bool live, int frames = 5)
+    {
+        HWND hwnd = MakeShownWindow();
+        std::vector<uint64_t> seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            if (live && frame == 1) {
+                platform_testing::PushKey(VK_SPACE, true);
+                platform_testing::PushMouseMotion(30, 40);
+                platform_testing::PushText("a");
+            }
+            if (live && frame == 2) platform_testing::HoldKey('A', true);
+            if (live && frame == 3) platform_testing::PushMinimized(true);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                seen.insert(seen.end(), {msg.message, msg.wParam, static_cast<uint64_t>(msg.lParam), msg.time,
+                                         static_cast<uint64_t>(msg.pt.x), static_cast<uint64_t>(msg.pt.y)});
+            }
+            seen.push_back(timeGetTime());
+            seen.push_back(static_cast<uint16_t>(GetAsyncKeyState('A')));
+            seen.push_back(platform_user32::ActiveWindow() == hwnd);
+        }
+        platform_replay::Finish(0);
+        return seen;
+    }
+
+    std::string path = TempPath("replay_test");
+};
+
+TEST_F(ReplayTest, AReplayAnswersEveryInputAsRecorded)
+{
+    StartRecording();
+    std::vector<uint64_t> recorded = Run(true);
+    platform_testing::Reset();
+
+    StartReplay();
+    platform_testing::SetClock(7);  // the machine's clock and keys are not looked at
+    std::vector<uint64_t> replayed = Run(false);
+    EXPECT_EQ(replayed, recorded);
+
+    // The run saw what was pushed: a key press, its character, the pointer, the held key,
+    // and the loss of activation on minimise.
+    auto has = [&](uint64_t message) {
+        for (size_t i = 0; i + 5 < recorded.size(); ++i)
+            if (recorded[i] == message) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(WM_KEYDOWN));
+    EXPECT_TRUE(has(WM_CHAR));
+    EXPECT_TRUE(has(WM_MOUSEMOVE));
+    EXPECT_TRUE(has(WM_ACTIVATE));
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), 0x8000u), recorded.end()) << "the held key";
+}
+
+TEST_F(ReplayTest, ARunThatLeavesTheRecordingStopsNamingTheFrameAndTheCall)
+{
+    StartRecording();
+    Run(true);
+    platform_testing::Reset();
+    StartReplay();
+    EXPECT_EXIT(
+        {
+            MakeShownWindow();
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+            GetAsyncKeyState(VK_SPACE);  // the recording has the clock here
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2),
+        "^replay: frame 1: the program calls GetAsyncKeyState\\(0x20\\) where the recording has "
+        "(timeGetTime|message|pass)");
+}
+
+TEST_F(ReplayTest, ACutRecordingRunsUpToTheCutAndStops)
+{
+    StartRecording();
+    std::vector<uint64_t> recorded = Run(true);
+    platform_testing::Reset();
+    std::vector<char> bytes = ReadAll(path);
+    ASSERT_GT(bytes.size(), 200u);
+    for (size_t cut : {bytes.size() - 1, bytes.size() / 2, size_t{40}}) {
+        SCOPED_TRACE(cut);
+        WriteAll(path, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        StartReplay();
+        EXPECT_EXIT(Run(false), ::testing::ExitedWithCode(3), "^replay: .* ends at frame [0-9]+, cut short or damaged");
+        unsetenv("GAMELAYER_REPLAY");
+        platform_testing::Reset();
+    }
+}
+
+TEST_F(ReplayTest, ARunThatGoesOnPastTheRecordedEndStops)
+{
+    StartRecording();
+    Run(true, 3);
+    platform_testing::Reset();
+    StartReplay();
+    EXPECT_EXIT(Run(false, 4), ::testing::ExitedWithCode(2), "where the recorded run ended");
+}
+
+TEST_F(ReplayTest, FilesThatAreNotRecordingsOfThisProgramAreRefused)
+{
+    StartRecording();
+    Run(true, 1);
+    platform_testing::Reset();
+    std::vector<char> good = ReadAll(path);
+    std::vector<char> otherVersion = good;
+    otherVersion[8] = 2;
+    std::vector<char> otherProgram = good;
+    otherProgram[14] ^= 0x20;
+    const struct {
+        const char* name;
+        std::vector<char> bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, "is not a recording; refused"},
+        {"text", std::vector<char>(100, 'x'), "is not a recording; refused"},
+        {"other version", otherVersion, "is a recording of format version 2, this program reads version 1; refused"},
+        {"other program", otherProgram, "records the program \".*\", not \".*\"; refused"},
+        {"cut header", std::vector<char>(good.begin(), good.begin() + 16), "header is cut short; refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(path, c.bytes);
+        StartReplay();
+        EXPECT_EXIT(Run(false, 1), ::testing::ExitedWithCode(2), c.message);
+        unsetenv("GAMELAYER_REPLAY");
+        platform_testing::Reset();
+    }
+}
+
+TEST_F(ReplayTest, AnUnwritableRecordingIsNamedOnceAndTheProgramRunsOn)
+{
+    setenv("GAMELAYER_RECORD", "/nonexistent-folder/run.rec", 1);
+    platform_testing::Reset();
+    ::testing::internal::CaptureStderr();
+    std::vector<uint64_t> seen = Run(true, 3);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "record: cannot write /nonexistent-folder/run.rec (No such file or directory); running without recording\n");
+    EXPECT_FALSE(platform_replay::Recording());
+    EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(ReplayTest, ARecordingEndsEachPassOnDiskSoACrashKeepsItUpToTheCrash)
+{
+    StartRecording();
+    MakeShownWindow();
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+    timeGetTime();
+    PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);  // writes what came before this pass
+    std::vector<char> bytes = ReadAll(path);
+    platform_replay::Record record;
+    platform_replay::Reader reader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::string program, error;
+    ASSERT_TRUE(reader.ReadHeader(&program, &error)) << error;
+    int passes = 0, calls = 0;
+    while (reader.Next(&record) == platform_replay::Reader::Status::Record) {
+        passes += record.tag == platform_replay::kPass;
+        calls += record.tag == platform_replay::kCall;
+    }
+    EXPECT_EQ(passes, 1);
+    EXPECT_GE(calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// Prints a recording of record and replay as text, a line a record, by frame.
+// Usage: gamelayer-replay FILE
+#include "replay/replay_format.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s RECORDING\n", argv[0]);
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform_replay::Reader reader(data.data(), data.size());
+    std::string program, error;
+    if (!reader.ReadHeader(&program, &error)) {
+        std::fprintf(stderr, "%s: %s is %s\n", argv[0], argv[1], error.c_str());
+        return 1;
+    }
+    std::printf("recording of \"%s\", format version %u\n", program.c_str(), platform_replay::kVersion);
+    unsigned long frame = 0;
+    platform_replay::Record record;
+    for (;;) {
+        switch (reader.Next(&record)) {
+        case platform_replay::Reader::Status::End:
+            std::printf("(the file ends at frame %lu)\n", frame);
+            return 0;
+        case platform_replay::Reader::Status::Cut:
+            std::printf("(cut short or damaged at byte %zu, frame %lu)\n", reader.Offset(), frame);
+            return 1;
+        case platform_replay::Reader::Status::Record: break;
+        }
+        if (record.tag == platform_replay::kPass) ++frame;
+        std::printf("%lu %s\n", frame, platform_replay::Describe(record).c_str());
+    }
+}

@@ -1,0 +1,69 @@
+#!/bin/bash
+# Records a run of a program on the X display (keys, the pointer, F12 held at two moments,
+# Escape), then replays the recording headless on SDL's dummy drivers: the screenshot F12
+# wrote at each moment is byte-identical in the replay, and so is the exit code.
+# Usage: record_replay.sh [--distinct] PROGRAM PRINTER WORK_DIR [VAR=VALUE...]
+#   --distinct     the two screenshots must differ (a scene that changes)
+#   PRINTER        the gamelayer-replay program, which prints a recording
+#   VAR=VALUE      environment of the recorded run only
+set -u
+distinct=0
+[ "${1:-}" = --distinct ] && { distinct=1; shift; }
+program=$(realpath "$1")
+printer=$2
+work=$3
+shift 3
+[ -n "${DISPLAY:-}" ] || { echo "record_replay.sh: no DISPLAY" >&2; exit 2; }
+rm -rf "$work"
+mkdir -p "$work/recorded" "$work/replayed"
+for dir in recorded replayed; do
+  [ -d "$(dirname "$program")/data" ] && ln -s "$(dirname "$program")/data" "$work/$dir/data"
+done
+recording=$work/run.rec
+fail() { echo "record_replay.sh: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+cd "$work/recorded"
+env "$@" GAMELAYER_RECORD="$recording" GAMELAYER_WINDOWED=1 SDL_AUDIODRIVER=dummy "$program" &
+pid=$!
+window=""
+for _ in $(seq 1 300); do
+  window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before showing its window"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window"
+sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null
+hold_f12() {
+  xdotool keydown F12; sleep 0.3; xdotool keyup F12; sleep 0.3
+  [ -f screen.bmp ] || fail "no screen.bmp after F12"
+  cp screen.bmp "$1"
+}
+xdotool type --delay 20 "abc"
+hold_f12 "$work/shot1.bmp"
+xdotool mousemove --window "$window" 100 120 click 1
+sleep 0.4
+xdotool key space
+hold_f12 "$work/shot2.bmp"
+xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the recorded program did not end"
+wait "$pid"; recorded_rc=$?
+pid=""
+[ "$distinct" = 1 ] && cmp -s "$work/shot1.bmp" "$work/shot2.bmp" && fail "the two screenshots are the same picture"
+
+# The last frame of each run of frames that saw F12 held.
+"$printer" "$recording" > "$work/run.txt" || fail "the recording does not print"
+mapfile -t moments < <(awk '/GetAsyncKeyState\(0x7B\) = 0x8000/ { if ($1 != last + 1 && last) print last; last = $1 } END { if (last) print last }' "$work/run.txt")
+[ "${#moments[@]}" -ge 2 ] || fail "the recording holds ${#moments[@]} F12 moments, expected 2"
+
+cd "$work/replayed"
+replay() { GAMELAYER_REPLAY=$recording SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" "$@"; }
+GAMELAYER_REPLAY_STOP=${moments[0]} replay || fail "the replay stopped at frame ${moments[0]} failed"
+cmp "$work/shot1.bmp" screen.bmp || fail "the first screenshot differs in the replay (frame ${moments[0]})"
+rm -f screen.bmp
+replay; replayed_rc=$?
+[ "$replayed_rc" = "$recorded_rc" ] || fail "the replay ended with $replayed_rc, the recorded run with $recorded_rc"
+cmp "$work/shot2.bmp" screen.bmp || fail "the second screenshot differs in the replay"
+echo "record_replay.sh: $(wc -l < "$work/run.txt") records over $(grep -c ' pass$' "$work/run.txt") frames; both screenshots (frames ${moments[0]} and ${moments[1]}) identical in the replay; exit code $recorded_rc"
