@@ -1,12 +1,16 @@
 // The baselines every frame benchmark reports against: memset and memcpy of one 800x600
-// frame at 16 bits, measured in the same run as BM_Memset and BM_Memcpy.
+// frame at 16 bits, measured in the same run as BM_Memset and BM_Memcpy, and the report that
+// gives each benchmark beside them.
 #ifndef BENCH_FRAME_BASELINE_H
 #define BENCH_FRAME_BASELINE_H
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +39,32 @@ void BM_Memcpy(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes));
 }
 BENCHMARK(BM_Memcpy);
+
+// The console report, then each benchmark's time per iteration over memset's and memcpy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o && !run.report_rms)
+                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double fill = seconds_["BM_Memset"], copy = seconds_["BM_Memcpy"];
+        if (fill <= 0 || copy <= 0) return;
+        std::printf("\n%-28s %12s %12s %12s\n", "per iteration", "us", "x memset", "x memcpy");
+        for (const auto& entry : seconds_)
+            std::printf("%-28s %12.2f %12.1f %12.1f\n", entry.first.c_str(), entry.second * 1e6, entry.second / fill,
+                        entry.second / copy);
+    }
+    double Seconds(const std::string& name) { return seconds_[name]; }
+
+private:
+    std::map<std::string, double> seconds_;
+};
 
 }  // namespace
 

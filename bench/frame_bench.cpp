@@ -87,31 +87,6 @@ void BM_ShowFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ShowFrame);
 
-// The console report, then each benchmark's time per iteration over memset's and memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double fill = seconds_["BM_Memset"], copy = seconds_["BM_Memcpy"];
-        if (fill <= 0 || copy <= 0) return;
-        std::printf("\n%-20s %12s %12s %12s\n", "per iteration", "us", "x memset", "x memcpy");
-        for (const auto& entry : seconds_)
-            std::printf("%-20s %12.2f %12.1f %12.1f\n", entry.first.c_str(), entry.second * 1e6, entry.second / fill,
-                        entry.second / copy);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)

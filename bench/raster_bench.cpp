@@ -145,36 +145,20 @@ void BM_ShowFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ShowFrame);
 
-// The console report, then each benchmark's time over memset's and memcpy's, and the four
-// parts against the target of 6 memcpys.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The shared report, then the four parts against the target of 6 memcpys.
+class PartsReporter : public RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o && !run.report_rms)
-                seconds_.push_back({run.benchmark_name(), run.real_accumulated_time / static_cast<double>(run.iterations)});
-    }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        std::map<std::string, double> by;
-        for (const auto& entry : seconds_) by[entry.first] = entry.second;
-        const double fill = by["BM_Memset"], copy = by["BM_Memcpy"];
-        if (fill <= 0 || copy <= 0) return;
-        std::printf("\n%-16s %10s %10s %10s\n", "per iteration", "us", "x memset", "x memcpy");
-        for (const auto& entry : seconds_)
-            std::printf("%-16s %10.2f %10.2f %10.2f\n", entry.first.c_str(), entry.second * 1e6, entry.second / fill,
-                        entry.second / copy);
-        const double parts = by["BM_FillRect"] + by["BM_Sprites1001"] + by["BM_PrintText"] + by["BM_BltFastFull"];
+        RatioReporter::Finalize();
+        const double copy = Seconds("BM_Memcpy");
+        if (copy <= 0) return;
+        const double parts = Seconds("BM_FillRect") + Seconds("BM_Sprites1001") + Seconds("BM_PrintText") +
+                             Seconds("BM_BltFastFull");
         std::printf("\nsum of the four parts: %.2f us = %.2f x memcpy; all four in one loop: %.2f x memcpy "
                     "(target: at most 6)\n",
-                    parts * 1e6, parts / copy, by["BM_AllFour"] / copy);
+                    parts * 1e6, parts / copy, Seconds("BM_AllFour") / copy);
     }
-
-private:
-    std::vector<std::pair<std::string, double>> seconds_;
 };
 
 }  // namespace
@@ -186,7 +170,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "raster_bench: the display, the sprite sheet or the drawing failed\n");
         return 1;
     }
-    RatioReporter reporter;
+    PartsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     g_copy->Release();
