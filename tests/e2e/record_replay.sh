@@ -1,12 +1,14 @@
 #!/bin/bash
 # Records a run of a program on the X display (keys, the pointer, F12 held at two moments,
-# Escape), then replays the recording headless on SDL's dummy drivers: the screenshot F12
-# wrote at each moment is byte-identical in the replay, and so is the exit code.
+# Escape), then replays the recording headless on SDL's dummy drivers (tools/replay-check.sh):
+# the screenshot F12 wrote at each moment is byte-identical in the replay, and the replay ends
+# as the recorded run did.
 # Usage: record_replay.sh [--distinct] PROGRAM PRINTER WORK_DIR [VAR=VALUE...]
 #   --distinct     the two screenshots must differ (a scene that changes)
 #   PRINTER        the gamelayer-replay program, which prints a recording
 #   VAR=VALUE      environment of the recorded run only
 set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 distinct=0
 [ "${1:-}" = --distinct ] && { distinct=1; shift; }
 program=$(realpath "$1")
@@ -15,10 +17,8 @@ work=$3
 shift 3
 [ -n "${DISPLAY:-}" ] || { echo "record_replay.sh: no DISPLAY" >&2; exit 2; }
 rm -rf "$work"
-mkdir -p "$work/recorded" "$work/replayed"
-for dir in recorded replayed; do
-  [ -d "$(dirname "$program")/data" ] && ln -s "$(dirname "$program")/data" "$work/$dir/data"
-done
+mkdir -p "$work/recorded"
+[ -d "$(dirname "$program")/data" ] && ln -s "$(dirname "$program")/data" "$work/recorded/data"
 recording=$work/run.rec
 fail() { echo "record_replay.sh: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
@@ -51,6 +51,7 @@ for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the recorded program did not end"
 wait "$pid"; recorded_rc=$?
 pid=""
+[ "$recorded_rc" = 0 ] || fail "the recorded run ended with exit code $recorded_rc"
 [ "$distinct" = 1 ] && cmp -s "$work/shot1.bmp" "$work/shot2.bmp" && fail "the two screenshots are the same picture"
 
 # The last frame of each run of frames that saw F12 held.
@@ -58,12 +59,6 @@ pid=""
 mapfile -t moments < <(awk '/GetAsyncKeyState\(0x7B\) = 0x8000/ { if ($1 != last + 1 && last) print last; last = $1 } END { if (last) print last }' "$work/run.txt")
 [ "${#moments[@]}" -ge 2 ] || fail "the recording holds ${#moments[@]} F12 moments, expected 2"
 
-cd "$work/replayed"
-replay() { GAMELAYER_REPLAY=$recording SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" "$@"; }
-GAMELAYER_REPLAY_STOP=${moments[0]} replay || fail "the replay stopped at frame ${moments[0]} failed"
-cmp "$work/shot1.bmp" screen.bmp || fail "the first screenshot differs in the replay (frame ${moments[0]})"
-rm -f screen.bmp
-replay; replayed_rc=$?
-[ "$replayed_rc" = "$recorded_rc" ] || fail "the replay ended with $replayed_rc, the recorded run with $recorded_rc"
-cmp "$work/shot2.bmp" screen.bmp || fail "the second screenshot differs in the replay"
+"$here/../../tools/replay-check.sh" "$program" "$recording" "${moments[0]}=$work/shot1.bmp" "end=$work/shot2.bmp" ||
+  fail "the replay does not give the recorded screenshots"
 echo "record_replay.sh: $(wc -l < "$work/run.txt") records over $(grep -c ' pass$' "$work/run.txt") frames; both screenshots (frames ${moments[0]} and ${moments[1]}) identical in the replay; exit code $recorded_rc"

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Replays a recording headless and compares the screenshot the program wrote (screen.bmp) at
+# chosen frames with stored pictures: a regression test of a game from one recorded run.
+# Usage: replay-check.sh PROGRAM RECORDING FRAME=PICTURE.bmp [FRAME=PICTURE.bmp...]
+#   FRAME  the frame after which screen.bmp must equal PICTURE, byte for byte (the last frame
+#          of F12 held; gamelayer-replay RECORDING prints the frames)
+#   FRAME may be "end": the picture the whole replay leaves.
+# Runs the program in a scratch folder beside which its data/ is linked. Exit code 0 when
+# every picture matches and the replay ends as the recorded run did.
+set -u
+[ $# -ge 3 ] || { sed -n '2,9p' "$0" >&2; exit 2; }
+program=$(realpath "$1")
+recording=$(realpath "$2")
+shift 2
+work=$(mktemp -d "${TMPDIR:-/tmp}/replay-check.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+[ -d "$(dirname "$program")/data" ] && ln -s "$(dirname "$program")/data" "$work/data"
+cd "$work"
+failed=0
+for check in "$@"; do
+  frame=${check%%=*}
+  picture=$(realpath "${check#*=}")
+  rm -f screen.bmp
+  if [ "$frame" = end ]; then
+    GAMELAYER_REPLAY=$recording SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program"
+  else
+    GAMELAYER_REPLAY=$recording GAMELAYER_REPLAY_STOP=$frame SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program"
+  fi
+  rc=$?
+  if [ "$rc" != 0 ]; then
+    echo "replay-check.sh: the replay to frame $frame ended with exit code $rc" >&2
+    failed=1
+  elif ! cmp -s screen.bmp "$picture"; then
+    echo "replay-check.sh: frame $frame: screen.bmp differs from $picture" >&2
+    failed=1
+  else
+    echo "replay-check.sh: frame $frame: screen.bmp matches $picture"
+  fi
+done
+exit $failed
