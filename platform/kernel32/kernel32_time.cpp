@@ -1,5 +1,8 @@
-// kernel32's clocks: the tick count, the performance counter, local time, and Sleep.
+// kernel32's clocks: the tick count, the performance counter, local time, and Sleep. A replay
+// answers the clocks from its recording and does not sleep.
 #include <windows.h>
+
+#include "replay/replay.h"
 
 #include <cerrno>
 #include <ctime>
@@ -21,7 +24,11 @@ int64_t Nanoseconds(clockid_t clock)
 }  // namespace
 
 // Milliseconds since the machine started, suspended time included; wraps at 2^32.
-DWORD WINAPI GetTickCount(void) { return static_cast<DWORD>(Nanoseconds(CLOCK_BOOTTIME) / 1000000); }
+DWORD WINAPI GetTickCount(void)
+{
+    auto live = static_cast<DWORD>(Nanoseconds(CLOCK_BOOTTIME) / 1000000);
+    return platform_replay::Value(platform_replay::Call::GetTickCount, 0, live);
+}
 
 BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
 {
@@ -29,7 +36,9 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    count->QuadPart = Nanoseconds(CLOCK_MONOTONIC) / (1000000000 / kCounterFrequency);
+    auto live = static_cast<uint64_t>(Nanoseconds(CLOCK_MONOTONIC) / (1000000000 / kCounterFrequency));
+    count->QuadPart = static_cast<int64_t>(
+        platform_replay::Value64(platform_replay::Call::QueryPerformanceCounter, 0, live));
     return TRUE;
 }
 
@@ -39,7 +48,8 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    frequency->QuadPart = kCounterFrequency;
+    frequency->QuadPart = static_cast<int64_t>(
+        platform_replay::Value64(platform_replay::Call::QueryPerformanceFrequency, 0, kCounterFrequency));
     return TRUE;
 }
 
@@ -59,10 +69,12 @@ void WINAPI GetLocalTime(LPSYSTEMTIME time)
     // A leap second shows as the 59th, since Windows has no 60th.
     time->wSecond = static_cast<WORD>(local.tm_sec > 59 ? 59 : local.tm_sec);
     time->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
+    platform_replay::Filled(platform_replay::Call::GetLocalTime, 0, 0, time, sizeof *time);
 }
 
 void WINAPI Sleep(DWORD milliseconds)
 {
+    if (platform_replay::Replaying()) return;
     if (milliseconds == 0) {
         sched_yield();
         return;

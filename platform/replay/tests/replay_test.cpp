@@ -53,7 +53,7 @@ protected:
         platform_testing::Reset();
     }
 
-    // A small game: five frames, each draining the queue and reading the clock and a key.
+    // A small game: five frames, each draining the queue and reading the clocks and a key.
     // `live` pushes input and holds a key; what the program saw comes back.
     std::vector<uint64_t> Run(bool live, int frames = 5)
     {
@@ -74,6 +74,13 @@ protected:
                                          static_cast<uint64_t>(msg.pt.x), static_cast<uint64_t>(msg.pt.y)});
             }
             seen.push_back(timeGetTime());
+            seen.push_back(GetTickCount());
+            LARGE_INTEGER counter{};
+            QueryPerformanceCounter(&counter);
+            seen.push_back(static_cast<uint64_t>(counter.QuadPart));
+            SYSTEMTIME now{};
+            GetLocalTime(&now);
+            seen.push_back(now.wMilliseconds + 1000u * now.wSecond);
             seen.push_back(static_cast<uint16_t>(GetAsyncKeyState('A')));
             seen.push_back(platform_user32::ActiveWindow() == hwnd);
         }
