@@ -3,6 +3,9 @@
 #include "sdl/glue.h"
 #include "sdl/sdl_internal.h"
 
+#include "common/settings.h"
+#include "sdl/scale.h"
+
 #include "testing.h"
 #include "user32/user32_internal.h"
 
@@ -17,9 +20,13 @@ using platform_video_glue::SdlWindow;
 
 // What the glue keeps per window between presents.
 struct PresentState {
-    SDL_Surface* converted = nullptr;  // mode image in the window surface's format, for scaling
+    SDL_Surface* converted = nullptr;  // for formats the scaler does not take: the image in the
+                                       // window surface's format, for SDL_BlitScaled
     SDL_Surface* lastTarget = nullptr;  // window surface of the last present
     int lastTargetWidth = 0, lastTargetHeight = 0;
+    platform_scale::Box lastBox;
+    platform_scale::Scaler scaler;
+    uint32_t palette[256] = {};
 };
 
 std::unordered_map<SDL_Window*, PresentState> g_states;
@@ -29,18 +36,49 @@ SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwn
 
 SdlWindow* CurrentLiveWindow() { return platform_video_glue::CurrentSdlWindow(); }
 
-// The largest rectangle of the image's aspect that fits the area, centred.
-SDL_Rect Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
+platform_scale::Box ModeBox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
-    SDL_Rect box{0, 0, areaWidth, areaHeight};
-    if (imageWidth <= 0 || imageHeight <= 0) return box;
-    if (static_cast<int64_t>(areaWidth) * imageHeight <= static_cast<int64_t>(areaHeight) * imageWidth)
-        box.h = static_cast<int>(static_cast<int64_t>(imageHeight) * areaWidth / imageWidth);
-    else
-        box.w = static_cast<int>(static_cast<int64_t>(imageWidth) * areaHeight / imageHeight);
-    box.x = (areaWidth - box.w) / 2;
-    box.y = (areaHeight - box.h) / 2;
-    return box;
+    return platform_scale::FitBox(platform_settings::Current().scale, imageWidth, imageHeight, areaWidth, areaHeight);
+}
+
+// The scaler's view of an image, or false where it does not take the image's layout.
+bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image* out)
+{
+    const SDL_PixelFormat* f = image->format;
+    out->pixels = static_cast<const uint8_t*>(image->pixels);
+    out->width = image->w;
+    out->height = image->h;
+    out->pitch = image->pitch;
+    out->bytesPerPixel = f->BytesPerPixel;
+    out->rmask = f->Rmask;
+    out->gmask = f->Gmask;
+    out->bmask = f->Bmask;
+    out->palette = nullptr;
+    if (f->BytesPerPixel == 1) {
+        if (!f->palette) return false;
+        const SDL_Color* colors = f->palette->colors;
+        for (int i = 0; i < 256; ++i)
+            palette[i] = i < f->palette->ncolors ? static_cast<uint32_t>(colors[i].r) << 16 | colors[i].g << 8 | colors[i].b : 0;
+        out->palette = palette;
+    }
+    return platform_scale::Supported(*out);
+}
+
+// The scaler's view of a window surface: 32 bits, 8-bit colour channels; else false.
+bool DescribeScreen(SDL_Surface* target, platform_scale::Screen* out)
+{
+    const SDL_PixelFormat* f = target->format;
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
+        return false;
+    out->pixels = static_cast<uint8_t*>(target->pixels);
+    out->width = target->w;
+    out->height = target->h;
+    out->pitch = target->pitch;
+    out->rshift = f->Rshift;
+    out->gshift = f->Gshift;
+    out->bshift = f->Bshift;
+    out->amask = f->Amask;
+    return true;
 }
 
 // Copies the image as it is: a colour key or blend mode the display library set for its own
@@ -92,7 +130,7 @@ POINT MapToMode(HWND hwnd, int x, int y)
     if (!window || !window->modeWidth) return POINT{x, y};
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    SDL_Rect box = Letterbox(window->modeWidth, window->modeHeight, width, height);
+    platform_scale::Box box = ModeBox(window->modeWidth, window->modeHeight, width, height);
     if (box.w <= 0 || box.h <= 0) return POINT{0, 0};
     auto map = [](int v, int origin, int extent, int mode) {
         int64_t m = v < origin ? 0 : static_cast<int64_t>(v - origin) * mode / extent;
@@ -105,9 +143,9 @@ POINT MapToMode(HWND hwnd, int x, int y)
 
 namespace platform_video {
 
-// An image of the window's size is one converting blit; otherwise it is converted into a
-// kept surface of the window's format, which SDL scales into the letterbox without a
-// further conversion. Bars are painted only when the window surface changes.
+// One pass of the scaler from the image into the window surface, inside the mode's box.
+// Layouts it does not take are converted by SDL into a kept surface of the window's format
+// and scaled by SDL_BlitScaled. Bars are painted when the window surface or the box changes.
 void Present(HWND hwnd, SDL_Surface* image)
 {
     SdlWindow* window = LiveWindow(hwnd);
@@ -115,19 +153,29 @@ void Present(HWND hwnd, SDL_Surface* image)
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
     if (!target) return;
     PresentState& state = g_states[window->sdl];
+    const platform_settings::Scale mode = platform_settings::Current().scale;
+    platform_scale::Box box = platform_scale::FitBox(mode, image->w, image->h, target->w, target->h);
     bool fresh = target != state.lastTarget || target->w != state.lastTargetWidth ||
-                 target->h != state.lastTargetHeight;
+                 target->h != state.lastTargetHeight || box != state.lastBox;
     if (fresh) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         state.lastTarget = target;
         state.lastTargetWidth = target->w;
         state.lastTargetHeight = target->h;
+        state.lastBox = box;
     }
-    SDL_Rect box = Letterbox(image->w, image->h, target->w, target->h);
-    if (box.w == image->w && box.h == image->h) {
-        SDL_Rect where = box;
+    platform_scale::Image source;
+    platform_scale::Screen screen;
+    if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    bool scaled = DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
+    if (scaled) state.scaler.Scale(mode, source, screen, box);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+    SDL_Rect where{box.x, box.y, box.w, box.h};
+    if (!scaled && box.w == image->w && box.h == image->h) {
         PlainBlit(image, target, &where);
-    } else {
+    } else if (!scaled) {
         SDL_Surface*& converted = state.converted;
         if (converted && (converted->w != image->w || converted->h != image->h ||
                           converted->format->format != target->format->format)) {
@@ -140,13 +188,13 @@ void Present(HWND hwnd, SDL_Surface* image)
             if (!converted) return;
         }
         PlainBlit(image, converted, nullptr);
-        SDL_Rect where = box;
+        where = SDL_Rect{box.x, box.y, box.w, box.h};
         SDL_BlitScaled(converted, nullptr, target, &where);
     }
     if (fresh)
         SDL_UpdateWindowSurface(window->sdl);
     else
-        SDL_UpdateWindowSurfaceRects(window->sdl, &box, 1);
+        SDL_UpdateWindowSurfaceRects(window->sdl, &where, 1);
     ++g_presentCount;
 }
 

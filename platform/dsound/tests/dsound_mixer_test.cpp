@@ -39,6 +39,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
+// The count for the other allocation checks of this test program (0 where nothing is counted).
+long CountedAllocations() { return g_allocations; }
+
 namespace {
 
 using MixerTest = DirectSoundTest;

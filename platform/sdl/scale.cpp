@@ -1,0 +1,492 @@
+// The present's scaler. Hand-written because SDL has no one-pass route: SDL_BlitScaled scales
+// only between surfaces of one format, so a 16- or 8-bit image needs a converting pass into a
+// second surface first, and SDL offers nearest and (in SDL_RenderCopy only) linear filtering,
+// not the sharp mode.
+#include "sdl/scale.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#define SCALE_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace platform_scale {
+
+namespace {
+
+constexpr int kWhole = 1 << kWeightBits;
+
+Box Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
+{
+    Box box{0, 0, areaWidth, areaHeight};
+    if (static_cast<int64_t>(areaWidth) * imageHeight <= static_cast<int64_t>(areaHeight) * imageWidth)
+        box.h = static_cast<int>(static_cast<int64_t>(imageHeight) * areaWidth / imageWidth);
+    else
+        box.w = static_cast<int>(static_cast<int64_t>(imageWidth) * areaHeight / imageHeight);
+    box.x = (areaWidth - box.w) / 2;
+    box.y = (areaHeight - box.h) / 2;
+    return box;
+}
+
+// Bilinear on the source first enlarged `k` times by repeating pixels: output pixel d's centre
+// in the enlarged image's coordinates is q = (d + 1/2) * kS / D - 1/2, blending enlarged pixels
+// floor(q) and floor(q) + 1, which are one source pixel unless they straddle an edge.
+Tap EnlargedBilinearTap(int in, int out, int d, int k)
+{
+    const int64_t enlarged = static_cast<int64_t>(k) * in;
+    const int64_t num = (2 * static_cast<int64_t>(d) + 1) * enlarged - out, den = 2 * static_cast<int64_t>(out);
+    if (num <= 0) return Tap{0, 0};
+    const int64_t p = num / den, rem = num % den;
+    if (p >= enlarged - 1) return Tap{in - 1, 0};
+    if ((p + 1) % k != 0) return Tap{static_cast<int>(p / k), 0};
+    const int weight = static_cast<int>((rem * kWhole + out) / den);
+    if (weight >= kWhole) return Tap{static_cast<int>((p + 1) / k), 0};
+    return Tap{static_cast<int>(p / k), weight};
+}
+
+int Lerp(int a, int b, int weight) { return (a * (kWhole - weight) + b * weight + kWhole / 2) >> kWeightBits; }
+
+int Shift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
+int Bits(uint32_t mask) { return __builtin_popcount(mask); }
+
+// A channel of `bits` (4 to 8) widened to 8 by repeating its top bits, as SDL widens it.
+int Widen(uint32_t value, int bits) { return bits >= 8 ? static_cast<int>(value) : static_cast<int>(value << (8 - bits) | value >> (2 * bits - 8)); }
+
+bool Contiguous(uint32_t mask) { return mask && ((mask >> Shift(mask)) & ((mask >> Shift(mask)) + 1)) == 0; }
+
+// One source pixel as 0x00RRGGBB, the plain way.
+uint32_t ReadRgb(const Image& image, int x, int y)
+{
+    const uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
+    if (image.bytesPerPixel == 1) return image.palette[row[x]] & 0xFFFFFF;
+    uint32_t p = 0;
+    if (image.bytesPerPixel == 2) {
+        uint16_t v;
+        std::memcpy(&v, row + 2 * x, 2);
+        p = v;
+    } else {
+        std::memcpy(&p, row + 4 * x, 4);
+    }
+    uint32_t rgb = 0;
+    for (uint32_t mask : {image.rmask, image.gmask, image.bmask})
+        rgb = rgb << 8 | static_cast<uint32_t>(Widen((p & mask) >> Shift(mask), Bits(mask)));
+    return rgb;
+}
+
+uint32_t ToScreen(const Screen& screen, int r, int g, int b)
+{
+    return static_cast<uint32_t>(r) << screen.rshift | static_cast<uint32_t>(g) << screen.gshift |
+           static_cast<uint32_t>(b) << screen.bshift | screen.amask;
+}
+
+#if defined(__SSE2__)
+// Lerp on eight 16-bit lanes; the sum stays below 32768.
+inline __m128i Blend16(__m128i a, __m128i b, __m128i weight, __m128i inverse)
+{
+    const __m128i half = _mm_set1_epi16(kWhole / 2);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, inverse), _mm_mullo_epi16(b, weight)), half),
+                          kWeightBits);
+}
+#endif
+
+#if SCALE_AVX2
+// AVX2 routines for the hot loops, chosen at run time: each does what it can in whole steps
+// and returns how many pixels it did; the SSE2 and plain loops do the rest. Blends use
+// pmaddubsw on interleaved bytes of the two pixels and byte pairs (64 - w, w) of weights.
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+bool g_wide = HasAvx2();
+
+__attribute__((target("avx2"))) int BlendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out,
+                                                   int n)
+{
+    const __m256i pairs = _mm256_set1_epi16(static_cast<short>(weight << 8 | (kWhole - weight)));
+    const __m256i half = _mm256_set1_epi16(kWhole / 2);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
+        __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), pairs);
+        __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), pairs);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), kWeightBits);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), kWeightBits);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    }
+    return x;
+}
+
+// `pairs`: 8 bytes per output pixel, (64 - w, w) four times.
+__attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* in, const int* index, const int8_t* pairs,
+                                                  uint32_t* out, int n)
+{
+    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2,
+                                                6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i half = _mm256_set1_epi16(kWhole / 2);
+    auto two = [in](int i0, int i1) {  // pixels i0, i0 + 1, i1, i1 + 1
+        __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i0)));
+        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(in + i1)));
+    };
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int* i = index + x;
+        __m256i r[2];
+        for (int half4 = 0; half4 < 2; ++half4) {
+            const int* j = i + 4 * half4;
+            __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(two(j[0], j[1])), two(j[2], j[3]), 1);
+            __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * half4)));
+            r[half4] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
+                                         kWeightBits);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
+    }
+    return x;
+}
+
+// RGB565 to red at bit 16, green at 8, blue at 0, the channels widened by multiplying the
+// masked field so that its top bits repeat below it (as Widen does).
+__attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t* out, int n, uint32_t amask)
+{
+    const __m256i rMask = _mm256_set1_epi16(static_cast<short>(0xF800)), gMask = _mm256_set1_epi16(0x07E0);
+    const __m256i five = _mm256_set1_epi16(0x0108), six = _mm256_set1_epi16(0x2080);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(amask >> 16));
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 2 * x));
+        p = _mm256_permute4x64_epi64(p, 0xD8);  // so that the unpacks below keep the order
+        __m256i r = _mm256_mulhi_epu16(_mm256_and_si256(p, rMask), five);
+        __m256i g = _mm256_mulhi_epu16(_mm256_and_si256(p, gMask), six);
+        __m256i b = _mm256_mulhi_epu16(_mm256_slli_epi16(p, 11), five);
+        __m256i gb = _mm256_or_si256(_mm256_slli_epi16(g, 8), b), ar = _mm256_or_si256(r, alpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_unpacklo_epi16(gb, ar));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), _mm256_unpackhi_epi16(gb, ar));
+    }
+    return x;
+}
+#else
+bool g_wide = false;
+#endif
+
+// Copies a finished row to the screen with stores that go around the cache: the screen is
+// written once and read by the display, not by us.
+void StreamRow(const uint32_t* in, uint32_t* out, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
+    for (; x + 4 <= n; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+#endif
+    for (; x < n; ++x) out[x] = in[x];
+}
+
+// Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels.
+void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out, int n)
+{
+#if SCALE_AVX2
+    int x = g_wide ? BlendRowsAvx2(top, bottom, weight, out, n) : 0;
+#else
+    int x = 0;
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(weight)),
+                  iw = _mm_set1_epi16(static_cast<short>(kWhole - weight));
+    for (; x + 4 <= n; x += 4) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x));
+        __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w, iw);
+        __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w, iw);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t a = top[x], b = bottom[x], v = 0;
+        for (int s = 0; s < 32; s += 8)
+            v |= static_cast<uint32_t>(Lerp(a >> s & 0xFF, b >> s & 0xFF, weight)) << s;
+        out[x] = v;
+    }
+}
+
+
+}  // namespace
+
+bool SetWideVectors(bool on)
+{
+#if SCALE_AVX2
+    g_wide = on && HasAvx2();
+#else
+    (void)on;
+#endif
+    return g_wide;
+}
+
+Box FitBox(Scale mode, int imageWidth, int imageHeight, int areaWidth, int areaHeight)
+{
+    if (imageWidth <= 0 || imageHeight <= 0 || mode == Scale::Stretch) return Box{0, 0, areaWidth, areaHeight};
+    if (mode == Scale::Integer) {
+        int k = std::min(areaWidth / imageWidth, areaHeight / imageHeight);
+        if (k >= 1) return Box{(areaWidth - k * imageWidth) / 2, (areaHeight - k * imageHeight) / 2, k * imageWidth, k * imageHeight};
+    }
+    return Letterbox(imageWidth, imageHeight, areaWidth, areaHeight);
+}
+
+Tap AxisTap(Scale mode, int in, int out, int d)
+{
+    if (in <= 0 || out <= 0) return Tap{0, 0};
+    switch (mode) {
+    case Scale::Nearest:
+    case Scale::Integer: {
+        int64_t i = (2 * static_cast<int64_t>(d) + 1) * in / (2 * static_cast<int64_t>(out));
+        return Tap{static_cast<int>(std::min<int64_t>(i, in - 1)), 0};
+    }
+    case Scale::Smooth: return EnlargedBilinearTap(in, out, d, 1);
+    case Scale::Sharp:
+    case Scale::Stretch: break;
+    }
+    return EnlargedBilinearTap(in, out, d, std::max(1, out / in));
+}
+
+bool Supported(const Image& image)
+{
+    if (!image.pixels || image.width <= 0 || image.height <= 0) return false;
+    switch (image.bytesPerPixel) {
+    case 1: return image.palette != nullptr;
+    case 2:
+    case 4:
+        for (uint32_t mask : {image.rmask, image.gmask, image.bmask}) {
+            if (!Contiguous(mask)) return false;
+            int bits = Bits(mask);
+            if (image.bytesPerPixel == 2 ? bits < 4 || bits > 8 || Shift(mask) + bits > 16 : bits != 8) return false;
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const Box& box)
+{
+    for (int by = 0; by < box.h; ++by) {
+        Tap ty = AxisTap(mode, image.height, box.h, by);
+        int y1 = std::min(ty.index + 1, image.height - 1);
+        uint8_t* row = screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch + 4 * static_cast<std::ptrdiff_t>(box.x);
+        for (int bx = 0; bx < box.w; ++bx) {
+            Tap tx = AxisTap(mode, image.width, box.w, bx);
+            int x1 = std::min(tx.index + 1, image.width - 1);
+            uint32_t p00 = ReadRgb(image, tx.index, ty.index), p01 = ReadRgb(image, x1, ty.index),
+                     p10 = ReadRgb(image, tx.index, y1), p11 = ReadRgb(image, x1, y1);
+            int c[3];
+            for (int i = 0; i < 3; ++i) {
+                int s = 16 - 8 * i;
+                int top = Lerp(p00 >> s & 0xFF, p01 >> s & 0xFF, tx.weight);
+                int bottom = Lerp(p10 >> s & 0xFF, p11 >> s & 0xFF, tx.weight);
+                c[i] = Lerp(top, bottom, ty.weight);
+            }
+            uint32_t pixel = ToScreen(screen, c[0], c[1], c[2]);
+            std::memcpy(row + 4 * bx, &pixel, 4);
+        }
+    }
+}
+
+void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Box& box)
+{
+    if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ && box.w == outWidth_ && box.h == outHeight_)
+        return;
+    mode_ = mode;
+    inWidth_ = image.width;
+    inHeight_ = image.height;
+    outWidth_ = box.w;
+    outHeight_ = box.h;
+    xIndex_.resize(outWidth_);
+    xWeight_.resize(4 * static_cast<size_t>(outWidth_));
+    xInverse_.resize(4 * static_cast<size_t>(outWidth_));
+    xPairs_.resize(8 * static_cast<size_t>(outWidth_));
+    identityX_ = outWidth_ == inWidth_;
+    blendsX_ = false;
+    for (int x = 0; x < outWidth_; ++x) {
+        Tap t = AxisTap(mode, inWidth_, outWidth_, x);
+        xIndex_[x] = t.index;
+        for (int lane = 0; lane < 4; ++lane) {
+            xWeight_[4 * x + lane] = static_cast<uint16_t>(t.weight);
+            xInverse_[4 * x + lane] = static_cast<uint16_t>(kWhole - t.weight);
+            xPairs_[8 * x + 2 * lane] = static_cast<int8_t>(kWhole - t.weight);
+            xPairs_[8 * x + 2 * lane + 1] = static_cast<int8_t>(t.weight);
+        }
+        identityX_ = identityX_ && t.index == x && t.weight == 0;
+        blendsX_ = blendsX_ || t.weight != 0;
+    }
+    yTaps_.resize(outHeight_);
+    for (int y = 0; y < outHeight_; ++y) yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
+    converted_.resize(inWidth_ + 1);
+    for (auto& row : rows_) row.resize(outWidth_);
+    blended_.resize(outWidth_);
+}
+
+void Scaler::ConvertRow(const Image& image, int y, uint32_t* out) const
+{
+    const uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
+    const int n = image.width;
+    if (image.bytesPerPixel == 1) {
+        for (int x = 0; x < n; ++x) out[x] = palette_[row[x]];
+        return;
+    }
+    // Each channel: (pixel >> in) & mask, widened, moved to its screen position.
+    struct Channel {
+        int in, bits, out;
+    } channels[3] = {{Shift(image.rmask), Bits(image.rmask), rshift_},
+                     {Shift(image.gmask), Bits(image.gmask), gshift_},
+                     {Shift(image.bmask), Bits(image.bmask), bshift_}};
+    int x = 0;
+#if SCALE_AVX2
+    if (g_wide && image.bytesPerPixel == 2 && image.rmask == 0xF800 && image.gmask == 0x07E0 && image.bmask == 0x001F &&
+        rshift_ == 16 && gshift_ == 8 && bshift_ == 0 && (amask_ == 0 || amask_ == 0xFF000000u))
+        x = Convert565Avx2(row, out, n, amask_);
+#endif
+#if defined(__SSE2__)
+    __m128i down[3], mask[3], widenUp[3], widenDown[3], up[3];
+    for (int c = 0; c < 3; ++c) {
+        down[c] = _mm_cvtsi32_si128(channels[c].in);
+        mask[c] = _mm_set1_epi32((1 << channels[c].bits) - 1);
+        widenUp[c] = _mm_cvtsi32_si128(8 - channels[c].bits);
+        widenDown[c] = _mm_cvtsi32_si128(channels[c].bits >= 8 ? 32 : 2 * channels[c].bits - 8);
+        up[c] = _mm_cvtsi32_si128(channels[c].out);
+    }
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(amask_)), zero = _mm_setzero_si128();
+    auto convert4 = [&](__m128i p) {
+        __m128i v = alpha;
+        for (int c = 0; c < 3; ++c) {
+            __m128i value = _mm_and_si128(_mm_srl_epi32(p, down[c]), mask[c]);
+            value = _mm_or_si128(_mm_sll_epi32(value, widenUp[c]), _mm_srl_epi32(value, widenDown[c]));
+            v = _mm_or_si128(v, _mm_sll_epi32(value, up[c]));
+        }
+        return v;
+    };
+    if (image.bytesPerPixel == 2) {
+        for (; x + 8 <= n; x += 8) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), convert4(_mm_unpacklo_epi16(p, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), convert4(_mm_unpackhi_epi16(p, zero)));
+        }
+    } else {
+        for (; x + 4 <= n; x += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             convert4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x))));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t p = 0;
+        if (image.bytesPerPixel == 2) {
+            uint16_t v;
+            std::memcpy(&v, row + 2 * x, 2);
+            p = v;
+        } else {
+            std::memcpy(&p, row + 4 * x, 4);
+        }
+        uint32_t v = amask_;
+        for (const Channel& c : channels)
+            v |= static_cast<uint32_t>(Widen(p >> c.in & ((1u << c.bits) - 1), c.bits)) << c.out;
+        out[x] = v;
+    }
+}
+
+void Scaler::FilterRow(const uint32_t* in, uint32_t* out) const
+{
+    const int n = outWidth_;
+    const int* index = xIndex_.data();
+    if (!blendsX_) {
+        for (int x = 0; x < n; ++x) out[x] = in[index[x]];
+        return;
+    }
+#if SCALE_AVX2
+    int x = g_wide ? FilterRowAvx2(in, index, xPairs_.data(), out, n) : 0;
+#else
+    int x = 0;
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        const int* i = index + x;
+        __m128i a = _mm_setr_epi32(static_cast<int>(in[i[0]]), static_cast<int>(in[i[1]]), static_cast<int>(in[i[2]]),
+                                   static_cast<int>(in[i[3]]));
+        __m128i b = _mm_setr_epi32(static_cast<int>(in[i[0] + 1]), static_cast<int>(in[i[1] + 1]),
+                                   static_cast<int>(in[i[2] + 1]), static_cast<int>(in[i[3] + 1]));
+        const __m128i* w = reinterpret_cast<const __m128i*>(xWeight_.data() + 4 * x);
+        const __m128i* iw = reinterpret_cast<const __m128i*>(xInverse_.data() + 4 * x);
+        __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_loadu_si128(w),
+                             _mm_loadu_si128(iw));
+        __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_loadu_si128(w + 1),
+                             _mm_loadu_si128(iw + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t a = in[index[x]], b = in[index[x] + 1], v = 0;
+        int weight = xWeight_[4 * x];
+        for (int s = 0; s < 32; s += 8)
+            v |= static_cast<uint32_t>(Lerp(a >> s & 0xFF, b >> s & 0xFF, weight)) << s;
+        out[x] = v;
+    }
+}
+
+void Scaler::MakeRow(const Image& image, int y, uint32_t* out)
+{
+    if (identityX_) {
+        ConvertRow(image, y, out);
+        return;
+    }
+    ConvertRow(image, y, converted_.data());
+    converted_[inWidth_] = converted_[inWidth_ - 1];
+    FilterRow(converted_.data(), out);
+}
+
+void Scaler::Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
+{
+    if (box.w <= 0 || box.h <= 0 || !Supported(image)) return;
+    Prepare(mode, image, box);
+    rshift_ = screen.rshift;
+    gshift_ = screen.gshift;
+    bshift_ = screen.bshift;
+    amask_ = screen.amask;
+    if (image.bytesPerPixel == 1)
+        for (int i = 0; i < 256; ++i) {
+            uint32_t rgb = image.palette[i];
+            palette_[i] = ToScreen(screen, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+        }
+    rowTag_[0] = rowTag_[1] = -1;  // the image may have changed since the last call
+
+    // The filtered row of source row y, from the two kept ones or made in the one not holding `keep`.
+    auto cached = [&](int y, int keep) -> const uint32_t* {
+        for (int slot = 0; slot < 2; ++slot)
+            if (rowTag_[slot] == y) return rows_[slot].data();
+        int slot = rowTag_[0] == keep ? 1 : 0;
+        MakeRow(image, y, rows_[slot].data());
+        rowTag_[slot] = y;
+        return rows_[slot].data();
+    };
+    // Each output row is finished in a row kept in cache, then streamed out to the screen.
+    for (int by = 0; by < box.h; ++by) {
+        auto* out = reinterpret_cast<uint32_t*>(screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch +
+                                                4 * static_cast<std::ptrdiff_t>(box.x));
+        const Tap& t = yTaps_[by];
+        if (t.weight == 0) {
+            StreamRow(cached(t.index, -1), out, box.w);
+        } else {
+            const uint32_t* top = cached(t.index, t.index + 1);
+            const uint32_t* bottom = cached(t.index + 1, t.index);
+            BlendRows(top, bottom, t.weight, blended_.data(), box.w);
+            StreamRow(blended_.data(), out, box.w);
+        }
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+}  // namespace platform_scale

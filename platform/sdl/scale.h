@@ -1,0 +1,102 @@
+// The present's scaler: where each scaling mode puts the image on the screen, and one pass
+// from an 8-, 16- or 32-bit image into a 32-bit screen format at the box's size. A plain
+// per-pixel reference routine stands beside the fast one; the two give the same bytes.
+#ifndef PLATFORM_SDL_SCALE_H
+#define PLATFORM_SDL_SCALE_H
+
+#include "common/settings.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform_scale {
+
+using platform_settings::Scale;
+
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Box& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+    bool operator!=(const Box& o) const { return !(*this == o); }
+};
+
+// Where the image goes in an area of areaWidth x areaHeight, centred: sharp, nearest and smooth
+// take the largest box of the image's aspect that fits; integer the largest whole multiple
+// (the letterbox when not even 1x fits); stretch the whole area.
+Box FitBox(Scale mode, int imageWidth, int imageHeight, int areaWidth, int areaHeight);
+
+// One output pixel along an axis: the source pixel `index`, blended with the next one by
+// weight / 2^kWeightBits (weight 0: `index` alone). A blend of a and b is
+// (a * (64 - weight) + b * weight + 32) >> 6 per 8-bit channel, across first, then down.
+constexpr int kWeightBits = 6;
+struct Tap {
+    int index = 0;
+    int weight = 0;
+};
+// The tap of output pixel `d` of `outLength` for a source of `inLength`: nearest and integer
+// take the pixel under the output pixel's centre; smooth is bilinear; sharp and stretch are
+// bilinear on the image first enlarged by the largest whole multiple that fits, so that
+// blends fall only on the edges between source pixels.
+Tap AxisTap(Scale mode, int inLength, int outLength, int d);
+
+// An image as it lies in memory. 16 and 32 bits: channel masks (alpha ignored; 16-bit
+// channels of 4 to 8 bits). 8 bits: `palette` of 256 colours as 0x00RRGGBB.
+struct Image {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+    int bytesPerPixel = 0;
+    uint32_t rmask = 0, gmask = 0, bmask = 0;
+    const uint32_t* palette = nullptr;
+};
+
+// A 32-bit screen with 8-bit channels at the given bit offsets; `amask` is set in every pixel
+// written (0 where the format has no alpha).
+struct Screen {
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+    int rshift = 16, gshift = 8, bshift = 0;
+    uint32_t amask = 0;
+};
+
+// True when the scaler takes this image's layout (else the caller converts another way).
+bool Supported(const Image& image);
+
+// Lets the fast routine use AVX2 where the processor has it (the default), or SSE2 only;
+// gives whether AVX2 is in use. For tests that compare the two.
+bool SetWideVectors(bool on);
+
+// The plain routine: each pixel of the box from its taps, one at a time.
+void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const Box& box);
+
+// The fast routine: the same bytes as ReferenceScale. Each source row is converted once into
+// the screen's format and filtered across into a row of the box's width; each output row is
+// one of those or a blend of two, finished in cache and streamed to the screen. The tables
+// and rows it keeps are reused, so once warm a call allocates nothing. SSE2 where the compiler targets it, AVX2 where the processor has it.
+class Scaler {
+public:
+    void Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+
+private:
+    void Prepare(platform_settings::Scale mode, const Image& image, const Box& box);
+    void ConvertRow(const Image& image, int y, uint32_t* out) const;
+    void FilterRow(const uint32_t* in, uint32_t* out) const;
+    void MakeRow(const Image& image, int y, uint32_t* out);
+
+    platform_settings::Scale mode_ = platform_settings::Scale::Sharp;
+    int inWidth_ = -1, inHeight_ = -1, outWidth_ = -1, outHeight_ = -1;
+    bool identityX_ = false, blendsX_ = false;
+    std::vector<int> xIndex_;
+    std::vector<uint16_t> xWeight_, xInverse_;  // per output pixel: weight, 64 - weight, in 4 lanes
+    std::vector<int8_t> xPairs_;                // per output pixel: (64 - weight, weight) 4 times
+    std::vector<Tap> yTaps_;
+    std::vector<uint32_t> converted_;  // one source row in the screen's format, plus its last pixel again
+    std::vector<uint32_t> rows_[2];    // filtered rows, tagged with their source row
+    std::vector<uint32_t> blended_;    // an output row blended from the two
+    int rowTag_[2] = {-1, -1};
+    uint32_t palette_[256] = {};
+    int rshift_ = 16, gshift_ = 8, bshift_ = 0;
+    uint32_t amask_ = 0;
+};
+
+}  // namespace platform_scale
+
+#endif
