@@ -106,6 +106,7 @@ bool HasAvx2()
 }
 bool g_wide = HasAvx2();
 
+// `out` aligned to 32 bytes: it is streamed to.
 __attribute__((target("avx2"))) int BlendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out,
                                                    int n)
 {
@@ -119,7 +120,7 @@ __attribute__((target("avx2"))) int BlendRowsAvx2(const uint32_t* top, const uin
         __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), pairs);
         lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), kWeightBits);
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), kWeightBits);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
     }
     return x;
 }
@@ -145,6 +146,30 @@ __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* in, const int*
             __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * half4)));
             r[half4] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
                                          kWeightBits);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
+    }
+    return x;
+}
+
+// The same where each four output pixels take their pairs from eight source pixels from
+// `base[block]` on: one load and one permutation (`perm`, 8 lanes a block) instead of four loads.
+__attribute__((target("avx2"))) int FilterRowNearAvx2(const uint32_t* in, const int* base, const int32_t* perm,
+                                                      const int8_t* pairs, uint32_t* out, int n)
+{
+    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2,
+                                                6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i half = _mm256_set1_epi16(kWhole / 2);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i r[2];
+        for (int q = 0; q < 2; ++q) {
+            const int block = x / 4 + q;
+            __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + base[block]));
+            p = _mm256_permutevar8x32_epi32(p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(perm + 8 * block)));
+            __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * q)));
+            r[q] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
+                                     kWeightBits);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
     }
@@ -188,13 +213,22 @@ void StreamRow(const uint32_t* in, uint32_t* out, int n)
     for (; x < n; ++x) out[x] = in[x];
 }
 
-// Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels.
+// Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels, streamed to `out`
+// (the screen) once it is aligned.
 void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out, int n)
 {
+    auto plain = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            uint32_t a = top[x], b = bottom[x], v = 0;
+            for (int s = 0; s < 32; s += 8)
+                v |= static_cast<uint32_t>(Lerp(a >> s & 0xFF, b >> s & 0xFF, weight)) << s;
+            out[x] = v;
+        }
+    };
+    int x = std::min(n, static_cast<int>((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / 4);
+    plain(0, x);
 #if SCALE_AVX2
-    int x = g_wide ? BlendRowsAvx2(top, bottom, weight, out, n) : 0;
-#else
-    int x = 0;
+    if (g_wide) x += BlendRowsAvx2(top + x, bottom + x, weight, out + x, n - x);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(weight)),
@@ -204,17 +238,11 @@ void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t
         __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x));
         __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w, iw);
         __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w, iw);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; x < n; ++x) {
-        uint32_t a = top[x], b = bottom[x], v = 0;
-        for (int s = 0; s < 32; s += 8)
-            v |= static_cast<uint32_t>(Lerp(a >> s & 0xFF, b >> s & 0xFF, weight)) << s;
-        out[x] = v;
-    }
+    plain(x, n);
 }
-
 
 }  // namespace
 
@@ -322,11 +350,25 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Bo
         identityX_ = identityX_ && t.index == x && t.weight == 0;
         blendsX_ = blendsX_ || t.weight != 0;
     }
+    // Blocks of four output pixels whose pairs lie within eight source pixels (all of them
+    // when enlarging).
+    const int blocks = outWidth_ / 4;
+    xBase_.resize(blocks);
+    xPerm_.resize(8 * static_cast<size_t>(blocks));
+    near_ = true;
+    for (int b = 0; b < blocks; ++b) {
+        const int* i = &xIndex_[4 * b];
+        xBase_[b] = i[0];
+        near_ = near_ && i[3] + 1 - i[0] <= 7;
+        for (int k = 0; k < 4; ++k) {
+            xPerm_[8 * b + 2 * k] = std::min(7, i[k] - i[0]);
+            xPerm_[8 * b + 2 * k + 1] = std::min(7, i[k] + 1 - i[0]);
+        }
+    }
     yTaps_.resize(outHeight_);
     for (int y = 0; y < outHeight_; ++y) yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
-    converted_.resize(inWidth_ + 1);
+    converted_.resize(inWidth_ + 8);  // the last pixel again, and room for an 8-pixel load from any pixel
     for (auto& row : rows_) row.resize(outWidth_);
-    blended_.resize(outWidth_);
 }
 
 void Scaler::ConvertRow(const Image& image, int y, uint32_t* out) const
@@ -405,7 +447,9 @@ void Scaler::FilterRow(const uint32_t* in, uint32_t* out) const
         return;
     }
 #if SCALE_AVX2
-    int x = g_wide ? FilterRowAvx2(in, index, xPairs_.data(), out, n) : 0;
+    int x = !g_wide ? 0
+            : near_ ? FilterRowNearAvx2(in, xBase_.data(), xPerm_.data(), xPairs_.data(), out, n)
+                    : FilterRowAvx2(in, index, xPairs_.data(), out, n);
 #else
     int x = 0;
 #endif
@@ -480,8 +524,7 @@ void Scaler::Scale(platform_settings::Scale mode, const Image& image, const Scre
         } else {
             const uint32_t* top = cached(t.index, t.index + 1);
             const uint32_t* bottom = cached(t.index + 1, t.index);
-            BlendRows(top, bottom, t.weight, blended_.data(), box.w);
-            StreamRow(blended_.data(), out, box.w);
+            BlendRows(top, bottom, t.weight, out, box.w);
         }
     }
 #if defined(__SSE2__)

@@ -87,10 +87,12 @@ private:
     std::vector<int> xIndex_;
     std::vector<uint16_t> xWeight_, xInverse_;  // per output pixel: weight, 64 - weight, in 4 lanes
     std::vector<int8_t> xPairs_;                // per output pixel: (64 - weight, weight) 4 times
+    std::vector<int> xBase_;                    // per 4 output pixels: their first source pixel
+    std::vector<int32_t> xPerm_;                // and where their pairs lie from there
+    bool near_ = false;                         // every 4 output pixels' pairs within 8 source pixels
     std::vector<Tap> yTaps_;
-    std::vector<uint32_t> converted_;  // one source row in the screen's format, plus its last pixel again
+    std::vector<uint32_t> converted_;  // one source row in the screen's format, its last pixel again, padding
     std::vector<uint32_t> rows_[2];    // filtered rows, tagged with their source row
-    std::vector<uint32_t> blended_;    // an output row blended from the two
     int rowTag_[2] = {-1, -1};
     uint32_t palette_[256] = {};
     int rshift_ = 16, gshift_ = 8, bshift_ = 0;
