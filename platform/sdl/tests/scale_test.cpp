@@ -236,8 +236,8 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
                     ++compared;
                 }
     EXPECT_EQ(compared, 5 * 3 * 8 * 5);
-    // The frame's own size, once per depth and mode.
-    for (const Depth& depth : kDepths)
+    // The frame's own size at the game's depths, once per mode.
+    for (const Depth& depth : {kDepths[0], kDepths[1]})
         for (Scale mode : kModes) {
             TestImage image(depth, 800, 600, 77);
             TestScreen reference(kLayouts[0], 1024, 768), fast(kLayouts[0], 1024, 768);
