@@ -70,6 +70,9 @@ POINT MapToMode(HWND hwnd, int x, int y);
 void WatchX11Window(HWND hwnd, SDL_Window* window);
 void NoteX11Event(const SDL_SysWMmsg* message);
 HWND TakeGoneX11Window();
+// 1 while a window manager runs on the window's X display, 0 while none does, -1 when the
+// window is not on X11.
+int X11WindowManagerRunning(SDL_Window* window);
 // Presentation (present_sdl.cpp): drops what is kept for a window's presents, so the next
 // one starts afresh (bars painted again); shows the last frame again after an expose;
 // forgets every window and the present count.

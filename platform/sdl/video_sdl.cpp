@@ -44,12 +44,33 @@ void SetDefaultHints()
 
 SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwnd); }
 
+// Borderless, placed and sized over the whole display the window is on. Without a window
+// manager this is full screen; with one it is what remains when the manager ignores the
+// full-screen request. Only what changes is set: SDL waits for a move or resize to be seen.
+void CoverDisplay(SdlWindow& window)
+{
+    int display = SDL_GetWindowDisplayIndex(window.sdl);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowBordered(window.sdl, SDL_FALSE);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowSize(window.sdl, &w, &h);
+    if (w != bounds.w || h != bounds.h) SDL_SetWindowSize(window.sdl, bounds.w, bounds.h);
+    SDL_GetWindowPosition(window.sdl, &x, &y);
+    if (x != bounds.x || y != bounds.y) SDL_SetWindowPosition(window.sdl, bounds.x, bounds.y);
+    SDL_RaiseWindow(window.sdl);
+}
+
 // Puts a display-mode window in full screen (the image scaled into a letterbox) or in a
-// window of exactly the mode's size.
+// window of exactly the mode's size. On X11 without a window manager nobody answers SDL's
+// full-screen request (SDL waits for the answer, and the window keeps its size): the window
+// covers the display itself there.
 void ApplyMode(SdlWindow& window, bool fullscreen)
 {
     if (fullscreen) {
-        SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        int manager = platform_video_glue::X11WindowManagerRunning(window.sdl);
+        if (manager >= 0) CoverDisplay(window);
+        if (manager != 0) SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window.sdl, 0);
         SDL_SetWindowBordered(window.sdl, SDL_TRUE);

@@ -1,6 +1,7 @@
-// X11 safety for the SDL glue: a window whose X window someone else destroys (xdotool
-// windowclose, a dying window manager) becomes a close request, and the errors of requests
-// naming dead windows are ignored instead of ending the process in Xlib's default handler.
+// X11 for the SDL glue: a window whose X window someone else destroys (xdotool windowclose, a
+// dying window manager) becomes a close request, and the errors of requests naming dead
+// windows are ignored instead of ending the process in Xlib's default handler; whether a
+// window manager runs.
 #include "sdl/glue.h"
 #include "sdl/sdl_internal.h"
 
@@ -21,6 +22,11 @@ struct XWindow {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+using InternAtom = Atom (*)(Display*, const char*, Bool);
+using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                  unsigned long*, unsigned long*, unsigned char**);
+using Free = int (*)(void*);
+using DefaultRoot = Window (*)(Display*);
 
 // Fixed storage: the error handler runs inside Xlib and may touch nothing else.
 constexpr size_t kMaxWindows = 64;
@@ -41,9 +47,59 @@ int OnXError(Display* display, XErrorEvent* error)
     return g_previous ? g_previous(display, error) : 0;
 }
 
+// Xlib, already loaded by SDL, reached the way SDL reaches it: the platform does not link it.
+void* Xlib()
+{
+    static void* xlib = SDL_LoadObject("libX11.so.6");
+    return xlib;
+}
+
+template <typename F>
+F XlibFunction(const char* name)
+{
+    return Xlib() ? reinterpret_cast<F>(SDL_LoadFunction(Xlib(), name)) : nullptr;
+}
+
+// The window a _NET_SUPPORTING_WM_CHECK property of `window` names, or 0.
+Window SupportingWmCheck(Display* display, Window window, Atom check)
+{
+    static auto get = XlibFunction<GetWindowProperty>("XGetWindowProperty");
+    static auto release = XlibFunction<Free>("XFree");
+    if (!get || !release) return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // XA_WINDOW is 33 in the X protocol.
+    if (get(display, window, check, 0, 1, False, 33, &type, &format, &count, &after, &data) != Success)
+        return 0;
+    Window named = 0;
+    if (data && type == 33 && format == 32 && count == 1) named = *reinterpret_cast<unsigned long*>(data);
+    if (data) release(data);
+    return named;
+}
+
 }  // namespace
 
 namespace platform_video_glue {
+
+int X11WindowManagerRunning(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    static auto intern = XlibFunction<InternAtom>("XInternAtom");
+    static auto root = XlibFunction<DefaultRoot>("XDefaultRootWindow");
+    if (!intern || !root) return -1;
+    Display* display = info.info.x11.display;
+    Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", False);
+    // A running manager's check window names itself; a dead one's property names a window
+    // that is gone (the BadWindow is ignored by OnXError).
+    Window wm = SupportingWmCheck(display, root(display), check);
+    return wm && SupportingWmCheck(display, wm, check) == wm ? 1 : 0;
+}
 
 void WatchX11Window(HWND hwnd, SDL_Window* window)
 {
@@ -53,9 +109,7 @@ void WatchX11Window(HWND hwnd, SDL_Window* window)
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     if (!g_installed) {
-        // Xlib is already loaded by SDL; its handler is reached the same way SDL reaches it.
-        void* xlib = SDL_LoadObject("libX11.so.6");
-        auto set = xlib ? reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(xlib, "XSetErrorHandler")) : nullptr;
+        auto set = XlibFunction<SetErrorHandler>("XSetErrorHandler");
         if (!set) return;
         g_previous = set(OnXError);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -1,0 +1,77 @@
+#!/bin/bash
+# Full screen without a window manager, on a private 1280x1024 X server: the 800x600 picture
+# fills a 1280x960 box at y 32 with black bars, at start and after Alt+Enter twice (checked
+# on a grab of the whole screen), and the program still ends with Escape and exit code 0.
+# Usage: fullscreen_box.sh PROGRAM
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+tools=$here/../../tools
+if [ -z "${FULLSCREEN_BOX_XVFB:-}" ]; then
+  FULLSCREEN_BOX_XVFB=1 XVFB_SCREEN=1280x1024x24 exec "$tools/with-xvfb.sh" "$0" "$@"
+fi
+program=$(realpath "$1")
+cd "$(dirname "$program")"
+grab=$(mktemp --suffix=.png)
+trap 'rm -f "$grab"' EXIT
+env -u GAMELAYER_WINDOWED SDL_AUDIODRIVER=dummy "$program" &
+pid=$!
+
+fail() {
+  echo "fullscreen_box.sh: $*" >&2
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  exit 1
+}
+
+# Polls until the grab shows the box (the first frames may still be on their way).
+box_shown() {  # what
+  local out
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before $1"
+    import -window root "$grab" 2>/dev/null
+    out=$(/usr/bin/python3 "$here/check_box.py" "$grab" 1280 960 0 32 2>&1) && { echo "$1: $out"; return 0; }
+    sleep 0.1
+  done
+  fail "$1: $out"
+}
+window_size() {
+  eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
+  echo "${WIDTH:-0}x${HEIGHT:-0}"
+}
+wait_size() {  # WxH
+  for _ in $(seq 1 100); do
+    [ "$(window_size)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "the window is $(window_size), expected $1"
+}
+
+window=""
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no visible window named game"
+box_shown "at start"
+wait_size 1280x1024
+
+xdotool key alt+Return
+wait_size 800x600
+xdotool key alt+Return
+wait_size 1280x1024
+box_shown "after Alt+Enter twice"
+
+xdotool keydown Escape
+sleep 0.2
+xdotool keyup Escape
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+wait "$pid"
+rc=$?
+[ "$rc" = 0 ] || { echo "fullscreen_box.sh: exit code $rc, expected 0" >&2; exit 1; }
+echo "fullscreen_box.sh: the box filled the screen at start and after Alt+Enter twice; exit code 0"
