@@ -1,10 +1,11 @@
-// libFuzzer target for the WAV reader: any bytes as a file, opened through the file mapping
-// and read back in pieces whose sizes the input chooses, with a rewind in between. The
-// sanitizers catch any read outside the mapping.
+// libFuzzer target for the WAV reader: any bytes as a file, opened through the file mapping,
+// its chunks found, and read back in pieces whose sizes the input chooses, with a rewind in
+// between. The format block and the data must lie inside the file.
 #include "sound/wave_file.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -13,7 +14,10 @@ namespace {
 
 const std::string& FilePath()
 {
-    static const std::string path = "/tmp/wave_file_fuzz_" + std::to_string(getpid()) + ".wav";
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/wave_file_fuzz." + std::to_string(getpid()) + ".wav";
+    }();
     return path;
 }
 
@@ -31,18 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (wave.GetFormat() || wave.GetSize()) __builtin_trap();  // a failed open leaves it closed
         return 0;
     }
+    // The format block, cbSize included, lies inside the file.
     const WAVEFORMATEX* format = wave.GetFormat();
     volatile unsigned sink = format->wFormatTag + format->nChannels + format->nSamplesPerSec + format->nBlockAlign +
-                             format->wBitsPerSample;
+                             format->wBitsPerSample + format->cbSize;
     (void)sink;
     DWORD total = wave.GetSize();
-    if (size < 44 || total > size - 44) __builtin_trap();  // the data lies inside the file
+    if (total > size) __builtin_trap();  // the data lies inside the file
 
     // Piece sizes from the first header bytes; each read may run past the end of the data.
     std::vector<uint8_t> out(4096);
     DWORD got = 0;
     for (size_t i = 0; i < 64; ++i) {
-        DWORD piece = 1 + (data[i % 44] * 31u + static_cast<DWORD>(i)) % static_cast<DWORD>(out.size());
+        DWORD piece = 1 + (data[i % size] * 31u + static_cast<DWORD>(i)) % static_cast<DWORD>(out.size());
         DWORD n = wave.Read(out.data(), piece);
         if (n > piece) __builtin_trap();
         got += n;

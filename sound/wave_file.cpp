@@ -5,18 +5,57 @@
 
 namespace {
 
-const DWORD FormatOffset = 20;
-const DWORD DataSizeOffset = 40;
-const DWORD DataOffset = 44;
+const DWORD ChunksOffset = 12;  // after "RIFF", the RIFF size and "WAVE"
+const DWORD ChunkHeader = 8;    // tag and size
+const DWORD FormatBytes = 16;   // WAVEFORMATEX up to wBitsPerSample
+const DWORD FormatExBytes = 18; // with cbSize, which DirectSound may read
+
+DWORD ReadDword(const BYTE* p)
+{
+    DWORD value;
+    std::memcpy(&value, p, sizeof(value));
+    return value;
+}
+
+struct Layout {
+    DWORD format;
+    DWORD data;
+    DWORD dataSize;
+};
+
+// Walks the chunks after the RIFF header for the first "fmt " chunk of at least 16 bytes and
+// the first "data" chunk, each chunk followed by its pad byte when its size is odd. A canonical
+// file is the case of a 16-byte fmt chunk at 12 and the data chunk at 36: format at 20, data
+// size at 40, samples from 44. The data size is cut to the bytes the file holds, so reads never
+// leave the mapping; the format block, with its cbSize, must lie inside the file.
+bool FindChunks(const BYTE* view, DWORD fileSize, Layout* layout)
+{
+    bool haveFormat = false, haveData = false;
+    unsigned long long offset = ChunksOffset;
+    while (offset + ChunkHeader <= fileSize && !(haveFormat && haveData)) {
+        const BYTE* chunk = view + offset;
+        const DWORD size = ReadDword(chunk + 4);
+        const unsigned long long body = offset + ChunkHeader;
+        if (!haveFormat && std::memcmp(chunk, "fmt ", 4) == 0 && size >= FormatBytes &&
+            body + FormatExBytes <= fileSize) {
+            layout->format = static_cast<DWORD>(body);
+            haveFormat = true;
+        } else if (!haveData && std::memcmp(chunk, "data", 4) == 0) {
+            layout->data = static_cast<DWORD>(body);
+            layout->dataSize = size <= fileSize - body ? size : static_cast<DWORD>(fileSize - body);
+            haveData = true;
+        }
+        offset = body + size + (size & 1);
+    }
+    return haveFormat && haveData;
+}
 
 }  // namespace
 
-WaveFile::WaveFile() : pView(nullptr), pFormat(nullptr), Position(0), DataSize(0) {}
+WaveFile::WaveFile() : pView(nullptr), pFormat(nullptr), Position(0), DataSize(0), DataStart(0) {}
 
 WaveFile::~WaveFile() { Close(); }
 
-// A file shorter than the 44-byte header is refused; a data size that reaches past the end of
-// the file is cut to the bytes the file holds, so reads never leave the mapping.
 bool WaveFile::Open(const char* name)
 {
     Close();
@@ -32,16 +71,16 @@ bool WaveFile::Open(const char* name)
     CloseHandle(mapping);
     if (!view)
         return false;
-    if (fileSize < DataOffset) {
+    Layout layout = {0, 0, 0};
+    if (!FindChunks(static_cast<const BYTE*>(view), fileSize, &layout)) {
         UnmapViewOfFile(view);
         return false;
     }
     pView = static_cast<const BYTE*>(view);
-    pFormat = reinterpret_cast<WAVEFORMATEX*>(const_cast<BYTE*>(pView + FormatOffset));
-    Position = DataOffset;
-    DWORD storedSize;
-    std::memcpy(&storedSize, pView + DataSizeOffset, sizeof(storedSize));
-    DataSize = storedSize <= fileSize - DataOffset ? storedSize : fileSize - DataOffset;
+    pFormat = reinterpret_cast<WAVEFORMATEX*>(const_cast<BYTE*>(pView + layout.format));
+    DataStart = layout.data;
+    Position = DataStart;
+    DataSize = layout.dataSize;
     return true;
 }
 
@@ -54,19 +93,20 @@ void WaveFile::Close()
     pFormat = nullptr;
     DataSize = 0;
     Position = 0;
+    DataStart = 0;
 }
 
 void WaveFile::Rewind()
 {
     if (pView)
-        Position = DataOffset;
+        Position = DataStart;
 }
 
 DWORD WaveFile::Read(void* destination, DWORD count)
 {
     if (!pView)
         return 0;
-    DWORD end = DataOffset + DataSize;
+    DWORD end = DataStart + DataSize;
     if (Position == end)
         return 0;
     DWORD remaining = end - Position;

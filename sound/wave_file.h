@@ -1,5 +1,7 @@
-// The WAV file reader: the sample data of a canonical 44-byte-header PCM WAV file, read
-// through a read-only mapping of the whole file, with silence after the end of the data.
+// The WAV file reader: the format block and sample data of a WAV file, read through a
+// read-only mapping of the whole file, with silence after the end of the data. A canonical
+// file has its format block at offset 20, its data size at 40 and its samples from 44; any
+// other layout is found by walking the file's chunks.
 #ifndef SOUND_WAVE_FILE_H
 #define SOUND_WAVE_FILE_H
 
@@ -14,7 +16,8 @@ public:
     WaveFile(const WaveFile&) = delete;
     WaveFile& operator=(const WaveFile&) = delete;
 
-    // True when the file is mapped; an open reader is closed first, a failure leaves it closed.
+    // True when the file is mapped and holds a fmt chunk of at least 16 bytes and a data chunk;
+    // an open reader is closed first, a failure leaves it closed.
     bool Open(const char* name);
     void Close();
     // Back to the first sample byte.
@@ -31,8 +34,9 @@ public:
 private:
     const BYTE* pView;
     WAVEFORMATEX* pFormat;
-    DWORD Position;
+    DWORD Position;   // offset in the view of the next byte Read copies
     DWORD DataSize;
+    DWORD DataStart;  // offset in the view of the first sample byte: 44 in a canonical file
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -50,6 +51,51 @@ inline std::vector<unsigned char> Make(const Format& f, const std::vector<unsign
     put(size, 4);
     out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+// Little-endian bytes of a 16- or 32-bit value.
+inline std::vector<unsigned char> Le(uint32_t value, int bytes)
+{
+    std::vector<unsigned char> out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    return out;
+}
+
+inline std::vector<unsigned char> Cat(std::initializer_list<std::vector<unsigned char>> parts)
+{
+    std::vector<unsigned char> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// A RIFF chunk: tag, size, body and, for an odd size, the pad byte unless `pad` is false.
+// `storedSize` replaces the size field.
+inline std::vector<unsigned char> Chunk(const char* tag, const std::vector<unsigned char>& body, bool pad = true,
+                                        int64_t storedSize = -1)
+{
+    std::vector<unsigned char> out(tag, tag + 4);
+    const std::vector<unsigned char> size =
+        Le(storedSize >= 0 ? static_cast<uint32_t>(storedSize) : static_cast<uint32_t>(body.size()), 4);
+    out.insert(out.end(), size.begin(), size.end());
+    out.insert(out.end(), body.begin(), body.end());
+    if (pad && body.size() % 2) out.push_back(0);
+    return out;
+}
+
+// "RIFF", its size, "WAVE" and the chunks.
+inline std::vector<unsigned char> Riff(std::initializer_list<std::vector<unsigned char>> chunks)
+{
+    std::vector<unsigned char> body = Cat(chunks);
+    return Cat({{'R', 'I', 'F', 'F'}, Le(static_cast<uint32_t>(body.size() + 4), 4), {'W', 'A', 'V', 'E'}, body});
+}
+
+// The body of a fmt chunk: the 16 bytes of the PCM format, then `extra` (cbSize and what
+// follows it, when the chunk is longer).
+inline std::vector<unsigned char> FormatBody(const Format& f, const std::vector<unsigned char>& extra = {})
+{
+    WORD align = static_cast<WORD>(f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8);
+    return Cat({Le(f.tag, 2), Le(f.channels, 2), Le(f.rate, 4), Le(f.rate * align, 4), Le(align, 2), Le(f.bits, 2),
+                extra});
 }
 
 // Little-endian bytes of 16-bit samples.

@@ -1,5 +1,6 @@
 // The WAV reader: reads with their silence fill, rewinding, closed readers, reopening, files
-// written by sox, and headers that are too short or claim more data than the file holds.
+// written by sox, the chunk layouts tools write, and bad files: too short, a fmt or data chunk
+// that cannot be found, a data size past the end of the file.
 #include "game/sound_wav.h"
 #include "sound/wave_file.h"
 #include "support/game_fixture.h"
@@ -121,15 +122,24 @@ TEST_F(WaveFileTest, ReopeningMapsTheOtherFile)
 
 TEST_F(WaveFileTest, ReadsFilesWrittenBySox)
 {
+    // sox writes a canonical file for 8 and 16 bits in one or two channels; for more bits or
+    // channels a 40-byte WAVE_FORMAT_EXTENSIBLE fmt chunk and a fact chunk before the data,
+    // for float samples an 18-byte fmt chunk and a fact chunk.
+    const WORD Pcm = 1, Float = 3, Extensible = 0xFFFE;
     const struct {
         const char* options;
+        WORD tag;
         WORD channels;
         DWORD rate;
         WORD bits;
     } cases[] = {
-        {"-r 8000 -c 1 -b 8 -e unsigned-integer", 1, 8000, 8},
-        {"-r 44100 -c 2 -b 16 -e signed-integer", 2, 44100, 16},
-        {"-r 22050 -c 1 -b 16 -e signed-integer", 1, 22050, 16},
+        {"-r 8000 -c 1 -b 8 -e unsigned-integer", Pcm, 1, 8000, 8},
+        {"-r 44100 -c 2 -b 16 -e signed-integer", Pcm, 2, 44100, 16},
+        {"-r 22050 -c 1 -b 16 -e signed-integer", Pcm, 1, 22050, 16},
+        {"-r 22050 -c 1 -b 24 -e signed-integer", Extensible, 1, 22050, 24},
+        {"-r 11025 -c 2 -b 32 -e signed-integer", Extensible, 2, 11025, 32},
+        {"-r 8000 -c 6 -b 16 -e signed-integer", Extensible, 6, 8000, 16},
+        {"-r 48000 -c 1 -b 32 -e floating-point", Float, 1, 48000, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
@@ -147,7 +157,7 @@ TEST_F(WaveFileTest, ReadsFilesWrittenBySox)
         ASSERT_TRUE(wave.Open("tone.wav"));
         const WAVEFORMATEX* format = wave.GetFormat();
         ASSERT_NE(format, nullptr);
-        EXPECT_EQ(format->wFormatTag, WAVE_FORMAT_PCM);
+        EXPECT_EQ(format->wFormatTag, c.tag);
         EXPECT_EQ(format->nChannels, c.channels);
         EXPECT_EQ(format->nSamplesPerSec, c.rate);
         EXPECT_EQ(format->wBitsPerSample, c.bits);
@@ -177,6 +187,112 @@ TEST_F(WaveFileTest, AFileShorterThanItsHeaderIsRefused)
     EXPECT_EQ(wave.GetSize(), 0u);
     EXPECT_EQ(wave.Read(&out, 1), 0u);
     EXPECT_EQ(out, 0x55);
+}
+
+// Files laid out as tools lay them out, and bad ones: each row is refused or gives the format
+// and the samples it names. A canonical file is read at offsets 20, 40 and 44 whatever its
+// RIFF and WAVE tags say; any other layout is found by its chunks, each odd one followed by
+// its pad byte.
+TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
+{
+    using sound_wav::Cat;
+    using sound_wav::Chunk;
+    using sound_wav::FormatBody;
+    using sound_wav::Le;
+    using sound_wav::Riff;
+    sound_wav::Format mono8;
+    mono8.bits = 8;
+    mono8.rate = 8000;
+    sound_wav::Format stereo16;
+    stereo16.channels = 2;
+    stereo16.rate = 44100;
+    const std::vector<unsigned char> mono8Body = FormatBody(mono8);
+    const std::vector<unsigned char> samples = Ramp(24);
+    const std::vector<unsigned char> odd = Ramp(21);
+    const std::vector<unsigned char> list = Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 5, 0, 0, 0, 't', 'o', 'o', 'l', 0, 0});
+    const std::vector<unsigned char> oddList = Chunk("LIST", {'I', 'N', 'F', 'O', 'x'});
+    std::vector<unsigned char> canonicalBadTags = sound_wav::Make(stereo16, samples);
+    std::memcpy(&canonicalBadTags[0], "JUNK", 4);
+    std::memcpy(&canonicalBadTags[8], "EVAW", 4);
+    const std::vector<unsigned char> extensible = Cat({Le(22, 2), Le(16, 2), Le(3, 4), Le(1, 2), std::vector<unsigned char>(14, 0xAA)});
+
+    const struct {
+        const char* name;
+        std::vector<unsigned char> file;
+        bool loads;
+        sound_wav::Format format;  // when it loads
+        std::vector<unsigned char> data;
+    } rows[] = {
+        {"canonical", sound_wav::Make(stereo16, samples), true, stereo16, samples},
+        {"canonical, RIFF and WAVE tags wrong", canonicalBadTags, true, stereo16, samples},
+        {"18-byte fmt chunk", Riff({Chunk("fmt ", FormatBody(mono8, Le(0, 2))), Chunk("data", samples)}), true, mono8, samples},
+        {"40-byte extensible fmt chunk, fact chunk",
+         Riff({Chunk("fmt ", FormatBody(stereo16, extensible)), Chunk("fact", Le(6, 4)), Chunk("data", samples)}), true,
+         stereo16, samples},
+        {"LIST chunk before the data", Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples)}), true, mono8,
+         samples},
+        {"odd LIST chunk and its pad byte before the data",
+         Riff({Chunk("fmt ", FormatBody(mono8)), oddList, Chunk("data", samples)}), true, mono8, samples},
+        {"LIST chunk before the fmt chunk", Riff({list, Chunk("fmt ", FormatBody(stereo16)), Chunk("data", samples)}),
+         true, stereo16, samples},
+        {"odd data chunk, its pad byte and a chunk after it",
+         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("data", odd), Chunk("cue ", Le(0, 4))}), true, mono8, odd},
+        {"data chunk before an 18-byte fmt chunk", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(0, 2)))}),
+         true, mono8, samples},
+        // The format block DirectSound is given has 18 bytes; its cbSize would lie past the end.
+        {"16-byte fmt chunk ending the file", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8))}), false, {},
+         {}},
+        {"odd 17-byte fmt chunk and its pad byte",
+         Riff({Chunk("fmt ", Cat({FormatBody(mono8), {0}})), Chunk("data", samples)}), true, mono8, samples},
+        {"data size past the end of the file, after a LIST chunk",
+         Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples, true, 5000)}), true, mono8, samples},
+        {"no fmt chunk", Riff({list, Chunk("data", samples)}), false, {}, {}},
+        {"no data chunk", Riff({Chunk("fmt ", FormatBody(mono8)), list}), false, {}, {}},
+        {"fmt chunk of 14 bytes, no sample width",
+         Riff({Chunk("fmt ", std::vector<unsigned char>(mono8Body.begin(), mono8Body.begin() + 14)),
+               Chunk("data", samples)}),
+         false, {}, {}},
+        {"tags in capitals", Riff({Chunk("FMT ", FormatBody(mono8)), Chunk("DATA", samples)}), false, {}, {}},
+        {"odd LIST chunk written without its pad byte",
+         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {'I', 'N', 'F', 'O', 'x'}, false), Chunk("data", samples)}),
+         false, {}, {}},
+        {"LIST chunk size reaching past the file", Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {}, true, 0xFFFFFFF0),
+                                                         Chunk("data", samples)}),
+         false, {}, {}},
+        {"fmt chunk cut by the end of the file", Cat({Riff({Chunk("data", samples)}), {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0}}),
+         false, {}, {}},
+        {"RIFF header only", Riff({}), false, {}, {}},
+        {"empty file", {}, false, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        sound_wav::Write("layout.wav", row.file);
+        WaveFile wave;
+        ASSERT_EQ(wave.Open("layout.wav"), row.loads);
+        if (!row.loads) {
+            EXPECT_EQ(wave.GetFormat(), nullptr);
+            EXPECT_EQ(wave.GetSize(), 0u);
+            unsigned char out = 0x55;
+            EXPECT_EQ(wave.Read(&out, 1), 0u);
+            EXPECT_EQ(out, 0x55);
+            continue;
+        }
+        const WAVEFORMATEX* format = wave.GetFormat();
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->wFormatTag, row.format.tag);
+        EXPECT_EQ(format->nChannels, row.format.channels);
+        EXPECT_EQ(format->nSamplesPerSec, row.format.rate);
+        EXPECT_EQ(format->wBitsPerSample, row.format.bits);
+        ASSERT_EQ(wave.GetSize(), row.data.size());
+        std::vector<unsigned char> out(row.data.size() + 3, 0x55);
+        EXPECT_EQ(wave.Read(out.data(), static_cast<DWORD>(out.size())), row.data.size());
+        const unsigned char silence = row.format.bits == 8 ? 0x80 : 0x00;
+        EXPECT_EQ(out, Cat({row.data, std::vector<unsigned char>(3, silence)}));
+        wave.Rewind();
+        unsigned char first = 0;
+        EXPECT_EQ(wave.Read(&first, 1), 1u);
+        EXPECT_EQ(first, row.data[0]) << "Rewind goes back to the first sample byte";
+    }
 }
 
 TEST_F(WaveFileTest, ADataSizePastTheEndOfTheFileIsCutToTheBytesThere)
