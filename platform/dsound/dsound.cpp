@@ -1,12 +1,12 @@
-// DirectSound on SDL2: DirectSoundCreate, the DirectSound object (cooperative level, buffer
-// creation) with the SDL audio device whose callback runs the mixer, and the test hook that
-// mixes on the caller's thread. Buffers are in dsound_buffer.cpp, the mixer in dsound_mixer.cpp.
+// DirectSound: DirectSoundCreate, the DirectSound object (cooperative level, buffer creation)
+// as a client of the SDL glue's audio device, whose callback runs the mixer, and the test hook
+// that mixes on the caller's thread. Buffers are in dsound_buffer.cpp, the mixer in
+// dsound_mixer.cpp, the audio device in ../sdl/audio_sdl.cpp.
 #include "dsound/dsound_internal.h"
 
 #include "testing.h"
 #include "common/hooks.h"
-
-#include <SDL.h>
+#include "sdl/glue.h"
 
 #include <algorithm>
 #include <new>
@@ -16,7 +16,9 @@ const GUID IID_IDirectSoundBuffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x
 
 namespace platform_dsound {
 
-
+static_assert(kDeviceRate == platform_audio_glue::kRate && kDeviceChannels == platform_audio_glue::kChannels &&
+                  kDeviceFrames == platform_audio_glue::kFrames,
+              "the mixer makes the device's sound");
 
 namespace {
 
@@ -39,43 +41,27 @@ void ResumeAllDevices()
 HRESULT Device::Create(Device** result)
 {
     *result = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return DSERR_NODRIVER;
     Device* device = new (std::nothrow) Device;
-    if (!device) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return DSERR_OUTOFMEMORY;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kDeviceRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = kDeviceChannels;
-    want.samples = kDeviceFrames;
-    want.callback = &Device::Callback;
-    want.userdata = device;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the hardware takes, the callback always
-    // gets the format above.
-    device->sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device->sdlDevice_ == 0) {
+    if (!device) return DSERR_OUTOFMEMORY;
+    device->audio_ = platform_audio_glue::OpenDevice(&Device::Callback, device);
+    if (device->audio_ == 0) {
         delete device;
         return DSERR_NODRIVER;
     }
     Devices().push_back(device);
-    SDL_PauseAudioDevice(device->sdlDevice_, 0);
     *result = device;
     return DS_OK;
 }
 
 Device::~Device()
 {
-    if (sdlDevice_ != 0) {
-        // Closing waits for the callback to finish; after it nothing mixes any more.
-        SDL_CloseAudioDevice(sdlDevice_);
+    if (audio_ != 0) {
+        // After this nothing mixes this object's buffers any more.
+        platform_audio_glue::CloseDevice(audio_);
         auto& devices = Devices();
         devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
     }
     for (Buffer* buffer : buffers_) buffer->Orphan();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** object)
@@ -103,8 +89,9 @@ HRESULT Device::SetCooperativeLevel(HWND, DWORD level)
 {
     HRESULT armed;
     if (Armed("IDirectSound::SetCooperativeLevel", &armed)) return armed;
-    // Every level mixes the same way here: the device's format is fixed.
-    if (level < DSSCL_NORMAL || level > DSSCL_WRITEPRIMARY) return DSERR_INVALIDPARAM;
+    // Every level mixes the same way here: the device's format is fixed. Like Windows'
+    // DirectSound (Wine's), values outside the four levels are taken too.
+    (void)level;
     return DS_OK;
 }
 
@@ -115,8 +102,10 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* res
     HRESULT armed;
     if (Armed("IDirectSound::CreateSoundBuffer", &armed)) return armed;
     if (outer) return DSERR_NOAGGREGATION;
-    // 36 is the record's size on 32-bit Windows, which callers may write as a number.
-    if (!desc || (desc->dwSize != 36 && desc->dwSize != sizeof(DSBUFFERDESC))) return DSERR_INVALIDPARAM;
+    // 36 is the record's size on 32-bit Windows, which callers may write as a number; 20 is
+    // DirectX 3's record, without the 3D algorithm.
+    if (!desc || (desc->dwSize != 20 && desc->dwSize != 36 && desc->dwSize != sizeof(DSBUFFERDESC)))
+        return DSERR_INVALIDPARAM;
     Buffer* buffer = nullptr;
     HRESULT hr = Buffer::Create(this, *desc, &buffer);
     if (hr != DS_OK) return hr;
@@ -124,9 +113,9 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* res
     return DS_OK;
 }
 
-void Device::LockAudio() { SDL_LockAudioDevice(sdlDevice_); }
+void Device::LockAudio() { platform_audio_glue::LockDevice(audio_); }
 
-void Device::UnlockAudio() { SDL_UnlockAudioDevice(sdlDevice_); }
+void Device::UnlockAudio() { platform_audio_glue::UnlockDevice(audio_); }
 
 void Device::Adopt(Buffer* buffer)
 {
@@ -142,11 +131,9 @@ void Device::Forget(Buffer* buffer)
     buffers_.erase(it);
 }
 
-void Device::Callback(void* device, uint8_t* stream, int bytes)
+void Device::Callback(void* device, int16_t* out, size_t frames)
 {
     auto* self = static_cast<Device*>(device);
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    size_t frames = static_cast<size_t>(bytes) / (kDeviceChannels * sizeof(int16_t));
     if (self->testMixing_) {
         std::fill(out, out + frames * kDeviceChannels, int16_t(0));
         return;
@@ -161,7 +148,7 @@ void Device::MixForTest(int16_t* out, size_t frames)
     AudioLock lock(this);
     if (!testMixing_) {
         testMixing_ = true;
-        SDL_PauseAudioDevice(sdlDevice_, 1);
+        platform_audio_glue::PauseDevice(audio_, true);
     }
     Mix(out, frames);
 }
@@ -171,7 +158,7 @@ void Device::ResumeDevice()
     AudioLock lock(this);
     if (!testMixing_) return;
     testMixing_ = false;
-    SDL_PauseAudioDevice(sdlDevice_, 0);
+    platform_audio_glue::PauseDevice(audio_, false);
 }
 
 }  // namespace platform_dsound
@@ -183,8 +170,9 @@ HRESULT WINAPI DirectSoundCreate(const GUID* deviceGuid, LPDIRECTSOUND* sound, L
     HRESULT armed;
     if (platform_dsound::Armed("DirectSoundCreate", &armed)) return armed;
     if (outer) return DSERR_NOAGGREGATION;
-    // Only the default playback device is offered.
-    if (deviceGuid) return DSERR_NODRIVER;
+    // Only the default playback device is offered; another is an invalid parameter, as in
+    // Windows' DirectSound (Wine's).
+    if (deviceGuid) return DSERR_INVALIDPARAM;
     platform_dsound::Device* device = nullptr;
     HRESULT hr = platform_dsound::Device::Create(&device);
     if (hr != DS_OK) return hr;

@@ -11,18 +11,52 @@ namespace platform_dsound {
 
 namespace {
 
-// Formats the mixer plays: 8- or 16-bit PCM, mono or stereo, DirectSound's frequency range.
-// Records that describe no PCM layout at all are invalid parameters; well-formed ones the
-// mixer does not play are bad formats.
+const WORD kFormatFloat = 3;          // WAVE_FORMAT_IEEE_FLOAT
+const WORD kFormatExtensible = 0xFFFE;  // WAVE_FORMAT_EXTENSIBLE
+
+// WAVEFORMATEXTENSIBLE's fields after the format block (cbSize 22 or more).
+#pragma pack(push, 1)
+struct ExtensibleTail {
+    WORD validBits;
+    DWORD channelMask;
+    GUID subFormat;
+};
+#pragma pack(pop)
+
+// KSDATAFORMAT_SUBTYPE_PCM and _IEEE_FLOAT: the format tag in Data1 of this GUID.
+bool IsSubtype(const GUID& guid, WORD tag)
+{
+    static const GUID base = {0x00000000, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    GUID expected = base;
+    expected.Data1 = tag;
+    return std::memcmp(&guid, &expected, sizeof(GUID)) == 0;
+}
+
+ExtensibleTail TailOf(const WAVEFORMATEX& format)
+{
+    ExtensibleTail tail;
+    std::memcpy(&tail, reinterpret_cast<const uint8_t*>(&format) + sizeof(WAVEFORMATEX), sizeof(tail));
+    return tail;
+}
+
+// The formats DirectSound takes, as Windows' DirectSound (Wine's) takes them: PCM and IEEE float
+// of any whole number of bytes per sample, any number of channels and any rate, and
+// WAVE_FORMAT_EXTENSIBLE holding one of those two. Records that describe no sample layout at
+// all are invalid parameters; other format tags are not supported.
 HRESULT CheckFormat(const WAVEFORMATEX& format)
 {
-    if (format.wFormatTag != WAVE_FORMAT_PCM) return DSERR_BADFORMAT;
+    const WORD tag = format.wFormatTag;
+    if (tag != WAVE_FORMAT_PCM && tag != kFormatFloat && tag != kFormatExtensible) return DSERR_UNSUPPORTED;
     if (format.nChannels == 0 || format.wBitsPerSample == 0 || format.wBitsPerSample % 8 != 0 ||
         format.nSamplesPerSec == 0 || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return DSERR_INVALIDPARAM;
-    if (format.nChannels > 2 || (format.wBitsPerSample != 8 && format.wBitsPerSample != 16) ||
-        format.nSamplesPerSec < DSBFREQUENCY_MIN || format.nSamplesPerSec > DSBFREQUENCY_MAX)
-        return DSERR_BADFORMAT;
+    if (tag == kFormatExtensible) {
+        if (format.cbSize < sizeof(ExtensibleTail)) return DSERR_INVALIDPARAM;
+        ExtensibleTail tail = TailOf(format);
+        if (tail.validBits > format.wBitsPerSample) return DSERR_INVALIDPARAM;
+        if (!IsSubtype(tail.subFormat, WAVE_FORMAT_PCM) && !IsSubtype(tail.subFormat, kFormatFloat))
+            return DSERR_INVALIDPARAM;
+    }
     return DS_OK;
 }
 
@@ -39,10 +73,13 @@ HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result
     if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
 
     // Zeroed pages come from the system as they are touched, so a buffer costs nothing before
-    // it is filled; only 8-bit silence needs writing.
+    // it is filled; only 8-bit PCM silence needs writing.
     auto* memory = static_cast<uint8_t*>(std::calloc(desc.dwBufferBytes, 1));
     if (!memory) return DSERR_OUTOFMEMORY;
-    if (desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, desc.dwBufferBytes);
+    const WORD tag = desc.lpwfxFormat->wFormatTag;
+    const bool pcm = tag == WAVE_FORMAT_PCM ||
+                     (tag == kFormatExtensible && IsSubtype(TailOf(*desc.lpwfxFormat).subFormat, WAVE_FORMAT_PCM));
+    if (pcm && desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, desc.dwBufferBytes);
     Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, *desc.lpwfxFormat, desc.dwBufferBytes);
     if (!buffer) {
         std::free(memory);
@@ -66,9 +103,30 @@ Buffer::Buffer(Device* device, DWORD flags, const WAVEFORMATEX& format, DWORD by
       originalFrequency_(format.nSamplesPerSec)
 {
     voice_.frames = bytes / format.nBlockAlign;
-    voice_.channels = format.nChannels;
-    voice_.bits = format.wBitsPerSample;
     voice_.step = StepOf(format.nSamplesPerSec);
+    DescribeSamples(format);
+}
+
+void Buffer::DescribeSamples(const WAVEFORMATEX& format)
+{
+    bool isFloat = format.wFormatTag == kFormatFloat;
+    uint32_t mask = 0;
+    if (format.wFormatTag == kFormatExtensible) {
+        ExtensibleTail tail = TailOf(format);
+        isFloat = IsSubtype(tail.subFormat, kFormatFloat);
+        mask = tail.channelMask;
+    }
+    const int bits = format.wBitsPerSample;
+    voice_.channels = format.nChannels;
+    voice_.bits = bits;
+    voice_.frameBytes = format.nBlockAlign;
+    if (isFloat) voice_.kind = bits == 32 ? SampleKind::Float32 : bits == 64 ? SampleKind::Float64 : SampleKind::Silent;
+    else voice_.kind = bits == 8 ? SampleKind::Pcm8 : bits == 16 ? SampleKind::Pcm16 : SampleKind::PcmWide;
+    const bool plain = (voice_.kind == SampleKind::Pcm8 || voice_.kind == SampleKind::Pcm16) && voice_.channels <= 2;
+    if (!plain) {
+        weights_ = DownmixWeights(voice_.channels, mask);
+        voice_.weights = weights_.data();
+    }
 }
 
 Buffer::~Buffer() { std::free(memory_); }
@@ -126,7 +184,7 @@ HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, L
         offset = static_cast<DWORD>(voice_.position >> 32) * blockAlign_;
     }
     if (flags & DSBLOCK_ENTIREBUFFER) bytes = bytes_;
-    if (offset >= bytes_ || bytes == 0 || bytes > bytes_) return DSERR_INVALIDPARAM;
+    if (offset >= bytes_ || bytes > bytes_) return DSERR_INVALIDPARAM;
     DWORD first = std::min(bytes, bytes_ - offset);
     DWORD second = bytes - first;
     *part1 = memory_ + offset;
@@ -136,13 +194,16 @@ HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, L
     return DS_OK;
 }
 
+// Only whether each part given lies inside the buffer is checked; the samples are already in
+// the memory the mixer reads.
 HRESULT Buffer::Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2)
 {
     if (!device_) return DSERR_INVALIDCALL;
-    auto* first = static_cast<uint8_t*>(part1);
-    if (!first || first < memory_ || first >= memory_ + bytes_ || bytes1 > bytes_ - (first - memory_))
-        return DSERR_INVALIDPARAM;
-    if (part2 ? part2 != memory_ || bytes2 > bytes_ : bytes2 != 0) return DSERR_INVALIDPARAM;
+    auto inside = [this](LPVOID part, DWORD bytes) {
+        auto* p = static_cast<uint8_t*>(part);
+        return !p || (p >= memory_ && p < memory_ + bytes_ && bytes <= bytes_ - static_cast<DWORD>(p - memory_));
+    };
+    if (!inside(part1, bytes1) || !inside(part2, bytes2)) return DSERR_INVALIDPARAM;
     return DS_OK;
 }
 
@@ -165,11 +226,12 @@ HRESULT Buffer::Stop()
     return DS_OK;
 }
 
-// Positions are bytes; a position inside a frame starts that frame.
+// Positions are bytes, taken modulo the buffer's size; a position inside a frame starts that
+// frame.
 HRESULT Buffer::SetCurrentPosition(DWORD position)
 {
     if (!device_) return DSERR_INVALIDCALL;
-    if (position >= bytes_) return DSERR_INVALIDPARAM;
+    position %= bytes_;
     AudioLock lock(device_);
     voice_.position = static_cast<uint64_t>(position / blockAlign_) << 32;
     return DS_OK;

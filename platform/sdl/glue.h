@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "user32/user32_internal.h"
 
 struct SDL_Surface;
@@ -84,5 +87,29 @@ void ResetScreen();
 void ResetEvents();
 
 }  // namespace platform_video_glue
+
+// The glue's side for DirectSound (audio_sdl.cpp): the default audio device, shared by every
+// client that opens it. Its sound is 44.1 kHz, interleaved stereo, 16-bit signed, left first.
+namespace platform_audio_glue {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kFrames = 1024;  // frames per callback: about 23 ms
+
+// Writes `frames` frames of a client's sound to `out`, on SDL's audio thread.
+using AudioCallback = void (*)(void* userdata, int16_t* out, size_t frames);
+
+// Starts the default device for a client whose callback gives its sound; the client's handle,
+// or 0 when there is no device.
+int OpenDevice(AudioCallback callback, void* userdata);
+// While the device is locked no callback runs.
+void LockDevice(int client);
+void UnlockDevice(int client);
+// A paused client's callback is not called.
+void PauseDevice(int client, bool paused);
+// Ends the client; the device closes with its last client, once no callback runs.
+void CloseDevice(int client);
+
+}  // namespace platform_audio_glue
 
 #endif

@@ -165,6 +165,44 @@ TEST_F(SoundBankTest, ASoundEndsByItselfWhileALoopingOnePlaysUntilStopped)
     EXPECT_FALSE(IsSoundPlaying(0)) << "started without DSBPLAY_LOOPING it plays once";
 }
 
+// Files as tools write them: sox's wide, float and many-channel files (an extensible or an
+// 18-byte fmt chunk and a fact chunk before the data), and a LIST chunk before the data. Each
+// loads with its samples, not its header bytes, and plays to its end.
+TEST_F(SoundBankTest, FilesAsToolsWriteThemLoadWithTheirSamplesAndPlay)
+{
+    const char* soxFormats[] = {"-b 24 -e signed-integer -c 1", "-b 32 -e signed-integer -c 2",
+                                "-b 32 -e floating-point -c 1", "-b 16 -e signed-integer -c 6"};
+    int number = 0;
+    for (const char* options : soxFormats) {
+        SCOPED_TRACE(options);
+        bool missing = false;
+        std::string why;
+        bool made = sound_wav::RunSox(std::string("-n -r 22050 ") + options + " data/tool.wav synth 0.05 sine 440 vol 0.5",
+                                      &missing, &why) &&
+                    sound_wav::RunSox("data/tool.wav -t raw data/tool.raw", &missing, &why);
+        if (missing) GTEST_SKIP() << why;
+        ASSERT_TRUE(made) << why;
+        const std::vector<unsigned char> raw = sound_wav::ReadAll("data/tool.raw");
+        ASSERT_EQ(AddSound("data\\tool.wav"), number);
+        EXPECT_EQ(BufferBytes(SoundBuffer[number], static_cast<DWORD>(raw.size())), raw);
+        StartSound(0, 0, number);
+        WaitForEnd(number, 50);
+        EXPECT_FALSE(IsSoundPlaying(number));
+        ++number;
+    }
+
+    sound_wav::Format format;
+    const std::vector<unsigned char> samples = sound_wav::Constant16(300, 1, 1234);
+    PutFile("data\\list.wav",
+            sound_wav::Riff({sound_wav::Chunk("fmt ", sound_wav::FormatBody(format, sound_wav::Le(0, 2))),
+                             sound_wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 3, 0, 0, 0, 'x', 'y', 0}),
+                             sound_wav::Chunk("data", samples)}));
+    ASSERT_EQ(AddSound("data\\list.wav"), number);
+    EXPECT_EQ(BufferBytes(SoundBuffer[number], static_cast<DWORD>(samples.size())), samples);
+    EXPECT_TRUE(BufferBytes(SoundBuffer[number], static_cast<DWORD>(samples.size()) + 1).empty())
+        << "the buffer holds the data chunk and nothing else";
+}
+
 TEST_F(SoundBankTest, SetSoundFrequencyChangesHowLongASoundLasts)
 {
     PutSound("data\\tone.wav", 8820, 22050);  // 400 ms at its own rate

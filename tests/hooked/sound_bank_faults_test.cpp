@@ -162,11 +162,9 @@ TEST_F(SoundFaultTest, FormatsDirectSoundRefusesAreFatalAtCreateSoundBuffer)
         {"zero channels", 1, 0, 22050, 16, 2, 100},
         {"zero block align", 1, 1, 22050, 16, 0, 100},
         {"ADPCM", 2, 1, 22050, 4, 256, 512},
-        {"IEEE float", 3, 1, 22050, 32, 4, 100},
         {"12-bit samples", 1, 1, 22050, 12, 2, 100},
-        {"24-bit samples", 1, 1, 22050, 24, 3, 99},
-        {"32-bit samples", 1, 1, 22050, 32, 4, 100},
-        {"three channels", 1, 3, 22050, 16, 6, 120},
+        {"24-bit samples in a wrong block align", 1, 1, 22050, 24, 4, 100},
+        {"three channels in a wrong block align", 1, 3, 22050, 16, 2, 120},
         {"zero rate", 1, 1, 0, 16, 2, 100},
         {"no samples", 1, 1, 22050, 16, 2, 0},
     };

@@ -42,10 +42,10 @@ inline std::string DsHr(HRESULT hr)
     return text;
 }
 
-inline WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits)
+inline WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits, WORD tag = WAVE_FORMAT_PCM)
 {
     WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.wFormatTag = tag;
     format.nChannels = channels;
     format.nSamplesPerSec = rate;
     format.wBitsPerSample = bits;
