@@ -88,7 +88,7 @@ HRESULT DirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callbac
 
 HRESULT DirectInput::CreateDeviceEx(REFGUID instance, REFIID iid, LPVOID* device, LPUNKNOWN outer)
 {
-    if (!device) return DIERR_INVALIDPARAM;
+    if (!device) return E_POINTER;
     *device = nullptr;
     HRESULT armed;
     if (Armed("IDirectInput7A::CreateDeviceEx", &armed)) return armed;
@@ -111,10 +111,11 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID instance, REFIID iid, LPVOID* device
 
 HRESULT WINAPI DirectInputCreateEx(HINSTANCE, DWORD version, REFIID iid, LPVOID* directInput, LPUNKNOWN outer)
 {
-    if (!directInput) return DIERR_INVALIDPARAM;
+    if (!directInput) return E_POINTER;
     *directInput = nullptr;
     HRESULT armed;
     if (platform_dinput::Armed("DirectInputCreateEx", &armed)) return armed;
+    // COM aggregates only through IUnknown; this object is never aggregated.
     if (outer) return DIERR_NOAGGREGATION;
     // DirectInput 7 is all there is: a program asking for a later one is told so.
     if (version > 0x0700) return DIERR_OLDDIRECTINPUTVERSION;

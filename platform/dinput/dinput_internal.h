@@ -1,37 +1,29 @@
-// Private declarations of the DirectInput library: the DirectInput object, joystick devices,
-// and the SDL joystick glue they read through (dinput_sdl.cpp).
+// Private declarations of the DirectInput library: the DirectInput object and joystick devices
+// on the SDL glue's joysticks.
 #ifndef PLATFORM_DINPUT_DINPUT_INTERNAL_H
 #define PLATFORM_DINPUT_DINPUT_INTERNAL_H
 
 #include <dinput.h>
 
 #include "common/hooks.h"
+#include "sdl/glue.h"
 
 #include <cstdint>
 #include <vector>
-
-struct _SDL_Joystick;
 
 namespace platform_dinput {
 
 using platform_hooks::Armed;  // true when a test armed the call to fail
 
-// ---- SDL joystick glue (dinput_sdl.cpp) ----
-// Starts SDL's joystick subsystem once, with background events on: the foreground rules are
-// applied here, not by SDL. False when SDL cannot start it.
-bool EnsureJoysticks();
-// Lets SDL read its joysticks and notice attached and detached ones.
-void UpdateJoysticks();
-// The attached joysticks in SDL's order, by SDL instance id.
-std::vector<int32_t> AttachedJoysticks();
-// The instance GUID DirectInput lists a joystick under, and back (-1 when none matches).
-GUID InstanceGuidOf(int32_t id);
-int32_t JoystickOfGuid(const GUID& guid);
-// Fills a device instance record for a joystick.
-void DescribeJoystick(int32_t id, DIDEVICEINSTANCEA* instance);
-// Opens a joystick for a device; null when it is no longer attached.
-_SDL_Joystick* OpenJoystick(int32_t id);
-void CloseJoystick(_SDL_Joystick* joystick);
+// The SDL joystick glue (../sdl/glue.h) these devices read through.
+using platform_joystick_glue::AttachedJoysticks;
+using platform_joystick_glue::CloseJoystick;
+using platform_joystick_glue::DescribeJoystick;
+using platform_joystick_glue::EnsureJoysticks;
+using platform_joystick_glue::InstanceGuidOf;
+using platform_joystick_glue::JoystickOfGuid;
+using platform_joystick_glue::OpenJoystick;
+using platform_joystick_glue::UpdateJoysticks;
 
 // ---- devices (dinput_device.cpp) ----
 class DirectInput;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "user32/user32_internal.h"
 
@@ -111,5 +112,28 @@ void PauseDevice(int client, bool paused);
 void CloseDevice(int client);
 
 }  // namespace platform_audio_glue
+
+// The glue's side for DirectInput (joystick_sdl.cpp): SDL's joysticks.
+struct _SDL_Joystick;
+struct DIDEVICEINSTANCEA;
+namespace platform_joystick_glue {
+
+// Starts SDL's joystick subsystem once, with background events on: the foreground rules are
+// applied by DirectInput, not by SDL. False when SDL cannot start it.
+bool EnsureJoysticks();
+// Lets SDL read its joysticks and notice attached and detached ones.
+void UpdateJoysticks();
+// The attached joysticks in SDL's order, by SDL instance id.
+std::vector<int32_t> AttachedJoysticks();
+// The instance GUID DirectInput lists a joystick under, and back (-1 when none matches).
+GUID InstanceGuidOf(int32_t id);
+int32_t JoystickOfGuid(const GUID& guid);
+// Fills a device instance record for a joystick.
+void DescribeJoystick(int32_t id, DIDEVICEINSTANCEA* instance);
+// Opens a joystick for a device; null when it is no longer attached.
+_SDL_Joystick* OpenJoystick(int32_t id);
+void CloseJoystick(_SDL_Joystick* joystick);
+
+}  // namespace platform_joystick_glue
 
 #endif

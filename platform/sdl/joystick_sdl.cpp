@@ -82,7 +82,7 @@ void ResetJoysticks()
 
 }  // namespace
 
-namespace platform_dinput {
+namespace platform_joystick_glue {
 
 bool EnsureJoysticks()
 {
@@ -160,13 +160,13 @@ _SDL_Joystick* OpenJoystick(int32_t id)
 
 void CloseJoystick(_SDL_Joystick* joystick) { SDL_JoystickClose(joystick); }
 
-}  // namespace platform_dinput
+}  // namespace platform_joystick_glue
 
 namespace platform_testing {
 
 int AttachJoystick(int axes, int buttons, int hats, const char* name)
 {
-    if (!platform_dinput::EnsureJoysticks()) return -1;
+    if (!platform_joystick_glue::EnsureJoysticks()) return -1;
     SDL_VirtualJoystickDesc desc;
     std::memset(&desc, 0, sizeof desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -213,7 +213,7 @@ void SetJoystickHat(int joystick, int hat, int position)
         SDL_JoystickSetVirtualHat(virt, hat, static_cast<Uint8>(position));
 }
 
-GUID JoystickInstanceGuid(int joystick) { return platform_dinput::InstanceGuidOf(joystick); }
+GUID JoystickInstanceGuid(int joystick) { return platform_joystick_glue::InstanceGuidOf(joystick); }
 
 void LoseJoystickInput()
 {

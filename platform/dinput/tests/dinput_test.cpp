@@ -1,5 +1,6 @@
-// The DirectInput object: creation, reference counts, enumeration of attached joysticks in
-// SDL's order with stable instance GUIDs, and device creation.
+// The DirectInput object with virtual joysticks: an injected failure of its creation, devices
+// holding their object, enumeration of attached joysticks in SDL's order with stable instance
+// GUIDs, and device creation. What needs no joystick is in ../conformance/, on both builds.
 #include "dinput_fixture.h"
 
 #include <cstring>
@@ -10,28 +11,8 @@ const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0
 
 using DirectInputObject = DirectInputTest;
 
-TEST_F(DirectInputObject, CreationRefusesWhatItCannotMake)
+TEST_F(DirectInputObject, AnInjectedFailureLeavesNoObject)
 {
-    IUnknown* outer = directInput;
-    const struct {
-        const char* name;
-        DWORD version;
-        const GUID* iid;
-        IUnknown* outer;
-        HRESULT result;
-    } cases[] = {
-        {"a newer DirectInput", 0x0800, &IID_IDirectInput7A, nullptr, DIERR_OLDDIRECTINPUTVERSION},
-        {"the device interface", DIRECTINPUT_VERSION, &IID_IDirectInputDevice7A, nullptr, DIERR_NOINTERFACE},
-        {"aggregation", DIRECTINPUT_VERSION, &IID_IDirectInput7A, outer, DIERR_NOAGGREGATION},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        LPVOID made = this;
-        EXPECT_DI(c.result, DirectInputCreateEx(instance, c.version, *c.iid, &made, c.outer));
-        EXPECT_EQ(made, nullptr) << "a failed creation clears the pointer";
-    }
-    EXPECT_DI(DIERR_INVALIDPARAM, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, nullptr, nullptr));
-
     platform_testing::FailCall("DirectInputCreateEx", DIERR_GENERIC);
     LPVOID made = this;
     EXPECT_DI(DIERR_GENERIC, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, nullptr));
