@@ -14,14 +14,14 @@ namespace {
 const WORD kFormatFloat = 3;          // WAVE_FORMAT_IEEE_FLOAT
 const WORD kFormatExtensible = 0xFFFE;  // WAVE_FORMAT_EXTENSIBLE
 
-// WAVEFORMATEXTENSIBLE's fields after the format block (cbSize 22 or more).
-#pragma pack(push, 1)
+// WAVEFORMATEXTENSIBLE's fields after the format block (cbSize 22 or more): the valid bits at
+// offset 18, the speaker mask at 20, the sample type's GUID at 24.
 struct ExtensibleTail {
     WORD validBits;
     DWORD channelMask;
     GUID subFormat;
 };
-#pragma pack(pop)
+constexpr WORD kExtensibleBytes = 22;
 
 // KSDATAFORMAT_SUBTYPE_PCM and _IEEE_FLOAT: the format tag in Data1 of this GUID.
 bool IsSubtype(const GUID& guid, WORD tag)
@@ -34,8 +34,11 @@ bool IsSubtype(const GUID& guid, WORD tag)
 
 ExtensibleTail TailOf(const WAVEFORMATEX& format)
 {
+    const auto* block = reinterpret_cast<const uint8_t*>(&format);
     ExtensibleTail tail;
-    std::memcpy(&tail, reinterpret_cast<const uint8_t*>(&format) + sizeof(WAVEFORMATEX), sizeof(tail));
+    std::memcpy(&tail.validBits, block + 18, sizeof(tail.validBits));
+    std::memcpy(&tail.channelMask, block + 20, sizeof(tail.channelMask));
+    std::memcpy(&tail.subFormat, block + 24, sizeof(tail.subFormat));
     return tail;
 }
 
@@ -51,7 +54,7 @@ HRESULT CheckFormat(const WAVEFORMATEX& format)
         format.nSamplesPerSec == 0 || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return DSERR_INVALIDPARAM;
     if (tag == kFormatExtensible) {
-        if (format.cbSize < sizeof(ExtensibleTail)) return DSERR_INVALIDPARAM;
+        if (format.cbSize < kExtensibleBytes) return DSERR_INVALIDPARAM;
         ExtensibleTail tail = TailOf(format);
         if (tail.validBits > format.wBitsPerSample) return DSERR_INVALIDPARAM;
         if (!IsSubtype(tail.subFormat, WAVE_FORMAT_PCM) && !IsSubtype(tail.subFormat, kFormatFloat))

@@ -279,10 +279,11 @@ TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
         }
         const WAVEFORMATEX* format = wave.GetFormat();
         ASSERT_NE(format, nullptr);
-        EXPECT_EQ(format->wFormatTag, row.format.tag);
-        EXPECT_EQ(format->nChannels, row.format.channels);
-        EXPECT_EQ(format->nSamplesPerSec, row.format.rate);
-        EXPECT_EQ(format->wBitsPerSample, row.format.bits);
+        // The block may lie at any offset in the file: its fields are read by value.
+        EXPECT_EQ(WORD(format->wFormatTag), row.format.tag);
+        EXPECT_EQ(WORD(format->nChannels), row.format.channels);
+        EXPECT_EQ(DWORD(format->nSamplesPerSec), row.format.rate);
+        EXPECT_EQ(WORD(format->wBitsPerSample), row.format.bits);
         ASSERT_EQ(wave.GetSize(), row.data.size());
         std::vector<unsigned char> out(row.data.size() + 3, 0x55);
         EXPECT_EQ(wave.Read(out.data(), static_cast<DWORD>(out.size())), row.data.size());

@@ -354,7 +354,7 @@ TEST_F(DirectSound, ANewBufferIsSilence)
         {Pcm(1, 44100, 32, kTagFloat), 0x00},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.format.wBitsPerSample);
+        SCOPED_TRACE(int(c.format.wBitsPerSample));
         LPDIRECTSOUNDBUFFER buffer = nullptr;
         ASSERT_EQ(DsHr(Create(&c.format, 96, &buffer)), "DS_OK");
         void* part1 = nullptr;
