@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the fuzz preset (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every fuzz target for the given time, all at once, each from its committed seed corpus
-# (fuzz/corpus/<target>/) into a working corpus under the output folder, which later runs
+# (fuzz/corpus/<target>/ or fuzz/corpus/<target>_fuzz/) into a working corpus under the output folder, which later runs
 # continue from. Prints the executions, the coverage reached and the edges covered in each
 # reader function. Exit code 1 when a target found a crash (its input is in the output folder).
 # Usage: tools/run-fuzz.sh [SECONDS]      (default 60 per target)
@@ -45,6 +45,9 @@ pids=""
 for t in $targets; do
   [ -x "$bin/${t}_fuzz" ] || { echo "run-fuzz.sh: no fuzz target $t" >&2; exit 2; }
   dir=$out/$t
+  seeds=$root/fuzz/corpus/$t
+  [ -d "$seeds" ] || seeds=$root/fuzz/corpus/${t}_fuzz
+  [ -d "$seeds" ] || { echo "run-fuzz.sh: no seed corpus for $t" >&2; exit 2; }
   mkdir -p "$dir/corpus"
   rm -f "$dir"/fuzz-*.log "$dir/run.log"
   n=$(jobs_for "$t")
@@ -53,7 +56,7 @@ for t in $targets; do
     cd "$dir"
     set -- -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 -artifact_prefix="$dir/"
     if [ "$n" -gt 1 ]; then set -- "$@" -jobs="$n" -workers="$n"; fi
-    exec "$bin/${t}_fuzz" "$@" "$dir/corpus" "$root/fuzz/corpus/$t" >"$dir/run.log" 2>&1
+    exec "$bin/${t}_fuzz" "$@" "$dir/corpus" "$seeds" >"$dir/run.log" 2>&1
   ) &
   pids="$pids $!"
 done
@@ -68,7 +71,9 @@ for t in $targets; do
   runs=$(cat "$dir/run.log" "$dir"/fuzz-*.log 2>/dev/null | sed -n 's/^stat::number_of_executed_units: *//p' |
          awk '{s += $1} END {print s + 0}')
   crashes=$(ls "$dir" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
-  "$bin/${t}_fuzz" -runs=0 -max_len=4096 -print_coverage=1 "$dir/corpus" "$root/fuzz/corpus/$t" \
+  seeds=$root/fuzz/corpus/$t
+  [ -d "$seeds" ] || seeds=$root/fuzz/corpus/${t}_fuzz
+  "$bin/${t}_fuzz" -runs=0 -max_len=4096 -print_coverage=1 "$dir/corpus" "$seeds" \
     >"$dir/coverage.log" 2>&1 || true
   cov=$(sed -n 's/.*INITED cov: \([0-9]*\) ft: \([0-9]*\).*/\1 \2/p' "$dir/coverage.log" | tail -1)
   printf '%-12s %14s %8s %8s  %s\n' "$t" "$runs" ${cov:-? ?} "$crashes"
@@ -81,7 +86,7 @@ for t in $targets; do
     bitmap) functions='LoadBitmapSurface|HoldsWhatTheHeaderDescribes|StretchDIBits' ;;
     palette) functions='CreateDirectDrawPalette' ;;
     bitmap_size) functions='ReadBitmapSize' ;;
-    wave_file) functions='WaveFile::' ;;
+    wave_file) functions='WaveFile::|FindChunks' ;;
     *) functions='.' ;;
   esac
   echo "  $t:"
