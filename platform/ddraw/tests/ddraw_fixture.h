@@ -1,233 +1,26 @@
-// Helpers of the DirectDraw tests: results by name, surface descriptions, pixels read and
-// written through locks, and a fixture with a shown window and a reset platform.
-#ifndef TESTS_PLATFORM_DDRAW_FIXTURE_H
-#define TESTS_PLATFORM_DDRAW_FIXTURE_H
+// Helpers of the Linux-only DirectDraw tests: those of the conformance suite, with a fixture
+// that also puts the platform back as a fresh process has it before and after each test.
+#ifndef PLATFORM_DDRAW_TESTS_DDRAW_FIXTURE_H
+#define PLATFORM_DDRAW_TESTS_DDRAW_FIXTURE_H
 
-#include <windows.h>
-#include <ddraw.h>
+#include "ddraw/conformance/ddraw_conformance.h"
 
 #include "testing.h"
 
-#include <gtest/gtest.h>
+using namespace ddraw_conformance;
 
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <string>
-#include <vector>
-
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const GUID kOtherIid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-// An HRESULT by name, so that a failure reads "expected DDERR_INVALIDRECT, got DD_OK".
-inline std::string Hr(HRESULT hr)
-{
-    static const struct {
-        HRESULT value;
-        const char* name;
-    } names[] = {
-        {DD_OK, "DD_OK"},
-        {DDERR_GENERIC, "DDERR_GENERIC"},
-        {DDERR_INVALIDPARAMS, "DDERR_INVALIDPARAMS"},
-        {DDERR_OUTOFMEMORY, "DDERR_OUTOFMEMORY"},
-        {DDERR_UNSUPPORTED, "DDERR_UNSUPPORTED"},
-        {DDERR_INVALIDMODE, "DDERR_INVALIDMODE"},
-        {DDERR_INVALIDOBJECT, "DDERR_INVALIDOBJECT"},
-        {DDERR_INVALIDPIXELFORMAT, "DDERR_INVALIDPIXELFORMAT"},
-        {DDERR_INVALIDRECT, "DDERR_INVALIDRECT"},
-        {DDERR_NOCOOPERATIVELEVELSET, "DDERR_NOCOOPERATIVELEVELSET"},
-        {DDERR_NOCOLORKEY, "DDERR_NOCOLORKEY"},
-        {DDERR_NOEXCLUSIVEMODE, "DDERR_NOEXCLUSIVEMODE"},
-        {DDERR_NOTFOUND, "DDERR_NOTFOUND"},
-        {DDERR_OUTOFVIDEOMEMORY, "DDERR_OUTOFVIDEOMEMORY"},
-        {DDERR_SURFACEBUSY, "DDERR_SURFACEBUSY"},
-        {DDERR_SURFACELOST, "DDERR_SURFACELOST"},
-        {DDERR_PRIMARYSURFACEALREADYEXISTS, "DDERR_PRIMARYSURFACEALREADYEXISTS"},
-        {DDERR_NOPALETTEATTACHED, "DDERR_NOPALETTEATTACHED"},
-        {DDERR_NOTLOCKED, "DDERR_NOTLOCKED"},
-        {DDERR_WRONGMODE, "DDERR_WRONGMODE"},
-        {DDERR_NODIRECTDRAWHW, "DDERR_NODIRECTDRAWHW"},
-        {E_NOINTERFACE, "E_NOINTERFACE"},
-    };
-    for (const auto& n : names)
-        if (n.value == hr) return n.name;
-    char text[16];
-    std::snprintf(text, sizeof text, "%#x", static_cast<unsigned>(hr));
-    return text;
-}
-
-#define EXPECT_HR(expected, got) EXPECT_EQ(Hr(expected), Hr(got))
-#define ASSERT_HR(expected, got) ASSERT_EQ(Hr(expected), Hr(got))
-
-inline ULONG RefCount(IUnknown* object)
-{
-    object->AddRef();
-    return object->Release();
-}
-
-// Releases what the test made and checks that it was the last reference.
-inline void ExpectLastRelease(IUnknown* object, const char* what)
-{
-    if (!object) return;
-    EXPECT_EQ(object->Release(), 0u) << what << " still referenced at the end";
-}
-
-inline uint32_t Mask(int bits) { return bits == 8 ? 0xFFu : bits == 16 ? 0xFFFFu : 0xFFFFFFFFu; }
-
-// A pattern that differs in every byte lane from pixel to pixel and from row to row.
-inline uint32_t Pattern(int x, int y, uint32_t seed)
-{
-    uint32_t v = (uint32_t(x) * 0x9E3779B1u) ^ (uint32_t(y) * 0x85EBCA77u) ^ seed;
-    return v ^ (v >> 13);
-}
-
-inline DDSURFACEDESC2 Desc()
-{
-    DDSURFACEDESC2 desc = {};
-    desc.dwSize = sizeof desc;
-    return desc;
-}
-
-inline DDSURFACEDESC2 OffscreenDesc(DWORD width, DWORD height, DWORD caps, int bits = 0)
-{
-    DDSURFACEDESC2 desc = Desc();
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
-    desc.ddsCaps.dwCaps = caps;
-    if (bits) {
-        desc.dwFlags |= DDSD_PIXELFORMAT;
-        desc.ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
-        desc.ddpfPixelFormat.dwRGBBitCount = DWORD(bits);
-        desc.ddpfPixelFormat.dwFlags = bits == 8 ? DDPF_PALETTEINDEXED8 | DDPF_RGB : DDPF_RGB;
-        if (bits == 16) {
-            desc.ddpfPixelFormat.dwRBitMask = 0xF800;
-            desc.ddpfPixelFormat.dwGBitMask = 0x07E0;
-            desc.ddpfPixelFormat.dwBBitMask = 0x001F;
-        } else if (bits == 32) {
-            desc.ddpfPixelFormat.dwRBitMask = 0xFF0000;
-            desc.ddpfPixelFormat.dwGBitMask = 0x00FF00;
-            desc.ddpfPixelFormat.dwBBitMask = 0x0000FF;
-        }
-    }
-    return desc;
-}
-
-inline DDSURFACEDESC2 PrimaryDesc()
-{
-    DDSURFACEDESC2 desc = Desc();
-    desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
-    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
-    desc.dwBackBufferCount = 1;
-    return desc;
-}
-
-constexpr DWORD kSystem = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-constexpr DWORD kVideo = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY;
-constexpr DWORD kAnyMemory = DDSCAPS_OFFSCREENPLAIN;
-constexpr int kModeWidth = 64;
-constexpr int kModeHeight = 48;
-
-// Every pixel of a surface, row by row, read through a lock.
-inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface)
-{
-    DDSURFACEDESC2 desc = Desc();
-    std::vector<uint32_t> pixels;
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
-        ADD_FAILURE() << "Lock for reading failed";
-        return pixels;
-    }
-    int bytes = int(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (DWORD y = 0; y < desc.dwHeight; ++y)
-        for (DWORD x = 0; x < desc.dwWidth; ++x) {
-            uint32_t v = 0;
-            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
-            pixels.push_back(v);
-        }
-    surface->Unlock(nullptr);
-    return pixels;
-}
-
-inline void WritePixels(IDirectDrawSurface7* surface, const std::function<uint32_t(int, int)>& value)
-{
-    DDSURFACEDESC2 desc = Desc();
-    ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
-    int bytes = int(desc.ddpfPixelFormat.dwRGBBitCount / 8);
-    for (DWORD y = 0; y < desc.dwHeight; ++y)
-        for (DWORD x = 0; x < desc.dwWidth; ++x) {
-            uint32_t v = value(int(x), int(y));
-            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v, bytes);
-        }
-    surface->Unlock(nullptr);
-}
-
-inline void PaintPattern(IDirectDrawSurface7* surface, int bits, uint32_t seed)
-{
-    WritePixels(surface, [=](int x, int y) { return Pattern(x, y, seed) & Mask(bits); });
-}
-
-inline DDBLTFX FillFx(DWORD colour)
-{
-    DDBLTFX fx = {};
-    fx.dwSize = sizeof fx;
-    fx.dwFillColor = colour;
-    return fx;
-}
-
-inline void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-class DirectDrawTest : public ::testing::Test {
+class DirectDrawTest : public DirectDrawConformance {
 protected:
     void SetUp() override
     {
         platform_testing::Reset();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ddraw_test";
-        RegisterClassA(&wc);
-        window_ = CreateWindowExA(0, "ddraw_test", "ddraw_test", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
-        ASSERT_NE(window_, nullptr);
-        ShowWindow(window_, SW_SHOWNORMAL);
-        Pump();
+        DirectDrawConformance::SetUp();
     }
-
     void TearDown() override
     {
-        DestroyWindow(window_);
-        Pump();
-        UnregisterClassA("ddraw_test", GetModuleHandleA(nullptr));
+        DirectDrawConformance::TearDown();
         platform_testing::Reset();
     }
-
-    // A DirectDraw object, exclusive on the test window, in a small mode of the given depth.
-    IDirectDraw7* Open(int bits)
-    {
-        IDirectDraw7* dd = nullptr;
-        EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
-        if (!dd) return nullptr;
-        EXPECT_HR(DD_OK, dd->SetCooperativeLevel(window_, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
-        EXPECT_HR(DD_OK, dd->SetDisplayMode(kModeWidth, kModeHeight, DWORD(bits), 0, 0));
-        return dd;
-    }
-
-    static IDirectDrawSurface7* Make(IDirectDraw7* dd, DDSURFACEDESC2 desc)
-    {
-        IDirectDrawSurface7* surface = nullptr;
-        EXPECT_HR(DD_OK, dd->CreateSurface(&desc, &surface, nullptr));
-        return surface;
-    }
-
-    HWND window_ = nullptr;
 };
 
 #endif
