@@ -91,6 +91,6 @@ for t in $targets; do
   esac
   echo "  $t:"
   grep -E '^(UN)?COVERED_FUNC' "$out/$t/coverage.log" 2>/dev/null | grep -E "$functions" |
-    sed -n 's/^[A-Z_]*: hits: [0-9]* edges: \([0-9]*\/[0-9]*\) \([^(]*\).*/    \1  \2/p' | sort -u -k2
+    sed 's/(anonymous namespace):://g' | sed -n 's/^[A-Z_]*: hits: [0-9]* edges: \([0-9]*\/[0-9]*\) \([^(]*\).*/    \1  \2/p' | sort -u -k2
 done
 exit $status
