@@ -68,8 +68,10 @@ echo
 printf '%-12s %14s %8s %8s  %s\n' target executions cov ft crashes
 for t in $targets; do
   dir=$out/$t
-  runs=$(cat "$dir/run.log" "$dir"/fuzz-*.log 2>/dev/null | sed -n 's/^stat::number_of_executed_units: *//p' |
-         awk '{s += $1} END {print s + 0}')
+  # With several workers run.log repeats their logs: count those alone.
+  logs=$dir/run.log
+  if ls "$dir"/fuzz-*.log >/dev/null 2>&1; then logs=$(ls "$dir"/fuzz-*.log); fi
+  runs=$(cat $logs | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
   crashes=$(ls "$dir" | grep -c -E '^(crash|leak|timeout|oom)-' || true)
   seeds=$root/fuzz/corpus/$t
   [ -d "$seeds" ] || seeds=$root/fuzz/corpus/${t}_fuzz
@@ -87,7 +89,7 @@ for t in $targets; do
     palette) functions='CreateDirectDrawPalette' ;;
     bitmap_size) functions='ReadBitmapSize' ;;
     wave_file) functions='WaveFile::|FindChunks' ;;
-    *) functions='.' ;;
+    *) functions="^COVERED_FUNC.* $root/(app|display|input|sound|platform)/" ;;  # the layer's and platform's own
   esac
   echo "  $t:"
   grep -E '^(UN)?COVERED_FUNC' "$out/$t/coverage.log" 2>/dev/null | grep -E "$functions" |
