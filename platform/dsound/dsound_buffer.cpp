@@ -63,7 +63,10 @@ HRESULT CheckFormat(const WAVEFORMATEX& format)
     return DS_OK;
 }
 
-constexpr DWORD kUnsupportedFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
+// A 3D buffer plays as a plain one: nothing here positions sound, and no 3D interface is
+// offered. The primary buffer is not offered: the device's format is fixed and only the mixer
+// writes to the device.
+constexpr DWORD kUnsupportedFlags = DSBCAPS_PRIMARYBUFFER;
 
 }  // namespace
 

@@ -319,27 +319,25 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
 
 TEST_F(DirectSound, PrimaryAnd3DBuffers)
 {
+    // A 3D buffer, mono or stereo, is made and plays as any other.
     const WAVEFORMATEX mono16 = Pcm(1, 22050, 16);
     const WAVEFORMATEX stereo16 = Pcm(2, 22050, 16);
-    const struct {
-        const char* what;
-        DWORD flags;
-        DWORD bytes;
-        const WAVEFORMATEX* format;
-    } cases[] = {
-        {"the primary buffer", DSBCAPS_PRIMARYBUFFER, 0, nullptr},
-        {"a mono 3D buffer", DSBCAPS_STATIC | DSBCAPS_CTRL3D, 200, &mono16},
-        {"a stereo 3D buffer", DSBCAPS_STATIC | DSBCAPS_CTRL3D, 200, &stereo16},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const WAVEFORMATEX* format : {&mono16, &stereo16}) {
+        SCOPED_TRACE(format->nChannels);
         LPDIRECTSOUNDBUFFER buffer = nullptr;
-        KNOWN_DIFFERENCE_LINUX("no primary or 3D buffers here (DSERR_UNSUPPORTED): the device's format is fixed and nothing is positioned in 3D")
-        {
-            EXPECT_EQ(DsHr(Create(c.format, c.bytes, &buffer, c.flags)), "DS_OK");
-        }
-        if (buffer) buffer->Release();
+        ASSERT_EQ(DsHr(Create(format, 2000, &buffer, DSBCAPS_STATIC | DSBCAPS_CTRL3D)), "DS_OK");
+        EXPECT_EQ(DsHr(buffer->Play(0, 0, 0)), "DS_OK");
+        EXPECT_TRUE(WaitForStop(buffer, 5000));
+        buffer->Release();
     }
+
+    LPDIRECTSOUNDBUFFER primary = nullptr;
+    KNOWN_DIFFERENCE_LINUX("no primary buffer here (DSERR_UNSUPPORTED): the device's format is fixed and the "
+                           "platform never writes to the device but through its mixer")
+    {
+        EXPECT_EQ(DsHr(Create(nullptr, 0, &primary, DSBCAPS_PRIMARYBUFFER)), "DS_OK");
+    }
+    if (primary) primary->Release();
 }
 
 TEST_F(DirectSound, ANewBufferIsSilence)
