@@ -108,6 +108,19 @@ TEST_F(DirectInput, EnumerationChecksItsArguments)
               "DI_OK");
 }
 
+TEST_F(DirectInput, ListsTheSystemMouseAndKeyboard)
+{
+    int mice = 0, keyboards = 0;
+    ASSERT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_MOUSE, Count, &mice, DIEDFL_ATTACHEDONLY)), "DI_OK");
+    ASSERT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_KEYBOARD, Count, &keyboards, DIEDFL_ATTACHEDONLY)), "DI_OK");
+    KNOWN_DIFFERENCE_LINUX("only joysticks are DirectInput devices here: the game layer reads the mouse and the "
+                           "keyboard through window messages and GetAsyncKeyState")
+    {
+        EXPECT_GE(mice, 1);
+        EXPECT_GE(keyboards, 1);
+    }
+}
+
 TEST_F(DirectInput, CreatesNoDeviceForAnUnknownInstance)
 {
     const GUID unknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
