@@ -29,6 +29,8 @@ void Reset();
 // Joystick: "DirectInputCreateEx", "IDirectInput7A::EnumDevices", "IDirectInput7A::CreateDeviceEx",
 // and "IDirectInputDevice7A::" with SetCooperativeLevel, SetDataFormat, SetProperty, Acquire,
 // Poll, GetDeviceState.
+// The present's GPU path (which then falls back to software): "SDL_CreateRenderer",
+// "SDL_CreateTexture", "SDL_UpdateTexture", "SDL_RenderCopy", "SDL_RenderPresent".
 // For a Win32 function `result` becomes the thread's last error code.
 void FailCall(const char* name, long result, int skip = 0);
 

@@ -83,6 +83,12 @@ int X11WindowManagerRunning(SDL_Window* window);
 void ForgetPresent(SDL_Window* window);
 void ShowLastFrame(SDL_Window* window);
 void ResetPresent();
+// True where new windows should be OpenGL windows, as the GPU path may use them.
+bool WantsGlWindow();
+// For tests: whether the window presents through the GPU path, and the whole picture it
+// shows as 0x00RRGGBB (read back from the renderer or the window surface).
+bool GpuPresenting(HWND hwnd);
+bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height);
 // Back to a fresh process's state, after the windows are gone.
 void ResetScreen();
 void ResetEvents();

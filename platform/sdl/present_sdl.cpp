@@ -4,6 +4,8 @@
 #include "sdl/sdl_internal.h"
 
 #include "common/settings.h"
+#include "sdl/present_gpu.h"
+#include "sdl/present_sdl.h"
 #include "sdl/scale.h"
 
 #include "testing.h"
@@ -12,7 +14,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -27,7 +32,25 @@ struct PresentState {
     platform_scale::Box lastBox;
     platform_scale::Scaler scaler;
     uint32_t palette[256] = {};
+    bool pathChosen = false;
+    platform_present_gpu::Gpu* gpu = nullptr;  // the GPU path, while it works
 };
+
+void Release(PresentState& state)
+{
+    SDL_FreeSurface(state.converted);
+    platform_present_gpu::Close(state.gpu);
+    state.converted = nullptr;
+    state.gpu = nullptr;
+}
+
+// Leaves the GPU path for the software one, saying why on one line.
+void FallBack(PresentState& state, const std::string& why)
+{
+    std::fprintf(stderr, "platform: GPU presentation failed (%s); presenting in software\n", why.c_str());
+    platform_present_gpu::Close(state.gpu);
+    state.gpu = nullptr;
+}
 
 std::unordered_map<SDL_Window*, PresentState> g_states;
 int g_presentCount = 0;
@@ -39,29 +62,6 @@ SdlWindow* CurrentLiveWindow() { return platform_video_glue::CurrentSdlWindow();
 platform_scale::Box ModeBox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
     return platform_scale::FitBox(platform_settings::Current().scale, imageWidth, imageHeight, areaWidth, areaHeight);
-}
-
-// The scaler's view of an image, or false where it does not take the image's layout.
-bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image* out)
-{
-    const SDL_PixelFormat* f = image->format;
-    out->pixels = static_cast<const uint8_t*>(image->pixels);
-    out->width = image->w;
-    out->height = image->h;
-    out->pitch = image->pitch;
-    out->bytesPerPixel = f->BytesPerPixel;
-    out->rmask = f->Rmask;
-    out->gmask = f->Gmask;
-    out->bmask = f->Bmask;
-    out->palette = nullptr;
-    if (f->BytesPerPixel == 1) {
-        if (!f->palette) return false;
-        const SDL_Color* colors = f->palette->colors;
-        for (int i = 0; i < 256; ++i)
-            palette[i] = i < f->palette->ncolors ? static_cast<uint32_t>(colors[i].r) << 16 | colors[i].g << 8 | colors[i].b : 0;
-        out->palette = palette;
-    }
-    return platform_scale::Supported(*out);
 }
 
 // The scaler's view of a window surface: 32 bits, 8-bit colour channels; else false.
@@ -99,19 +99,50 @@ int PlainBlit(SDL_Surface* image, SDL_Surface* target, SDL_Rect* where)
 
 }  // namespace
 
+namespace platform_present {
+
+// The scaler's view of an image, or false where it does not take the image's layout.
+bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image* out)
+{
+    const SDL_PixelFormat* f = image->format;
+    out->pixels = static_cast<const uint8_t*>(image->pixels);
+    out->width = image->w;
+    out->height = image->h;
+    out->pitch = image->pitch;
+    out->bytesPerPixel = f->BytesPerPixel;
+    out->rmask = f->Rmask;
+    out->gmask = f->Gmask;
+    out->bmask = f->Bmask;
+    out->palette = nullptr;
+    if (f->BytesPerPixel == 1) {
+        if (!f->palette) return false;
+        const SDL_Color* colors = f->palette->colors;
+        for (int i = 0; i < 256; ++i)
+            palette[i] = i < f->palette->ncolors ? static_cast<uint32_t>(colors[i].r) << 16 | colors[i].g << 8 | colors[i].b : 0;
+        out->palette = palette;
+    }
+    return platform_scale::Supported(*out);
+}
+
+}  // namespace platform_present
+
 namespace platform_video_glue {
 
 void ForgetPresent(SDL_Window* window)
 {
     auto found = g_states.find(window);
     if (found == g_states.end()) return;
-    SDL_FreeSurface(found->second.converted);
+    Release(found->second);
     g_states.erase(found);
 }
 
 void ShowLastFrame(SDL_Window* window)
 {
     auto found = g_states.find(window);
+    if (found != g_states.end() && found->second.gpu) {
+        platform_present_gpu::ShowAgain(found->second.gpu);
+        return;
+    }
     if (found != g_states.end() && found->second.lastTarget &&
         SDL_GetWindowSurface(window) == found->second.lastTarget)
         SDL_UpdateWindowSurface(window);
@@ -119,10 +150,41 @@ void ShowLastFrame(SDL_Window* window)
 
 void ResetPresent()
 {
-    for (auto& [window, state] : g_states) SDL_FreeSurface(state.converted);
+    for (auto& [window, state] : g_states) Release(state);
     g_states.clear();
     g_presentCount = 0;
 }
+
+bool GpuPresenting(HWND hwnd)
+{
+    SdlWindow* window = LiveWindow(hwnd);
+    auto found = window ? g_states.find(window->sdl) : g_states.end();
+    return found != g_states.end() && found->second.gpu;
+}
+
+bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height)
+{
+    SdlWindow* window = LiveWindow(hwnd);
+    if (!window) return false;
+    auto found = g_states.find(window->sdl);
+    if (found != g_states.end() && found->second.gpu) {
+        platform_present_gpu::OutputSize(found->second.gpu, width, height);
+        rgb->resize(static_cast<size_t>(*width) * *height);
+        return platform_present_gpu::ReadBack(found->second.gpu, 0, 0, *width, *height, rgb->data());
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+    if (!surface) return false;
+    *width = surface->w;
+    *height = surface->h;
+    rgb->resize(static_cast<size_t>(*width) * *height);
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGB888, rgb->data(), surface->w * 4) != 0)
+        return false;
+    for (uint32_t& p : *rgb) p &= 0xFFFFFF;
+    return true;
+}
+
+bool WantsGlWindow() { return platform_present_gpu::WantsGlWindow(); }
 
 POINT MapToMode(HWND hwnd, int x, int y)
 {
@@ -150,10 +212,24 @@ void Present(HWND hwnd, SDL_Surface* image)
 {
     SdlWindow* window = LiveWindow(hwnd);
     if (!window || !image || platform_video::IsMinimized(hwnd) || window->gone) return;
-    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
-    if (!target) return;
     PresentState& state = g_states[window->sdl];
     const platform_settings::Scale mode = platform_settings::Current().scale;
+    if (!state.pathChosen) {
+        state.pathChosen = true;
+        std::string why;
+        state.gpu = platform_present_gpu::Open(window->sdl, &why);
+        if (!state.gpu && !why.empty()) FallBack(state, why);
+    }
+    if (state.gpu) {
+        std::string why;
+        if (platform_present_gpu::Present(state.gpu, image, mode, &why)) {
+            ++g_presentCount;
+            return;
+        }
+        FallBack(state, why);
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
+    if (!target) return;
     platform_scale::Box box = platform_scale::FitBox(mode, image->w, image->h, target->w, target->h);
     bool fresh = target != state.lastTarget || target->w != state.lastTargetWidth ||
                  target->h != state.lastTargetHeight || box != state.lastBox;
@@ -168,7 +244,7 @@ void Present(HWND hwnd, SDL_Surface* image)
     platform_scale::Screen screen;
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    bool scaled = DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
+    bool scaled = platform_present::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
     if (scaled) state.scaler.Scale(mode, source, screen, box);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
@@ -208,6 +284,14 @@ DWORD PresentedPixel(int x, int y)
 {
     SdlWindow* window = CurrentLiveWindow();
     if (!window) return 0;
+    auto found = g_states.find(window->sdl);
+    if (found != g_states.end() && found->second.gpu) {
+        uint32_t rgb = 0;
+        int width = 0, height = 0;
+        platform_present_gpu::OutputSize(found->second.gpu, &width, &height);
+        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return platform_present_gpu::ReadBack(found->second.gpu, x, y, 1, 1, &rgb) ? rgb : 0;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);

@@ -154,9 +154,14 @@ bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     bool placed = x != INT32_MIN;
-    SDL_Window* sdl = SDL_CreateWindow(titleUtf8, placed ? x : SDL_WINDOWPOS_UNDEFINED,
-                                       placed ? y : SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1,
-                                       height > 0 ? height : 1, flags);
+    auto create = [&](Uint32 with) {
+        return SDL_CreateWindow(titleUtf8, placed ? x : SDL_WINDOWPOS_UNDEFINED, placed ? y : SDL_WINDOWPOS_UNDEFINED,
+                                width > 0 ? width : 1, height > 0 ? height : 1, flags | with);
+    };
+    // An OpenGL window where the GPU path may present, so that its renderer needs no new
+    // window; a plain one where the driver has no OpenGL.
+    SDL_Window* sdl = WantsGlWindow() ? create(SDL_WINDOW_OPENGL) : nullptr;
+    if (!sdl) sdl = create(0);
     if (!sdl) {
         std::fprintf(stderr, "platform: cannot create a window: %s\n", SDL_GetError());
         return false;
