@@ -3,13 +3,17 @@
 # second and start to first frame of the Linux build (in an unscaled window) and of the Windows
 # build under Wine, and their ratios. Uses the capture program of each build (tests/capture),
 # which starts up as WinMain does and prints wall-clock times.
-# Usage: tools/bench-programs.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR [FRAMES [STARTS]]
+# Usage: tools/bench-programs.sh [--fullscreen] NATIVE_BUILD_DIR WINDOWS_BUILD_DIR [FRAMES [STARTS]]
+#   --fullscreen  the Linux build in full screen (scaled to the X screen) instead of a window
 #   FRAMES  frames per rate measurement (default 2002: one full cycle of the field)
 #   STARTS  start-ups measured per build; the median is reported (default 7)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-[ $# -ge 2 ] || { echo "usage: $0 NATIVE_BUILD_DIR WINDOWS_BUILD_DIR [FRAMES [STARTS]]" >&2; exit 2; }
+fullscreen=0
+if [ "${1:-}" = --fullscreen ]; then fullscreen=1; shift; fi
+[ $# -ge 2 ] || { echo "usage: $0 [--fullscreen] NATIVE_BUILD_DIR WINDOWS_BUILD_DIR [FRAMES [STARTS]]" >&2; exit 2; }
 if [ -z "${BENCH_PROGRAMS_XVFB:-}" ]; then
+  if [ $fullscreen = 1 ]; then set -- --fullscreen "$@"; fi
   BENCH_PROGRAMS_XVFB=1 exec "$here/with-xvfb.sh" "$0" "$@"
 fi
 native=$(realpath "$1")/tests
@@ -19,8 +23,9 @@ starts=${4:-7}
 [ -x "$native/capture" ] || { echo "bench-programs.sh: no $native/capture" >&2; exit 2; }
 [ -f "$windows/capture.exe" ] || { echo "bench-programs.sh: no $windows/capture.exe" >&2; exit 2; }
 
+windowed=$((1 - fullscreen))
 run_native() {
-  (cd "$native" && env -u SDL_VIDEODRIVER GAMELAYER_WINDOWED=1 SDL_AUDIODRIVER=dummy ./capture "$@" --timing)
+  (cd "$native" && env -u SDL_VIDEODRIVER GAMELAYER_WINDOWED=$windowed SDL_AUDIODRIVER=dummy ./capture "$@" --timing)
 }
 run_windows() {
   (cd "$windows" && "$here/wine-run.sh" ./capture.exe "$@" --timing)
@@ -54,13 +59,14 @@ windows_out=$(run_windows "$frames") || exit 1
 native_fps=$(field fps "$native_out")
 windows_fps=$(field fps "$windows_out")
 
-awk -v nf="$native_fps" -v wf="$windows_fps" -v ns="$native_start" -v ws="$windows_start" \
+if [ $fullscreen = 1 ]; then label="Linux (full)"; goal=6.7; else label="Linux (window)"; goal=4; fi
+awk -v label="$label" -v goal="$goal" -v nf="$native_fps" -v wf="$windows_fps" -v ns="$native_start" -v ws="$windows_start" \
     -v ni="$native_inside" -v wi="$windows_inside" -v frames="$frames" -v starts="$starts" 'BEGIN {
-  printf "%-40s %14s %10s %8s\n", "", "Linux (window)", "Wine", "ratio"
+  printf "%-40s %14s %10s %8s\n", "", label, "Wine", "ratio"
   printf "%-40s %14.1f %10.1f %7.2fx\n", "frames per second over " frames - 1 " frames", nf, wf, nf / wf
   printf "%-40s %14.3f %10.3f %7.2fx\n", "ms per frame", 1000 / nf, 1000 / wf, nf / wf
   printf "%-40s %14d %10d %7.2fx\n", "start to first frame, ms (median of " starts ")", ns, ws, ws / ns
   printf "%-40s %14d %10d\n", "  of it from main() on", ni, wi
-  printf "goal: Linux frame at least 4x faster than Wine: %s\n", (nf / wf >= 4 ? "met" : "missed")
+  printf "goal: Linux frame at least %sx faster than Wine: %s\n", goal, (nf / wf >= goal ? "met" : "missed")
   printf "goal: Linux start at most a tenth of Wine: %s\n", (ns * 10 <= ws ? "met" : "missed")
 }'
