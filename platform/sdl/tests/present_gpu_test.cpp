@@ -20,6 +20,11 @@ protected:
     {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "needs an X server (tools/with-xvfb.sh)";
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's GL driver is unloaded with SDL video and leaves allocations behind that
+        // LeakSanitizer can no longer name, so no suppression can hold them.
+        GTEST_SKIP() << "Mesa's unloaded GL driver defeats the leak check";
+#endif
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         WindowTest::SetUp();
