@@ -1,7 +1,7 @@
-// CreateFontA and DeleteObject: logical fonts resolved through fontconfig, faces sized and
-// rendered with FreeType. Resolutions, sized faces and their glyphs are cached for the life of
-// the process and font handles come from a free list, so a warm create-draw-delete allocates
-// nothing.
+// CreateFontA and DeleteObject: logical fonts resolved through fontconfig as Wine's GDI resolves
+// them, faces sized and rendered with FreeType. Resolutions, sized faces and their glyphs are
+// cached for the life of the process and font handles come from a free list, so a warm
+// create-draw-delete allocates nothing.
 #include "gdi32/gdi32_font.h"
 
 #include "common/codepage1251.h"
@@ -10,6 +10,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GASP_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
@@ -34,9 +35,15 @@ constexpr int kBoldWeight = 600;  // GDI weights from here on ask for a bold fac
 constexpr uintptr_t kFontBase = 0x0F000000;
 constexpr size_t kFontSlots = 0x100000;
 
-// A face name, weight and slant as fontconfig resolved them.
+// The kinds of face a font falls back to when its name is not an installed family, as Wine
+// chooses them from the pitch and the family bits.
+enum class FaceClass { kSans, kSerif, kMono };
+
+// A face name (or, when `name` is empty, a fallback class), weight and slant as fontconfig
+// resolved them.
 struct FaceFile {
-    std::string family;
+    std::string name;
+    FaceClass fallback;
     bool bold;
     bool italic;
     std::string file;
@@ -53,6 +60,7 @@ struct SizedFont {
 // What CreateFontA was asked for, and the font it got.
 struct Request {
     char name[kFaceNameMax + 1];
+    FaceClass fallback;
     bool bold;
     bool italic;
     int height;
@@ -61,23 +69,24 @@ struct Request {
 
 struct FontObject {
     Font* font = nullptr;
+    bool smooth = true;
     int selected = 0;
     bool alive = false;
 };
 
 struct StockFont {
     int index;
-    const char* family;
+    DWORD pitchAndFamily;
     int weight;
     int height;
 };
 
-// The stock fonts as generic families near the sizes and weights of their Windows faces.
+// The stock fonts as Wine gives them: the fallback faces at these cell heights and weights.
 const StockFont kStockFonts[] = {
-    {OEM_FIXED_FONT, "monospace", FW_NORMAL, 12},    {ANSI_FIXED_FONT, "monospace", FW_NORMAL, 13},
-    {ANSI_VAR_FONT, "sans-serif", FW_NORMAL, 13},    {SYSTEM_FONT, "sans-serif", FW_BOLD, 16},
-    {DEVICE_DEFAULT_FONT, "sans-serif", FW_BOLD, 16}, {SYSTEM_FIXED_FONT, "monospace", FW_NORMAL, 15},
-    {DEFAULT_GUI_FONT, "sans-serif", FW_NORMAL, -11},
+    {OEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12},      {ANSI_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12},
+    {ANSI_VAR_FONT, VARIABLE_PITCH, FW_NORMAL, 12},    {SYSTEM_FONT, VARIABLE_PITCH, FW_BOLD, 16},
+    {DEVICE_DEFAULT_FONT, VARIABLE_PITCH, FW_BOLD, 16}, {SYSTEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 16},
+    {DEFAULT_GUI_FONT, VARIABLE_PITCH, FW_NORMAL, -11},
 };
 
 struct Caches {
@@ -104,35 +113,55 @@ FT_Library Library()
     return library;
 }
 
-// "Arial Cyr" and its kind name the face of a Windows-1251 font set: the face itself.
-std::string FamilyOf(const char* name)
+bool FontconfigReady()
 {
-    size_t length = std::strlen(name);
-    const char suffix[] = " cyr";
-    const size_t suffixLength = sizeof(suffix) - 1;
-    if (length > suffixLength && strcasecmp(name + length - suffixLength, suffix) == 0)
-        length -= suffixLength;
-    return std::string(name, length);
-}
-
-// Asks fontconfig for the scalable face nearest to the family, weight and slant that covers
-// Russian (the code page of the A functions' text). Falls back to fontconfig's default face.
-void Resolve(FaceFile* face)
-{
-    face->index = 0;
-    face->embolden = false;
     static const bool ready = [] {
         if (FcInit() != FcTrue) return false;
         std::atexit(FcFini);  // nothing keeps fontconfig objects; leak checkers then see none
         return true;
     }();
-    if (!ready) return;
+    return ready;
+}
+
+// Whether fontconfig knows a font of exactly this family (case and blanks aside).
+bool FamilyInstalled(const std::string& family)
+{
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face->family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The Windows face of each fallback class; fontconfig substitutes its metric twin.
+const char* FallbackFamily(FaceClass fallback)
+{
+    switch (fallback) {
+    case FaceClass::kSerif: return "Times New Roman";
+    case FaceClass::kMono: return "Courier New";
+    default: return "Arial";
+    }
+}
+
+// An installed family is used by its own name; any other name ("Arial Cyr", "Tahoma", an
+// empty one) takes the fallback face of its class, as Wine does on a machine without those
+// fonts. fontconfig then picks the face nearest to the weight and slant.
+void Resolve(FaceFile* face)
+{
+    face->index = 0;
+    face->embolden = false;
+    if (!FontconfigReady()) return;
+    const std::string family =
+        !face->name.empty() && FamilyInstalled(face->name) ? face->name : FallbackFamily(face->fallback);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, face->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, face->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
@@ -150,13 +179,14 @@ void Resolve(FaceFile* face)
     FcPatternDestroy(match);
 }
 
-const FaceFile* FindFace(const std::string& family, bool bold, bool italic)
+const FaceFile* FindFace(const char* name, FaceClass fallback, bool bold, bool italic)
 {
     auto& faces = State().faces;
     for (auto& face : faces)
-        if (face->bold == bold && face->italic == italic && strcasecmp(face->family.c_str(), family.c_str()) == 0)
+        if (face->bold == bold && face->italic == italic && face->fallback == fallback &&
+            strcasecmp(face->name.c_str(), name) == 0)
             return face.get();
-    faces.push_back(std::unique_ptr<FaceFile>(new FaceFile{family, bold, italic, {}, 0, false}));
+    faces.push_back(std::unique_ptr<FaceFile>(new FaceFile{name, fallback, bold, italic, {}, 0, false}));
     Resolve(faces.back().get());
     return faces.back().get();
 }
@@ -181,32 +211,33 @@ int NormalHeight(int height)
     return height;
 }
 
-Font* FindFont(const char* name, int weight, bool italic, int height)
+FaceClass ClassOf(DWORD pitchAndFamily)
+{
+    const DWORD family = pitchAndFamily & 0xF0;
+    if ((pitchAndFamily & 3) == FIXED_PITCH || family == FF_MODERN) return FaceClass::kMono;
+    if (family == FF_ROMAN) return FaceClass::kSerif;
+    return FaceClass::kSans;
+}
+
+Font* FindFont(const char* name, DWORD pitchAndFamily, int weight, bool italic, int height)
 {
     const bool bold = weight >= kBoldWeight;
+    const FaceClass fallback = ClassOf(pitchAndFamily);
     height = NormalHeight(height);
     for (auto& request : State().requests)
         if (request.bold == bold && request.italic == italic && request.height == height &&
-            strcasecmp(request.name, name) == 0)
+            request.fallback == fallback && strcasecmp(request.name, name) == 0)
             return request.font;
     Request request;
     std::strncpy(request.name, name, kFaceNameMax);
     request.name[kFaceNameMax] = '\0';
+    request.fallback = fallback;
     request.bold = bold;
     request.italic = italic;
     request.height = height;
-    request.font = FindSized(FindFace(FamilyOf(request.name), bold, italic), height);
+    request.font = FindSized(FindFace(request.name, fallback, bold, italic), height);
     State().requests.push_back(request);
     return request.font;
-}
-
-// The family asked for when the face name is empty, from the pitch and the family bits.
-const char* GenericFamily(DWORD pitchAndFamily)
-{
-    const DWORD family = pitchAndFamily & 0xF0;
-    if ((pitchAndFamily & 3) == FIXED_PITCH || family == 0x30) return "monospace";  // FF_MODERN
-    if (family == 0x10) return "serif";                                             // FF_ROMAN
-    return "sans-serif";
 }
 
 FontObject* LookupObject(HGDIOBJ object)
@@ -218,7 +249,7 @@ FontObject* LookupObject(HGDIOBJ object)
     return found->alive ? found : nullptr;
 }
 
-HFONT NewObject(Font* font)
+HFONT NewObject(Font* font, bool smooth)
 {
     Caches& state = State();
     size_t slot;
@@ -231,12 +262,17 @@ HFONT NewObject(Font* font)
         state.objects.emplace_back();
         state.freeSlots.reserve(state.objects.capacity());
     }
-    state.objects[slot] = FontObject{font, 0, true};
+    state.objects[slot] = FontObject{font, smooth, 0, true};
     return reinterpret_cast<HFONT>(kFontBase + slot);
 }
 
 }  // namespace
 
+// The size is Wine's: a positive height h asks for the em of h * upem / (usWinAscent +
+// usWinDescent) pixels, which Wine takes to a whole number of pixels with its rounding point
+// at .575 (measured on the Liberation and DejaVu faces, heights 1 to 80); a negative height is
+// the em itself. The cell is the rounded ascent plus the rounded descent at that em, so it may
+// differ from the height asked for (40 gives 41 with Liberation Sans).
 Font::Font(const char* file, int index, bool embolden, int height) : embolden_(embolden)
 {
     FT_Library library = Library();
@@ -250,8 +286,6 @@ Font::Font(const char* file, int index, bool embolden, int height) : embolden_(e
         ascent_ = cellHeight_ * 4 / 5;
         return;
     }
-    // GDI's cell: usWinAscent + usWinDescent of the OS/2 table, or the face's ascender and
-    // descender where the table is missing.
     double ascent = face_->ascender, descent = -face_->descender;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
@@ -260,17 +294,13 @@ Font::Font(const char* file, int index, bool embolden, int height) : embolden_(e
     }
     const double upem = face_->units_per_EM;
     if (ascent + descent <= 0) ascent = upem * 0.8, descent = upem * 0.2;
-    double ppem;
-    if (height > 0) {
-        ppem = height * upem / (ascent + descent);
-        cellHeight_ = height;
-        ascent_ = static_cast<int>(std::lround(ascent * height / (ascent + descent)));
-    } else {
-        ppem = -height;
-        cellHeight_ = static_cast<int>(std::lround((ascent + descent) * ppem / upem));
-        ascent_ = static_cast<int>(std::lround(ascent * ppem / upem));
-    }
-    FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(ppem * 64)), 72, 72);
+    int ppem = height > 0 ? static_cast<int>(std::floor(height * upem / (ascent + descent) + 0.425)) : -height;
+    if (ppem < 1) ppem = 1;
+    ascent_ = static_cast<int>(std::lround(ascent * ppem / upem));
+    cellHeight_ = ascent_ + static_cast<int>(std::lround(descent * ppem / upem));
+    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem));
+    const FT_Int gasp = FT_Get_Gasp(face_, static_cast<FT_UInt>(ppem));
+    greyAllowed_ = gasp == FT_GASP_NO_TABLE || (gasp & FT_GASP_DO_GRAY);
 }
 
 Font::~Font()
@@ -278,23 +308,29 @@ Font::~Font()
     if (face_) FT_Done_Face(face_);
 }
 
-const Glyph& Font::GlyphOf(unsigned char byte)
+const Glyph& Font::GlyphOf(unsigned char byte, bool grey)
 {
-    Glyph& glyph = glyphs_[byte];
-    if (!glyph.ready) Render(byte, &glyph);
+    Glyph& glyph = glyphs_[grey][byte];
+    if (!glyph.ready) Render(byte, grey, &glyph);
     return glyph;
 }
 
-void Font::Render(unsigned char byte, Glyph* glyph)
+// Grey glyphs are FreeType's hinted anti-aliased rendering in GDI's 17 levels (coverage v of
+// 255 gives level v * 17 / 256); level 1 draws nothing on Wine, so it is stored as 0.
+// Monochrome glyphs are hinted for monochrome and rendered so, with their own advances.
+void Font::Render(unsigned char byte, bool grey, Glyph* glyph)
 {
     glyph->ready = true;
     if (!face_) return;
     const FT_UInt index = FT_Get_Char_Index(face_, platform_cp1251::ToCodePoint(byte));
     // Embolden works on outlines, so a synthetic bold never takes an embedded bitmap.
-    if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | (embolden_ ? FT_LOAD_NO_BITMAP : 0)) != 0) return;
+    const FT_Int32 flags = (grey ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) | (embolden_ ? FT_LOAD_NO_BITMAP : 0);
+    if (FT_Load_Glyph(face_, index, flags) != 0) return;
     FT_GlyphSlot slot = face_->glyph;
     if (embolden_) FT_GlyphSlot_Embolden(slot);
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, grey ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
     glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -311,8 +347,16 @@ void Font::Render(unsigned char byte, Glyph* glyph)
         const int stored = bitmap.pitch < 0 ? glyph->rows - 1 - row : row;
         const unsigned char* in = bitmap.buffer + static_cast<size_t>(stored) * pitch;
         for (int x = 0; x < glyph->width; ++x) {
-            const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (in[x >> 3] >> (7 - (x & 7))) & 1 : in[x] >= 128;
-            *out++ = ink ? 1 : 0;
+            int level;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                level = (in[x >> 3] >> (7 - (x & 7))) & 1 ? kFullLevel : 0;
+            } else if (grey) {
+                level = (in[x] * 17) >> 8;
+                if (level == 1) level = 0;
+            } else {
+                level = in[x] >= 128 ? kFullLevel : 0;
+            }
+            *out++ = static_cast<uint8_t>(level);
         }
     }
 }
@@ -325,10 +369,16 @@ Font* FontOf(HGDIOBJ object)
     for (const StockFont& stock : kStockFonts) {
         if (stock.index != index) continue;
         Font*& font = State().stock[index];
-        if (!font) font = FindFont(stock.family, stock.weight, false, stock.height);
+        if (!font) font = FindFont("", stock.pitchAndFamily, stock.weight, false, stock.height);
         return font;
     }
     return nullptr;
+}
+
+bool SmoothQuality(HGDIOBJ object)
+{
+    const FontObject* found = LookupObject(object);
+    return !found || found->smooth;
 }
 
 void AddFontSelection(HGDIOBJ font, int delta)
@@ -340,21 +390,21 @@ void AddFontSelection(HGDIOBJ font, int delta)
 
 using namespace platform_gdi;
 
-// Width, escapement, orientation, underline, strike-out, character set, precisions and quality
-// are not applied: text is horizontal, monochrome, in the A functions' code page.
+// Width, escapement, orientation, underline, strike-out, character set, precisions are not
+// applied: text is horizontal, in the A functions' code page.
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
 {
     (void)width, (void)escapement, (void)orientation, (void)underline, (void)strikeOut, (void)charSet;
-    (void)outPrecision, (void)clipPrecision, (void)quality;
+    (void)outPrecision, (void)clipPrecision;
     long result;
     if (platform_hooks::ShouldFail("CreateFontA", &result)) {
         SetLastError(static_cast<DWORD>(result));
         return nullptr;
     }
-    const char* name = faceName && *faceName ? faceName : GenericFamily(pitchAndFamily);
-    return NewObject(FindFont(name, weight, italic != 0, height));
+    Font* font = FindFont(faceName ? faceName : "", pitchAndFamily, weight, italic != 0, height);
+    return NewObject(font, quality != NONANTIALIASED_QUALITY);
 }
 
 // Only fonts are ever created here; stock objects need no deleting and report success.
