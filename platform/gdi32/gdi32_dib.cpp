@@ -91,8 +91,11 @@ Uint32 ConvertibleFormat(const BITMAPINFOHEADER& header)
     return SDL_PIXELFORMAT_UNKNOWN;
 }
 
-// Colours to destination pixels. At 8 bits every colour costs a palette search, so results
-// are kept in a small direct-mapped cache.
+// Colours to destination pixels. At 8 bits an image's colour goes to the palette entry nearest
+// to the centre of its 5-5-5 cell, (c & 0xF8) | 4 in each channel, as Wine's GDI maps it (so
+// RGB(15, 15, 15) takes an entry at (10, 10, 10) over one at (15, 15, 15); checked on 4,096
+// colours). Every colour costs a palette search, so results are kept in a small direct-mapped
+// cache.
 class ColorMapper {
 public:
     explicit ColorMapper(const SDL_PixelFormat* format) : format_(format)
@@ -104,7 +107,9 @@ public:
         if (!format_->palette) return PixelOfRgb(format_, r, g, b);
         const uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
         uint64_t& slot = cache_[(rgb * 2654435761u) >> (32 - kCacheBits)];
-        if ((slot >> 32) != rgb + 1) slot = (static_cast<uint64_t>(rgb + 1) << 32) | PixelOfRgb(format_, r, g, b);
+        if ((slot >> 32) != rgb + 1)
+            slot = (static_cast<uint64_t>(rgb + 1) << 32) |
+                   PixelOfRgb(format_, (r & 0xF8) | 4, (g & 0xF8) | 4, (b & 0xF8) | 4);
         return static_cast<uint32_t>(slot);
     }
 

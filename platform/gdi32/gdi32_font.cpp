@@ -14,6 +14,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <iconv.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -54,6 +55,7 @@ struct FaceFile {
 struct SizedFont {
     const FaceFile* face;
     int height;
+    bool western;
     std::unique_ptr<Font> font;
 };
 
@@ -61,6 +63,7 @@ struct SizedFont {
 struct Request {
     char name[kFaceNameMax + 1];
     FaceClass fallback;
+    bool western;
     bool bold;
     bool italic;
     int height;
@@ -192,16 +195,45 @@ const FaceFile* FindFace(const char* name, FaceClass fallback, bool bold, bool i
 }
 
 // Faces of the same file share their sized fonts, whatever name led to them.
-Font* FindSized(const FaceFile* face, int height)
+Font* FindSized(const FaceFile* face, int height, bool western)
 {
     auto& sized = State().sized;
     for (auto& entry : sized)
-        if (entry.height == height && entry.face->index == face->index && entry.face->embolden == face->embolden &&
-            entry.face->file == face->file)
+        if (entry.height == height && entry.western == western && entry.face->index == face->index &&
+            entry.face->embolden == face->embolden && entry.face->file == face->file)
             return entry.font.get();
-    sized.push_back({face, height, std::make_unique<Font>(face->file.c_str(), face->index, face->embolden, height)});
+    sized.push_back({face, height, western,
+                     std::make_unique<Font>(face->file.c_str(), face->index, face->embolden, height, western)});
     return sized.back().font.get();
 }
+
+// The code point of a Windows-1252 byte (iconv's table, read once); 0 where it has none.
+uint32_t WesternCodePoint(unsigned char byte)
+{
+    static const auto table = [] {
+        std::unique_ptr<uint32_t[]> codes(new uint32_t[256]());
+        iconv_t converter = iconv_open("UCS-4LE", "CP1252");
+        for (int i = 0; i < 256; ++i) {
+            char in = static_cast<char>(i);
+            unsigned char out[4] = {};
+            char* inPointer = &in;
+            char* outPointer = reinterpret_cast<char*>(out);
+            size_t inLeft = 1, outLeft = 4;
+            if (converter != reinterpret_cast<iconv_t>(-1) &&
+                iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<size_t>(-1))
+                codes[i] = out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24;
+            else if (converter == reinterpret_cast<iconv_t>(-1) && (i < 0x80 || i >= 0xA0))
+                codes[i] = static_cast<uint32_t>(i);
+        }
+        if (converter != reinterpret_cast<iconv_t>(-1)) iconv_close(converter);
+        return codes;
+    }();
+    return table[byte];
+}
+
+// The names of the Windows-1251 font sets, which Windows substitutes by their faces with the
+// Russian character set ("Arial Cyr" is Arial in code page 1251).
+const char* const kCyrillicSets[] = {"Arial Cyr", "Courier New Cyr", "Times New Roman Cyr"};
 
 int NormalHeight(int height)
 {
@@ -219,23 +251,32 @@ FaceClass ClassOf(DWORD pitchAndFamily)
     return FaceClass::kSans;
 }
 
-Font* FindFont(const char* name, DWORD pitchAndFamily, int weight, bool italic, int height)
+// A font of an ANSI_CHARSET request takes its text as Windows-1252, as Wine does; the
+// Windows-1251 font sets and every other character set take Windows-1251, the code page of
+// the system the program is made for.
+Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight, bool italic, int height)
 {
     const bool bold = weight >= kBoldWeight;
     const FaceClass fallback = ClassOf(pitchAndFamily);
     height = NormalHeight(height);
+    bool cyrillicSet = false;
+    for (const char* set : kCyrillicSets) cyrillicSet = cyrillicSet || strcasecmp(name, set) == 0;
+    const bool western = charSet == ANSI_CHARSET && !cyrillicSet;
     for (auto& request : State().requests)
         if (request.bold == bold && request.italic == italic && request.height == height &&
-            request.fallback == fallback && strcasecmp(request.name, name) == 0)
+            request.fallback == fallback && request.western == western && strcasecmp(request.name, name) == 0)
             return request.font;
     Request request;
     std::strncpy(request.name, name, kFaceNameMax);
     request.name[kFaceNameMax] = '\0';
     request.fallback = fallback;
+    request.western = western;
     request.bold = bold;
     request.italic = italic;
     request.height = height;
-    request.font = FindSized(FindFace(request.name, fallback, bold, italic), height);
+    std::string family = request.name;
+    if (cyrillicSet) family.resize(family.size() - 4);  // " Cyr"
+    request.font = FindSized(FindFace(family.c_str(), fallback, bold, italic), height, western);
     State().requests.push_back(request);
     return request.font;
 }
@@ -273,7 +314,8 @@ HFONT NewObject(Font* font, bool smooth)
 // at .575 (measured on the Liberation and DejaVu faces, heights 1 to 80); a negative height is
 // the em itself. The cell is the rounded ascent plus the rounded descent at that em, so it may
 // differ from the height asked for (40 gives 41 with Liberation Sans).
-Font::Font(const char* file, int index, bool embolden, int height) : embolden_(embolden)
+Font::Font(const char* file, int index, bool embolden, int height, bool western)
+    : embolden_(embolden), western_(western)
 {
     FT_Library library = Library();
     if (library && *file && FT_New_Face(library, file, index, &face_) != 0) face_ = nullptr;
@@ -322,7 +364,8 @@ void Font::Render(unsigned char byte, bool grey, Glyph* glyph)
 {
     glyph->ready = true;
     if (!face_) return;
-    const FT_UInt index = FT_Get_Char_Index(face_, platform_cp1251::ToCodePoint(byte));
+    const FT_UInt index =
+        FT_Get_Char_Index(face_, western_ ? WesternCodePoint(byte) : platform_cp1251::ToCodePoint(byte));
     // Embolden works on outlines, so a synthetic bold never takes an embedded bitmap.
     const FT_Int32 flags = (grey ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) | (embolden_ ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(face_, index, flags) != 0) return;
@@ -369,7 +412,7 @@ Font* FontOf(HGDIOBJ object)
     for (const StockFont& stock : kStockFonts) {
         if (stock.index != index) continue;
         Font*& font = State().stock[index];
-        if (!font) font = FindFont("", stock.pitchAndFamily, stock.weight, false, stock.height);
+        if (!font) font = FindFont("", stock.pitchAndFamily, RUSSIAN_CHARSET, stock.weight, false, stock.height);
         return font;
     }
     return nullptr;
@@ -390,20 +433,20 @@ void AddFontSelection(HGDIOBJ font, int delta)
 
 using namespace platform_gdi;
 
-// Width, escapement, orientation, underline, strike-out, character set, precisions are not
-// applied: text is horizontal, in the A functions' code page.
+// Width, escapement, orientation, underline, strike-out and precisions are not applied: text is
+// horizontal.
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                          DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                          DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
 {
-    (void)width, (void)escapement, (void)orientation, (void)underline, (void)strikeOut, (void)charSet;
+    (void)width, (void)escapement, (void)orientation, (void)underline, (void)strikeOut;
     (void)outPrecision, (void)clipPrecision;
     long result;
     if (platform_hooks::ShouldFail("CreateFontA", &result)) {
         SetLastError(static_cast<DWORD>(result));
         return nullptr;
     }
-    Font* font = FindFont(faceName ? faceName : "", pitchAndFamily, weight, italic != 0, height);
+    Font* font = FindFont(faceName ? faceName : "", pitchAndFamily, charSet, weight, italic != 0, height);
     return NewObject(font, quality != NONANTIALIASED_QUALITY);
 }
 

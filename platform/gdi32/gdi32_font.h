@@ -34,7 +34,8 @@ struct Glyph {
 // width, but keeps its cell height.
 class Font {
 public:
-    Font(const char* file, int index, bool embolden, int height);
+    // `western`: the text's bytes are Windows-1252 (an ANSI_CHARSET font), not Windows-1251.
+    Font(const char* file, int index, bool embolden, int height, bool western);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -44,10 +45,10 @@ public:
     int Ascent() const { return ascent_; }
     // Whether the face's own table of sizes (gasp) lets this size be drawn in grey levels.
     bool GreyAllowed() const { return greyAllowed_; }
-    // The width of a Windows-1251 byte in the text's extent: its grey glyph's advance (Wine
+    // The width of a byte in the text's extent: its grey glyph's advance (Wine
     // measures so even where it draws monochrome glyphs, whose advances may differ).
     int Advance(unsigned char byte) { return GlyphOf(byte, true).advance; }
-    // The glyph of a Windows-1251 byte, rendered on first use.
+    // The glyph of a byte of the font's code page, rendered on first use.
     const Glyph& GlyphOf(unsigned char byte, bool grey);
     const uint8_t* Bits(const Glyph& glyph) const { return pool_.data() + glyph.offset; }
 
@@ -56,6 +57,7 @@ private:
 
     FT_Face face_ = nullptr;
     bool embolden_;
+    bool western_;
     bool greyAllowed_ = false;
     int cellHeight_ = 0;
     int ascent_ = 0;

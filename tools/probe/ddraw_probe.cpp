@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "gdi_probe.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -343,6 +345,8 @@ const struct {
     {"fill", ProbeFills},
     {"keyed", ProbeKeyedCopies},
     {"stretch", ProbeStretches},
+    {"text", [](const Context& c) { ProbeGdiText(c.dd, c.bits); }},
+    {"image", [](const Context& c) { ProbeGdiImages(c.dd, c.bits); }},
 };
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
