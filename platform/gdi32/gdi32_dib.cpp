@@ -55,29 +55,48 @@ uint8_t Widen(uint32_t value, const Channel& channel)
     return static_cast<uint8_t>(out >> (filled - 8));
 }
 
-// One axis of the copy: the destination pixels [first, first + source.size()) that lie on the
-// surface and, for each, the source pixel its centre falls on, or -1 outside the image.
+// One axis of the copy: the destination pixels [first, first + begin.size()) that lie on the
+// surface and, for each, the source pixels [begin, end) it takes, within the image (begin -1:
+// none). Wine's rule, probed: growing, destination pixel k takes the source pixel its centre
+// falls on, a centre on a boundary taking the lower pixel; shrinking, source pixel j goes to
+// the destination pixel its centre falls on, likewise, and the pixels that meet there are
+// combined (the context's default stretch mode, BLACKONWHITE, ANDs them).
 struct Axis {
     int64_t first = 0;
-    std::vector<int> source;
+    std::vector<int> begin, end;
     bool straight = false;  // same size, not mirrored: source pixels follow one another
 };
 
-void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcOrigin, int64_t srcLength, int64_t surfaceSize,
+// `srcLow` is the image coordinate of the source span's first pixel (top or left), `s` its
+// length; `mirror` reverses the span across the destination.
+void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, bool mirror, int64_t surfaceSize,
              int64_t imageSize, Axis* axis)
 {
     const int64_t d = destLength < 0 ? -destLength : destLength;
-    const int64_t s = srcLength < 0 ? -srcLength : srcLength;
-    const int64_t destLow = destLength < 0 ? destOrigin + destLength : destOrigin;
-    const int64_t srcLow = srcLength < 0 ? srcOrigin + srcLength : srcOrigin;
-    const bool mirror = (destLength < 0) != (srcLength < 0);
+    // A negative destination extent covers (origin + extent, origin].
+    const int64_t destLow = destLength < 0 ? destOrigin + destLength + 1 : destOrigin;
     const int64_t begin = std::max<int64_t>(0, -destLow), end = std::min<int64_t>(d, surfaceSize - destLow);
     axis->first = destLow + begin;
     axis->straight = d == s && !mirror;
+    // The first source pixel whose centre falls on destination pixel k or after it.
+    auto groupStart = [&](int64_t k) {
+        const int64_t n = 2 * s * k - d + 1;
+        return n <= 0 ? 0 : (n + 2 * d - 1) / (2 * d);
+    };
     for (int64_t i = begin; i < end; ++i) {
         const int64_t k = mirror ? d - 1 - i : i;
-        const int64_t j = srcLow + (2 * k + 1) * s / (2 * d);
-        axis->source.push_back(j >= 0 && j < imageSize ? static_cast<int>(j) : -1);
+        int64_t first, last;
+        if (d >= s) {
+            first = ((2 * k + 1) * s - 1) / (2 * d);
+            last = first + 1;
+        } else {
+            first = groupStart(k);
+            last = groupStart(k + 1);
+        }
+        first = std::max<int64_t>(srcLow + first, 0);
+        last = std::min<int64_t>(srcLow + last, imageSize);
+        axis->begin.push_back(first < last ? static_cast<int>(first) : -1);
+        axis->end.push_back(first < last ? static_cast<int>(last) : -1);
     }
 }
 
@@ -206,7 +225,8 @@ using namespace platform_gdi;
 
 // The origin of a bottom-up image is its lower-left corner, of a top-down one its upper-left
 // corner. A width or height whose sign differs between source and destination mirrors the
-// image along that axis. Returns the number of image rows the source rectangle covers.
+// image along that axis. Returns the image's height in rows when the source rectangle meets
+// the image (as Wine does, whatever part of it is drawn), 0 when it does not or on an error.
 int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                          int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
@@ -218,17 +238,24 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return 0;
     const Uint32 sourceFormat = ConvertibleFormat(header);
 
-    const int64_t srcTop = dib.bottomUp ? dib.height - ySrc - srcHeight : ySrc;
-    const int64_t srcRowLow = srcHeight < 0 ? srcTop + srcHeight : srcTop;
-    const int64_t rows = std::min<int64_t>(srcRowLow + std::abs(static_cast<int64_t>(srcHeight)), dib.height) -
-                         std::max<int64_t>(srcRowLow, 0);
-    if (rows <= 0) return 0;
+    // The source span of each axis in the image's own coordinates, top row first. A negative
+    // width covers (x + width, x]; a negative height of a bottom-up image [y + height, y)
+    // counted from the bottom (both probed on Wine).
+    const int64_t sw = std::abs(static_cast<int64_t>(srcWidth)), sh = std::abs(static_cast<int64_t>(srcHeight));
+    const int64_t srcLeft = srcWidth < 0 ? static_cast<int64_t>(xSrc) + srcWidth + 1 : xSrc;
+    int64_t srcTop;
+    if (dib.bottomUp)
+        srcTop = dib.height - (srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight : ySrc) - sh;
+    else
+        srcTop = srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight + 1 : ySrc;
+    if (srcLeft >= dib.width || srcLeft + sw <= 0 || srcTop >= dib.height || srcTop + sh <= 0) return 0;
+    const int lines = static_cast<int>(dib.height);
 
     SDL_Surface* surface = context->surface;
     Axis across, down;
-    MapAxis(xDest, destWidth, xSrc, srcWidth, surface->w, dib.width, &across);
-    MapAxis(yDest, destHeight, srcTop, srcHeight, surface->h, dib.height, &down);
-    if (across.source.empty() || down.source.empty()) return static_cast<int>(rows);  // all off the surface
+    MapAxis(xDest, destWidth, srcLeft, sw, (destWidth < 0) != (srcWidth < 0), surface->w, dib.width, &across);
+    MapAxis(yDest, destHeight, srcTop, sh, (destHeight < 0) != (srcHeight < 0), surface->h, dib.height, &down);
+    if (across.begin.empty() || down.begin.empty()) return lines;  // all off the surface
 
     const SDL_PixelFormat* target = surface->format;
     const int bytes = target->BytesPerPixel;
@@ -236,10 +263,12 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     uint32_t table[256];
     std::vector<uint8_t> indices, set;
     if (dib.bitCount == 8) {
+        // Colour-table entries go to the nearest palette entry itself, unlike direct colours.
         DWORD colors = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;
         const auto* quads = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + header.biSize);
         for (DWORD i = 0; i < 256; ++i)
-            table[i] = i < colors ? mapper.Map(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue) : mapper.Map(0, 0, 0);
+            table[i] = i < colors ? PixelOfRgb(target, quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue)
+                                  : PixelOfRgb(target, 0, 0, 0);
         if (dib.rle) DecodeRle8(dib.bits, header.biSizeImage, dib.width, dib.height, &indices, &set);
     }
 
@@ -251,54 +280,64 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     const bool convertRows = across.straight && down.straight && sourceFormat != SDL_PIXELFORMAT_UNKNOWN &&
                              !target->palette && !SDL_ISPIXELFORMAT_INDEXED(target->format) &&
                              sourceFormat != target->format;
-    // A 32-bit BI_RGB image is a 32-bit surface's own layout: GDI copies its pixels whole, the
-    // fourth byte included, as a bitwise copy does.
-    const bool wholePixels =
-        dib.bitCount == 32 && header.biCompression == BI_RGB && target->format == SDL_PIXELFORMAT_RGB888;
-    size_t runBegin = 0, runEnd = 0;
-    if (convertRows) {
-        while (runBegin < across.source.size() && across.source[runBegin] < 0) ++runBegin;
-        runEnd = runBegin;
-        while (runEnd < across.source.size() && across.source[runEnd] >= 0) ++runEnd;
-    }
-    for (size_t i = 0; i < down.source.size(); ++i) {
-        if (down.source[i] < 0) continue;
-        const int64_t stored = dib.bottomUp ? dib.height - 1 - down.source[i] : down.source[i];
+    // A 32-bit image in a 32-bit surface's own layout (BI_RGB, or bit fields of the same
+    // masks): GDI copies its pixels whole, the fourth byte included, as a bitwise copy does.
+    const bool ownLayout = header.biCompression == BI_RGB ||
+                           (dib.red.shift == 16 && dib.red.bits == 8 && dib.green.shift == 8 && dib.green.bits == 8 &&
+                            dib.blue.shift == 0 && dib.blue.bits == 8);
+    const bool wholePixels = dib.bitCount == 32 && ownLayout && target->format == SDL_PIXELFORMAT_RGB888;
+    // The destination pixel of source pixel (row, column); false where an RLE image sets none.
+    auto sourcePixel = [&](int64_t row, int column, uint32_t* pixel) {
+        const int64_t stored = dib.bottomUp ? dib.height - 1 - row : row;
         const uint8_t* in = dib.rle ? indices.data() + stored * dib.width : dib.bits + stored * dib.stride;
+        switch (dib.bitCount) {
+        case 8:
+            if (dib.rle && !set[stored * dib.width + column]) return false;
+            *pixel = table[in[column]];
+            return true;
+        case 24: {
+            const uint8_t* p = in + column * 3;
+            *pixel = mapper.Map(p[2], p[1], p[0]);
+            return true;
+        }
+        default: {
+            uint32_t value = 0;  // little-endian, as DIBs store their pixels
+            std::memcpy(&value, in + column * (dib.bitCount / 8), dib.bitCount / 8);
+            *pixel = wholePixels ? value : mapper.Map(Widen(value, dib.red), Widen(value, dib.green), Widen(value, dib.blue));
+            return true;
+        }
+        }
+    };
+    for (size_t i = 0; i < down.begin.size(); ++i) {
+        if (down.begin[i] < 0) continue;
         uint8_t* out = pixels + (down.first + static_cast<int64_t>(i)) * surface->pitch + across.first * bytes;
         if (convertRows) {
-            if (runEnd > runBegin)
-                SDL_ConvertPixels(static_cast<int>(runEnd - runBegin), 1, sourceFormat,
-                                  in + static_cast<int64_t>(across.source[runBegin]) * (dib.bitCount / 8),
-                                  static_cast<int>(dib.stride), target->format, out + runBegin * bytes,
-                                  surface->pitch);
+            const int64_t stored = dib.bottomUp ? dib.height - 1 - down.begin[i] : down.begin[i];
+            size_t run = 0;
+            while (run < across.begin.size() && across.begin[run] < 0) ++run;
+            size_t runEnd = run;
+            while (runEnd < across.begin.size() && across.begin[runEnd] >= 0) ++runEnd;
+            if (runEnd > run)
+                SDL_ConvertPixels(static_cast<int>(runEnd - run), 1, sourceFormat,
+                                  dib.bits + stored * dib.stride +
+                                      static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
+                                  static_cast<int>(dib.stride), target->format, out + run * bytes, surface->pitch);
             continue;
         }
-        for (size_t j = 0; j < across.source.size(); ++j) {
-            const int column = across.source[j];
-            if (column < 0) continue;
-            uint32_t pixel;
-            switch (dib.bitCount) {
-            case 8:
-                if (dib.rle && !set[stored * dib.width + column]) continue;
-                pixel = table[in[column]];
-                break;
-            case 24: {
-                const uint8_t* p = in + column * 3;
-                pixel = mapper.Map(p[2], p[1], p[0]);
-                break;
-            }
-            default: {
-                uint32_t value = 0;  // little-endian, as DIBs store their pixels
-                std::memcpy(&value, in + column * (dib.bitCount / 8), dib.bitCount / 8);
-                pixel = wholePixels ? value
-                                    : mapper.Map(Widen(value, dib.red), Widen(value, dib.green), Widen(value, dib.blue));
-                break;
-            }
-            }
-            StorePixel(out + j * bytes, pixel, bytes);
+        for (size_t j = 0; j < across.begin.size(); ++j) {
+            if (across.begin[j] < 0) continue;
+            uint32_t combined = 0;
+            bool any = false;
+            for (int row = down.begin[i]; row < down.end[i]; ++row)
+                for (int column = across.begin[j]; column < across.end[j]; ++column) {
+                    uint32_t pixel;
+                    if (!sourcePixel(row, column, &pixel)) continue;
+                    combined = any ? combined & pixel : pixel;
+                    any = true;
+                }
+            if (any) StorePixel(out + j * bytes, combined, bytes);
         }
     }
     if (locked) SDL_UnlockSurface(surface);
-    return static_cast<int>(rows);
+    return lines;
 }

@@ -320,6 +320,9 @@ void ProbeImages(IDirectDraw7* dd, int bits)
         {"bottom rows", 0, 0, 5, 3, 0, 0, 5, 3},     {"mirrored", 5, 0, -5, 7, 0, 0, 5, 7},
         {"flipped", 0, 7, 5, -7, 0, 0, 5, 7},        {"source past the edge", 0, 0, 8, 8, 2, 3, 6, 6},
         {"clipped", -2, -3, 10, 14, 0, 0, 5, 7},     {"one pixel", 4, 4, 3, 3, 2, 3, 1, 1},
+        {"source mirrored", 0, 0, 5, 7, 5, 0, -5, 7}, {"source flipped", 0, 0, 5, 7, 0, 7, 5, -7},
+        {"both mirrored", 6, 0, -6, 7, 4, 0, -3, 7},  {"half mirrored", 4, 0, -3, 4, 0, 0, 5, 7},
+        {"wholly outside the image", 0, 0, 5, 7, 6, 0, 5, 7}, {"wholly off the surface", 20, 0, 5, 7, 0, 0, 5, 7},
     };
     for (const auto& f : {formats[0], formats[4]}) {
         const Dib dib = MakeDib(f.bitCount, f.compression, 40, f.masks);
