@@ -1,6 +1,9 @@
 #!/bin/bash
 # Runs the capture program of the Linux build (headless) and of the Windows build (under Wine)
-# to the same frames and checks that their screenshots are identical outside the status line.
+# to the same frames and compares their screenshots in every pixel, the status line included.
+# The first frame shows the frame rate as 000 on both builds and must be identical throughout;
+# later frames show the rate each build measured on its own clock, so there the status line's
+# differing pixels are counted and reported, and only pixels elsewhere fail the comparison.
 # Usage: compare_builds.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
 # Without DISPLAY the Windows run gets a private Xvfb. Exit code 0 when every pair matches.
 set -u
@@ -37,11 +40,13 @@ run windows "$windows" "$tools/wine-run.sh" ./capture.exe || exit 1
 status=0
 for f in "${frames[@]}"; do
   echo "frame $f:"
-  python3 "$here/compare_screenshots.py" "$out/native-$f.bmp" "$out/windows-$f.bmp" || status=1
+  may_differ=--status-may-differ
+  [ "$f" = 1 ] && may_differ=
+  python3 "$here/compare_screenshots.py" $may_differ "$out/native-$f.bmp" "$out/windows-$f.bmp" || status=1
 done
 if [ $status = 0 ]; then
   rm -rf "$out"
-  echo "compare_builds.sh: the two builds' frames are identical outside the status line"
+  echo "compare_builds.sh: the two builds' frames are identical apart from the frame-rate figures"
 else
   echo "compare_builds.sh: the screenshots are kept in $out" >&2
 fi
