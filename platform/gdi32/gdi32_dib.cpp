@@ -141,8 +141,10 @@ private:
 
 // Decodes RLE8 into one index per pixel, bottom row first, and marks the pixels it sets:
 // pixels skipped by end-of-line, delta or end-of-bitmap keep the destination's. Reads stay
-// within `size` bytes; runs past a row's end or the last row are dropped.
-void DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height, std::vector<uint8_t>* indices,
+// within `size` bytes; runs past a row's end or the last row are dropped. Returns whether the
+// image ended (end-of-bitmap, a delta or end-of-line past the last row, a delta cut short)
+// before the data did: Wine draws nothing of an image whose data runs out first.
+bool DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height, std::vector<uint8_t>* indices,
                 std::vector<uint8_t>* set)
 {
     indices->assign(static_cast<size_t>(width * height), 0);
@@ -165,18 +167,19 @@ void DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height,
             x = 0;
             ++y;
         } else if (value == 1) {
-            break;
+            return true;
         } else if (value == 2) {
-            if (p + 2 > size) break;
+            if (p + 2 > size) return true;
             x = std::min<int64_t>(x + data[p], width);
             y += data[p + 1];
             p += 2;
         } else {
-            const size_t available = std::min<size_t>(value, size - p);
-            for (size_t i = 0; i < available; ++i) put(data[p + i]);
+            if (value > size - p) return false;
+            for (size_t i = 0; i < value; ++i) put(data[p + i]);
             p += value + (value & 1);  // absolute runs are padded to a 16-bit boundary
         }
     }
+    return y >= height;
 }
 
 bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* header, Dib* dib)
@@ -269,7 +272,8 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
         for (DWORD i = 0; i < 256; ++i)
             table[i] = i < colors ? PixelOfRgb(target, quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue)
                                   : PixelOfRgb(target, 0, 0, 0);
-        if (dib.rle) DecodeRle8(dib.bits, header.biSizeImage, dib.width, dib.height, &indices, &set);
+        if (dib.rle && !DecodeRle8(dib.bits, header.biSizeImage, dib.width, dib.height, &indices, &set))
+            return lines;
     }
 
     const bool locked = SDL_MUSTLOCK(surface);
