@@ -1,6 +1,7 @@
-// StretchDIBits: a device-independent bitmap (8-bit with a colour table, plain or RLE8; 16-bit
-// 5-5-5; 24-bit; 32-bit; 16 and 32 bits with bit fields) copied, stretched by nearest pixel and
-// clipped, into the pixel format of a context's surface.
+// StretchDIBits: a device-independent bitmap (1-, 4- and 8-bit with a colour table, 8-bit also
+// RLE8; 16-bit 5-5-5; 24-bit; 32-bit; 16 and 32 bits with bit fields; under a 40-byte, V4, V5 or
+// core header) copied, stretched and clipped as Wine's GDI does, into the pixel format of a
+// context's surface.
 #include "gdi32/gdi32_internal.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace platform_gdi {
 namespace {
 
 constexpr DWORD kInfoHeaderSize = 40;
+constexpr DWORD kCoreHeaderSize = 12;
 constexpr int64_t kSideMax = 1 << 20;          // wider or taller images are refused
 constexpr int64_t kRlePixelsMax = 16 << 20;    // RLE images decode into a buffer of this many at most
 
@@ -184,8 +186,24 @@ bool DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height,
 
 bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* header, Dib* dib)
 {
-    std::memcpy(header, &info->bmiHeader, sizeof(*header));
-    if (header->biSize < kInfoHeaderSize || header->biWidth <= 0 || header->biHeight == 0) return false;
+    if (info->bmiHeader.biSize == kCoreHeaderSize) {
+        // BITMAPCOREHEADER: 16-bit width and height (the height always positive: bottom-up),
+        // planes and bit count; its colour table holds 3-byte entries.
+        const auto* core = reinterpret_cast<const uint8_t*>(info);
+        uint16_t fields[4];
+        std::memcpy(fields, core + 4, sizeof(fields));
+        *header = BITMAPINFOHEADER{};
+        header->biSize = kCoreHeaderSize;
+        header->biWidth = fields[0];
+        header->biHeight = fields[1];
+        header->biPlanes = fields[2];
+        header->biBitCount = fields[3];
+        header->biCompression = BI_RGB;
+    } else {
+        std::memcpy(header, &info->bmiHeader, sizeof(*header));
+        if (header->biSize < kInfoHeaderSize) return false;
+    }
+    if (header->biWidth <= 0 || header->biHeight == 0) return false;
     dib->bits = static_cast<const uint8_t*>(bits);
     dib->width = header->biWidth;
     dib->height = header->biHeight < 0 ? -static_cast<int64_t>(header->biHeight) : header->biHeight;
@@ -195,7 +213,9 @@ bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* head
     if (dib->width > kSideMax || dib->height > kSideMax) return false;
     switch (header->biCompression) {
     case BI_RGB:
-        if (dib->bitCount != 8 && dib->bitCount != 16 && dib->bitCount != 24 && dib->bitCount != 32) return false;
+        if (dib->bitCount != 1 && dib->bitCount != 4 && dib->bitCount != 8 && dib->bitCount != 16 &&
+            dib->bitCount != 24 && dib->bitCount != 32)
+            return false;
         break;
     case BI_RLE8:
         // Compressed images are bottom-up and carry their size, which bounds the decoder.
@@ -265,13 +285,16 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     ColorMapper mapper(target);
     uint32_t table[256];
     std::vector<uint8_t> indices, set;
-    if (dib.bitCount == 8) {
+    if (dib.bitCount <= 8) {
         // Colour-table entries go to the nearest palette entry itself, unlike direct colours.
-        DWORD colors = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;
-        const auto* quads = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + header.biSize);
-        for (DWORD i = 0; i < 256; ++i)
-            table[i] = i < colors ? PixelOfRgb(target, quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue)
-                                  : PixelOfRgb(target, 0, 0, 0);
+        const DWORD full = DWORD{1} << dib.bitCount;
+        const DWORD colors = header.biClrUsed == 0 || header.biClrUsed > full ? full : header.biClrUsed;
+        const bool core = header.biSize == kCoreHeaderSize;
+        const uint8_t* entries = reinterpret_cast<const uint8_t*>(info) + header.biSize;
+        for (DWORD i = 0; i < 256; ++i) {
+            const uint8_t* e = entries + i * (core ? 3 : 4);  // blue, green, red
+            table[i] = i < colors ? PixelOfRgb(target, e[2], e[1], e[0]) : PixelOfRgb(target, 0, 0, 0);
+        }
         if (dib.rle && !DecodeRle8(dib.bits, header.biSizeImage, dib.width, dib.height, &indices, &set))
             return lines;
     }
@@ -295,6 +318,8 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
         const int64_t stored = dib.bottomUp ? dib.height - 1 - row : row;
         const uint8_t* in = dib.rle ? indices.data() + stored * dib.width : dib.bits + stored * dib.stride;
         switch (dib.bitCount) {
+        case 1: *pixel = table[(in[column >> 3] >> (7 - (column & 7))) & 1]; return true;
+        case 4: *pixel = table[(in[column >> 1] >> (column & 1 ? 0 : 4)) & 0xF]; return true;
         case 8:
             if (dib.rle && !set[stored * dib.width + column]) return false;
             *pixel = table[in[column]];

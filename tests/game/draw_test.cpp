@@ -339,14 +339,8 @@ TEST_P(DrawTest, TextDrawsOnlyTextColouredPixels)
     ASSERT_FALSE(latin.empty());
     int inTextColour = 0;
     for (const auto& d : latin) {
-#ifdef _WIN32
-        // Wine smooths the edges of glyphs drawn at DEFAULT_QUALITY; the Linux platform draws
-        // them monochrome, so there every pixel is the text colour.
+        // Glyph edges drawn at DEFAULT_QUALITY are smoothed at 16 and 32 bits.
         inTextColour += d.second == textColour;
-#else
-        ASSERT_EQ(d.second, textColour) << "pixel at " << d.first.x << ", " << d.first.y;
-        ++inTextColour;
-#endif
         EXPECT_GE(d.first.x, 60);
         EXPECT_GE(d.first.y, 30);
         EXPECT_LT(d.first.y, 30 + 20) << "within the 20-pixel cell";

@@ -181,6 +181,60 @@ TEST(Gdi32Dib, CopiesAnImageOfEveryDepthAndHeaderInEitherRowOrder)
                 }
 }
 
+// 1- and 4-bit images index their colour tables by bits and nibbles, high first; a core header
+// (12 bytes) has 3-byte table entries and a 16-bit width and height.
+TEST(Gdi32Dib, PaletteImagesOfOneAndFourBitsAndCoreHeaders)
+{
+    for (const bool core : {false, true})
+        for (const int bitCount : {1, 4, 8}) {
+            const int ink = bitCount == 1 ? 1 : 5, paper = bitCount == 1 ? 0 : 2;
+            std::vector<uint8_t> info(core ? 12 : 40, 0);
+            if (core) {
+                const uint32_t size = 12;
+                const uint16_t fields[4] = {kFWidth, kFHeight, 1, static_cast<uint16_t>(bitCount)};
+                std::memcpy(info.data(), &size, 4);
+                std::memcpy(info.data() + 4, fields, sizeof(fields));
+            } else {
+                BITMAPINFOHEADER header{};
+                header.biSize = 40;
+                header.biWidth = kFWidth;
+                header.biHeight = kFHeight;
+                header.biPlanes = 1;
+                header.biBitCount = static_cast<WORD>(bitCount);
+                std::memcpy(info.data(), &header, sizeof(header));
+            }
+            for (int i = 0; i < (1 << bitCount) && i < 16; ++i) {
+                const Rgb c = i == ink ? kInk : i == paper ? kPaper : Rgb{9, 9, 9};
+                const uint8_t entry[4] = {c.b, c.g, c.r, 0};
+                info.insert(info.end(), entry, entry + (core ? 3 : 4));
+            }
+            const int stride = (kFWidth * bitCount + 31) / 32 * 4;
+            std::vector<uint8_t> bits(static_cast<size_t>(stride) * kFHeight, 0);
+            for (int row = 0; row < kFHeight; ++row)
+                for (int x = 0; x < kFWidth; ++x) {
+                    const int index = kF[row][x] == '#' ? ink : paper;
+                    uint8_t* out = bits.data() + (kFHeight - 1 - row) * stride;
+                    if (bitCount == 1) out[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8));
+                    else if (bitCount == 4) out[x / 2] |= static_cast<uint8_t>(index << (x % 2 ? 0 : 4));
+                    else out[x] = static_cast<uint8_t>(index);
+                }
+            for (const int bits8 : {8, 32}) {
+                Target target(bits8);
+                const std::string what = std::to_string(bitCount) + " bits" + (core ? ", core header" : "") +
+                                         ", into " + std::to_string(bits8);
+                {
+                    ScopedDC dc(target.surface);
+                    EXPECT_EQ(StretchDIBits(dc.get(), 2, 1, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight, bits.data(),
+                                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY),
+                              kFHeight)
+                        << what;
+                }
+                ExpectImage(target.surface, 2, 1, kFWidth, kFHeight, One([](int x) { return x; }),
+                            One([](int y) { return y; }), what);
+            }
+        }
+}
+
 // A 32-bit image in the 32-bit surface's own layout is copied whole, its fourth byte included.
 TEST(Gdi32Dib, ThirtyTwoBitsIntoThirtyTwoBitsKeepTheFourthByte)
 {
@@ -424,6 +478,42 @@ TEST(Gdi32Dib, RefusesWhatItCannotDraw)
                                 nullInfo ? nullptr : dib.Info(), usage, rop),
                   0)
             << c.what;
+    }
+}
+
+// Wine draws these; this platform refuses them (the game layer copies with SRCCOPY from
+// DIB_RGB_COLORS images and needs none of them).
+TEST(Gdi32Dib, WhatWineDrawsAndThisPlatformRefuses)
+{
+    const struct {
+        const char* what;
+        DWORD compression;
+        DWORD rop;
+        UINT usage;
+    } cases[] = {
+        {"RLE4", BI_RLE4, SRCCOPY, DIB_RGB_COLORS},
+        {"another raster operation (SRCPAINT)", BI_RGB, 0x00EE0086, DIB_RGB_COLORS},
+        {"palette indices (DIB_PAL_COLORS)", BI_RGB, SRCCOPY, DIB_PAL_COLORS},
+    };
+    for (const auto& c : cases) {
+        Dib dib = MakeF(8, false);
+        dib.Header().biCompression = c.compression;
+        if (c.compression == BI_RLE4) {
+            dib.Header().biBitCount = 4;
+            dib.bits = {3, 0x52, 0, 0, 3, 0x52, 0, 0, 3, 0x52, 0, 0, 3, 0x52, 0, 0, 3, 0x52, 0, 1};
+            dib.Header().biSizeImage = static_cast<DWORD>(dib.bits.size());
+        }
+        Target target(16);
+        int lines;
+        {
+            ScopedDC dc(target.surface);
+            lines = StretchDIBits(dc.get(), 0, 0, 3, 5, 0, 0, 3, 5, dib.bits.data(), dib.Info(), c.usage, c.rop);
+        }
+        KNOWN_DIFFERENCE_LINUX("refused here: 0 and nothing drawn")
+        {
+            EXPECT_EQ(lines, kFHeight) << c.what;
+            EXPECT_NE(target.surface.Pixel(0, 0), kUntouched) << c.what;
+        }
     }
 }
 

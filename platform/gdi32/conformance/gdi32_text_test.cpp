@@ -128,6 +128,10 @@ TEST(Gdi32Text, ContextStartsAsGdiDoesAndReturnsPreviousSettings)
     EXPECT_FALSE(TextOutA(bogus, 0, 0, "a", 1));
 }
 
+const char kDeletesSelectedFonts[] =
+    "Wine's DeleteObject deletes a font selected into a context and reports success; the font draws on "
+    "until it is deselected, and then its handle is gone";
+
 TEST(Gdi32Text, SelectObjectSwapsFontsAndStockObjectsStay)
 {
     Surface surface(16, 4, 4);
@@ -142,8 +146,13 @@ TEST(Gdi32Text, SelectObjectSwapsFontsAndStockObjectsStay)
         EXPECT_EQ(SelectObject(dc.get(), font), systemFont);
         EXPECT_TRUE(TextOutA(dc.get(), 0, 0, "x", 1));
         EXPECT_EQ(SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(0x4321)), nullptr);
+        // The documentation: DeleteObject fails for an object selected into a context.
+        KNOWN_DIFFERENCE_WINE(kDeletesSelectedFonts)
+        EXPECT_FALSE(DeleteObject(font)) << "a font selected into a context is not deleted";
+        EXPECT_TRUE(TextOutA(dc.get(), 0, 0, "x", 1)) << "and stays usable";
         EXPECT_EQ(SelectObject(dc.get(), GetStockObject(DEFAULT_GUI_FONT)), font);
     }
+    KNOWN_DIFFERENCE_WINE(kDeletesSelectedFonts)
     EXPECT_TRUE(DeleteObject(font)) << "deselected, the font is deleted";
     EXPECT_FALSE(DeleteObject(font)) << "a deleted handle is no longer an object";
     EXPECT_TRUE(DeleteObject(systemFont)) << "deleting a stock object succeeds and does nothing";
