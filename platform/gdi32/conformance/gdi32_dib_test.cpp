@@ -203,7 +203,7 @@ TEST(Gdi32Dib, PaletteImagesOfOneAndFourBitsAndCoreHeaders)
                 header.biBitCount = static_cast<WORD>(bitCount);
                 std::memcpy(info.data(), &header, sizeof(header));
             }
-            for (int i = 0; i < (1 << bitCount) && i < 16; ++i) {
+            for (int i = 0; i < (1 << bitCount); ++i) {  // a full table: a core header has no count
                 const Rgb c = i == ink ? kInk : i == paper ? kPaper : Rgb{9, 9, 9};
                 const uint8_t entry[4] = {c.b, c.g, c.r, 0};
                 info.insert(info.end(), entry, entry + (core ? 3 : 4));
