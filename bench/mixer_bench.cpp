@@ -1,7 +1,8 @@
 // The DirectSound mixer of the Linux platform: 64 voices of mixed formats and rates mixed to
-// 44.1 kHz stereo, as the fraction of one core a second of sound costs, beside memcpy of the
-// bytes those voices read and beside the same voices through SDL_AudioStream; and LoadSound
-// of a 10 MB file beside one memcpy of its samples.
+// 44.1 kHz stereo (8- and 16-bit ones; and wide, float and six-channel ones, mixed down), as the
+// fraction of one core a second of sound costs, beside memcpy of the bytes those voices read
+// and beside the same voices through SDL_AudioStream; and LoadSound of a 10 MB file beside one
+// memcpy of its samples.
 #include "app/shell.h"
 #include "platform/testing.h"
 #include "sound/sound_bank.h"
@@ -115,6 +116,62 @@ void BM_Mixer64Voices(benchmark::State& state)
     CountSecondsOfSound(state);
 }
 BENCHMARK(BM_Mixer64Voices)->Unit(benchmark::kMillisecond);
+
+// The formats that need the downmix path: 64 voices cycling through 24-bit stereo, 32-bit float
+// mono and 16-bit six-channel at the same rates, in place of the 8- and 16-bit ones.
+void BM_Mixer64WideVoices(benchmark::State& state)
+{
+    Voices& voices = TheVoices();
+    for (LPDIRECTSOUNDBUFFER buffer : voices.buffers) buffer->Stop();
+    std::vector<LPDIRECTSOUNDBUFFER> wide;
+    for (int i = 0; i < kVoices; ++i) {
+        VoiceShape voice = ShapeOf(i);
+        WAVEFORMATEX format = {};
+        format.wFormatTag = i % 3 == 1 ? 3 : WAVE_FORMAT_PCM;  // IEEE float
+        format.nChannels = static_cast<WORD>(i % 3 == 0 ? 2 : i % 3 == 1 ? 1 : 6);
+        format.wBitsPerSample = static_cast<WORD>(i % 3 == 0 ? 24 : i % 3 == 1 ? 32 : 16);
+        format.nSamplesPerSec = voice.rate;
+        format.nBlockAlign = static_cast<WORD>(format.nChannels * format.wBitsPerSample / 8);
+        format.nAvgBytesPerSec = voice.rate * format.nBlockAlign;
+        std::vector<unsigned char> bytes(format.nAvgBytesPerSec * 2);
+        uint32_t seed = 777u + static_cast<uint32_t>(i);
+        for (auto& b : bytes) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+        if (format.wFormatTag == 3) {
+            // Floats within full scale.
+            for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+                float value = static_cast<float>(bytes[at]) / 128.0f - 1.0f;
+                std::memcpy(&bytes[at], &value, sizeof(value));
+            }
+        }
+        DSBUFFERDESC desc = {};
+        desc.dwSize = sizeof(desc);
+        desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+        desc.dwBufferBytes = static_cast<DWORD>(bytes.size());
+        desc.lpwfxFormat = &format;
+        LPDIRECTSOUNDBUFFER buffer = nullptr;
+        if (pDirectSound->CreateSoundBuffer(&desc, &buffer, nullptr) != DS_OK) {
+            state.SkipWithError("CreateSoundBuffer refused a wide format");
+            break;
+        }
+        void* part1 = nullptr;
+        DWORD bytes1 = 0;
+        buffer->Lock(0, desc.dwBufferBytes, &part1, &bytes1, nullptr, nullptr, 0);
+        std::memcpy(part1, bytes.data(), bytes1);
+        buffer->Unlock(part1, bytes1, nullptr, 0);
+        buffer->SetFrequency(voice.frequency);
+        buffer->Play(0, 0, DSBPLAY_LOOPING);
+        wide.push_back(buffer);
+    }
+    std::vector<short> out(2 * kFramesPerSecond);
+    for (auto _ : state) {
+        platform_testing::MixAudio(pDirectSound, out.data(), kFramesPerSecond);
+        benchmark::DoNotOptimize(out.data());
+    }
+    for (LPDIRECTSOUNDBUFFER buffer : wide) buffer->Release();
+    for (LPDIRECTSOUNDBUFFER buffer : voices.buffers) buffer->Play(0, 0, DSBPLAY_LOOPING);
+    CountSecondsOfSound(state);
+}
+BENCHMARK(BM_Mixer64WideVoices)->Unit(benchmark::kMillisecond);
 
 void BM_MemcpyOfTheVoicesBytes(benchmark::State& state)
 {
