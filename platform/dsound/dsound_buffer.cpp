@@ -128,7 +128,10 @@ void Buffer::DescribeSamples(const WAVEFORMATEX& format)
     voice_.frameBytes = format.nBlockAlign;
     if (isFloat) voice_.kind = bits == 32 ? SampleKind::Float32 : bits == 64 ? SampleKind::Float64 : SampleKind::Silent;
     else voice_.kind = bits == 8 ? SampleKind::Pcm8 : bits == 16 ? SampleKind::Pcm16 : SampleKind::PcmWide;
-    const bool plain = (voice_.kind == SampleKind::Pcm8 || voice_.kind == SampleKind::Pcm16) && voice_.channels <= 2;
+    // One or two channels on the usual speakers (mono in the centre, stereo front left and
+    // right) are read without a downmix.
+    const bool usualSpeakers = mask == 0 || (voice_.channels == 1 && mask == 0x4) || (voice_.channels == 2 && mask == 0x3);
+    const bool plain = voice_.channels <= 2 && usualSpeakers && voice_.kind != SampleKind::Silent;
     if (!plain) {
         weights_ = DownmixWeights(voice_.channels, mask);
         voice_.weights = weights_.data();

@@ -77,6 +77,31 @@ inline int32_t WideSampleAt(const uint8_t* sample, size_t bytes)
     return 0;
 }
 
+// Wider PCM or floats in one or two channels on the usual speakers: no downmix either.
+template <int Channels, SampleKind Kind>
+struct WidePlainFrames {
+    static size_t FrameBytes(const Voice& voice) { return voice.frameBytes; }
+    static inline void Read(const Voice& voice, const uint8_t* frame, int32_t& left, int32_t& right)
+    {
+        const size_t bytes = voice.frameBytes / Channels;
+        left = WideSampleAt<Kind>(frame, bytes);
+        right = Channels == 2 ? WideSampleAt<Kind>(frame + bytes, bytes) : left;
+    }
+};
+
+template <typename Frames>
+void MixVoice(Voice& voice, int32_t* sums, size_t frames);
+
+template <int Channels>
+void MixWidePlain(Voice& voice, int32_t* sums, size_t frames)
+{
+    switch (voice.kind) {
+    case SampleKind::Float32: MixVoice<WidePlainFrames<Channels, SampleKind::Float32>>(voice, sums, frames); break;
+    case SampleKind::Float64: MixVoice<WidePlainFrames<Channels, SampleKind::Float64>>(voice, sums, frames); break;
+    default: MixVoice<WidePlainFrames<Channels, SampleKind::PcmWide>>(voice, sums, frames); break;
+    }
+}
+
 // Any other format: each channel's sample weighted onto the left and the right.
 template <SampleKind Kind>
 struct MixedDownFrames {
@@ -174,6 +199,11 @@ void MixVoice(Voice& voice, int32_t* sums, size_t frames)
 
 void MixOne(Voice& voice, int32_t* sums, size_t frames)
 {
+    if (!voice.weights && voice.kind != SampleKind::Pcm8 && voice.kind != SampleKind::Pcm16) {
+        if (voice.channels == 2) MixWidePlain<2>(voice, sums, frames);
+        else MixWidePlain<1>(voice, sums, frames);
+        return;
+    }
     if (!voice.weights) {
         if (voice.channels == 2) {
             if (voice.bits == 8) MixVoice<PlainFrames<2, 8>>(voice, sums, frames);
