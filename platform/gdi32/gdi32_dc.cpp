@@ -119,8 +119,24 @@ struct ChannelBlend {
     }
 };
 
+// The three channels, and for each level the last pixel blended and its result: text is mostly
+// drawn over a plain background, so most blends repeat the one before.
 struct GreyBlend {
     ChannelBlend channels[3];
+    uint32_t lastIn[kFullLevel + 1];
+    uint32_t lastOut[kFullLevel + 1];
+    bool lastValid[kFullLevel + 1] = {};
+
+    uint32_t Blend(uint32_t pixel, int level)
+    {
+        if (lastValid[level] && lastIn[level] == pixel) return lastOut[level];
+        const uint32_t out = channels[0].Blend(pixel, level) | channels[1].Blend(pixel, level) |
+                             channels[2].Blend(pixel, level);
+        lastValid[level] = true;
+        lastIn[level] = pixel;
+        lastOut[level] = out;
+        return out;
+    }
 };
 
 void MakeChannel(ChannelBlend* channel, uint32_t mask, int shift, int loss, uint32_t ink)
@@ -147,7 +163,7 @@ void MakeGreyBlend(GreyBlend* blend, const SDL_PixelFormat* format, uint32_t ink
 
 template <int Bytes>
 void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
-                   const Clip& cell, const GreyBlend& blend, uint32_t ink)
+                   const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
     const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
@@ -164,16 +180,13 @@ void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph
             }
             uint32_t pixel = 0;
             std::memcpy(&pixel, p, Bytes);
-            StorePixel(p,
-                       blend.channels[0].Blend(pixel, level) | blend.channels[1].Blend(pixel, level) |
-                           blend.channels[2].Blend(pixel, level),
-                       Bytes);
+            StorePixel(p, blend.Blend(pixel, level), Bytes);
         }
     }
 }
 
 void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
-                   const Clip& cell, const GreyBlend& blend, uint32_t ink)
+                   const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
     switch (surface->format->BytesPerPixel) {
     case 2: DrawGreyGlyph<2>(surface, bits, glyph, x, y, cell, blend, ink); break;
