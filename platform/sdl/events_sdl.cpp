@@ -23,6 +23,7 @@ bool g_altAlone = false;                      // Alt is down and no other key wa
 Uint32 g_buttons = 0;                         // SDL_BUTTON masks, as the messages tell it
 Uint32 g_pushedButtons = 0;                   // as the test hooks pushed them
 int g_pushedX = 0, g_pushedY = 0;
+int g_idleWaits = 0;
 
 bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
 
@@ -234,6 +235,18 @@ void PumpEvents()
     }
 }
 
+void WaitForEvent(int milliseconds)
+{
+    ++g_idleWaits;
+    if (milliseconds <= 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS))
+        SDL_WaitEventTimeout(nullptr, milliseconds);  // null: the event stays queued
+    else
+        SDL_Delay(static_cast<Uint32>(milliseconds));  // no event can come; only time passes
+}
+
+int IdleWaitCount() { return g_idleWaits; }
+
 void PumpDevices()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
@@ -259,6 +272,7 @@ void ResetEvents()
     g_altAlone = false;
     g_buttons = g_pushedButtons = 0;
     g_pushedX = g_pushedY = 0;
+    g_idleWaits = 0;
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

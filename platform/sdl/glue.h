@@ -51,6 +51,10 @@ void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
 platform_user32::Window* FindWindowBySdlId(uint32_t id);
 // The one event path: pumps SDL and turns every pending event into messages.
 void PumpEvents();
+// Waits up to `milliseconds` for the next SDL event, leaving it queued for PumpEvents.
+void WaitForEvent(int milliseconds);
+// Before a frame reaches the screen: waits for its deadline under the max_fps setting.
+void PaceFrame();
 // Lets SDL read its devices so that its keyboard and mouse state is current.
 void PumpDevices();
 bool IsScancodeDown(int scancode);

@@ -212,6 +212,7 @@ void Present(HWND hwnd, SDL_Surface* image)
 {
     SdlWindow* window = LiveWindow(hwnd);
     if (!window || !image || platform_video::IsMinimized(hwnd) || window->gone) return;
+    platform_video_glue::PaceFrame();
     PresentState& state = g_states[window->sdl];
     const platform_settings::Scale mode = platform_settings::Current().scale;
     if (!state.pathChosen) {

@@ -27,6 +27,8 @@ SdlWindow* FindSdlWindow(HWND hwnd);
 SdlWindow* FindSdlWindowById(uint32_t id);
 // The SDL side of the window input without a window of its own goes to, or null.
 SdlWindow* CurrentSdlWindow();
+// How many times WaitForEvent was called since the last platform reset.
+int IdleWaitCount();
 
 }  // namespace platform_video_glue
 

@@ -8,6 +8,7 @@
 
 #include <mmsystem.h>
 
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -186,12 +187,51 @@ void SetLastMousePosition(POINT point)
 
 }  // namespace platform_user32
 
+namespace {
+
+constexpr int kIdleWaitMs = 10;
+
+// No window of the program is active, or the active one is minimised.
+bool Idle()
+{
+    platform_user32::Window* active = platform_user32::FindWindow(platform_user32::ActiveWindow());
+    return !active || active->minimized;
+}
+
+// How long an idle PeekMessageA may wait: briefly, not past the next timer, not at all while
+// a message it would take is queued. The machine's clock is read, not timeGetTime: the wait
+// is no call of the program's and leaves nothing in a recording.
+int IdleWait(HWND hwnd, UINT filterMin, UINT filterMax)
+{
+    for (const auto& entry : g_queue)
+        if (Matches(entry.msg, hwnd, filterMin, filterMax)) return 0;
+    if (g_quit) return 0;
+    timespec clock{};
+    clock_gettime(CLOCK_MONOTONIC, &clock);
+    DWORD now = static_cast<DWORD>(static_cast<uint64_t>(clock.tv_sec) * 1000u +
+                                   static_cast<uint64_t>(clock.tv_nsec) / 1000000u);
+    int wait = kIdleWaitMs;
+    for (const auto& timer : g_timers) {
+        int left = static_cast<int32_t>(timer.due - now);
+        if (left < wait) wait = left < 0 ? 0 : left;
+    }
+    return wait;
+}
+
+}  // namespace
+
+// While the program is idle, an empty queue first waits briefly for the next event: a game
+// polling in a loop sees the same messages, and the core rests.
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg)
 {
     if (!msg) return FALSE;
     if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
+    }
+    if (Idle() && !platform_replay::Replaying()) {
+        int wait = IdleWait(hwnd, filterMin, filterMax);
+        if (wait > 0) platform_video_glue::WaitForEvent(wait);
     }
     // A replay delivers the recorded input of this pass instead of the machine's.
     if (!platform_replay::Pass()) {
@@ -231,6 +271,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     }
     return FALSE;
 }
+
 
 BOOL WINAPI TranslateMessage(const MSG* msg)
 {

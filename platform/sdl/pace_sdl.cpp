@@ -1,0 +1,41 @@
+// Frame pacing for the max_fps setting: each present waits for a deadline one period after
+// the last one, so the rate is the setting's own (60 gives 60.0 a second, not 1000/16).
+#include "sdl/glue.h"
+#include "sdl/sdl_internal.h"
+
+#include "common/hooks.h"
+#include "common/settings.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point g_deadline{};
+
+void ResetPacing() { g_deadline = Clock::time_point{}; }
+
+const int kRegistered = (platform_hooks::OnReset(ResetPacing), 0);
+
+}  // namespace
+
+namespace platform_video_glue {
+
+void PaceFrame()
+{
+    int fps = platform_settings::Current().maxFps;
+    if (fps <= 0) return;
+    const Clock::duration period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000LL / fps));
+    Clock::time_point now = Clock::now();
+    // A frame later than a whole period (the first, or one after a stall) starts the count
+    // afresh instead of rushing the frames it missed.
+    if (g_deadline == Clock::time_point{} || now > g_deadline + period)
+        g_deadline = now;
+    else if (now < g_deadline)
+        std::this_thread::sleep_until(g_deadline);
+    g_deadline += period;
+}
+
+}  // namespace platform_video_glue
