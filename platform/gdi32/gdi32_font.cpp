@@ -82,14 +82,20 @@ struct StockFont {
     DWORD pitchAndFamily;
     int weight;
     int height;
+    DWORD charSet;
 };
 
-// The stock fonts as Wine gives them: the fallback faces at these cell heights and weights.
+// The stock fonts as Wine gives them on a Russian system: the fallback faces at these cell
+// heights, weights and character sets (the ANSI ones take Windows-1252). Wine's SYSTEM_FONT
+// also asks for an average character width of 7 pixels, which is not applied here.
 const StockFont kStockFonts[] = {
-    {OEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12},      {ANSI_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12},
-    {ANSI_VAR_FONT, VARIABLE_PITCH, FW_NORMAL, 12},    {SYSTEM_FONT, VARIABLE_PITCH, FW_BOLD, 16},
-    {DEVICE_DEFAULT_FONT, VARIABLE_PITCH, FW_BOLD, 16}, {SYSTEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 16},
-    {DEFAULT_GUI_FONT, VARIABLE_PITCH, FW_NORMAL, -11},
+    {OEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12, RUSSIAN_CHARSET},
+    {ANSI_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12, ANSI_CHARSET},
+    {ANSI_VAR_FONT, VARIABLE_PITCH, FW_NORMAL, 12, ANSI_CHARSET},
+    {SYSTEM_FONT, VARIABLE_PITCH, FW_BOLD, 16, RUSSIAN_CHARSET},
+    {DEVICE_DEFAULT_FONT, VARIABLE_PITCH, FW_BOLD, 16, RUSSIAN_CHARSET},
+    {SYSTEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 16, RUSSIAN_CHARSET},
+    {DEFAULT_GUI_FONT, VARIABLE_PITCH, FW_NORMAL, -11, RUSSIAN_CHARSET},
 };
 
 struct Caches {
@@ -412,7 +418,7 @@ Font* FontOf(HGDIOBJ object)
     for (const StockFont& stock : kStockFonts) {
         if (stock.index != index) continue;
         Font*& font = State().stock[index];
-        if (!font) font = FindFont("", stock.pitchAndFamily, RUSSIAN_CHARSET, stock.weight, false, stock.height);
+        if (!font) font = FindFont("", stock.pitchAndFamily, stock.charSet, stock.weight, false, stock.height);
         return font;
     }
     return nullptr;

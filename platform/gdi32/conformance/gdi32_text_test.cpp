@@ -219,6 +219,45 @@ TEST(Gdi32Text, BoldIsWider)
     EXPECT_NE(Shape("a", regular), Shape("a"));
 }
 
+// The stock fonts are the fallback faces at Wine's sizes: each measures as a created font of
+// its pitch, height and weight does.
+TEST(Gdi32Text, StockFontsAreTheFallbackFaces)
+{
+    const struct {
+        int stock;
+        int height;
+        int weight;
+        DWORD pitch;
+    } cases[] = {{SYSTEM_FONT, 16, FW_BOLD, VARIABLE_PITCH},     {DEVICE_DEFAULT_FONT, 16, FW_BOLD, VARIABLE_PITCH},
+                 {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH}, {ANSI_VAR_FONT, 12, FW_NORMAL, VARIABLE_PITCH},
+                 {ANSI_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH},      {OEM_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH},
+                 {SYSTEM_FIXED_FONT, 16, FW_NORMAL, FIXED_PITCH}};
+    const std::string text = "Stock fonts 0123 WMil";
+    Surface surface(16, 1, 1);
+    for (const auto& c : cases) {
+        HFONT made = CreateFontA(c.height, 0, 0, 0, c.weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, c.pitch, "");
+        SIZE stock{}, created{};
+        {
+            ScopedDC dc(surface);
+            HGDIOBJ old = SelectObject(dc.get(), GetStockObject(c.stock));
+            EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &stock));
+            SelectObject(dc.get(), made);
+            EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &created));
+            SelectObject(dc.get(), old);
+        }
+        DeleteObject(made);
+        EXPECT_EQ(stock.cy, created.cy) << "stock font " << c.stock;
+        if (c.stock == SYSTEM_FONT) {
+            KNOWN_DIFFERENCE_LINUX("the system font is drawn at the face's own width; Wine's asks for an average "
+                                   "character width of 7 pixels, which makes it narrower")
+            EXPECT_LT(stock.cx, created.cx) << "stock font " << c.stock;
+        } else {
+            EXPECT_EQ(stock.cx, created.cx) << "stock font " << c.stock;
+        }
+    }
+}
+
 // OPAQUE mode paints the whole cell row: exactly the cell's rows from y; in either mode nothing
 // is drawn above or below the cell, descenders included (glyphs may overhang its sides). The cell is the
 // face's rounded ascent plus descent at the size Wine picks for the height.
