@@ -9,6 +9,9 @@
 
 using namespace gdi32_testing;
 
+// The operator new count of this test program (dsound_mixer_test.cpp replaces the operators).
+long CountedAllocations();
+
 namespace {
 
 HFONT MakeFont(int height, DWORD quality = DEFAULT_QUALITY)
@@ -25,6 +28,35 @@ TEST_F(Gdi32Test, ArmedCreateFontFailureReturnsNull)
     HFONT font = MakeFont(20);
     EXPECT_NE(font, nullptr) << "the failure is armed once";
     DeleteObject(font);
+}
+
+// PrintText's steps once warm: a font created, selected, drawn with in grey and monochrome,
+// deleted, with no allocation.
+TEST_F(Gdi32Test, WarmTextAllocatesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "allocations are counted only without sanitizers";
+#endif
+    GuardedSurface grey(300, 40, SDL_PIXELFORMAT_RGB565), mono(300, 40, SDL_PIXELFORMAT_INDEX8);
+    auto print = [](const GuardedSurface& surface) {
+        HFONT font = MakeFont(20);
+        ScopedDC dc(surface.get());
+        HGDIOBJ old = SelectObject(dc.get(), font);
+        SetTextColor(dc.get(), RGB(255, 255, 40));
+        SetBkMode(dc.get(), TRANSPARENT);
+        const char text[] = "Fps - 060 \xE7\xE2\xE5\xE7\xE4: 1001";
+        EXPECT_TRUE(TextOutA(dc.get(), 10, 5, text, static_cast<int>(sizeof(text) - 1)));
+        SelectObject(dc.get(), old);
+        DeleteObject(font);
+    };
+    print(grey);
+    print(mono);
+    const long before = CountedAllocations();
+    for (int i = 0; i < 5; ++i) {
+        print(grey);
+        print(mono);
+    }
+    EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
 TEST_F(Gdi32Test, NoContextOverNoSurface) { EXPECT_EQ(platform_gdi::CreateSurfaceDC(nullptr), nullptr); }
