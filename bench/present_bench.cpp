@@ -1,6 +1,6 @@
-// The present's scaler: the 800x600 frame (16 bits; 8 and 32 bits in the sharp mode) into a
-// 32-bit screen of 1024x768, 1920x1080 and 3840x2160 in each scaling mode, and SDL's two
-// passes (convert, then SDL_BlitScaled) that it replaces; each beside memcpy of the bytes
+// The present's scaler: the 800x600 frame (16 bits; 8 and 32 bits in the sharp mode; sharp
+// also with SSE2 alone) into a 32-bit screen of 1024x768, 1920x1080 and 3840x2160 in
+// each scaling mode, and SDL's two passes (convert, then SDL_BlitScaled) that it replaces; each beside memcpy of the bytes
 // written (the box at 32 bits), measured in the same run.
 #include "sdl/scale.h"
 
@@ -51,8 +51,9 @@ struct Frame {
     platform_scale::Image image;
 };
 
-void Scaled(benchmark::State& state, Scale mode, int bytes, Area area)
+void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide = true)
 {
+    platform_scale::SetWideVectors(wide);
     Frame frame(bytes);
     std::vector<uint8_t> screenBytes(static_cast<size_t>(area.w) * area.h * 4);
     platform_scale::Screen screen;
@@ -67,6 +68,7 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * box.w * box.h * 4);
+    platform_scale::SetWideVectors(true);
 }
 
 // What the present did before: the 16-bit frame converted into a kept 32-bit surface, then
@@ -127,6 +129,9 @@ void Register()
             add("sharp/" + std::to_string(8 * depth) + "/" + SizeName(area), bytes,
                 [depth, area](benchmark::State& s) { Scaled(s, Scale::Sharp, depth, area); });
         add("sdl-two-passes/16/" + SizeName(area), bytes, [area](benchmark::State& s) { SdlTwoPasses(s, area); });
+        // SSE2 alone, for comparison with AVX2 where the processor has it.
+        add("sharp/16/" + SizeName(area) + "/sse2", bytes,
+            [area](benchmark::State& s) { Scaled(s, Scale::Sharp, 2, area, false); });
     }
 }
 
