@@ -1,10 +1,12 @@
 // Frame pacing for the max_fps setting: each present waits for a deadline one period after
-// the last one, so the rate is the setting's own (60 gives 60.0 a second, not 1000/16).
+// the last one, so the rate is the setting's own (60 gives 60.0 a second, not 1000/16). A
+// replay is not paced.
 #include "sdl/glue.h"
 #include "sdl/sdl_internal.h"
 
 #include "common/hooks.h"
 #include "common/settings.h"
+#include "replay/replay.h"
 
 #include <chrono>
 #include <thread>
@@ -26,7 +28,7 @@ namespace platform_video_glue {
 void PaceFrame()
 {
     int fps = platform_settings::Current().maxFps;
-    if (fps <= 0) return;
+    if (fps <= 0 || platform_replay::Replaying()) return;  // a replay runs at full speed
     const Clock::duration period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000LL / fps));
     Clock::time_point now = Clock::now();
     // A frame later than a whole period (the first, or one after a stall) starts the count
