@@ -24,6 +24,9 @@ Uint32 g_buttons = 0;                         // SDL_BUTTON masks, as the messag
 Uint32 g_pushedButtons = 0;                   // as the test hooks pushed them
 int g_pushedX = 0, g_pushedY = 0;
 int g_idleWaits = 0;
+// The pointer in window pixels as the last motion told it, for that window's clicks.
+Uint32 g_pointerWindow = 0;
+int g_pointerX = 0, g_pointerY = 0;
 
 bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
 
@@ -111,6 +114,9 @@ POINT MousePoint(HWND hwnd, int x, int y)
 
 void HandleMotion(const SDL_MouseMotionEvent& motion)
 {
+    g_pointerWindow = motion.windowID;
+    g_pointerX = motion.x;
+    g_pointerY = motion.y;
     HWND hwnd = TargetOf(motion.windowID);
     if (!hwnd) return;
     POINT point = MousePoint(hwnd, motion.x, motion.y);
@@ -134,7 +140,10 @@ void HandleButton(const SDL_MouseButtonEvent& button)
                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
     UINT message = kMessages[button.button - 1][doubleClick ? 2 : down ? 0 : 1];
-    POINT point = MousePoint(hwnd, button.x, button.y);
+    // SDL gives a click the position of its own last motion, which a window that appeared or
+    // moved under a still pointer does not have; SyncPointer's motion does.
+    bool known = g_pointerWindow && g_pointerWindow == button.windowID;
+    POINT point = MousePoint(hwnd, known ? g_pointerX : button.x, known ? g_pointerY : button.y);
     platform_user32::PostInputMessage(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
@@ -235,6 +244,28 @@ void PumpEvents()
     }
 }
 
+void SyncPointer(SdlWindow& window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+    if (SDL_GetWindowFlags(window.sdl) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+    int screenX = 0, screenY = 0, left = 0, top = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&screenX, &screenY);
+    SDL_GetWindowPosition(window.sdl, &left, &top);
+    SDL_GetWindowSize(window.sdl, &width, &height);
+    int x = screenX - left, y = screenY - top;
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    // Crossings from before the window moved are queued first, so this motion comes after them.
+    SDL_PumpEvents();
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.timestamp = SDL_GetTicks();
+    event.motion.windowID = window.id;
+    event.motion.x = x;
+    event.motion.y = y;
+    SDL_PushEvent(&event);
+}
+
 void WaitForEvent(int milliseconds)
 {
     ++g_idleWaits;
@@ -273,6 +304,8 @@ void ResetEvents()
     g_buttons = g_pushedButtons = 0;
     g_pushedX = g_pushedY = 0;
     g_idleWaits = 0;
+    g_pointerWindow = 0;
+    g_pointerX = g_pointerY = 0;
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

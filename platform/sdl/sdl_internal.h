@@ -27,6 +27,9 @@ SdlWindow* FindSdlWindow(HWND hwnd);
 SdlWindow* FindSdlWindowById(uint32_t id);
 // The SDL side of the window input without a window of its own goes to, or null.
 SdlWindow* CurrentSdlWindow();
+// Tells the event path where the pointer is over a window that just appeared or moved: SDL
+// learns a position only from motion, and the pointer may not move for a while.
+void SyncPointer(SdlWindow& window);
 // How many times WaitForEvent was called since the last platform reset.
 int IdleWaitCount();
 

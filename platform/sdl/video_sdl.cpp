@@ -79,6 +79,7 @@ void ApplyMode(SdlWindow& window, bool fullscreen)
     }
     window.modeFullscreen = fullscreen;
     platform_video_glue::ForgetPresent(window.sdl);
+    platform_video_glue::SyncPointer(window);
 }
 
 }  // namespace
@@ -198,6 +199,7 @@ void ShowSdlWindow(HWND hwnd, bool visible, bool minimized)
         SDL_MinimizeWindow(window->sdl);
     else if (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED)
         SDL_RestoreWindow(window->sdl);
+    if (!minimized) SyncPointer(*window);
 }
 
 void SetCursorVisible(bool visible)
@@ -263,6 +265,7 @@ void RestoreDisplayMode(HWND hwnd)
     window->modeWidth = window->modeHeight = 0;
     window->modeFullscreen = false;
     platform_video_glue::ForgetPresent(window->sdl);
+    platform_video_glue::SyncPointer(*window);
 }
 
 bool IsMinimized(HWND hwnd)
