@@ -162,22 +162,17 @@ if [ ! -f "$WINEPREFIX/.wine-run-stamp" ] || [ "$(cat "$WINEPREFIX/.wine-run-sta
   printf '%s\n' "$stamp" >"$WINEPREFIX/.wine-run-stamp"
 fi
 
-# The slot's wineserver stays warm between runs. Its desktop (explorer.exe) belongs to the
-# X server of the run that started it; when that X server differs from ours and the desktop is
-# still alive (a private Xvfb that is not gone yet), start afresh. An X server is known by its
-# display and its socket's inode and change time.
-slot_desktop_alive() {
-  local p
-  for p in $(pgrep -f 'explorer\.exe /desktop' 2>/dev/null); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
-  done
-  return 1
-}
+# The slot's wineserver stays warm between runs on one X server. When the X server differs
+# from that of the slot's last run, the wineserver and everything it runs go first, also when
+# its desktop (explorer.exe) is gone already: Wine's service processes keep the old DISPLAY,
+# and one that starts the desktop again gives it the old X server, which is gone, so the
+# desktop falls back to no display driver and the program's windows fail ("no driver could
+# be loaded"). An X server is known by its display and its socket's inode and change time.
 xsock=${DISPLAY#*:}
 xsock=/tmp/.X11-unix/X${xsock%%.*}
 xserver="$DISPLAY $(stat -c %d:%i:%.9Z "$xsock" 2>/dev/null)"
 if [ "$(cat "$WINEPREFIX/.wine-run-display" 2>/dev/null)" != "$xserver" ]; then
-  slot_desktop_alive && stop_wineserver
+  stop_wineserver
   printf '%s\n' "$xserver" >"$WINEPREFIX/.wine-run-display"
 fi
 # Debian's wineserver wrapper passes -p0, so an auto-started wineserver shuts Wine's services

@@ -39,16 +39,19 @@ trap 'on_signal 130' INT
 trap 'on_signal 143' TERM
 trap 'on_signal 129' HUP
 
-# Xvfb writes the display number to fd 3 once it accepts connections.
+# Xvfb writes the display number to fd 3 once it accepts connections. The file exists before
+# Xvfb starts: the background job opens it only when it runs, and a read before that would
+# report the missing file ("display: No such file or directory") on standard error.
+: >"$tmp/display" || exit 1
 # shellcheck disable=SC2086
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset ${XVFB_ARGS:-} \
-  3>"$tmp/display" >"$tmp/log" 2>&1 </dev/null &
+  3>>"$tmp/display" >"$tmp/log" 2>&1 </dev/null &
 xvfb_pid=$!
 
 display=
 deadline=$(( $(date +%s) + timeout ))
 while :; do
-  if read -r display <"$tmp/display" 2>/dev/null && [ -n "$display" ]; then
+  if read -r display 2>/dev/null <"$tmp/display" && [ -n "$display" ]; then
     break
   fi
   if ! kill -0 "$xvfb_pid" 2>/dev/null; then
