@@ -252,5 +252,11 @@ fi
 wait "$pid" 2>/dev/null  # (no "Killed" notice from the shell)
 rc=$?
 pid=
-[ -f "$tmp/timed-out" ] && rc=124
+if [ -f "$tmp/timed-out" ]; then
+  rc=124
+elif [ "$rc" != 0 ]; then
+  # Said here, so that a failed test's output shows how its process ended even where the
+  # program's own output looks complete.
+  echo "wine-run.sh: $prog exited with code $rc" >&2
+fi
 finish "$rc"
