@@ -2,6 +2,8 @@
 // the play, stop, position, frequency, volume and pan calls that set the voice the mixer plays.
 #include "dsound/dsound_internal.h"
 
+#include "replay/replay.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -174,8 +176,12 @@ HRESULT Buffer::GetStatus(LPDWORD status)
     if (Armed("IDirectSoundBuffer::GetStatus", &armed)) return armed;
     if (!status) return DSERR_INVALIDPARAM;
     if (!device_) return DSERR_INVALIDCALL;
-    AudioLock lock(device_);
-    *status = voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0;
+    {
+        AudioLock lock(device_);
+        *status = voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0;
+    }
+    // Whether a sound has ended depends on the audio thread's timing: a replay answers it.
+    *status = platform_replay::Value(platform_replay::Call::SoundStatus, 0, *status);
     return DS_OK;
 }
 

@@ -27,6 +27,7 @@ const char* CallName(uint8_t kind)
     case Call::JoystickAcquire: return "IDirectInputDevice7A::Acquire";
     case Call::JoystickPoll: return "IDirectInputDevice7A::Poll";
     case Call::JoystickState: return "IDirectInputDevice7A::GetDeviceState";
+    case Call::SoundStatus: return "IDirectSoundBuffer::GetStatus";
     }
     return "an unknown call";
 }

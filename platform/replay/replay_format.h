@@ -33,6 +33,7 @@ enum class Call : uint8_t {
     JoystickAcquire,
     JoystickPoll,
     JoystickState,
+    SoundStatus,
 };
 
 // Input the platform delivers to the program between calls.
