@@ -2,17 +2,36 @@
 # Full screen without a window manager, on a private 1280x1024 X server: the 800x600 picture
 # fills a 1280x960 box at y 32 with black bars, at start and after Alt+Enter twice (checked
 # on a grab of the whole screen), and the program still ends with Escape and exit code 0.
-# Usage: fullscreen_box.sh PROGRAM
+# Usage: fullscreen_box.sh [--deaf-wm|--stale-wm] PROGRAM
+#   --deaf-wm   under a window manager that answers no request, full screen included
+#   --stale-wm  with the property a window manager that has ended left on the root window
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tools=$here/../../tools
 if [ -z "${FULLSCREEN_BOX_XVFB:-}" ]; then
   FULLSCREEN_BOX_XVFB=1 XVFB_SCREEN=1280x1024x24 exec "$tools/with-xvfb.sh" "$0" "$@"
 fi
+wm=""
+case $1 in
+  --deaf-wm|--stale-wm) wm=$1; shift ;;
+esac
 program=$(realpath "$1")
 cd "$(dirname "$program")"
 grab=$(mktemp --suffix=.png)
-trap 'rm -f "$grab"' EXIT
+deaf=
+trap 'rm -f "$grab"; [ -n "$deaf" ] && kill "$deaf" 2>/dev/null' EXIT
+if [ -n "$wm" ]; then
+  /usr/bin/python3 "$here/deaf_wm.py" >/dev/null &
+  deaf=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "fullscreen_box.sh: no deaf_wm.py" >&2; exit 1; }
+  if [ "$wm" = --stale-wm ]; then
+    kill "$deaf"; wait "$deaf" 2>/dev/null; deaf=
+  fi
+fi
 env -u GAMELAYER_WINDOWED SDL_AUDIODRIVER=dummy "$program" &
 pid=$!
 
@@ -74,4 +93,4 @@ kill -0 "$pid" 2>/dev/null && fail "the program did not end"
 wait "$pid"
 rc=$?
 [ "$rc" = 0 ] || { echo "fullscreen_box.sh: exit code $rc, expected 0" >&2; exit 1; }
-echo "fullscreen_box.sh: the box filled the screen at start and after Alt+Enter twice; exit code 0"
+echo "fullscreen_box.sh: the box filled the screen at start and after Alt+Enter twice${wm:+ ($wm)}; exit code 0"
