@@ -430,6 +430,23 @@ BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text);
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size);
+int WINAPI GetWindowTextLengthA(HWND hwnd);
+BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect);
+BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect);
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL WINAPI ClientToScreen(HWND hwnd, POINT* point);
+BOOL WINAPI ScreenToClient(HWND hwnd, POINT* point);
+int WINAPI GetSystemMetrics(int index);
+BOOL WINAPI GetCursorPos(POINT* point);
+BOOL WINAPI SetCursorPos(int x, int y);
+BOOL WINAPI ClipCursor(const RECT* rect);
+BOOL WINAPI GetClipCursor(LPRECT rect);
+SHORT WINAPI GetKeyState(int vkey);
+void WINAPI keybd_event(BYTE vkey, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
+void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extraInfo);
+BOOL WINAPI MessageBeep(UINT type);
 
 // ---- gdi32 ------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The one event path: every SDL event becomes window messages here (keys with their Win32
-// key data, text for TranslateMessage, the pointer in display-mode coordinates, activation on
+// key data, text for TranslateMessage, the pointer in display-mode coordinates and its wheel, activation on
 // minimise and restore, close requests), and the test hooks that push SDL events.
 #include "testing.h"
 #include "common/codepage1251.h"
@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <bitset>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -147,6 +148,28 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     platform_user32::PostInputMessage(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
+// A turn of the wheel goes to the window with the focus, with the keys and buttons held and the
+// pointer in screen coordinates; Windows counts WHEEL_DELTA a notch, positive away from the
+// user (vertical) and to the right (horizontal).
+void HandleWheel(const SDL_MouseWheelEvent& wheel)
+{
+    HWND hwnd = TargetOf(wheel.windowID);
+    if (!hwnd) return;
+    float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    struct Turn {
+        UINT message;
+        float notches;
+    } turns[] = {{WM_MOUSEWHEEL, wheel.preciseY}, {WM_MOUSEHWHEEL, wheel.preciseX}};
+    POINT point = platform_user32::LastMousePosition();
+    ClientToScreen(hwnd, &point);
+    for (const Turn& turn : turns) {
+        int delta = static_cast<int>(std::lround(sign * turn.notches * WHEEL_DELTA));
+        if (delta)
+            platform_user32::PostInputMessage(hwnd, turn.message, MAKEWPARAM(MouseFlags(), static_cast<short>(delta)),
+                                              MAKELPARAM(point.x, point.y));
+    }
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     SdlWindow* screen = platform_video_glue::FindSdlWindowById(event.windowID);
@@ -196,6 +219,7 @@ void HandleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleButton(event.button); break;
+    case SDL_MOUSEWHEEL: HandleWheel(event.wheel); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_QUIT: RequestClose(platform_user32::CurrentWindow()); break;
     case SDL_SYSWMEVENT: platform_video_glue::NoteX11Event(event.syswm.msg); break;
@@ -348,20 +372,7 @@ void PushMouseButton(int button, bool down, int clicks)
     Push(event);
 }
 
-void PushKey(int vkey, bool down)
-{
-    int scancode = platform_user32::ScancodeFromVk(vkey);
-    if (!scancode) return;
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = CurrentSdlId();
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = down && platform_user32::IsPushedKeyDown(scancode);
-    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-    platform_user32::SetPushedKey(scancode, down);
-    Push(event);
-}
+void PushKey(int vkey, bool down) { platform_video_glue::SendKey(platform_user32::ScancodeFromVk(vkey), down); }
 
 void PushText(const char* utf8)
 {

@@ -93,6 +93,23 @@ bool WantsGlWindow();
 // shows as 0x00RRGGBB (read back from the renderer or the window surface).
 bool GpuPresenting(HWND hwnd);
 bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height);
+// Geometry, the pointer and input a program sends (cursor_sdl.cpp), in screen coordinates:
+// the display mode's while a window shows one full screen. The screen's size; the window's
+// client area and frame (false when it has no SDL window); moving and sizing it (either may
+// be null); its title; the pointer warped to or confined in a rectangle (null frees it);
+// keys, buttons (1 left, 2 middle, 3 right) and wheel turns (WHEEL_DELTA a notch) queued as
+// SDL events for the event path; the bell.
+void ScreenSize(int* width, int* height);
+int DisplayCount();
+bool WindowFrame(HWND hwnd, RECT* client, RECT* frame);
+void MoveSdlWindow(HWND hwnd, const POINT* position, const SIZE* size);
+void SetSdlWindowTitle(HWND hwnd, const char* titleUtf8);
+void WarpPointer(POINT screen);
+void ConfinePointer(const RECT* screen);
+void SendKey(int scancode, bool down);
+void SendMouseButton(int button, bool down, POINT screen);
+void SendWheel(int delta, bool horizontal);
+void Beep();
 // Back to a fresh process's state, after the windows are gone.
 void ResetScreen();
 void ResetEvents();

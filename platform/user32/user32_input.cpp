@@ -1,6 +1,7 @@
 // Keyboard and pointer calls: the table between SDL scancodes, Win32 virtual-key codes and PC
 // scan codes, GetAsyncKeyState over SDL's keyboard state, the keys test hooks hold or push,
-// and ShowCursor's display counter.
+// ShowCursor's display counter, the pointer's position and clip rectangle, the input a
+// program sends (keybd_event, mouse_event), and the bell.
 #include "sdl/glue.h"
 #include "user32/user32_internal.h"
 
@@ -10,6 +11,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <bitset>
 
 namespace {
@@ -47,20 +49,20 @@ const Key kKeys[] = {
     {VK_CAPITAL, SDL_SCANCODE_CAPSLOCK, 0x3A, false},
     {VK_NUMLOCK, SDL_SCANCODE_NUMLOCKCLEAR, 0x45, true},
     {VK_SCROLL, SDL_SCANCODE_SCROLLLOCK, 0x46, false},
-    {VK_NUMPAD0 + 7, SDL_SCANCODE_KP_7, 0x47, false},
-    {VK_NUMPAD0 + 8, SDL_SCANCODE_KP_8, 0x48, false},
-    {VK_NUMPAD0 + 9, SDL_SCANCODE_KP_9, 0x49, false},
+    {VK_NUMPAD7, SDL_SCANCODE_KP_7, 0x47, false},
+    {VK_NUMPAD8, SDL_SCANCODE_KP_8, 0x48, false},
+    {VK_NUMPAD9, SDL_SCANCODE_KP_9, 0x49, false},
     {VK_SUBTRACT, SDL_SCANCODE_KP_MINUS, 0x4A, false},
-    {VK_NUMPAD0 + 4, SDL_SCANCODE_KP_4, 0x4B, false},
-    {VK_NUMPAD0 + 5, SDL_SCANCODE_KP_5, 0x4C, false},
-    {VK_NUMPAD0 + 6, SDL_SCANCODE_KP_6, 0x4D, false},
+    {VK_NUMPAD4, SDL_SCANCODE_KP_4, 0x4B, false},
+    {VK_NUMPAD5, SDL_SCANCODE_KP_5, 0x4C, false},
+    {VK_NUMPAD6, SDL_SCANCODE_KP_6, 0x4D, false},
     {VK_ADD, SDL_SCANCODE_KP_PLUS, 0x4E, false},
-    {VK_NUMPAD0 + 1, SDL_SCANCODE_KP_1, 0x4F, false},
-    {VK_NUMPAD0 + 2, SDL_SCANCODE_KP_2, 0x50, false},
-    {VK_NUMPAD0 + 3, SDL_SCANCODE_KP_3, 0x51, false},
+    {VK_NUMPAD1, SDL_SCANCODE_KP_1, 0x4F, false},
+    {VK_NUMPAD2, SDL_SCANCODE_KP_2, 0x50, false},
+    {VK_NUMPAD3, SDL_SCANCODE_KP_3, 0x51, false},
     {VK_NUMPAD0, SDL_SCANCODE_KP_0, 0x52, false},
     {VK_DECIMAL, SDL_SCANCODE_KP_PERIOD, 0x53, false},
-    {0xE2 /* VK_OEM_102 */, SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
+    {VK_OEM_102, SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},
     {VK_F11, SDL_SCANCODE_F11, 0x57, false},
     {VK_F12, SDL_SCANCODE_F12, 0x58, false},
     {VK_RETURN, SDL_SCANCODE_KP_ENTER, 0x1C, true},
@@ -82,6 +84,22 @@ const Key kKeys[] = {
     {VK_LWIN, SDL_SCANCODE_LGUI, 0x5B, true},
     {VK_RWIN, SDL_SCANCODE_RGUI, 0x5C, true},
     {VK_APPS, SDL_SCANCODE_APPLICATION, 0x5D, true},
+    {VK_SLEEP, SDL_SCANCODE_SLEEP, 0x5F, true},
+    {VK_HELP, SDL_SCANCODE_HELP, 0, false},
+    {VK_SELECT, SDL_SCANCODE_SELECT, 0, false},
+    {VK_EXECUTE, SDL_SCANCODE_EXECUTE, 0, false},
+    {VK_F13, SDL_SCANCODE_F13, 0x64, false},
+    {VK_F14, SDL_SCANCODE_F14, 0x65, false},
+    {VK_F15, SDL_SCANCODE_F15, 0x66, false},
+    {VK_F16, SDL_SCANCODE_F16, 0x67, false},
+    {VK_F17, SDL_SCANCODE_F17, 0x68, false},
+    {VK_F18, SDL_SCANCODE_F18, 0x69, false},
+    {VK_F19, SDL_SCANCODE_F19, 0x6A, false},
+    {VK_F20, SDL_SCANCODE_F20, 0x6B, false},
+    {VK_F21, SDL_SCANCODE_F21, 0x6C, false},
+    {VK_F22, SDL_SCANCODE_F22, 0x6D, false},
+    {VK_F23, SDL_SCANCODE_F23, 0x6E, false},
+    {VK_F24, SDL_SCANCODE_F24, 0x76, false},
 };
 
 // PC scan codes of the letters A..Z.
@@ -90,16 +108,38 @@ const unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 std::bitset<256> g_held;                  // HoldKey, by virtual key
-std::bitset<SDL_NUM_SCANCODES> g_pushed;  // PushKey, by scancode
+std::bitset<SDL_NUM_SCANCODES> g_pushed;  // keybd_event and PushKey, by scancode
 int g_cursorCount = 0;
+POINT g_pointer{0, 0};  // screen coordinates
+bool g_clipped = false;
+RECT g_clip{};
 
 const int kRegistered = (platform_hooks::OnReset([] {
                              g_held.reset();
                              g_pushed.reset();
                              g_cursorCount = 0;
                              platform_video_glue::SetCursorVisible(true);
+                             g_pointer = POINT{0, 0};
+                             g_clipped = false;
                          }),
                          0);
+
+RECT ScreenRect()
+{
+    int width = 0, height = 0;
+    platform_video_glue::ScreenSize(&width, &height);
+    return RECT{0, 0, width, height};
+}
+
+// The pointer stays inside the clip rectangle, or the screen; right and bottom are outside.
+POINT KeepInside(POINT point)
+{
+    RECT area = g_clipped ? g_clip : ScreenRect();
+    if (area.right <= area.left || area.bottom <= area.top) return point;
+    point.x = std::max(area.left, std::min(point.x, area.right - 1));
+    point.y = std::max(area.top, std::min(point.y, area.bottom - 1));
+    return point;
+}
 
 // The scancodes behind one GetAsyncKeyState code: both sides for the generic modifiers.
 int ScancodesOfVk(int vkey, int out[2])
@@ -174,6 +214,8 @@ unsigned ScanCodeOf(int scancode, bool* extended)
     return 0;
 }
 
+void NotePointer(POINT screen) { g_pointer = KeepInside(screen); }
+
 void SetPushedKey(int scancode, bool down)
 {
     if (scancode > 0 && scancode < SDL_NUM_SCANCODES) g_pushed[static_cast<size_t>(scancode)] = down;
@@ -220,6 +262,102 @@ int WINAPI ShowCursor(BOOL show)
     g_cursorCount += show ? 1 : -1;
     platform_video_glue::SetCursorVisible(g_cursorCount >= 0);
     return g_cursorCount;
+}
+
+BOOL WINAPI GetCursorPos(POINT* point)
+{
+    if (!point) {
+        SetLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    *point = g_pointer;
+    return TRUE;
+}
+
+// The pointer moves at once; the window under it hears WM_MOUSEMOVE through the event path.
+BOOL WINAPI SetCursorPos(int x, int y)
+{
+    g_pointer = KeepInside(POINT{x, y});
+    platform_video_glue::WarpPointer(g_pointer);
+    return TRUE;
+}
+
+BOOL WINAPI ClipCursor(const RECT* rect)
+{
+    if (!rect) {
+        g_clipped = false;
+        platform_video_glue::ConfinePointer(nullptr);
+        return TRUE;
+    }
+    RECT screen = ScreenRect();
+    RECT clip{std::max(rect->left, screen.left), std::max(rect->top, screen.top),
+              std::min(rect->right, screen.right), std::min(rect->bottom, screen.bottom)};
+    if (clip.right <= clip.left || clip.bottom <= clip.top) {
+        // Nothing of it on the screen: the pointer stays where the rectangle is nearest.
+        clip = RECT{std::max(screen.left, std::min(rect->left, screen.right - 1)),
+                    std::max(screen.top, std::min(rect->top, screen.bottom - 1)), 0, 0};
+        clip.right = clip.left + 1;
+        clip.bottom = clip.top + 1;
+    }
+    g_clipped = true;
+    g_clip = clip;
+    platform_video_glue::ConfinePointer(&g_clip);
+    POINT inside = KeepInside(g_pointer);
+    if (inside.x != g_pointer.x || inside.y != g_pointer.y) SetCursorPos(inside.x, inside.y);
+    return TRUE;
+}
+
+BOOL WINAPI GetClipCursor(LPRECT rect)
+{
+    if (!rect) return FALSE;
+    *rect = g_clipped ? g_clip : ScreenRect();
+    return TRUE;
+}
+
+// Keys and buttons a program sends arrive as input from the event path, as on Windows.
+void WINAPI keybd_event(BYTE vkey, BYTE, DWORD flags, ULONG_PTR)
+{
+    int scancode = platform_user32::ScancodeFromVk(vkey);
+    // The extended flag picks the right-hand Ctrl and Alt and the keys of the navigation block.
+    if (flags & KEYEVENTF_EXTENDEDKEY) {
+        if (vkey == VK_CONTROL) scancode = SDL_SCANCODE_RCTRL;
+        if (vkey == VK_MENU) scancode = SDL_SCANCODE_RALT;
+        if (vkey == VK_RETURN) scancode = SDL_SCANCODE_KP_ENTER;
+    }
+    platform_video_glue::SendKey(scancode, !(flags & KEYEVENTF_KEYUP));
+}
+
+void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
+{
+    if (flags & MOUSEEVENTF_MOVE) {
+        POINT to;
+        if (flags & MOUSEEVENTF_ABSOLUTE) {
+            // 0..65535 across the screen.
+            RECT screen = ScreenRect();
+            to = POINT{static_cast<LONG>((static_cast<int64_t>(dx & 0xFFFF) * screen.right) >> 16),
+                       static_cast<LONG>((static_cast<int64_t>(dy & 0xFFFF) * screen.bottom) >> 16)};
+        } else {
+            to = POINT{g_pointer.x + static_cast<LONG>(dx), g_pointer.y + static_cast<LONG>(dy)};
+        }
+        SetCursorPos(to.x, to.y);
+    }
+    const struct {
+        DWORD flag;
+        int button;
+        bool down;
+    } buttons[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},    {MOUSEEVENTF_LEFTUP, 1, false},
+                   {MOUSEEVENTF_RIGHTDOWN, 3, true},   {MOUSEEVENTF_RIGHTUP, 3, false},
+                   {MOUSEEVENTF_MIDDLEDOWN, 2, true},  {MOUSEEVENTF_MIDDLEUP, 2, false}};
+    for (const auto& b : buttons)
+        if (flags & b.flag) platform_video_glue::SendMouseButton(b.button, b.down, g_pointer);
+    if (flags & MOUSEEVENTF_WHEEL) platform_video_glue::SendWheel(static_cast<int>(data), false);
+    if (flags & MOUSEEVENTF_HWHEEL) platform_video_glue::SendWheel(static_cast<int>(data), true);
+}
+
+BOOL WINAPI MessageBeep(UINT)
+{
+    platform_video_glue::Beep();
+    return TRUE;
 }
 
 namespace platform_testing {

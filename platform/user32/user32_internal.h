@@ -26,6 +26,7 @@ struct Window {
     bool visible = false;
     bool minimized = false;
     bool destroying = false;
+    std::string text;  // the window's text (its title), Windows-1251
 };
 
 // ---- windows (user32_window.cpp) ----
@@ -49,6 +50,9 @@ void KillWindowTimers(HWND hwnd);
 bool QuitPending();
 POINT LastMousePosition();
 void SetLastMousePosition(POINT point);
+// The state of the keys (and mouse buttons) as the messages retrieved so far tell it, for
+// GetKeyState: 0x80 down, 0x01 toggled.
+BYTE KeyStateOf(int vkey);
 
 // ---- keys (user32_input.cpp) ----
 // The virtual key a key message carries for an SDL scancode (generic VK_SHIFT, VK_CONTROL,
@@ -58,9 +62,12 @@ int VkFromScancode(int scancode);
 int ScancodeFromVk(int vkey);
 // The PC scan code of an SDL scancode, and whether it is an extended key.
 unsigned ScanCodeOf(int scancode, bool* extended);
-// Keys the test hooks pushed as SDL events, down from the moment they were pushed.
+// Keys pushed as SDL events (keybd_event, the test hooks), down from the moment they were pushed.
 void SetPushedKey(int scancode, bool down);
 bool IsPushedKeyDown(int scancode);
+// The pointer's position in screen coordinates as an input event put it (kept inside the
+// ClipCursor rectangle).
+void NotePointer(POINT screen);
 
 }  // namespace platform_user32
 

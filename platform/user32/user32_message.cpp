@@ -1,5 +1,6 @@
-// The thread's one message queue: posted and input messages, the quit flag, timers, and
-// TranslateMessage's characters for the key presses SDL delivered text for.
+// The thread's one message queue: posted and input messages, the quit flag, timers, the key
+// state GetKeyState reads as input messages are retrieved, and TranslateMessage's characters
+// for the key presses SDL delivered text for.
 #include "sdl/glue.h"
 #include "user32/user32_internal.h"
 
@@ -8,8 +9,10 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <ctime>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -46,6 +49,7 @@ uint64_t g_textTarget = 0;  // the latest key press queued by the event path
 RemovedKey g_removedKey;
 POINT g_mouse{0, 0};
 UINT_PTR g_nextThreadTimer = 0x7F00;
+BYTE g_keyState[256] = {};
 
 void ResetQueue()
 {
@@ -56,6 +60,7 @@ void ResetQueue()
     g_textTarget = 0;
     g_removedKey = RemovedKey();
     g_mouse = POINT{0, 0};
+    std::fill(std::begin(g_keyState), std::end(g_keyState), BYTE{0});
 }
 
 const int kRegistered = (platform_hooks::OnReset(ResetQueue), 0);
@@ -115,6 +120,53 @@ unsigned char ControlCharacter(WPARAM vkey)
 
 bool TimerDue(const Timer& timer, DWORD now) { return static_cast<int32_t>(now - timer.due) >= 0; }
 
+void SetKey(int vkey, bool down)
+{
+    BYTE& state = g_keyState[vkey & 0xFF];
+    if (down && !(state & 0x80)) state ^= 0x01;  // each press toggles
+    state = static_cast<BYTE>(down ? state | 0x80 : state & ~0x80);
+}
+
+// The thread's key state follows the input messages as they are retrieved, as on Windows:
+// keys with their left or right variant (by scan code and extended flag), and mouse buttons.
+void TrackKeyState(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+        int vkey = static_cast<int>(msg.wParam & 0xFF);
+        bool extended = (msg.lParam >> 24) & 1;
+        unsigned scan = (msg.lParam >> 16) & 0xFF;
+        int side = 0, left = 0, right = 0;
+        if (vkey == VK_SHIFT) side = scan == 0x36 ? VK_RSHIFT : VK_LSHIFT, left = VK_LSHIFT, right = VK_RSHIFT;
+        if (vkey == VK_CONTROL) side = extended ? VK_RCONTROL : VK_LCONTROL, left = VK_LCONTROL, right = VK_RCONTROL;
+        if (vkey == VK_MENU) side = extended ? VK_RMENU : VK_LMENU, left = VK_LMENU, right = VK_RMENU;
+        if (!side) {
+            SetKey(vkey, down);
+            break;
+        }
+        SetKey(side, down);
+        SetKey(vkey, ((g_keyState[left] | g_keyState[right]) & 0x80) != 0);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: SetKey(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP: SetKey(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: SetKey(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP: SetKey(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: SetKey(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP: SetKey(VK_MBUTTON, false); break;
+    default: break;
+    }
+}
+
+bool IsPointerMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+
 }  // namespace
 
 namespace platform_user32 {
@@ -122,6 +174,11 @@ namespace platform_user32 {
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     platform_replay::RecordInputMessage(hwnd, message, wParam, lParam);
+    if (IsPointerMessage(message)) {
+        POINT screen{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(hwnd, &screen);
+        NotePointer(screen);
+    }
     if (message == WM_MOUSEMOVE && !g_queue.empty()) {
         Entry& last = g_queue.back();
         if (last.input && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == hwnd &&
@@ -178,6 +235,8 @@ void KillWindowTimers(HWND hwnd)
 bool QuitPending() { return g_quit; }
 
 POINT LastMousePosition() { return g_mouse; }
+
+BYTE KeyStateOf(int vkey) { return vkey > 0 && vkey <= 0xFF ? g_keyState[vkey] : 0; }
 
 void SetLastMousePosition(POINT point)
 {
@@ -244,6 +303,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (remove) {
+            if (it->input) TrackKeyState(it->msg);
             if (it->serial) {
                 g_removedKey.serial = it->serial;
                 g_removedKey.msg = it->msg;
@@ -254,8 +314,8 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         }
         return TRUE;
     }
-    // The quit message passes any range, but belongs to no window.
-    if (g_quit && (!hwnd || hwnd == reinterpret_cast<HWND>(-1))) {
+    // The quit message belongs to no window, and passes every window filter and range.
+    if (g_quit) {
         *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
         if (remove) g_quit = false;
         return TRUE;
@@ -372,4 +432,10 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
         }
     }
     return FALSE;
+}
+
+SHORT WINAPI GetKeyState(int vkey)
+{
+    BYTE state = platform_user32::KeyStateOf(vkey);
+    return static_cast<SHORT>((state & 0x80 ? 0xFF80 : 0) | (state & 0x01));
 }

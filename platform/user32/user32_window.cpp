@@ -7,6 +7,8 @@
 #include "common/hooks.h"
 #include "replay/replay.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <strings.h>
@@ -202,7 +204,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     WindowClass* cls = FindClass(className, instance, false);
     if (!cls) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
     }
     if (!platform_video_glue::EnsureVideo()) {
@@ -220,6 +222,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->instance = instance;
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
+    window->text = windowName ? windowName : "";
     std::string title = platform_cp1251::ToUtf8(windowName);
     if (!platform_video_glue::CreateSdlWindow(window->handle, window->style, title.c_str(),
                                               x == kCwUseDefault ? INT32_MIN : x, y, width, height,
@@ -237,7 +240,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     if (!IsWindow(hwnd)) return nullptr;
     if (Send(hwnd, WM_CREATE, 0, 0) == -1) {
-        DestroyWindow(hwnd);
+        // Refused creation: the window goes without WM_DESTROY, as on Windows.
+        Send(hwnd, WM_NCDESTROY, 0, 0);
+        platform_user32::KillWindowTimers(hwnd);
+        Forget(hwnd);
         return nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
@@ -338,10 +344,61 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window, through WM_CLOSE as the system menu's Close does.
-        if (wParam == VK_F1 + 3 && (lParam & (1L << 29))) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessageA(hwnd, WM_CLOSE, 0, 0);
         return 0;
+    case WM_SETTEXT: {
+        Window* window = platform_user32::FindWindow(hwnd);
+        if (!window) return FALSE;
+        window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        platform_video_glue::SetSdlWindowTitle(hwnd, platform_cp1251::ToUtf8(window->text.c_str()).c_str());
+        return TRUE;
+    }
+    case WM_GETTEXTLENGTH: {
+        Window* window = platform_user32::FindWindow(hwnd);
+        return window ? static_cast<LRESULT>(window->text.size()) : 0;
+    }
+    case WM_GETTEXT: {
+        // At most wParam - 1 characters and the zero.
+        Window* window = platform_user32::FindWindow(hwnd);
+        char* out = reinterpret_cast<char*>(lParam);
+        if (!window || !out || wParam == 0) return 0;
+        size_t count = std::min(window->text.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(out, window->text.data(), count);
+        out[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
     default: return 0;
     }
+}
+
+// The text goes through WM_SETTEXT, whose default handling keeps it and titles the window.
+BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return Send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size)
+{
+    if (text && size > 0) text[0] = '\0';
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (!text || size <= 0) return 0;
+    return static_cast<int>(Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+}
+
+int WINAPI GetWindowTextLengthA(HWND hwnd)
+{
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return static_cast<int>(Send(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

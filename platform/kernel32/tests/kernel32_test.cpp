@@ -15,7 +15,7 @@
 
 namespace {
 
-class Files : public ::testing::Test {
+class HostFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ const DWORD RW = GENERIC_READ | GENERIC_WRITE;
 // A FIFO would block open() until its other end opens; a device is no file. Both are refused
 // before anything waits, with the error Windows gives for a folder. (The test's timeout
 // catches an open that blocks.)
-TEST_F(Files, OnlyRegularFilesOpenAndNothingWaits)
+TEST_F(HostFiles, OnlyRegularFilesOpenAndNothingWaits)
 {
     ASSERT_EQ(mkfifo(PosixPath("fifo").c_str(), 0644), 0);
     ASSERT_EQ(mkdir(PosixPath("folder").c_str(), 0755), 0);
@@ -82,7 +82,7 @@ TEST_F(Files, OnlyRegularFilesOpenAndNothingWaits)
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
-TEST_F(Files, ClosedHandleValuesAreNotHandedOutAgain)
+TEST_F(HostFiles, ClosedHandleValuesAreNotHandedOutAgain)
 {
     HANDLE h = Open("x", RW, 0, CREATE_ALWAYS);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -100,7 +100,7 @@ TEST_F(Files, ClosedHandleValuesAreNotHandedOutAgain)
     EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE)) << "no process pseudo-handle here";
 }
 
-TEST_F(Files, AnArmedFailureAndReset)
+TEST_F(HostFiles, AnArmedFailureAndReset)
 {
     platform_testing::FailCall("CreateFileA", ERROR_TOO_MANY_OPEN_FILES);
     EXPECT_EQ(Open("a", RW, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);

@@ -1,12 +1,12 @@
-// The message queue of the Linux platform: PeekMessageA's order and filters, the quit flag,
-// timers, dispatching, and TranslateMessage's characters in Windows-1251.
+// The message queue of the Linux platform on a clock the tests set: order and timers, the
+// input the event path queues, TranslateMessage's characters in Windows-1251, Reset.
 #include "window_fixture.h"
 
 namespace {
 
-using MessageQueue = WindowTest;
+using MessageQueueOnASetClock = WindowTest;
 
-TEST_F(MessageQueue, PostedThenQuitThenTimerOneMessagePerCall)
+TEST_F(MessageQueueOnASetClock, PostedThenQuitThenTimerOneMessagePerCall)
 {
     HWND hwnd = MakeWindow();
     platform_testing::SetClock(1000);
@@ -36,7 +36,7 @@ TEST_F(MessageQueue, PostedThenQuitThenTimerOneMessagePerCall)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "the timer is not due again yet";
 }
 
-TEST_F(MessageQueue, QuitComesAfterInputAlreadyQueued)
+TEST_F(MessageQueueOnASetClock, QuitComesAfterInputAlreadyQueued)
 {
     MakeShownWindow();
     platform_testing::PushKey('A', true);
@@ -44,62 +44,7 @@ TEST_F(MessageQueue, QuitComesAfterInputAlreadyQueued)
     EXPECT_EQ(Names(Kinds(Drain())), "WM_KEYDOWN WM_QUIT");
 }
 
-TEST_F(MessageQueue, NoRemoveLeavesMessagesAndTheQuitFlagInPlace)
-{
-    HWND hwnd = MakeWindow();
-    PostMessageA(hwnd, WM_USER, 0, 0);
-    PostQuitMessage(3);
-    MSG msg;
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-        EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
-    }
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-        EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
-    }
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "removing WM_QUIT clears the flag";
-}
-
-TEST_F(MessageQueue, WindowAndRangeFilters)
-{
-    HWND a = MakeWindow(), b = MakeWindow();
-    struct Case {
-        const char* name;
-        HWND filter;
-        UINT first, last;
-        std::vector<UINT> expected;
-    } cases[] = {
-        {"everything", nullptr, 0, 0, {WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_QUIT}},
-        {"window a", a, 0, 0, {WM_USER, WM_USER + 2}},
-        {"window b", b, 0, 0, {WM_USER + 1}},
-        {"thread messages", reinterpret_cast<HWND>(-1), 0, 0, {WM_USER + 3, WM_QUIT}},
-        {"range", nullptr, WM_USER + 1, WM_USER + 2, {WM_USER + 1, WM_USER + 2, WM_QUIT}},
-        {"window a in range", a, WM_USER + 1, WM_USER + 5, {WM_USER + 2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Drain();
-        PostMessageA(a, WM_USER, 0, 0);
-        PostMessageA(b, WM_USER + 1, 0, 0);
-        PostMessageA(a, WM_USER + 2, 0, 0);
-        PostMessageA(nullptr, WM_USER + 3, 0, 0);
-        PostQuitMessage(0);
-        std::vector<UINT> got;
-        MSG msg;
-        while (PeekMessageA(&msg, c.filter, c.first, c.last, PM_REMOVE)) got.push_back(msg.message);
-        EXPECT_EQ(Names(got), Names(c.expected));
-    }
-    SetLastError(0);
-    MSG msg;
-    EXPECT_FALSE(PeekMessageA(&msg, reinterpret_cast<HWND>(0x5151), 0, 0, PM_REMOVE));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
-}
-
-TEST_F(MessageQueue, TimersFireWhenDueOnlyWhenNothingElseIsQueuedAndDieWithKillTimer)
+TEST_F(MessageQueueOnASetClock, TimersFireWhenDueOnlyWhenNothingElseIsQueuedAndDieWithKillTimer)
 {
     HWND hwnd = MakeWindow();
     platform_testing::SetClock(10000);
@@ -120,7 +65,7 @@ TEST_F(MessageQueue, TimersFireWhenDueOnlyWhenNothingElseIsQueuedAndDieWithKillT
     EXPECT_FALSE(KillTimer(hwnd, 5));
 }
 
-TEST_F(MessageQueue, TimersDieWithTheirWindow)
+TEST_F(MessageQueueOnASetClock, TimersDieWithTheirWindow)
 {
     HWND hwnd = MakeWindow();
     platform_testing::SetClock(0);
@@ -137,7 +82,7 @@ void CALLBACK CountingTimerProc(HWND, UINT message, UINT_PTR id, DWORD)
     if (message == WM_TIMER && id == 2) ++g_timerProcCalls;
 }
 
-TEST_F(MessageQueue, DispatchCallsTheTimerProcedureInsteadOfTheWindowProcedure)
+TEST_F(MessageQueueOnASetClock, DispatchCallsTheTimerProcedureInsteadOfTheWindowProcedure)
 {
     HWND hwnd = MakeWindow();
     g_timerProcCalls = 0;
@@ -152,31 +97,8 @@ TEST_F(MessageQueue, DispatchCallsTheTimerProcedureInsteadOfTheWindowProcedure)
     EXPECT_TRUE(ReceivedLog().empty());
 }
 
-TEST_F(MessageQueue, DispatchCallsTheWindowProcedureAndNothingForADestroyedWindow)
-{
-    HWND hwnd = MakeWindow();
-    Answers() = {{WM_USER, 99}};
-    PostMessageA(hwnd, WM_USER, 8, 9);
-    MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    ReceivedLog().clear();
-    EXPECT_EQ(DispatchMessageA(&msg), 99);
-    ASSERT_EQ(ReceivedLog().size(), 1u);
-    EXPECT_EQ(ReceivedLog()[0].wParam, 8u);
-
-    PostMessageA(hwnd, WM_USER, 0, 0);
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-    DestroyWindow(hwnd);
-    ReceivedLog().clear();
-    EXPECT_EQ(DispatchMessageA(&msg), 0);
-    EXPECT_TRUE(ReceivedLog().empty());
-    SetLastError(0);
-    EXPECT_FALSE(PostMessageA(hwnd, WM_USER, 0, 0));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
-}
-
 // TranslateMessage of each key press: the characters it queues (wParam bytes).
-TEST_F(MessageQueue, TranslateMessageGivesTheTextOfTheKeyPressInWindows1251)
+TEST_F(MessageQueueOnASetClock, TranslateMessageGivesTheTextOfTheKeyPressInWindows1251)
 {
     struct Case {
         const char* name;
@@ -222,7 +144,7 @@ TEST_F(MessageQueue, TranslateMessageGivesTheTextOfTheKeyPressInWindows1251)
     }
 }
 
-TEST_F(MessageQueue, TextWithoutAKeyPressBecomesCharactersAtOnce)
+TEST_F(MessageQueueOnASetClock, TextWithoutAKeyPressBecomesCharactersAtOnce)
 {
     MakeShownWindow();
     platform_testing::PushText("жы");
@@ -233,20 +155,7 @@ TEST_F(MessageQueue, TextWithoutAKeyPressBecomesCharactersAtOnce)
     EXPECT_EQ(messages[1].wParam, 0xFBu);
 }
 
-TEST_F(MessageQueue, TranslateMessageOnOtherMessagesDoesNothing)
-{
-    HWND hwnd = MakeWindow();
-    MSG msg{};
-    msg.hwnd = hwnd;
-    msg.message = WM_MOUSEMOVE;
-    EXPECT_FALSE(TranslateMessage(&msg));
-    msg.message = WM_KEYUP;
-    msg.wParam = VK_ESCAPE;
-    EXPECT_TRUE(TranslateMessage(&msg)) << "key messages report TRUE";
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "a release makes no character";
-}
-
-TEST_F(MessageQueue, ResetEmptiesTheQueueAndThePendingQuit)
+TEST_F(MessageQueueOnASetClock, ResetEmptiesTheQueueAndThePendingQuit)
 {
     HWND hwnd = MakeWindow();
     PostMessageA(hwnd, WM_USER, 0, 0);

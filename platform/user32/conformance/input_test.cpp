@@ -1,0 +1,192 @@
+// Input as a game meets it: keys and buttons sent with keybd_event and mouse_event reach the
+// window procedure as key, button and wheel messages; GetKeyState follows the messages as
+// they are read; the pointer's position and its clip rectangle; the virtual-key codes.
+#include "recording_window.h"
+
+namespace {
+
+using Input = RecordingWindowTest;
+
+void Key(BYTE vkey, bool down) { keybd_event(vkey, 0, down ? 0 : KEYEVENTF_KEYUP, 0); }
+
+// Waits a moment for sent input to be queued, then dispatches what came.
+void Settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        Sleep(10);
+        RecordingWindowTest::Pump();
+    }
+}
+
+TEST(VirtualKeys, CodesAreWindowsOwn)
+{
+    const struct {
+        int code, value;
+    } keys[] = {
+        {VK_F1, 0x70},       {VK_F2, 0x71},       {VK_F3, 0x72},      {VK_F4, 0x73},        {VK_F5, 0x74},
+        {VK_F6, 0x75},       {VK_F7, 0x76},       {VK_F8, 0x77},      {VK_F9, 0x78},        {VK_F10, 0x79},
+        {VK_F11, 0x7A},      {VK_F12, 0x7B},      {VK_F24, 0x87},     {VK_NUMPAD0, 0x60},   {VK_NUMPAD1, 0x61},
+        {VK_NUMPAD2, 0x62},  {VK_NUMPAD3, 0x63},  {VK_NUMPAD4, 0x64}, {VK_NUMPAD5, 0x65},   {VK_NUMPAD6, 0x66},
+        {VK_NUMPAD7, 0x67},  {VK_NUMPAD8, 0x68},  {VK_NUMPAD9, 0x69}, {VK_MULTIPLY, 0x6A},  {VK_ADD, 0x6B},
+        {VK_SEPARATOR, 0x6C}, {VK_SUBTRACT, 0x6D}, {VK_DECIMAL, 0x6E}, {VK_DIVIDE, 0x6F},   {VK_NUMLOCK, 0x90},
+        {VK_CLEAR, 0x0C},    {VK_LWIN, 0x5B},     {VK_APPS, 0x5D},    {VK_OEM_102, 0xE2},   {VK_LSHIFT, 0xA0},
+        {VK_RMENU, 0xA5},    {WM_MOUSEWHEEL, 0x020A}, {WHEEL_DELTA, 120},
+    };
+    for (const auto& k : keys) EXPECT_EQ(k.code, k.value);
+}
+
+// Each key sent: WM_KEYDOWN and WM_KEYUP with its virtual key (the generic one for Shift,
+// Ctrl and Alt); GetKeyState tells it down once the press is read and up once the release is.
+TEST_F(Input, SentKeysArriveAsKeyMessagesAndGetKeyStateFollowsThem)
+{
+    MakeShownWindow();
+    const BYTE keys[] = {VK_F2, VK_F5, VK_F9, VK_NUMPAD0, VK_NUMPAD7, VK_ADD, VK_SPACE, 'Q', VK_LEFT, VK_HOME};
+    for (BYTE vkey : keys) {
+        SCOPED_TRACE("key " + std::to_string(vkey));
+        ReceivedLog().clear();
+        EXPECT_FALSE(GetKeyState(vkey) & 0x8000);
+        Key(vkey, true);
+        Settle();
+        EXPECT_TRUE(GetKeyState(vkey) & 0x8000) << "down once the press is read";
+        EXPECT_LT(GetKeyState(vkey), 0) << "the high bit makes it negative";
+        Key(vkey, false);
+        Settle();
+        EXPECT_FALSE(GetKeyState(vkey) & 0x8000) << "up once the release is read";
+        std::vector<Received> got = ReceivedOf({WM_KEYDOWN, WM_KEYUP});
+        ASSERT_EQ(Names(ReceivedKinds({WM_KEYDOWN, WM_KEYUP})), "WM_KEYDOWN WM_KEYUP");
+        EXPECT_EQ(got[0].wParam, vkey);
+        EXPECT_EQ(got[1].wParam, vkey);
+        EXPECT_EQ(got[0].lParam & 0xFFFF, 1) << "repeat count";
+        EXPECT_FALSE(got[0].lParam & (1 << 31)) << "a press";
+        EXPECT_TRUE(got[1].lParam & (1 << 31)) << "a release";
+        EXPECT_TRUE(got[1].lParam & (1 << 30)) << "down before the release";
+    }
+}
+
+TEST_F(Input, ModifiersAreSeenGenericallyAndBySide)
+{
+    MakeShownWindow();
+    Key(VK_SHIFT, true);
+    Settle();
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_LSHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_RSHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
+    std::vector<Received> down = ReceivedOf({WM_KEYDOWN});
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].wParam, static_cast<WPARAM>(VK_SHIFT));
+    Key(VK_SHIFT, false);
+    Settle();
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
+}
+
+TEST_F(Input, EachPressTogglesTheLowBit)
+{
+    MakeShownWindow();
+    SHORT before = GetKeyState(VK_F7) & 1;
+    Key(VK_F7, true);
+    Key(VK_F7, false);
+    Settle();
+    EXPECT_EQ(GetKeyState(VK_F7) & 1, before ^ 1);
+    Key(VK_F7, true);
+    Key(VK_F7, false);
+    Settle();
+    EXPECT_EQ(GetKeyState(VK_F7) & 1, before);
+}
+
+// Buttons and the wheel sent with mouse_event: the right and middle buttons' messages at the
+// pointer's client position, and WM_MOUSEWHEEL with its delta and the pointer on the screen.
+TEST_F(Input, SentButtonsAndWheelArriveAsMouseMessages)
+{
+    HWND hwnd = MakeShownWindow(40, 30, 300, 200);
+    ASSERT_TRUE(SetCursorPos(140, 80));  // client (100, 50)
+    Settle();
+    ReceivedLog().clear();
+    mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_MIDDLEDOWN, 0, 0, 0, 0);
+    Settle();
+    EXPECT_TRUE(GetKeyState(VK_MBUTTON) & 0x8000) << "buttons are keys to GetKeyState";
+    mouse_event(MOUSEEVENTF_MIDDLEUP, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(WHEEL_DELTA), 0);
+    mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-2 * WHEEL_DELTA), 0);
+    Settle();
+    const std::vector<UINT> kinds = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEWHEEL};
+    EXPECT_EQ(Names(ReceivedKinds(kinds)),
+              "WM_RBUTTONDOWN WM_RBUTTONUP WM_MBUTTONDOWN WM_MBUTTONUP WM_MOUSEWHEEL WM_MOUSEWHEEL");
+    std::vector<Received> got = ReceivedOf(kinds);
+    ASSERT_EQ(got.size(), 6u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(got[i].hwnd, hwnd);
+        EXPECT_EQ(got[i].lParam, MAKELPARAM(100, 50)) << MessageName(got[i].message) << " in client coordinates";
+    }
+    EXPECT_EQ(got[0].wParam & MK_RBUTTON, static_cast<WPARAM>(MK_RBUTTON));
+    EXPECT_EQ(got[2].wParam & MK_MBUTTON, static_cast<WPARAM>(MK_MBUTTON));
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(got[4].wParam), WHEEL_DELTA);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(got[5].wParam), -2 * WHEEL_DELTA);
+    EXPECT_EQ(GET_KEYSTATE_WPARAM(got[4].wParam), 0);
+    EXPECT_EQ(got[4].lParam, MAKELPARAM(140, 80)) << "the wheel's point is on the screen";
+    EXPECT_FALSE(GetKeyState(VK_MBUTTON) & 0x8000);
+}
+
+TEST_F(Input, SetCursorPosMovesThePointerAndClipCursorConfinesIt)
+{
+    HWND hwnd = MakeShownWindow(0, 0, 400, 300);
+    ASSERT_TRUE(SetCursorPos(123, 45));
+    POINT point{};
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, 123);
+    EXPECT_EQ(point.y, 45);
+    Settle();
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, 123) << "the move's own message does not move it again";
+    EXPECT_EQ(point.y, 45);
+
+    // Windows keeps the pointer inside the rectangle, right and bottom edges excluded.
+    KNOWN_DIFFERENCE_WINE("Wine's virtual desktop leaves the clip rectangle unset")
+    {
+        RECT clip{100, 100, 200, 150};
+        EXPECT_TRUE(ClipCursor(&clip));
+        RECT got{};
+        EXPECT_TRUE(GetClipCursor(&got));
+        EXPECT_EQ(got.left, 100);
+        EXPECT_EQ(got.top, 100);
+        EXPECT_EQ(got.right, 200);
+        EXPECT_EQ(got.bottom, 150);
+        EXPECT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(point.x, 123) << "moved into the rectangle";
+        EXPECT_EQ(point.y, 100);
+        struct Case {
+            int x, y;
+            LONG expectedX, expectedY;
+        } cases[] = {{150, 120, 150, 120}, {10, 10, 100, 100}, {300, 250, 199, 149}, {200, 150, 199, 149}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+            EXPECT_TRUE(SetCursorPos(c.x, c.y));
+            EXPECT_TRUE(GetCursorPos(&point));
+            EXPECT_EQ(point.x, c.expectedX);
+            EXPECT_EQ(point.y, c.expectedY);
+        }
+    }
+    RECT got{};
+    ASSERT_TRUE(ClipCursor(nullptr));
+    ASSERT_TRUE(GetClipCursor(&got));
+    EXPECT_EQ(got.right - got.left, GetSystemMetrics(SM_CXSCREEN)) << "free: the whole screen";
+    EXPECT_EQ(got.bottom - got.top, GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_TRUE(SetCursorPos(300, 250));
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, 300);
+    EXPECT_EQ(point.y, 250);
+    (void)hwnd;
+}
+
+TEST_F(Input, MessageBeepSucceeds)
+{
+    MakeShownWindow();
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(MessageBeep(0xFFFFFFFFu));
+}
+
+}  // namespace

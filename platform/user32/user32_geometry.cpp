@@ -1,0 +1,105 @@
+// Window rectangles and the screen: client and window rectangles in screen coordinates,
+// SetWindowPos with its WM_MOVE and WM_SIZE, conversions between client and screen points,
+// and the system metrics a game asks for.
+#include "sdl/glue.h"
+#include "user32/user32_internal.h"
+
+namespace {
+
+bool Frame(HWND hwnd, RECT* client, RECT* frame)
+{
+    if (!platform_user32::FindWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if (!platform_video_glue::WindowFrame(hwnd, client, frame)) *client = *frame = RECT{0, 0, 0, 0};
+    return true;
+}
+
+}  // namespace
+
+BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect)
+{
+    RECT client, frame;
+    if (!rect || !Frame(hwnd, &client, &frame)) return FALSE;
+    *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect)
+{
+    RECT client, frame;
+    if (!rect || !Frame(hwnd, &client, &frame)) return FALSE;
+    *rect = frame;
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND hwnd, POINT* point)
+{
+    RECT client, frame;
+    if (!point || !Frame(hwnd, &client, &frame)) return FALSE;
+    point->x += client.left;
+    point->y += client.top;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hwnd, POINT* point)
+{
+    RECT client, frame;
+    if (!point || !Frame(hwnd, &client, &frame)) return FALSE;
+    point->x -= client.left;
+    point->y -= client.top;
+    return TRUE;
+}
+
+// Position and size are the window's frame, as on Windows; the Z order has no meaning on a
+// platform of one top-level window at a time. A window showing a full-screen display mode
+// keeps covering the screen.
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags)
+{
+    RECT client, frame;
+    if (!Frame(hwnd, &client, &frame)) return FALSE;
+    POINT position{x + (client.left - frame.left), y + (client.top - frame.top)};
+    SIZE size{width - ((frame.right - frame.left) - (client.right - client.left)),
+              height - ((frame.bottom - frame.top) - (client.bottom - client.top))};
+    bool move = !(flags & SWP_NOMOVE) && (position.x != client.left || position.y != client.top);
+    bool resize = !(flags & SWP_NOSIZE) &&
+                  (size.cx != client.right - client.left || size.cy != client.bottom - client.top);
+    platform_video_glue::MoveSdlWindow(hwnd, move ? &position : nullptr, resize ? &size : nullptr);
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    if ((move || resize) && Frame(hwnd, &client, &frame)) {
+        if (move) SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+        if (resize)
+            SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
+                         MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    }
+    return TRUE;
+}
+
+int WINAPI GetSystemMetrics(int index)
+{
+    int width = 0, height = 0;
+    switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CXVIRTUALSCREEN: platform_video_glue::ScreenSize(&width, &height); return width;
+    case SM_CYSCREEN:
+    case SM_CYFULLSCREEN:
+    case SM_CYVIRTUALSCREEN: platform_video_glue::ScreenSize(&width, &height); return height;
+    case SM_XVIRTUALSCREEN:
+    case SM_YVIRTUALSCREEN:
+    case SM_SWAPBUTTON: return 0;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_MOUSEPRESENT:
+    case SM_MOUSEWHEELPRESENT: return 1;
+    case SM_CMOUSEBUTTONS: return 3;
+    case SM_CMONITORS: return platform_video_glue::DisplayCount();
+    default: return 0;
+    }
+}
