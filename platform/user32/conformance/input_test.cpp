@@ -5,16 +5,48 @@
 
 namespace {
 
-using Input = RecordingWindowTest;
-
 void Key(BYTE vkey, bool down) { keybd_event(vkey, 0, down ? 0 : KEYEVENTF_KEYUP, 0); }
 
-// Waits a moment for sent input to be queued, then dispatches what came.
-void Settle()
+// A shown window that input reaches: under Wine the desktop takes the keyboard focus (and
+// places the pointer) a moment after the first window shows, so F24 goes round until its
+// release comes back (two seconds at most), and the log starts empty.
+class Input : public RecordingWindowTest {
+protected:
+    HWND MakeInputWindow(int x = 0, int y = 0, int width = 640, int height = 480)
+    {
+        HWND hwnd = MakeShownWindow(x, y, width, height);
+        for (int i = 0; i < 100; ++i) {
+            Key(VK_F24, true);
+            Key(VK_F24, false);
+            Sleep(20);
+            Pump();
+            bool arrived = false;
+            for (const Received& r : ReceivedOf({WM_KEYUP})) arrived = arrived || r.wParam == VK_F24;
+            if (arrived) break;
+        }
+        Sleep(50);
+        Pump();
+        ReceivedLog().clear();
+        return hwnd;
+    }
+};
+
+// Dispatches what comes until `count` messages of `kind` (with wParam `key`, unless 0) have
+// arrived since the log was cleared, for two seconds at most: sent input reaches the queue
+// through the system, a moment later on a busy machine.
+void Settle(UINT kind = 0, WPARAM key = 0, size_t count = 1)
 {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 200; ++i) {
         Sleep(10);
         RecordingWindowTest::Pump();
+        if (!kind) {
+            if (i == 4) return;
+            continue;
+        }
+        size_t seen = 0;
+        for (const Received& r : ReceivedLog())
+            if (r.message == kind && (!key || r.wParam == key)) ++seen;
+        if (seen >= count) return;
     }
 }
 
@@ -39,18 +71,18 @@ TEST(VirtualKeys, CodesAreWindowsOwn)
 // Ctrl and Alt); GetKeyState tells it down once the press is read and up once the release is.
 TEST_F(Input, SentKeysArriveAsKeyMessagesAndGetKeyStateFollowsThem)
 {
-    MakeShownWindow();
+    MakeInputWindow();
     const BYTE keys[] = {VK_F2, VK_F5, VK_F9, VK_NUMPAD0, VK_NUMPAD7, VK_ADD, VK_SPACE, 'Q', VK_LEFT, VK_HOME};
     for (BYTE vkey : keys) {
         SCOPED_TRACE("key " + std::to_string(vkey));
         ReceivedLog().clear();
         EXPECT_FALSE(GetKeyState(vkey) & 0x8000);
         Key(vkey, true);
-        Settle();
+        Settle(WM_KEYDOWN, vkey);
         EXPECT_TRUE(GetKeyState(vkey) & 0x8000) << "down once the press is read";
         EXPECT_LT(GetKeyState(vkey), 0) << "the high bit makes it negative";
         Key(vkey, false);
-        Settle();
+        Settle(WM_KEYUP, vkey);
         EXPECT_FALSE(GetKeyState(vkey) & 0x8000) << "up once the release is read";
         std::vector<Received> got = ReceivedOf({WM_KEYDOWN, WM_KEYUP});
         ASSERT_EQ(Names(ReceivedKinds({WM_KEYDOWN, WM_KEYUP})), "WM_KEYDOWN WM_KEYUP");
@@ -65,9 +97,9 @@ TEST_F(Input, SentKeysArriveAsKeyMessagesAndGetKeyStateFollowsThem)
 
 TEST_F(Input, ModifiersAreSeenGenericallyAndBySide)
 {
-    MakeShownWindow();
+    MakeInputWindow();
     Key(VK_SHIFT, true);
-    Settle();
+    Settle(WM_KEYDOWN, VK_SHIFT);
     EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
     EXPECT_TRUE(GetKeyState(VK_LSHIFT) & 0x8000);
     EXPECT_FALSE(GetKeyState(VK_RSHIFT) & 0x8000);
@@ -76,22 +108,22 @@ TEST_F(Input, ModifiersAreSeenGenericallyAndBySide)
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].wParam, static_cast<WPARAM>(VK_SHIFT));
     Key(VK_SHIFT, false);
-    Settle();
+    Settle(WM_KEYUP, VK_SHIFT);
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
     EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
 }
 
 TEST_F(Input, EachPressTogglesTheLowBit)
 {
-    MakeShownWindow();
+    MakeInputWindow();
     SHORT before = GetKeyState(VK_F7) & 1;
     Key(VK_F7, true);
     Key(VK_F7, false);
-    Settle();
+    Settle(WM_KEYUP, VK_F7);
     EXPECT_EQ(GetKeyState(VK_F7) & 1, before ^ 1);
     Key(VK_F7, true);
     Key(VK_F7, false);
-    Settle();
+    Settle(WM_KEYUP, VK_F7, 2);
     EXPECT_EQ(GetKeyState(VK_F7) & 1, before);
 }
 
@@ -99,19 +131,19 @@ TEST_F(Input, EachPressTogglesTheLowBit)
 // pointer's client position, and WM_MOUSEWHEEL with its delta and the pointer on the screen.
 TEST_F(Input, SentButtonsAndWheelArriveAsMouseMessages)
 {
-    HWND hwnd = MakeShownWindow(40, 30, 300, 200);
+    HWND hwnd = MakeInputWindow(40, 30, 300, 200);
     ASSERT_TRUE(SetCursorPos(140, 80));  // client (100, 50)
     Settle();
     ReceivedLog().clear();
     mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_MIDDLEDOWN, 0, 0, 0, 0);
-    Settle();
+    Settle(WM_MBUTTONDOWN);
     EXPECT_TRUE(GetKeyState(VK_MBUTTON) & 0x8000) << "buttons are keys to GetKeyState";
     mouse_event(MOUSEEVENTF_MIDDLEUP, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(WHEEL_DELTA), 0);
     mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-2 * WHEEL_DELTA), 0);
-    Settle();
+    Settle(WM_MOUSEWHEEL, 0, 2);
     const std::vector<UINT> kinds = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEWHEEL};
     EXPECT_EQ(Names(ReceivedKinds(kinds)),
               "WM_RBUTTONDOWN WM_RBUTTONUP WM_MBUTTONDOWN WM_MBUTTONUP WM_MOUSEWHEEL WM_MOUSEWHEEL");
@@ -132,7 +164,7 @@ TEST_F(Input, SentButtonsAndWheelArriveAsMouseMessages)
 
 TEST_F(Input, SetCursorPosMovesThePointerAndClipCursorConfinesIt)
 {
-    HWND hwnd = MakeShownWindow(0, 0, 400, 300);
+    HWND hwnd = MakeInputWindow(0, 0, 400, 300);
     ASSERT_TRUE(SetCursorPos(123, 45));
     POINT point{};
     ASSERT_TRUE(GetCursorPos(&point));
