@@ -73,8 +73,9 @@ TEST_F(MessageQueue, TimersFireWhenDueAfterPostedMessagesAndDieWithKillTimer)
 {
     HWND hwnd = MakeWindow();
     Pump();
-    EXPECT_EQ(SetTimer(hwnd, 5, 10, nullptr), 5u);
-    Sleep(60);
+    // A period well above the few milliseconds an idle PeekMessageA may wait on this platform.
+    EXPECT_EQ(SetTimer(hwnd, 5, 100, nullptr), 5u);
+    Sleep(150);
     PostMessageA(hwnd, WM_USER, 0, 0);
     PostQuitMessage(1);
     std::vector<MSG> got = Drain({WM_USER, WM_QUIT, WM_TIMER});
@@ -113,8 +114,8 @@ TEST_F(MessageQueue, DispatchCallsTheTimerProcedureInsteadOfTheWindowProcedure)
     HWND hwnd = MakeWindow();
     Pump();
     g_timerProcCalls = 0;
-    SetTimer(hwnd, 2, 10, CountingTimerProc);
-    Sleep(40);
+    SetTimer(hwnd, 2, 100, CountingTimerProc);
+    Sleep(150);
     std::vector<MSG> timers = Drain({WM_TIMER});
     ASSERT_EQ(timers.size(), 1u);
     ReceivedLog().clear();
