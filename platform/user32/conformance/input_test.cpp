@@ -81,9 +81,11 @@ TEST_F(Input, SentKeysArriveAsKeyMessagesAndGetKeyStateFollowsThem)
         Settle(WM_KEYDOWN, vkey);
         EXPECT_TRUE(GetKeyState(vkey) & 0x8000) << "down once the press is read";
         EXPECT_LT(GetKeyState(vkey), 0) << "the high bit makes it negative";
+        EXPECT_TRUE(GetAsyncKeyState(vkey) & 0x8000) << "the keyboard's own state too";
         Key(vkey, false);
         Settle(WM_KEYUP, vkey);
         EXPECT_FALSE(GetKeyState(vkey) & 0x8000) << "up once the release is read";
+        EXPECT_FALSE(GetAsyncKeyState(vkey) & 0x8000);
         std::vector<Received> got = ReceivedOf({WM_KEYDOWN, WM_KEYUP});
         ASSERT_EQ(Names(ReceivedKinds({WM_KEYDOWN, WM_KEYUP})), "WM_KEYDOWN WM_KEYUP");
         EXPECT_EQ(got[0].wParam, vkey);
