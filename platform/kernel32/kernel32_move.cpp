@@ -3,8 +3,8 @@
 // file or the new one, never a mixture.
 #include <windows.h>
 
-#include "common/codepage1251.h"
 #include "common/hooks.h"
+#include "kernel32/kernel32_internal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,13 +17,8 @@ namespace {
 
 constexpr DWORD kErrorGenFailure = 31;  // ERROR_GEN_FAILURE
 
-std::string PosixPath(const char* name)
-{
-    std::string path = platform_cp1251::ToUtf8(name);
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
-}
+// Names are found without regard to case, as the other file calls find them.
+std::string PosixPath(const char* name) { return platform_kernel32::HostPath(name); }
 
 std::string FolderOf(const std::string& path)
 {

@@ -270,7 +270,10 @@ BOOL WINAPI GetCursorPos(POINT* point)
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    *point = g_pointer;
+    // Screen coordinates depend on where the window sits: a replay answers them.
+    POINT live = g_pointer;
+    platform_replay::Filled(platform_replay::Call::GetCursorPos, 0, 0, &live, sizeof live);
+    *point = live;
     return TRUE;
 }
 

@@ -437,5 +437,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 SHORT WINAPI GetKeyState(int vkey)
 {
     BYTE state = platform_user32::KeyStateOf(vkey);
-    return static_cast<SHORT>((state & 0x80 ? 0xFF80 : 0) | (state & 0x01));
+    auto live = static_cast<uint16_t>((state & 0x80 ? 0xFF80 : 0) | (state & 0x01));
+    return static_cast<SHORT>(
+        platform_replay::Value(platform_replay::Call::GetKeyState, static_cast<uint32_t>(vkey), live));
 }

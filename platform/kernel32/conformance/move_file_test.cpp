@@ -93,6 +93,22 @@ TEST_F(MoveFileTest, BackslashesSeparateFolders)
     EXPECT_EQ(Get("outer.txt"), "(none)");
 }
 
+// Existing names are found without regard to case; the new name is made as written.
+TEST_F(MoveFileTest, NamesAreFoundWithoutRegardToCase)
+{
+    Put("folder\\Shot.tmp", "new");
+    Put("folder\\screen.bmp", "old");
+    EXPECT_TRUE(MoveFileExA("FOLDER\\SHOT.TMP", "Folder\\SCREEN.BMP", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Get("folder\\screen.bmp"), "new");
+    EXPECT_EQ(Get("folder\\Shot.tmp"), "(none)");
+    EXPECT_TRUE(MoveFileExA("folder\\screen.bmp", "FOLDER\\Made.BMP", 0));
+    EXPECT_EQ(Get("folder\\made.bmp"), "new");
+    bool asWritten = false;
+    for (const auto& entry : fs::directory_iterator(dir_ / "folder"))
+        asWritten |= entry.path().filename() == "Made.BMP";
+    EXPECT_TRUE(asWritten) << "the new name keeps its case";
+}
+
 TEST_F(MoveFileTest, AFolderIsRenamedButNeverReplaced)
 {
     Put("folder\\inside.txt", "inside");

@@ -82,6 +82,10 @@ protected:
             GetLocalTime(&now);
             seen.push_back(now.wMilliseconds + 1000u * now.wSecond);
             seen.push_back(static_cast<uint16_t>(GetAsyncKeyState('A')));
+            seen.push_back(static_cast<uint16_t>(GetKeyState(VK_SPACE)));
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            seen.insert(seen.end(), {static_cast<uint64_t>(cursor.x), static_cast<uint64_t>(cursor.y)});
             seen.push_back(platform_user32::ActiveWindow() == hwnd);
         }
         platform_replay::Finish(0);
