@@ -2,12 +2,13 @@
 # Builds everything and runs every test: the native suites, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows suites under Wine, and the end-to-end runs of both
 # programs on a private X server. Installs what it needs first. Exit code 0 when all pass.
+# JOBS sets how many builds and tests run at once (default: the number of cores).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/tools/install-deps.sh" test
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 for preset in native asan windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -23,12 +24,12 @@ run() {
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-run native "$root/tools/with-xvfb.sh" ctest --preset native
-run asan "$root/tools/with-xvfb.sh" ctest --preset asan -LE e2e
+run native "$root/tools/with-xvfb.sh" ctest --preset native -j "$jobs"
+run asan "$root/tools/with-xvfb.sh" ctest --preset asan -j "$jobs" -LE e2e
 # A Wine test process has been seen, on a loaded machine, to exit non-zero after its test
 # passed: about once in 1,200 test processes, then not again in about 12,700 (2026-12-25); the
 # cause is not known yet. A failed test gets one rerun; wine-run.sh names the exit code.
-run windows "$root/tools/with-xvfb.sh" ctest --preset windows --repeat until-pass:2
+run windows "$root/tools/with-xvfb.sh" ctest --preset windows -j "$jobs" --repeat until-pass:2
 # The two builds, stopped at the same frames, must show the same pixels outside the status line.
 run compare "$root/tools/with-xvfb.sh" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
 
