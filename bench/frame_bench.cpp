@@ -2,12 +2,8 @@
 // and its parts (fill, stars, status line, presentation), each reported beside memset and memcpy
 // of the 960,000-byte frame measured in the same run. Presentation is full screen (scaled to the
 // dummy desktop's 1024x768) unless GAMELAYER_WINDOWED=1 asks for the unscaled window.
-#include "app/scene.h"
-#include "app/shell.h"
-#include "display/display.h"
-#include "support/main_window.h"
-
 #include "frame_baseline.h"
+#include "star_field.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,29 +16,6 @@
 #include <vector>
 
 namespace {
-
-
-// Opens the display as WinMain does and runs the scene up to 1000 stars, spawning.
-bool OpenScene()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "frame_bench";
-    std::filesystem::create_directories(dir / "data");
-    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp", dir / "data" / "star.bmp",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::current_path(dir);
-
-    if (!OpenMainWindow()) return false;
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    ScreenBits = 16;
-    if (!InitDirectDraw(hMainWnd, 16)) return false;
-    InitScene();
-    if (!pStarImage) return false;
-    for (int i = 0; i < 1000; ++i) RunFrame();
-    return StarList.size() == 1000 && bSpawn;
-}
 
 // RunFrame with 1000 stars and spawning on: it adds the 1001st and draws them all; the
 // newest star is then taken back so that every iteration runs at the peak.
@@ -92,7 +65,7 @@ BENCHMARK(BM_ShowFrame);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (!OpenScene()) {
+    if (!OpenStarField("frame_bench")) {
         std::fprintf(stderr, "frame_bench: the display or the scene did not open\n");
         return 1;
     }

@@ -2,15 +2,11 @@
 // the Escape and F12 polls, RunFrame at 1001 stars) headless, without and with recording,
 // beside memset and memcpy of the frame in the same run; then the recording's size per
 // frame and per minute.
-#include "app/scene.h"
-#include "app/shell.h"
-#include "display/display.h"
-#include "support/main_window.h"
-
 #include "common/settings.h"
 #include "replay/replay.h"
 
 #include "frame_baseline.h"
+#include "star_field.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,26 +18,6 @@ namespace {
 
 const std::filesystem::path kRecording = std::filesystem::temp_directory_path() / "replay_bench.rec";
 long g_passes = 0;
-
-bool OpenScene()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("GAMELAYER_WINDOWED", "1", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "replay_bench";
-    std::filesystem::create_directories(dir / "data");
-    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp", dir / "data" / "star.bmp",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::current_path(dir);
-    if (!OpenMainWindow()) return false;
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    ScreenBits = 16;
-    if (!InitDirectDraw(hMainWnd, 16)) return false;
-    InitScene();
-    for (int i = 0; i < 1000; ++i) RunFrame();
-    return pStarImage && StarList.size() == 1000;
-}
 
 void Pass()
 {
@@ -85,7 +61,8 @@ BENCHMARK(BM_LoopPassRecorded);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (!OpenScene()) {
+    setenv("GAMELAYER_WINDOWED", "1", 0);
+    if (!OpenStarField("replay_bench")) {
         std::fprintf(stderr, "replay_bench: the display or the scene did not open\n");
         return 1;
     }

@@ -1,46 +1,17 @@
 // libFuzzer target for the palette reader: each input is written to a file and read by
 // CreateDirectDrawPalette on the 800x600x16 display opened once on SDL's dummy video driver.
 // The palette it makes must hold the colour table's bytes (zero where the file is short).
-#include "app/shell.h"
-#include "display/display.h"
-#include "support/main_window.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-// WinMain lives in the game layer and asks for these; the fuzzer never calls it.
-void InitScene() {}
-void RunFrame() {}
-
-namespace {
-
-std::string g_path;
-
-}  // namespace
+#include "input_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!OpenMainWindow()) std::abort();
-    ScreenWidth = 800;
-    ScreenHeight = 600;
-    if (!InitDirectDraw(hMainWnd, 16) || !bActive) std::abort();
-    const char* dir = std::getenv("TMPDIR");
-    g_path = std::string(dir && *dir ? dir : "/tmp") + "/palette_fuzz." + std::to_string(getpid()) + ".bmp";
+    OpenDisplay();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(g_path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size && std::fwrite(data, 1, size, file) != size) std::abort();
-    std::fclose(file);
-
-    LPDIRECTDRAWPALETTE palette = CreateDirectDrawPalette(pDirectDraw, g_path.c_str());
+    LPDIRECTDRAWPALETTE palette = CreateDirectDrawPalette(pDirectDraw, WriteInput("palette_fuzz.bmp", data, size));
     if (!palette) __builtin_trap();  // any readable file makes a palette
     PALETTEENTRY entries[256];
     if (palette->GetEntries(0, 0, 256, entries) != DD_OK) __builtin_trap();

@@ -1,37 +1,15 @@
 // libFuzzer target for the WAV reader: any bytes as a file, opened through the file mapping,
 // its chunks found, and read back in pieces whose sizes the input chooses, with a rewind in
 // between. The format block and the data must lie inside the file.
+#include "input_file.h"
 #include "sound/wave_file.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-const std::string& FilePath()
-{
-    static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/wave_file_fuzz." + std::to_string(getpid()) + ".wav";
-    }();
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(FilePath().c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
-
     WaveFile wave;
-    if (!wave.Open(FilePath().c_str())) {
+    if (!wave.Open(WriteInput("wave_file_fuzz.wav", data, size))) {
         if (wave.GetFormat() || wave.GetSize()) __builtin_trap();  // a failed open leaves it closed
         return 0;
     }

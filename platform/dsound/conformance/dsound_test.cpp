@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include "dsound_conformance.h"
 #include "support/conformance.h"
 
 #include <algorithm>
@@ -19,43 +20,6 @@
 namespace {
 
 const GUID kOtherIid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-std::string DsHr(HRESULT hr)
-{
-    static const struct {
-        HRESULT value;
-        const char* name;
-    } names[] = {
-        {DS_OK, "DS_OK"},
-        {DSERR_INVALIDPARAM, "DSERR_INVALIDPARAM"},
-        {DSERR_BADFORMAT, "DSERR_BADFORMAT"},
-        {DSERR_UNSUPPORTED, "DSERR_UNSUPPORTED"},
-        {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
-        {DSERR_INVALIDCALL, "DSERR_INVALIDCALL"},
-        {DSERR_NOAGGREGATION, "DSERR_NOAGGREGATION"},
-        {DSERR_NODRIVER, "DSERR_NODRIVER"},
-        {DSERR_NOINTERFACE, "DSERR_NOINTERFACE"},
-        {DSERR_OUTOFMEMORY, "DSERR_OUTOFMEMORY"},
-        {DSERR_GENERIC, "DSERR_GENERIC"},
-    };
-    for (const auto& n : names)
-        if (n.value == hr) return n.name;
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(hr));
-    return text;
-}
-
-WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits, WORD tag = WAVE_FORMAT_PCM)
-{
-    WAVEFORMATEX format = {};
-    format.wFormatTag = tag;
-    format.nChannels = channels;
-    format.nSamplesPerSec = rate;
-    format.wBitsPerSample = bits;
-    format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    format.nAvgBytesPerSec = rate * format.nBlockAlign;
-    return format;
-}
 
 // WAVEFORMATEXTENSIBLE as Windows documents it: the format block, 22 more bytes (cbSize), the
 // valid bits, the speaker mask and the sample type's GUID.

@@ -1,4 +1,4 @@
-// Helpers of the DirectSound tests: results by name, PCM formats, buffers filled through
+// Helpers of the Linux-only DirectSound tests: those of both builds, buffers filled through
 // Lock, and a fixture holding a DirectSound object on SDL's dummy audio driver whose sound
 // the test mixes itself.
 #ifndef TESTS_PLATFORM_DSOUND_FIXTURE_H
@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <dsound.h>
 
+#include "dsound/conformance/dsound_conformance.h"
 #include "testing.h"
 
 #include <gtest/gtest.h>
@@ -16,43 +17,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-// An HRESULT by name, so that a failure reads "expected DSERR_BADFORMAT, got DS_OK".
-inline std::string DsHr(HRESULT hr)
-{
-    static const struct {
-        HRESULT value;
-        const char* name;
-    } names[] = {
-        {DS_OK, "DS_OK"},
-        {DSERR_INVALIDPARAM, "DSERR_INVALIDPARAM"},
-        {DSERR_BADFORMAT, "DSERR_BADFORMAT"},
-        {DSERR_UNSUPPORTED, "DSERR_UNSUPPORTED"},
-        {DSERR_CONTROLUNAVAIL, "DSERR_CONTROLUNAVAIL"},
-        {DSERR_INVALIDCALL, "DSERR_INVALIDCALL"},
-        {DSERR_NOAGGREGATION, "DSERR_NOAGGREGATION"},
-        {DSERR_NODRIVER, "DSERR_NODRIVER"},
-        {DSERR_NOINTERFACE, "DSERR_NOINTERFACE"},
-        {DSERR_OUTOFMEMORY, "DSERR_OUTOFMEMORY"},
-    };
-    for (const auto& n : names)
-        if (n.value == hr) return n.name;
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(hr));
-    return text;
-}
-
-inline WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits, WORD tag = WAVE_FORMAT_PCM)
-{
-    WAVEFORMATEX format = {};
-    format.wFormatTag = tag;
-    format.nChannels = channels;
-    format.nSamplesPerSec = rate;
-    format.wBitsPerSample = bits;
-    format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    format.nAvgBytesPerSec = rate * format.nBlockAlign;
-    return format;
-}
 
 constexpr DWORD kBankFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 
