@@ -49,7 +49,16 @@ long CountedAllocations() { return g_allocations; }
 
 namespace {
 
-using MixerTest = DirectSoundTest;
+// The test mixes from the start: otherwise the device's own thread may mix a sound between
+// Play and the test's first Mix (seen under load with a sound of four frames).
+class MixerTest : public DirectSoundTest {
+protected:
+    void SetUp() override
+    {
+        DirectSoundTest::SetUp();
+        if (sound) Mix(1);
+    }
+};
 
 std::vector<int16_t> Left(const std::vector<int16_t>& mixed)
 {
