@@ -1,6 +1,7 @@
 // The star-field frame at its peak of 1001 stars at 800x600x16, headless on SDL's dummy driver,
 // and its parts (fill, stars, status line, presentation), each reported beside memset and memcpy
-// of the 960,000-byte frame measured in the same run. Presentation is full screen (scaled to the
+// of the 960,000-byte frame measured in the same run; presentation of a frame that did not change
+// and of one that changed everywhere. Presentation is full screen (scaled to the
 // dummy desktop's 1024x768) unless GAMELAYER_WINDOWED=1 asks for the unscaled window.
 #include "frame_baseline.h"
 #include "star_field.h"
@@ -54,11 +55,25 @@ void BM_StatusLine(benchmark::State& state)
 }
 BENCHMARK(BM_StatusLine);
 
-void BM_ShowFrame(benchmark::State& state)
+// Presenting a frame that did not change (the present compares it with the last and sends
+// nothing) and one that changed everywhere (scaled and sent whole).
+void BM_ShowFrameUnchanged(benchmark::State& state)
 {
     for (auto _ : state) ShowFrame();
 }
-BENCHMARK(BM_ShowFrame);
+BENCHMARK(BM_ShowFrameUnchanged);
+
+void BM_ShowFrameAllChanged(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillRect(0, 0, ScreenWidth, ScreenHeight, ++i % 2 ? ColorBackground : ColorBlue);
+        state.ResumeTiming();
+        ShowFrame();
+    }
+}
+BENCHMARK(BM_ShowFrameAllChanged);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The present's scaler: the 800x600 frame (16 bits; 8 and 32 bits in the sharp mode; sharp
 // also with SSE2 alone) into a 32-bit screen of 1024x768, 1920x1080 and 3840x2160 in
-// each scaling mode, and SDL's two passes (convert, then SDL_BlitScaled) that it replaces; each beside memcpy of the bytes
+// each scaling mode, and SDL's two passes (convert, then SDL_BlitScaled) that it replaces; and
+// the rescaling of only what changed in a star-field frame. Each beside memcpy of the bytes
 // written (the box at 32 bits), measured in the same run.
 #include "sdl/scale.h"
 
@@ -71,6 +72,41 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide
     platform_scale::SetWideVectors(true);
 }
 
+// What changed in a star-field frame at its peak, about: 120 areas of 32x24 pixels at random.
+std::vector<platform_scale::Box> StarChanges()
+{
+    std::mt19937 random(11);
+    std::vector<platform_scale::Box> changed;
+    for (int i = 0; i < 120; ++i)
+        changed.push_back(platform_scale::Box{static_cast<int>(random() % 768), static_cast<int>(random() % 576), 32, 24});
+    return changed;
+}
+
+// Rescaling only those areas of the 16-bit frame; gives the bytes written once.
+size_t Rescaled(benchmark::State* state, Scale mode, Area area)
+{
+    Frame frame(2);
+    std::vector<uint8_t> screenBytes(static_cast<size_t>(area.w) * area.h * 4);
+    platform_scale::Screen screen;
+    screen.pixels = screenBytes.data();
+    screen.width = area.w;
+    screen.height = area.h;
+    screen.pitch = area.w * 4;
+    platform_scale::Box box = platform_scale::FitBox(mode, 800, 600, area.w, area.h);
+    platform_scale::Scaler scaler;
+    const std::vector<platform_scale::Box> changed = StarChanges();
+    std::vector<platform_scale::Box> written;
+    scaler.Rescale(mode, frame.image, screen, box, changed, &written);
+    if (state)
+        for (auto _ : *state) {
+            scaler.Rescale(mode, frame.image, screen, box, changed, &written);
+            benchmark::ClobberMemory();
+        }
+    size_t bytes = 0;
+    for (const platform_scale::Box& w : written) bytes += static_cast<size_t>(w.w) * w.h * 4;
+    return bytes;
+}
+
 // What the present did before: the 16-bit frame converted into a kept 32-bit surface, then
 // SDL_BlitScaled into the letterbox.
 void SdlTwoPasses(benchmark::State& state, Area area)
@@ -129,6 +165,9 @@ void Register()
             add("sharp/" + std::to_string(8 * depth) + "/" + SizeName(area), bytes,
                 [depth, area](benchmark::State& s) { Scaled(s, Scale::Sharp, depth, area); });
         add("sdl-two-passes/16/" + SizeName(area), bytes, [area](benchmark::State& s) { SdlTwoPasses(s, area); });
+        for (Scale mode : {Scale::Sharp, Scale::Nearest})
+            add(std::string("rescale-120/") + platform_settings::Name(mode) + "/16/" + SizeName(area), Rescaled(nullptr, mode, area),
+                [mode, area](benchmark::State& s) { Rescaled(&s, mode, area); });
         // SSE2 alone, for comparison with AVX2 where the processor has it.
         add("sharp/16/" + SizeName(area) + "/sse2", bytes,
             [area](benchmark::State& s) { Scaled(s, Scale::Sharp, 2, area, false); });

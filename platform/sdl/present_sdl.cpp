@@ -4,6 +4,7 @@
 #include "sdl/sdl_internal.h"
 
 #include "common/settings.h"
+#include "sdl/damage.h"
 #include "sdl/present_gpu.h"
 #include "sdl/present_sdl.h"
 #include "sdl/scale.h"
@@ -30,7 +31,11 @@ struct PresentState {
     SDL_Surface* lastTarget = nullptr;  // window surface of the last present
     int lastTargetWidth = 0, lastTargetHeight = 0;
     platform_scale::Box lastBox;
+    platform_settings::Scale lastMode = platform_settings::Scale::Sharp;
     platform_scale::Scaler scaler;
+    platform_damage::Tracker damage;  // what changed in the image since the last present
+    std::vector<platform_scale::Box> changed, written;
+    std::vector<SDL_Rect> rects;
     uint32_t palette[256] = {};
     bool pathChosen = false;
     platform_present_gpu::Gpu* gpu = nullptr;  // the GPU path, while it works
@@ -205,9 +210,10 @@ POINT MapToMode(HWND hwnd, int x, int y)
 
 namespace platform_video {
 
-// One pass of the scaler from the image into the window surface, inside the mode's box.
-// Layouts it does not take are converted by SDL into a kept surface of the window's format
-// and scaled by SDL_BlitScaled. Bars are painted when the window surface or the box changes.
+// One pass of the scaler from the image into the window surface, inside the mode's box, and
+// after the first frame only over what changed; the display is sent only that. Layouts the
+// scaler does not take are converted by SDL into a kept surface of the window's format and
+// scaled whole by SDL_BlitScaled. Bars are painted when the window surface or the box changes.
 void Present(HWND hwnd, SDL_Surface* image)
 {
     SdlWindow* window = LiveWindow(hwnd);
@@ -233,20 +239,35 @@ void Present(HWND hwnd, SDL_Surface* image)
     if (!target) return;
     platform_scale::Box box = platform_scale::FitBox(mode, image->w, image->h, target->w, target->h);
     bool fresh = target != state.lastTarget || target->w != state.lastTargetWidth ||
-                 target->h != state.lastTargetHeight || box != state.lastBox;
+                 target->h != state.lastTargetHeight || box != state.lastBox || mode != state.lastMode;
     if (fresh) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         state.lastTarget = target;
         state.lastTargetWidth = target->w;
         state.lastTargetHeight = target->h;
         state.lastBox = box;
+        state.lastMode = mode;
+        state.damage.Forget();
     }
     platform_scale::Image source;
     platform_scale::Screen screen;
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     bool scaled = platform_present::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
-    if (scaled) state.scaler.Scale(mode, source, screen, box);
+    // The window surface keeps what was presented, so only what changed since is scaled and
+    // sent again; the first frame, and any after a change of layout, palette or box, whole.
+    bool partial = false;
+    if (scaled) {
+        const platform_damage::Frame frame{source.pixels,        source.width,         source.height, source.pitch,
+                                           source.bytesPerPixel, image->format->format, source.palette};
+        partial = state.damage.Find(frame, &state.changed);
+        if (partial)
+            state.scaler.Rescale(mode, source, screen, box, state.changed, &state.written);
+        else
+            state.scaler.Scale(mode, source, screen, box);
+    } else {
+        state.damage.Forget();
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
     SDL_Rect where{box.x, box.y, box.w, box.h};
@@ -268,10 +289,16 @@ void Present(HWND hwnd, SDL_Surface* image)
         where = SDL_Rect{box.x, box.y, box.w, box.h};
         SDL_BlitScaled(converted, nullptr, target, &where);
     }
-    if (fresh)
+    if (fresh) {
         SDL_UpdateWindowSurface(window->sdl);
-    else
+    } else if (partial) {
+        state.rects.clear();
+        for (const platform_scale::Box& area : state.written) state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
+        if (!state.rects.empty())
+            SDL_UpdateWindowSurfaceRects(window->sdl, state.rects.data(), static_cast<int>(state.rects.size()));
+    } else {
         SDL_UpdateWindowSurfaceRects(window->sdl, &where, 1);
+    }
     ++g_presentCount;
 }
 

@@ -106,23 +106,38 @@ bool HasAvx2()
 }
 bool g_wide = HasAvx2();
 
-// `out` aligned to 32 bytes: it is streamed to.
-__attribute__((target("avx2"))) int BlendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out,
+// At least 8 pixels. Whole rows are streamed to the screen (from the first 32-byte boundary
+// on, after one plain step); short runs are stored plainly, their last step ending at the last
+// pixel (redoing a few).
+__attribute__((target("avx2"))) inline __m256i Blend8Avx2(const uint32_t* top, const uint32_t* bottom, __m256i pairs)
+{
+    const __m256i half = _mm256_set1_epi16(kWhole / 2);
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
+    __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), pairs);
+    __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), pairs);
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), kWeightBits);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), kWeightBits);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+template <bool Stream>
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out,
                                                    int n)
 {
     const __m256i pairs = _mm256_set1_epi16(static_cast<short>(weight << 8 | (kWhole - weight)));
-    const __m256i half = _mm256_set1_epi16(kWhole / 2);
     int x = 0;
-    for (; x + 8 <= n; x += 8) {
-        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + x));
-        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + x));
-        __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, b), pairs);
-        __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, b), pairs);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), kWeightBits);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), kWeightBits);
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    if (Stream) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Blend8Avx2(top, bottom, pairs));
+        x = static_cast<int>((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / 4;
+        for (; x + 8 <= n; x += 8)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), Blend8Avx2(top + x, bottom + x, pairs));
+    } else {
+        for (; x + 8 <= n; x += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Blend8Avx2(top + x, bottom + x, pairs));
     }
-    return x;
+    if (x < n)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), Blend8Avx2(top + n - 8, bottom + n - 8, pairs));
 }
 
 // `pairs`: 8 bytes per output pixel, (64 - w, w) four times.
@@ -200,21 +215,25 @@ __attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t*
 bool g_wide = false;
 #endif
 
-// Copies a finished row to the screen with stores that go around the cache: the screen is
-// written once and read by the display, not by us.
+// Rows at least this wide are streamed to the screen with stores that go around the cache:
+// the screen is written once and read by the display, not by us. Shorter runs (the changed
+// areas of a frame) are stored plainly.
+constexpr int kStreamWidth = 256;
+
 void StreamRow(const uint32_t* in, uint32_t* out, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
-    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
-    for (; x + 4 <= n; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+    if (n >= kStreamWidth) {
+        for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
+        for (; x + 4 <= n; x += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+    }
 #endif
-    for (; x < n; ++x) out[x] = in[x];
+    std::memcpy(out + x, in + x, 4 * static_cast<size_t>(n - x));
 }
 
-// Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels, streamed to `out`
-// (the screen) once it is aligned.
+// Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels.
 void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out, int n)
 {
     auto plain = [&](int from, int to) {
@@ -225,12 +244,19 @@ void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t
             out[x] = v;
         }
     };
-    int x = std::min(n, static_cast<int>((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / 4);
-    plain(0, x);
 #if SCALE_AVX2
-    if (g_wide) x += BlendRowsAvx2(top + x, bottom + x, weight, out + x, n - x);
+    if (g_wide && n >= 8) {
+        if (n >= kStreamWidth)
+            BlendRowsAvx2<true>(top, bottom, weight, out, n);
+        else
+            BlendRowsAvx2<false>(top, bottom, weight, out, n);
+        return;
+    }
 #endif
+    int x = 0;
 #if defined(__SSE2__)
+    if (n >= kStreamWidth) x = std::min(n, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(out) & 15)) & 15) / 4);
+    plain(0, x);
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(weight)),
                   iw = _mm_set1_epi16(static_cast<short>(kWhole - weight));
     for (; x + 4 <= n; x += 4) {
@@ -238,7 +264,11 @@ void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t
         __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x));
         __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w, iw);
         __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w, iw);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        __m128i v = _mm_packus_epi16(lo, hi);
+        if (n >= kStreamWidth)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), v);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
     }
 #endif
     plain(x, n);
@@ -323,8 +353,22 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
     }
 }
 
-void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Box& box)
+void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
 {
+    rshift_ = screen.rshift;
+    gshift_ = screen.gshift;
+    bshift_ = screen.bshift;
+    amask_ = screen.amask;
+    const uint32_t masks[3] = {image.rmask, image.gmask, image.bmask};
+    const int shifts[3] = {rshift_, gshift_, bshift_};
+    for (int c = 0; c < 3; ++c) channels_[c] = Channel{Shift(masks[c]), Bits(masks[c]), shifts[c]};
+    fast565_ = image.bytesPerPixel == 2 && image.rmask == 0xF800 && image.gmask == 0x07E0 && image.bmask == 0x001F &&
+               rshift_ == 16 && gshift_ == 8 && bshift_ == 0 && (amask_ == 0 || amask_ == 0xFF000000u);
+    if (image.bytesPerPixel == 1)
+        for (int i = 0; i < 256; ++i) {
+            uint32_t rgb = image.palette[i];
+            palette_[i] = ToScreen(screen, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
+        }
     if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ && box.w == outWidth_ && box.h == outHeight_)
         return;
     mode_ = mode;
@@ -366,31 +410,35 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Bo
         }
     }
     yTaps_.resize(outHeight_);
-    for (int y = 0; y < outHeight_; ++y) yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
-    converted_.resize(inWidth_ + 8);  // the last pixel again, and room for an 8-pixel load from any pixel
-    for (auto& row : rows_) row.resize(outWidth_);
+    yIndex_.resize(outHeight_);
+    for (int y = 0; y < outHeight_; ++y) {
+        yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
+        yIndex_[y] = yTaps_[y].index;
+    }
+    convertedPitch_ = inWidth_ + 8;  // the last pixel again, and room for an 8-pixel load from any pixel
+    converted_.resize(static_cast<size_t>(kChunkRows) * convertedPitch_);
+    filtered_.resize(static_cast<size_t>(kChunkRows) * outWidth_);
 }
 
-void Scaler::ConvertRow(const Image& image, int y, uint32_t* out) const
+void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const
 {
-    const uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch;
-    const int n = image.width;
+    const uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch + static_cast<std::ptrdiff_t>(from) * image.bytesPerPixel;
+    const int n = to - from;
+    out += from;
     if (image.bytesPerPixel == 1) {
         for (int x = 0; x < n; ++x) out[x] = palette_[row[x]];
         return;
     }
-    // Each channel: (pixel >> in) & mask, widened, moved to its screen position.
-    struct Channel {
-        int in, bits, out;
-    } channels[3] = {{Shift(image.rmask), Bits(image.rmask), rshift_},
-                     {Shift(image.gmask), Bits(image.gmask), gshift_},
-                     {Shift(image.bmask), Bits(image.bmask), bshift_}};
     int x = 0;
 #if SCALE_AVX2
-    if (g_wide && image.bytesPerPixel == 2 && image.rmask == 0xF800 && image.gmask == 0x07E0 && image.bmask == 0x001F &&
-        rshift_ == 16 && gshift_ == 8 && bshift_ == 0 && (amask_ == 0 || amask_ == 0xFF000000u))
+    if (fast565_ && g_wide && n >= 16) {
+        // Whole steps, then one more that ends at the last pixel (redoing a few).
         x = Convert565Avx2(row, out, n, amask_);
+        if (x < n) Convert565Avx2(row + 2 * (n - 16), out + n - 16, 16, amask_);
+        return;
+    }
 #endif
+    const Channel* channels = channels_;
 #if defined(__SSE2__)
     __m128i down[3], mask[3], widenUp[3], widenDown[3], up[3];
     for (int c = 0; c < 3; ++c) {
@@ -432,30 +480,31 @@ void Scaler::ConvertRow(const Image& image, int y, uint32_t* out) const
             std::memcpy(&p, row + 4 * x, 4);
         }
         uint32_t v = amask_;
-        for (const Channel& c : channels)
+        for (int i = 0; i < 3; ++i) {
+            const Channel& c = channels[i];
             v |= static_cast<uint32_t>(Widen(p >> c.in & ((1u << c.bits) - 1), c.bits)) << c.out;
+        }
         out[x] = v;
     }
 }
 
-void Scaler::FilterRow(const uint32_t* in, uint32_t* out) const
+void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) const
 {
-    const int n = outWidth_;
     const int* index = xIndex_.data();
     if (!blendsX_) {
-        for (int x = 0; x < n; ++x) out[x] = in[index[x]];
+        for (int x = from; x < to; ++x) out[x] = in[index[x]];
         return;
     }
+    int x = from;  // a multiple of 4 unless it is the start of the row
 #if SCALE_AVX2
-    int x = !g_wide ? 0
-            : near_ ? FilterRowNearAvx2(in, xBase_.data(), xPerm_.data(), xPairs_.data(), out, n)
-                    : FilterRowAvx2(in, index, xPairs_.data(), out, n);
-#else
-    int x = 0;
+    if (g_wide && from % 4 == 0)
+        x += near_ ? FilterRowNearAvx2(in, xBase_.data() + from / 4, xPerm_.data() + 2 * from, xPairs_.data() + 8 * from,
+                                       out + from, to - from)
+                   : FilterRowAvx2(in, index + from, xPairs_.data() + 8 * from, out + from, to - from);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= n; x += 4) {
+    for (; x + 4 <= to; x += 4) {
         const int* i = index + x;
         __m128i a = _mm_setr_epi32(static_cast<int>(in[i[0]]), static_cast<int>(in[i[1]]), static_cast<int>(in[i[2]]),
                                    static_cast<int>(in[i[3]]));
@@ -470,7 +519,7 @@ void Scaler::FilterRow(const uint32_t* in, uint32_t* out) const
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; x < n; ++x) {
+    for (; x < to; ++x) {
         uint32_t a = in[index[x]], b = in[index[x] + 1], v = 0;
         int weight = xWeight_[4 * x];
         for (int s = 0; s < 32; s += 8)
@@ -479,57 +528,125 @@ void Scaler::FilterRow(const uint32_t* in, uint32_t* out) const
     }
 }
 
-void Scaler::MakeRow(const Image& image, int y, uint32_t* out)
+// Output pixels [from, to) of the chunk's source rows rows[start..count) into their slots of
+// filtered_: each converted, then filtered across (or converted straight into its slot where
+// the width is kept). The stages run row after row, not each row through both, so that a
+// row's stores have reached the cache before the next stage loads them at other alignments.
+void Scaler::MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to)
 {
+    auto slot = [&](int k) { return filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_; };
     if (identityX_) {
-        ConvertRow(image, y, out);
+        for (int k = start; k < count; ++k) ConvertRow(image, rows[k], from, to, slot(k));
         return;
     }
-    ConvertRow(image, y, converted_.data());
-    converted_[inWidth_] = converted_[inWidth_ - 1];
-    FilterRow(converted_.data(), out);
+    const int first = xIndex_[from], last = std::min(inWidth_, xIndex_[to - 1] + 2);
+    for (int k = start; k < count; ++k) {
+        uint32_t* converted = converted_.data() + static_cast<size_t>(k) * convertedPitch_;
+        ConvertRow(image, rows[k], first, last, converted);
+        if (last == inWidth_) converted[inWidth_] = converted[inWidth_ - 1];
+    }
+    for (int k = start; k < count; ++k)
+        FilterRow(converted_.data() + static_cast<size_t>(k) * convertedPitch_, from, to, slot(k));
+}
+
+// The output pixels (relative to the box) that read any source pixel of `changed`: those whose
+// first tap lies from one pixel before it to its last pixel, across widened to whole blocks of
+// four output pixels, as the vector routines take them. Empty where `changed` lies outside the image.
+Box Scaler::Area(const Box& changed) const
+{
+    const int x0 = std::max(0, changed.x), x1 = std::min(inWidth_, changed.x + changed.w);
+    const int y0 = std::max(0, changed.y), y1 = std::min(inHeight_, changed.y + changed.h);
+    if (x0 >= x1 || y0 >= y1) return Box{};
+    auto span = [](const std::vector<int>& index, int from, int to, int* first, int* last) {
+        *first = static_cast<int>(std::lower_bound(index.begin(), index.end(), from - 1) - index.begin());
+        *last = static_cast<int>(std::upper_bound(index.begin(), index.end(), to - 1) - index.begin());
+    };
+    Box area;
+    int first = 0, last = 0;
+    span(xIndex_, x0, x1, &first, &last);
+    first &= ~3;
+    last = std::min(outWidth_, (last + 3) & ~3);
+    area.x = first;
+    area.w = last - first;
+    span(yIndex_, y0, y1, &first, &last);
+    area.y = first;
+    area.h = last - first;
+    if (area.w <= 0 || area.h <= 0) return Box{};
+    return area;
+}
+
+void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box, const Box& area)
+{
+    const int from = area.x, to = area.x + area.w, end = area.y + area.h;
+    // Rows per chunk: as many as keep its converted and filtered rows within about half the
+    // first-level cache (two for whole rows of a large box), and at least the two a blend reads.
+    const int sourceSpan = identityX_ ? 0 : std::min(inWidth_, xIndex_[to - 1] + 2) - xIndex_[from];
+    const int limit = std::clamp(kChunkBytes / (4 * (sourceSpan + area.w)), 2, kChunkRows);
+    int rows[kChunkRows], slots[kChunkRows];
+    for (int k = 0; k < kChunkRows; ++k) slots[k] = k;
+    int count = 0;
+    for (int chunkStart = area.y; chunkStart < end;) {
+        // The chunk: output rows from chunkStart on while the source rows they read, in order,
+        // fit in `limit`. The last row of the chunk before, where this one reads it again, is
+        // kept in its slot.
+        int kept = 0;
+        if (count > 0 && yTaps_[chunkStart].index == rows[count - 1]) {
+            std::swap(slots[0], slots[count - 1]);
+            rows[0] = rows[count - 1];
+            kept = 1;
+        }
+        count = kept;
+        int chunkEnd = chunkStart;
+        for (; chunkEnd < end; ++chunkEnd) {
+            const Tap& t = yTaps_[chunkEnd];
+            const int last = count ? rows[count - 1] : -1;
+            const int more = (t.index > last) + (t.weight != 0 && t.index + 1 > last);
+            if (count + more > limit) break;
+            if (t.index > last) rows[count++] = t.index;
+            if (t.weight != 0 && t.index + 1 > rows[count - 1]) rows[count++] = t.index + 1;
+        }
+        MakeRows(image, rows, slots, kept, count, from, to);
+        // Each output row from its one or two filtered rows, streamed out to the screen.
+        int k = 0;
+        for (int by = chunkStart; by < chunkEnd; ++by) {
+            auto* out = reinterpret_cast<uint32_t*>(screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch +
+                                                    4 * static_cast<std::ptrdiff_t>(box.x));
+            const Tap& t = yTaps_[by];
+            while (rows[k] < t.index) ++k;
+            const uint32_t* top = filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_;
+            if (t.weight == 0) {
+                StreamRow(top + from, out + from, area.w);
+            } else {
+                const uint32_t* bottom = filtered_.data() + static_cast<size_t>(slots[k + 1]) * outWidth_;
+                BlendRows(top + from, bottom + from, t.weight, out + from, area.w);
+            }
+        }
+        chunkStart = chunkEnd;
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 void Scaler::Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
 {
     if (box.w <= 0 || box.h <= 0 || !Supported(image)) return;
-    Prepare(mode, image, box);
-    rshift_ = screen.rshift;
-    gshift_ = screen.gshift;
-    bshift_ = screen.bshift;
-    amask_ = screen.amask;
-    if (image.bytesPerPixel == 1)
-        for (int i = 0; i < 256; ++i) {
-            uint32_t rgb = image.palette[i];
-            palette_[i] = ToScreen(screen, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
-        }
-    rowTag_[0] = rowTag_[1] = -1;  // the image may have changed since the last call
+    Prepare(mode, image, screen, box);
+    ScaleArea(image, screen, box, Box{0, 0, box.w, box.h});
+}
 
-    // The filtered row of source row y, from the two kept ones or made in the one not holding `keep`.
-    auto cached = [&](int y, int keep) -> const uint32_t* {
-        for (int slot = 0; slot < 2; ++slot)
-            if (rowTag_[slot] == y) return rows_[slot].data();
-        int slot = rowTag_[0] == keep ? 1 : 0;
-        MakeRow(image, y, rows_[slot].data());
-        rowTag_[slot] = y;
-        return rows_[slot].data();
-    };
-    // Each output row is finished in a row kept in cache, then streamed out to the screen.
-    for (int by = 0; by < box.h; ++by) {
-        auto* out = reinterpret_cast<uint32_t*>(screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch +
-                                                4 * static_cast<std::ptrdiff_t>(box.x));
-        const Tap& t = yTaps_[by];
-        if (t.weight == 0) {
-            StreamRow(cached(t.index, -1), out, box.w);
-        } else {
-            const uint32_t* top = cached(t.index, t.index + 1);
-            const uint32_t* bottom = cached(t.index + 1, t.index);
-            BlendRows(top, bottom, t.weight, out, box.w);
-        }
+void Scaler::Rescale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
+                     const std::vector<Box>& changed, std::vector<Box>* written)
+{
+    written->clear();
+    if (box.w <= 0 || box.h <= 0 || !Supported(image)) return;
+    Prepare(mode, image, screen, box);
+    for (const Box& c : changed) {
+        Box area = Area(c);
+        if (area.w <= 0) continue;
+        ScaleArea(image, screen, box, area);
+        written->push_back(Box{box.x + area.x, box.y + area.y, area.w, area.h});
     }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
 }
 
 }  // namespace platform_scale

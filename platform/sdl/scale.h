@@ -68,18 +68,26 @@ bool SetWideVectors(bool on);
 void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const Box& box);
 
 // The fast routine: the same bytes as ReferenceScale. Each source row is converted once into
-// the screen's format and filtered across into a row of the box's width; each output row is
-// one of those or a blend of two, finished in cache and streamed to the screen. The tables
+// the screen's format and filtered across into a row of the box's width, a chunk of rows at a
+// time; each output row is one of those or a blend of two, streamed to the screen. The tables
 // and rows it keeps are reused, so once warm a call allocates nothing. SSE2 where the compiler targets it, AVX2 where the processor has it.
 class Scaler {
 public:
     void Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    // Scales again only the output pixels that depend on the `changed` areas of the image (in
+    // image pixels), which come out as Scale would make them; the rest of the screen is left
+    // as it is. `written` receives the areas of the screen written, one for each changed area
+    // that reaches any output pixel.
+    void Rescale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
+                 const std::vector<Box>& changed, std::vector<Box>* written);
 
 private:
-    void Prepare(platform_settings::Scale mode, const Image& image, const Box& box);
-    void ConvertRow(const Image& image, int y, uint32_t* out) const;
-    void FilterRow(const uint32_t* in, uint32_t* out) const;
-    void MakeRow(const Image& image, int y, uint32_t* out);
+    void Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    Box Area(const Box& changed) const;
+    void ScaleArea(const Image& image, const Screen& screen, const Box& box, const Box& area);
+    void ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const;
+    void FilterRow(const uint32_t* in, int from, int to, uint32_t* out) const;
+    void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to);
 
     platform_settings::Scale mode_ = platform_settings::Scale::Sharp;
     int inWidth_ = -1, inHeight_ = -1, outWidth_ = -1, outHeight_ = -1;
@@ -91,10 +99,19 @@ private:
     std::vector<int32_t> xPerm_;                // and where their pairs lie from there
     bool near_ = false;                         // every 4 output pixels' pairs within 8 source pixels
     std::vector<Tap> yTaps_;
-    std::vector<uint32_t> converted_;  // one source row in the screen's format, its last pixel again, padding
-    std::vector<uint32_t> rows_[2];    // filtered rows, tagged with their source row
-    int rowTag_[2] = {-1, -1};
+    std::vector<int> yIndex_;
+    // The source rows of a chunk of output rows: converted into the screen's format (each row
+    // its last pixel again, and padding), then filtered across to the box's width.
+    static constexpr int kChunkRows = 32, kChunkBytes = 16 * 1024;
+    int convertedPitch_ = 0;
+    std::vector<uint32_t> converted_, filtered_;
     uint32_t palette_[256] = {};
+    // Each source channel: its shift and width in the pixel, and its shift on the screen.
+    struct Channel {
+        int in = 0, bits = 0, out = 0;
+    };
+    Channel channels_[3];
+    bool fast565_ = false;
     int rshift_ = 16, gshift_ = 8, bshift_ = 0;
     uint32_t amask_ = 0;
 };

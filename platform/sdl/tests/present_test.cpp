@@ -7,7 +7,9 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 // The operator new count of this test program (dsound_mixer_test.cpp replaces the operators).
 long CountedAllocations();
@@ -150,6 +152,62 @@ struct SdlAllocationCounter {
     static inline int count = 0;
 };
 
+// What the window shows, grabbed whole, or a failed test.
+std::vector<uint32_t> Shown(HWND hwnd)
+{
+    std::vector<uint32_t> rgb;
+    int width = 0, height = 0;
+    EXPECT_TRUE(platform_video_glue::GrabPresented(hwnd, &rgb, &width, &height));
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    return rgb;
+}
+
+TEST_F(ScaledPresent, AFrameThatChangedInPlacesShowsWhatAWholePresentShows)
+{
+    // Presents after the first scale only what changed; the window must then show what a
+    // window presenting the last frame alone shows, in every mode and depth, also after a
+    // palette change and a frame that changed nowhere.
+    std::mt19937 random(8);
+    for (const ModeCase& c : kModeCases)
+        for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888}) {
+            SCOPED_TRACE(std::string(c.mode) + " " + SDL_GetPixelFormatName(format));
+            SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 0, format);
+            surfaces.push_back(image);
+            auto* bytes = static_cast<uint8_t*>(image->pixels);
+            for (int i = 0; i < image->pitch * image->h; ++i) bytes[i] = static_cast<uint8_t>(random());
+            if (image->format->palette) {
+                SDL_Color colors[256];
+                for (SDL_Color& color : colors)
+                    color = SDL_Color{static_cast<Uint8>(random()), static_cast<Uint8>(random()), static_cast<Uint8>(random()), 255};
+                SDL_SetPaletteColors(image->format->palette, colors, 0, 256);
+            }
+            HWND kept = ModeWindow(c.mode);
+            platform_video::Present(kept, image);
+            for (int step = 0; step < 4; ++step) {
+                if (step == 2 && image->format->palette) {
+                    SDL_Color color{1, 2, 3, 255};
+                    SDL_SetPaletteColors(image->format->palette, &color, bytes[0], 1);
+                } else if (step != 3) {
+                    for (int i = 0; i < 40; ++i) {  // sprites and single pixels
+                        SDL_Rect r{static_cast<int>(random() % 800), static_cast<int>(random() % 600), i % 2 ? 1 : 16, i % 2 ? 1 : 16};
+                        SDL_FillRect(image, &r, static_cast<Uint32>(random()));
+                    }
+                }
+                platform_video::Present(kept, image);
+                std::vector<uint32_t> shown = Shown(kept);
+                DestroyWindow(kept);
+                HWND fresh = ModeWindow(c.mode);
+                platform_video::Present(fresh, image);
+                ASSERT_EQ(shown, Shown(fresh)) << "step " << step;
+                DestroyWindow(fresh);
+                kept = ModeWindow(c.mode);
+                platform_video::Present(kept, image);
+            }
+            DestroyWindow(kept);
+        }
+}
+
 TEST_F(ScaledPresent, WarmPresentsAllocateNothingInAnyModeOrDepth)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -161,11 +219,22 @@ TEST_F(ScaledPresent, WarmPresentsAllocateNothingInAnyModeOrDepth)
             HWND hwnd = ModeWindow(c.mode);
             SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 0, format);
             surfaces.push_back(image);
-            platform_video::Present(hwnd, image);
-            platform_video::Present(hwnd, image);
+            // A sprite's worth changes in two places between presents, so that only that is
+            // presented again.
+            auto change = [image](int i) {
+                for (SDL_Rect r : {SDL_Rect{100, 100, 16, 16}, SDL_Rect{600, 400, 16, 16}})
+                    SDL_FillRect(image, &r, i % 2 ? 0xFFFFFFu : 0u);
+            };
+            for (int i = 0; i < 3; ++i) {
+                change(i);
+                platform_video::Present(hwnd, image);
+            }
             long before = CountedAllocations();
             SdlAllocationCounter counter;
-            for (int i = 0; i < 5; ++i) platform_video::Present(hwnd, image);
+            for (int i = 0; i < 5; ++i) {
+                change(i);
+                platform_video::Present(hwnd, image);
+            }
             EXPECT_EQ(SdlAllocationCounter::count, 0);
             EXPECT_EQ(CountedAllocations() - before, 0);
             DestroyWindow(hwnd);

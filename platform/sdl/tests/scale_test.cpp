@@ -271,6 +271,71 @@ TEST_P(Vectors, AKeptScalerFollowsChangesOfImageModeAndBox)
     }
 }
 
+TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
+{
+    // The screen holds the scale of one image; areas of the image then change, and only they
+    // are scaled again. The screen must then hold the whole scale of the changed image.
+    struct Size {
+        int imageWidth, imageHeight, areaWidth, areaHeight;
+    } sizes[] = {{800, 600, 1024, 768}, {800, 600, 1280, 1024}, {61, 45, 13, 7}, {37, 21, 1000, 17},
+                 {40, 30, 40, 30}, {40, 30, 120, 90}, {17, 9, 203, 151}};
+    std::mt19937 random(4321);
+    for (const Depth& depth : kDepths)
+        for (const Size& size : sizes)
+            for (Scale mode : kModes) {
+                TestImage image(depth, size.imageWidth, size.imageHeight, random());
+                TestScreen reference(kLayouts[1], size.areaWidth, size.areaHeight);
+                TestScreen fast(kLayouts[1], size.areaWidth, size.areaHeight);
+                Box box = platform_scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth, size.areaHeight);
+                platform_scale::Scaler scaler;
+                scaler.Scale(mode, image.image, fast.screen, box);
+                // Changed areas: random ones, one at each corner, one pixel, one row.
+                std::vector<Box> changed;
+                const int w = size.imageWidth, h = size.imageHeight;
+                for (int i = 0; i < 6; ++i) {
+                    int x = static_cast<int>(random() % w), y = static_cast<int>(random() % h);
+                    changed.push_back(Box{x, y, 1 + static_cast<int>(random() % (w - x)), 1 + static_cast<int>(random() % std::min(9, h - y))});
+                }
+                for (Box corner : {Box{0, 0, 2, 2}, Box{w - 1, 0, 1, 1}, Box{0, h - 1, 3, 1}, Box{w - 2, h - 2, 2, 2}})
+                    changed.push_back(corner);
+                changed.push_back(Box{w / 2, h / 3, 1, 1});
+                changed.push_back(Box{0, h / 2, w, 1});
+                for (const Box& c : changed)
+                    for (int y = c.y; y < c.y + c.h; ++y)
+                        for (int b = 0; b < c.w * depth.bytes; ++b)
+                            image.bytes[static_cast<size_t>(y) * image.pitch + c.x * depth.bytes + b] ^= static_cast<uint8_t>(1 + random() % 255);
+                std::vector<Box> written;
+                scaler.Rescale(mode, image.image, fast.screen, box, changed, &written);
+                platform_scale::ReferenceScale(mode, image.image, reference.screen, box);
+                ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_settings::Name(mode) << ", "
+                                                         << w << "x" << h << " in " << size.areaWidth << "x" << size.areaHeight;
+                ASSERT_LE(written.size(), changed.size());
+                ASSERT_FALSE(written.empty());
+                for (const Box& area : written)
+                    EXPECT_TRUE(area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
+                                area.y + area.h <= box.y + box.h && area.w > 0 && area.h > 0);
+            }
+}
+
+TEST(Scaler, RescalingASmallChangeWritesASmallArea)
+{
+    // One changed pixel of 800x600 shown at 1024x768 reaches at most the 8-pixel block it
+    // widens to across and three rows down; nothing changed writes nothing.
+    TestImage image(kDepths[1], 800, 600, 3);
+    TestScreen screen(kLayouts[0], 1024, 768);
+    Box box = platform_scale::FitBox(Scale::Sharp, 800, 600, 1024, 768);
+    platform_scale::Scaler scaler;
+    std::vector<Box> written;
+    scaler.Rescale(Scale::Sharp, image.image, screen.screen, box, {Box{400, 300, 1, 1}}, &written);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_LE(written[0].w, 16);
+    EXPECT_LE(written[0].h, 3);
+    EXPECT_LE(written[0].x, 512);
+    EXPECT_GE(written[0].x + written[0].w, 513);
+    scaler.Rescale(Scale::Sharp, image.image, screen.screen, box, {Box{900, 0, 5, 5}}, &written);
+    EXPECT_TRUE(written.empty());
+}
+
 TEST(Scaler, ChannelsArriveWhereTheScreenWantsThem)
 {
     // One known pixel of each depth, shown 1:1: the reference itself is checked here.

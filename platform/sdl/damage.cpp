@@ -1,0 +1,164 @@
+// The tracker of changed areas. Hand-written: SDL keeps no record of what changed on a surface.
+#include "sdl/damage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace platform_damage {
+
+namespace {
+
+// Whether kTileBytes bytes differ.
+inline bool TileDiffers(const uint8_t* a, const uint8_t* b)
+{
+#if defined(__SSE2__)
+    __m128i x = _mm_setzero_si128();
+    for (int i = 0; i < kTileBytes; i += 16)
+        x = _mm_or_si128(x, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0xFFFF;
+#else
+    return std::memcmp(a, b, kTileBytes) != 0;
+#endif
+}
+
+// Compares a row of `n` bytes with its kept copy tile by tile: a tile that differs is marked
+// in `dirty` and copied into the kept row. Gives the bytes it did (whole tiles).
+size_t CompareTiles(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+{
+    size_t at = 0;
+    for (; at + kTileBytes <= n; at += kTileBytes, ++dirty)
+        if (TileDiffers(now + at, kept + at)) {
+            std::memcpy(kept + at, now + at, kTileBytes);
+            *dirty = 1;
+        }
+    return at;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define DAMAGE_AVX2 1
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool g_avx2 = HasAvx2();
+
+// The same with 32-byte steps: the compare is most of a present that changed little.
+__attribute__((target("avx2"))) size_t CompareTilesAvx2(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+{
+    static_assert(kTileBytes == 64, "two 32-byte steps a tile");
+    size_t at = 0;
+    for (; at + kTileBytes <= n; at += kTileBytes, ++dirty) {
+        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at));
+        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at + 32));
+        const __m256i x = _mm256_or_si256(_mm256_xor_si256(a0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at))),
+                                          _mm256_xor_si256(a1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at + 32))));
+        if (!_mm256_testz_si256(x, x)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + at), a0);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + at + 32), a1);
+            *dirty = 1;
+        }
+    }
+    return at;
+}
+#endif
+
+void CompareRow(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+{
+#if DAMAGE_AVX2
+    const size_t at = g_avx2 ? CompareTilesAvx2(now, kept, n, dirty) : CompareTiles(now, kept, n, dirty);
+#else
+    const size_t at = CompareTiles(now, kept, n, dirty);
+#endif
+    if (at < n && std::memcmp(now + at, kept + at, n - at) != 0) {
+        std::memcpy(kept + at, now + at, n - at);
+        dirty[at / kTileBytes] = 1;
+    }
+}
+
+}  // namespace
+
+bool Tracker::Same(const Frame& f) const
+{
+    if (kept_.empty() || f.width != width_ || f.height != height_ || f.bytesPerPixel != bytesPerPixel_ ||
+        f.layout != layout_ || (f.palette != nullptr) != paletted_)
+        return false;
+    return !f.palette || std::memcmp(f.palette, palette_, sizeof palette_) == 0;
+}
+
+void Tracker::Keep(const Frame& f)
+{
+    width_ = f.width;
+    height_ = f.height;
+    bytesPerPixel_ = f.bytesPerPixel;
+    layout_ = f.layout;
+    paletted_ = f.palette != nullptr;
+    if (f.palette) std::memcpy(palette_, f.palette, sizeof palette_);
+    const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
+    kept_.resize(rowBytes * f.height);
+    for (int y = 0; y < f.height; ++y)
+        std::memcpy(kept_.data() + rowBytes * y, f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch, rowBytes);
+}
+
+void Tracker::Forget()
+{
+    kept_.clear();
+    kept_.shrink_to_fit();
+}
+
+bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
+{
+    changed->clear();
+    if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
+    if (!Same(f)) {
+        Keep(f);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
+    const int tilesAcross = static_cast<int>((rowBytes + kTileBytes - 1) / kTileBytes);
+    dirty_.resize(tilesAcross);
+    // Runs of changed tiles, band by band; a run as wide as one that reached the bottom of the
+    // band above lengthens it. `open_` holds those, left to right, as indices into `changed`.
+    open_.clear();
+    for (int top = 0; top < f.height; top += kTileRows) {
+        const int rows = std::min(kTileRows, f.height - top);
+        std::fill(dirty_.begin(), dirty_.end(), 0);
+        for (int y = top; y < top + rows; ++y)
+            CompareRow(f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch, kept_.data() + rowBytes * y, rowBytes,
+                       dirty_.data());
+        next_.clear();
+        size_t above = 0;
+        for (int t = 0; t < tilesAcross;) {
+            if (!dirty_[t]) {
+                ++t;
+                continue;
+            }
+            int end = t;
+            while (end < tilesAcross && dirty_[end]) ++end;
+            const int x0 = t * kTileBytes / f.bytesPerPixel;
+            const int x1 = std::min(f.width, end * kTileBytes / f.bytesPerPixel);
+            t = end;
+            while (above < open_.size() && (*changed)[open_[above]].x < x0) ++above;
+            if (above < open_.size() && (*changed)[open_[above]].x == x0 && (*changed)[open_[above]].w == x1 - x0) {
+                (*changed)[open_[above]].h += rows;
+                next_.push_back(open_[above]);
+            } else {
+                next_.push_back(changed->size());
+                changed->push_back(Box{x0, top, x1 - x0, rows});
+            }
+        }
+        open_.swap(next_);
+    }
+    return true;
+}
+
+}  // namespace platform_damage

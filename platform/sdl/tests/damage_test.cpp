@@ -1,0 +1,183 @@
+// The tracker of what changed between presents: every changed pixel is found, in areas that
+// do not overlap and stay near the change; anything that alters how the bytes look (size,
+// layout, palette) makes the next frame whole.
+#include "sdl/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using platform_damage::Box;
+using platform_damage::Frame;
+using platform_damage::Tracker;
+
+struct Image {
+    Image(int width, int height, int bytes) : width(width), height(height), bytes(bytes), pitch(width * bytes + 12)
+    {
+        pixels.assign(static_cast<size_t>(pitch) * height, 0x11);
+        for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>(i * 0x010101);
+    }
+    Frame View(bool paletted = false) const
+    {
+        return Frame{pixels.data(), width, height, pitch, bytes, 7u, paletted ? palette : nullptr};
+    }
+    uint8_t& At(int x, int y, int b = 0) { return pixels[static_cast<size_t>(y) * pitch + x * bytes + b]; }
+    int width, height, bytes, pitch;
+    std::vector<uint8_t> pixels;
+    uint32_t palette[256];
+};
+
+bool Inside(const Box& b, int x, int y) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; }
+
+bool Overlap(const Box& a, const Box& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(Damage, TheFirstFrameAndAnyOfAnotherShapeAreWhole)
+{
+    Tracker tracker;
+    Image image(100, 50, 2);
+    std::vector<Box> changed;
+    EXPECT_FALSE(tracker.Find(image.View(), &changed)) << "nothing to compare with yet";
+    EXPECT_TRUE(tracker.Find(image.View(), &changed));
+    EXPECT_TRUE(changed.empty()) << "the same bytes again";
+
+    struct Case {
+        const char* what;
+        Frame frame;
+    };
+    Image wider(101, 50, 2), taller(100, 51, 2), deeper(100, 50, 4);
+    Frame otherLayout = image.View();
+    otherLayout.layout = 8;
+    const Case cases[] = {{"another width", wider.View()},
+                          {"another height", taller.View()},
+                          {"another depth", deeper.View()},
+                          {"another pixel layout", otherLayout}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tracker.Find(image.View(), &changed)) << c.what;
+        EXPECT_FALSE(tracker.Find(c.frame, &changed)) << c.what;
+        EXPECT_TRUE(tracker.Find(c.frame, &changed)) << c.what << ", kept after";
+        EXPECT_TRUE(changed.empty()) << c.what;
+        EXPECT_FALSE(tracker.Find(image.View(), &changed)) << c.what << ", and back";
+    }
+    tracker.Forget();
+    EXPECT_FALSE(tracker.Find(image.View(), &changed)) << "after Forget";
+}
+
+TEST(Damage, APaletteChangeMakesTheFrameWhole)
+{
+    Tracker tracker;
+    Image image(64, 16, 1);
+    std::vector<Box> changed;
+    tracker.Find(image.View(true), &changed);
+    ASSERT_TRUE(tracker.Find(image.View(true), &changed));
+    image.palette[0x11] = 0xFF0000;  // the colour every pixel shows
+    EXPECT_FALSE(tracker.Find(image.View(true), &changed));
+    EXPECT_TRUE(tracker.Find(image.View(true), &changed));
+    EXPECT_FALSE(tracker.Find(image.View(false), &changed)) << "a palette no longer given";
+}
+
+TEST(Damage, OneChangedPixelGivesOneTileAroundIt)
+{
+    struct Case {
+        int bytes, x, y;
+        Box area;
+    } cases[] = {
+        {2, 0, 0, {0, 0, 32, 8}},         {2, 799, 599, {768, 592, 32, 8}}, {2, 40, 13, {32, 8, 32, 8}},
+        {1, 100, 3, {64, 0, 64, 8}},      {4, 17, 9, {16, 8, 16, 8}},       {4, 799, 0, {784, 0, 16, 8}},
+    };
+    for (const Case& c : cases) {
+        Image image(800, 600, c.bytes);
+        Tracker tracker;
+        std::vector<Box> changed;
+        tracker.Find(image.View(), &changed);
+        image.At(c.x, c.y, c.bytes - 1) ^= 0x80;
+        ASSERT_TRUE(tracker.Find(image.View(), &changed));
+        ASSERT_EQ(changed.size(), 1u) << c.bytes << " bytes at " << c.x << "," << c.y;
+        EXPECT_EQ(changed[0], c.area) << c.bytes << " bytes at " << c.x << "," << c.y << ": " << changed[0].x << ","
+                                      << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
+        EXPECT_TRUE(tracker.Find(image.View(), &changed));
+        EXPECT_TRUE(changed.empty()) << "the change is kept";
+    }
+}
+
+TEST(Damage, AnOddWidthsLastBytesAreCompared)
+{
+    // 37 pixels of 2 bytes: the row's last 10 bytes are no whole tile.
+    Image image(37, 5, 2);
+    Tracker tracker;
+    std::vector<Box> changed;
+    tracker.Find(image.View(), &changed);
+    image.At(36, 4, 1) ^= 1;
+    ASSERT_TRUE(tracker.Find(image.View(), &changed));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (Box{32, 0, 5, 5}));
+    image.pixels[static_cast<size_t>(image.pitch) - 1] ^= 1;  // padding beyond the row: not part of the image
+    EXPECT_TRUE(tracker.Find(image.View(), &changed));
+    EXPECT_TRUE(changed.empty());
+}
+
+TEST(Damage, ATallChangeIsOneAreaAndSeparateChangesAreSeparate)
+{
+    Image image(800, 600, 2);
+    Tracker tracker;
+    std::vector<Box> changed;
+    tracker.Find(image.View(), &changed);
+    for (int y = 100; y < 140; ++y) image.At(5, y) ^= 1;  // a line down across five bands
+    image.At(500, 300) ^= 1;
+    ASSERT_TRUE(tracker.Find(image.View(), &changed));
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_TRUE((changed[0] == Box{0, 96, 32, 48} && changed[1] == Box{480, 296, 32, 8}) ||
+                (changed[1] == Box{0, 96, 32, 48} && changed[0] == Box{480, 296, 32, 8}))
+        << changed[0].x << "," << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
+}
+
+TEST(Damage, EveryChangedPixelLiesInExactlyOneArea)
+{
+    std::mt19937 random(5);
+    for (int bytes : {1, 2, 4})
+        for (int round = 0; round < 20; ++round) {
+            Image image(800 - 3 * round, 600 - round, bytes);
+            Tracker tracker;
+            std::vector<Box> changed;
+            tracker.Find(image.View(), &changed);
+            const std::vector<uint8_t> before = image.pixels;
+            const int count = 1 + static_cast<int>(random() % 300);
+            for (int i = 0; i < count; ++i) {
+                // Sprite-sized blocks and single pixels.
+                const int x = static_cast<int>(random() % image.width), y = static_cast<int>(random() % image.height);
+                const int w = random() % 2 ? 1 : 16, h = random() % 2 ? 1 : 16;
+                for (int yy = y; yy < std::min(image.height, y + h); ++yy)
+                    for (int xx = x; xx < std::min(image.width, x + w); ++xx)
+                        image.At(xx, yy, static_cast<int>(random() % bytes)) ^= static_cast<uint8_t>(1 + random() % 255);
+            }
+            ASSERT_TRUE(tracker.Find(image.View(), &changed));
+            for (size_t i = 0; i < changed.size(); ++i) {
+                const Box& a = changed[i];
+                ASSERT_TRUE(a.w > 0 && a.h > 0 && a.x >= 0 && a.y >= 0 && a.x + a.w <= image.width && a.y + a.h <= image.height);
+                for (size_t j = i + 1; j < changed.size(); ++j) ASSERT_FALSE(Overlap(a, changed[j]));
+            }
+            int differing = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const size_t at = static_cast<size_t>(y) * image.pitch + x * bytes;
+                    if (std::memcmp(&before[at], &image.pixels[at], bytes) == 0) continue;
+                    ++differing;
+                    int in = 0;
+                    for (const Box& a : changed) in += Inside(a, x, y);
+                    ASSERT_EQ(in, 1) << bytes << " bytes, round " << round << ": pixel " << x << "," << y;
+                }
+            ASSERT_GT(differing, 0);
+            ASSERT_TRUE(tracker.Find(image.View(), &changed));
+            ASSERT_TRUE(changed.empty());
+        }
+}
+
+}  // namespace
