@@ -55,16 +55,15 @@ const bool g_avx2 = HasAvx2();
 // The same with 32-byte steps: the compare is most of a present that changed little.
 __attribute__((target("avx2"))) size_t CompareTilesAvx2(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
 {
-    static_assert(kTileBytes == 64, "two 32-byte steps a tile");
+    static_assert(kTileBytes % 32 == 0, "whole 32-byte steps a tile");
     size_t at = 0;
     for (; at + kTileBytes <= n; at += kTileBytes, ++dirty) {
-        const __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at));
-        const __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at + 32));
-        const __m256i x = _mm256_or_si256(_mm256_xor_si256(a0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at))),
-                                          _mm256_xor_si256(a1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at + 32))));
+        __m256i x = _mm256_setzero_si256();
+        for (int i = 0; i < kTileBytes; i += 32)
+            x = _mm256_or_si256(x, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at + i)),
+                                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at + i))));
         if (!_mm256_testz_si256(x, x)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + at), a0);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + at + 32), a1);
+            std::memcpy(kept + at, now + at, kTileBytes);
             *dirty = 1;
         }
     }

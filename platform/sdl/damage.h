@@ -16,7 +16,7 @@ using platform_scale::Box;
 
 // Tile size: rows, and bytes of a row.
 constexpr int kTileRows = 8;
-constexpr int kTileBytes = 64;
+constexpr int kTileBytes = 32;
 
 // An image as the tracker compares it: its rows' bytes, and what else decides how they look
 // (for 8 bits the palette; otherwise `palette` is null), and a word naming its pixel layout.

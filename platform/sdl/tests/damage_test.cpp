@@ -84,15 +84,19 @@ TEST(Damage, APaletteChangeMakesTheFrameWhole)
     EXPECT_FALSE(tracker.Find(image.View(false), &changed)) << "a palette no longer given";
 }
 
+// The tile holding pixel x, y of an image of the given width, height and depth.
+Box TileOf(int x, int y, int width, int height, int bytes)
+{
+    const int across = platform_damage::kTileBytes / bytes, down = platform_damage::kTileRows;
+    const int left = x / across * across, top = y / down * down;
+    return Box{left, top, std::min(across, width - left), std::min(down, height - top)};
+}
+
 TEST(Damage, OneChangedPixelGivesOneTileAroundIt)
 {
     struct Case {
         int bytes, x, y;
-        Box area;
-    } cases[] = {
-        {2, 0, 0, {0, 0, 32, 8}},         {2, 799, 599, {768, 592, 32, 8}}, {2, 40, 13, {32, 8, 32, 8}},
-        {1, 100, 3, {64, 0, 64, 8}},      {4, 17, 9, {16, 8, 16, 8}},       {4, 799, 0, {784, 0, 16, 8}},
-    };
+    } cases[] = {{2, 0, 0}, {2, 799, 599}, {2, 40, 13}, {1, 100, 3}, {4, 17, 9}, {4, 799, 0}};
     for (const Case& c : cases) {
         Image image(800, 600, c.bytes);
         Tracker tracker;
@@ -101,8 +105,9 @@ TEST(Damage, OneChangedPixelGivesOneTileAroundIt)
         image.At(c.x, c.y, c.bytes - 1) ^= 0x80;
         ASSERT_TRUE(tracker.Find(image.View(), &changed));
         ASSERT_EQ(changed.size(), 1u) << c.bytes << " bytes at " << c.x << "," << c.y;
-        EXPECT_EQ(changed[0], c.area) << c.bytes << " bytes at " << c.x << "," << c.y << ": " << changed[0].x << ","
-                                      << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
+        const Box tile = TileOf(c.x, c.y, 800, 600, c.bytes);
+        EXPECT_EQ(changed[0], tile) << c.bytes << " bytes at " << c.x << "," << c.y << ": " << changed[0].x << ","
+                                    << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
         EXPECT_TRUE(tracker.Find(image.View(), &changed));
         EXPECT_TRUE(changed.empty()) << "the change is kept";
     }
@@ -110,7 +115,8 @@ TEST(Damage, OneChangedPixelGivesOneTileAroundIt)
 
 TEST(Damage, AnOddWidthsLastBytesAreCompared)
 {
-    // 37 pixels of 2 bytes: the row's last 10 bytes are no whole tile.
+    // 37 pixels of 2 bytes: the row's last bytes are no whole tile.
+    static_assert(74 % platform_damage::kTileBytes != 0, "a width that leaves part of a tile");
     Image image(37, 5, 2);
     Tracker tracker;
     std::vector<Box> changed;
@@ -118,7 +124,7 @@ TEST(Damage, AnOddWidthsLastBytesAreCompared)
     image.At(36, 4, 1) ^= 1;
     ASSERT_TRUE(tracker.Find(image.View(), &changed));
     ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0], (Box{32, 0, 5, 5}));
+    EXPECT_EQ(changed[0], TileOf(36, 4, 37, 5, 2));
     image.pixels[static_cast<size_t>(image.pitch) - 1] ^= 1;  // padding beyond the row: not part of the image
     EXPECT_TRUE(tracker.Find(image.View(), &changed));
     EXPECT_TRUE(changed.empty());
@@ -130,12 +136,15 @@ TEST(Damage, ATallChangeIsOneAreaAndSeparateChangesAreSeparate)
     Tracker tracker;
     std::vector<Box> changed;
     tracker.Find(image.View(), &changed);
-    for (int y = 100; y < 140; ++y) image.At(5, y) ^= 1;  // a line down across five bands
+    for (int y = 100; y < 140; ++y) image.At(5, y) ^= 1;  // a line down across several bands
     image.At(500, 300) ^= 1;
     ASSERT_TRUE(tracker.Find(image.View(), &changed));
     ASSERT_EQ(changed.size(), 2u);
-    EXPECT_TRUE((changed[0] == Box{0, 96, 32, 48} && changed[1] == Box{480, 296, 32, 8}) ||
-                (changed[1] == Box{0, 96, 32, 48} && changed[0] == Box{480, 296, 32, 8}))
+    Box line = TileOf(5, 100, 800, 600, 2);
+    const Box end = TileOf(5, 139, 800, 600, 2);
+    line.h = end.y + end.h - line.y;
+    const Box dot = TileOf(500, 300, 800, 600, 2);
+    EXPECT_TRUE((changed[0] == line && changed[1] == dot) || (changed[1] == line && changed[0] == dot))
         << changed[0].x << "," << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
 }
 
