@@ -206,6 +206,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         // The window surface still holds the last picture; show it again.
         platform_video_glue::ShowLastFrame(screen->sdl);
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // SDL makes a new window surface, which may even lie where the old one did: the next
+        // present paints it whole instead of only what changed.
+        platform_video_glue::RepaintNextPresent(screen->sdl);
+        break;
     default: break;
     }
 }

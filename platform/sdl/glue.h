@@ -82,10 +82,12 @@ HWND TakeGoneX11Window();
 // window is not on X11.
 int X11WindowManagerRunning(SDL_Window* window);
 // Presentation (present_sdl.cpp): drops what is kept for a window's presents, so the next
-// one starts afresh (bars painted again); shows the last frame again after an expose;
+// one starts afresh (bars painted again); shows the last frame again after an expose; makes
+// the next present paint the whole window (after a resize, whose window surface is new);
 // forgets every window and the present count.
 void ForgetPresent(SDL_Window* window);
 void ShowLastFrame(SDL_Window* window);
+void RepaintNextPresent(SDL_Window* window);
 void ResetPresent();
 // True where new windows should be OpenGL windows, as the GPU path may use them.
 bool WantsGlWindow();

@@ -153,6 +153,12 @@ void ShowLastFrame(SDL_Window* window)
         SDL_UpdateWindowSurface(window);
 }
 
+void RepaintNextPresent(SDL_Window* window)
+{
+    auto found = g_states.find(window);
+    if (found != g_states.end()) found->second.lastTarget = nullptr;
+}
+
 void ResetPresent()
 {
     for (auto& [window, state] : g_states) Release(state);

@@ -3,6 +3,7 @@
 #include "user32/tests/window_fixture.h"
 
 #include "sdl/glue.h"
+#include "sdl/sdl_internal.h"
 
 #include <SDL2/SDL.h>
 
@@ -206,6 +207,33 @@ TEST_F(ScaledPresent, AFrameThatChangedInPlacesShowsWhatAWholePresentShows)
             }
             DestroyWindow(kept);
         }
+}
+
+TEST_F(ScaledPresent, AfterAResizeTheWholeWindowIsPaintedAgain)
+{
+    // SDL gives a resized window a new surface, which may lie where the old one did; the
+    // present that follows must paint all of it, not only what changed in the image.
+    HWND hwnd = ModeWindow("sharp");
+    SDL_Surface* image = Quadrants();
+    platform_video::Present(hwnd, image);
+    const std::vector<uint32_t> whole = Shown(hwnd);
+    ASSERT_NE(platform_video_glue::FindSdlWindow(hwnd), nullptr);
+    SDL_Window* window = platform_video_glue::FindSdlWindow(hwnd)->sdl;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));  // what a new surface may hold
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.data1 = 1024;
+    event.window.data2 = 768;
+    SDL_PushEvent(&event);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    platform_video::Present(hwnd, image);
+    EXPECT_EQ(Shown(hwnd), whole);
+    DestroyWindow(hwnd);
 }
 
 TEST_F(ScaledPresent, WarmPresentsAllocateNothingInAnyModeOrDepth)
