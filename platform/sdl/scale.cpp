@@ -224,13 +224,25 @@ void StreamRow(const uint32_t* in, uint32_t* out, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
+    auto copy4 = [in, out](int at, bool stream) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        if (stream)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + at), v);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
+    };
     if (n >= kStreamWidth) {
         for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
-        for (; x + 4 <= n; x += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+        for (; x + 4 <= n; x += 4) copy4(x, true);
+    } else if (n >= 4) {
+        // A short run (most are): vectors, the last one ending at the run's end. A library
+        // call would cost more than the copy.
+        for (; x + 4 <= n; x += 4) copy4(x, false);
+        if (x < n) copy4(n - 4, false);
+        return;
     }
 #endif
-    std::memcpy(out + x, in + x, 4 * static_cast<size_t>(n - x));
+    for (; x < n; ++x) out[x] = in[x];
 }
 
 // Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels.
@@ -415,6 +427,14 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
         yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
         yIndex_[y] = yTaps_[y].index;
     }
+    // For each source index s from -1 on, the first output pixel whose first tap is s or later.
+    auto firsts = [](const std::vector<int>& index, int in, std::vector<int>* first) {
+        first->resize(in + 2);
+        for (int s = -1; s <= in; ++s)
+            (*first)[s + 1] = static_cast<int>(std::lower_bound(index.begin(), index.end(), s) - index.begin());
+    };
+    firsts(xIndex_, inWidth_, &xFirst_);
+    firsts(yIndex_, inHeight_, &yFirst_);
     convertedPitch_ = inWidth_ + 8;  // the last pixel again, and room for an 8-pixel load from any pixel
     converted_.resize(static_cast<size_t>(kChunkRows) * convertedPitch_);
     filtered_.resize(static_cast<size_t>(kChunkRows) * outWidth_);
@@ -557,20 +577,13 @@ Box Scaler::Area(const Box& changed) const
     const int x0 = std::max(0, changed.x), x1 = std::min(inWidth_, changed.x + changed.w);
     const int y0 = std::max(0, changed.y), y1 = std::min(inHeight_, changed.y + changed.h);
     if (x0 >= x1 || y0 >= y1) return Box{};
-    auto span = [](const std::vector<int>& index, int from, int to, int* first, int* last) {
-        *first = static_cast<int>(std::lower_bound(index.begin(), index.end(), from - 1) - index.begin());
-        *last = static_cast<int>(std::upper_bound(index.begin(), index.end(), to - 1) - index.begin());
-    };
+    // From the first output pixel whose first tap is x0 - 1 or later to the last whose first
+    // tap is before x1 (the tables hold index s at s + 1).
     Box area;
-    int first = 0, last = 0;
-    span(xIndex_, x0, x1, &first, &last);
-    first &= ~3;
-    last = std::min(outWidth_, (last + 3) & ~3);
-    area.x = first;
-    area.w = last - first;
-    span(yIndex_, y0, y1, &first, &last);
-    area.y = first;
-    area.h = last - first;
+    area.x = xFirst_[x0] & ~3;
+    area.w = std::min(outWidth_, (xFirst_[x1 + 1] + 3) & ~3) - area.x;
+    area.y = yFirst_[y0];
+    area.h = yFirst_[y1 + 1] - area.y;
     if (area.w <= 0 || area.h <= 0) return Box{};
     return area;
 }

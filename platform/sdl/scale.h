@@ -100,6 +100,7 @@ private:
     bool near_ = false;                         // every 4 output pixels' pairs within 8 source pixels
     std::vector<Tap> yTaps_;
     std::vector<int> yIndex_;
+    std::vector<int> xFirst_, yFirst_;  // [s + 1]: the first output pixel whose first tap is s or later
     // The source rows of a chunk of output rows: converted into the screen's format (each row
     // its last pixel again, and padding), then filtered across to the box's width.
     static constexpr int kChunkRows = 32, kChunkBytes = 16 * 1024;
