@@ -52,16 +52,25 @@ struct Frame {
     platform_scale::Image image;
 };
 
+// A 32-bit screen of the given size.
+struct Screen {
+    explicit Screen(Area area) : bytes(static_cast<size_t>(area.w) * area.h * 4)
+    {
+        screen.pixels = bytes.data();
+        screen.width = area.w;
+        screen.height = area.h;
+        screen.pitch = area.w * 4;
+    }
+    std::vector<uint8_t> bytes;
+    platform_scale::Screen screen;
+};
+
 void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide = true)
 {
     platform_scale::SetWideVectors(wide);
     Frame frame(bytes);
-    std::vector<uint8_t> screenBytes(static_cast<size_t>(area.w) * area.h * 4);
-    platform_scale::Screen screen;
-    screen.pixels = screenBytes.data();
-    screen.width = area.w;
-    screen.height = area.h;
-    screen.pitch = area.w * 4;
+    Screen target(area);
+    const platform_scale::Screen& screen = target.screen;
     platform_scale::Box box = platform_scale::FitBox(mode, 800, 600, area.w, area.h);
     platform_scale::Scaler scaler;
     for (auto _ : state) {
@@ -72,13 +81,14 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide
     platform_scale::SetWideVectors(true);
 }
 
-// What changed in a star-field frame at its peak, about: 120 areas of 32x24 pixels at random.
+// About what changes in a star-field frame at its peak (there some 160 changed areas, which
+// reach some 80,000 pixels of a 1024x768 screen): 160 areas of 16x16 pixels at random.
 std::vector<platform_scale::Box> StarChanges()
 {
     std::mt19937 random(11);
     std::vector<platform_scale::Box> changed;
-    for (int i = 0; i < 120; ++i)
-        changed.push_back(platform_scale::Box{static_cast<int>(random() % 768), static_cast<int>(random() % 576), 32, 24});
+    for (int i = 0; i < 160; ++i)
+        changed.push_back(platform_scale::Box{static_cast<int>(random() % 784), static_cast<int>(random() % 584), 16, 16});
     return changed;
 }
 
@@ -86,12 +96,8 @@ std::vector<platform_scale::Box> StarChanges()
 size_t Rescaled(benchmark::State* state, Scale mode, Area area)
 {
     Frame frame(2);
-    std::vector<uint8_t> screenBytes(static_cast<size_t>(area.w) * area.h * 4);
-    platform_scale::Screen screen;
-    screen.pixels = screenBytes.data();
-    screen.width = area.w;
-    screen.height = area.h;
-    screen.pitch = area.w * 4;
+    Screen target(area);
+    const platform_scale::Screen& screen = target.screen;
     platform_scale::Box box = platform_scale::FitBox(mode, 800, 600, area.w, area.h);
     platform_scale::Scaler scaler;
     const std::vector<platform_scale::Box> changed = StarChanges();
@@ -166,7 +172,7 @@ void Register()
                 [depth, area](benchmark::State& s) { Scaled(s, Scale::Sharp, depth, area); });
         add("sdl-two-passes/16/" + SizeName(area), bytes, [area](benchmark::State& s) { SdlTwoPasses(s, area); });
         for (Scale mode : {Scale::Sharp, Scale::Nearest})
-            add(std::string("rescale-120/") + platform_settings::Name(mode) + "/16/" + SizeName(area), Rescaled(nullptr, mode, area),
+            add(std::string("rescale-160/") + platform_settings::Name(mode) + "/16/" + SizeName(area), Rescaled(nullptr, mode, area),
                 [mode, area](benchmark::State& s) { Rescaled(&s, mode, area); });
         // SSE2 alone, for comparison with AVX2 where the processor has it.
         add("sharp/16/" + SizeName(area) + "/sse2", bytes,
