@@ -191,6 +191,22 @@ __attribute__((target("avx2"))) int FilterRowNearAvx2(const uint32_t* in, const 
     return x;
 }
 
+// Nearest and integer across: each 8 output pixels picked from the 8 source pixels from
+// `base[block]` on by one permutation (`perm`, 8 lanes a block); for enlarging, where each
+// block's pixels lie that close.
+__attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* in, const int* base, const int32_t* perm, uint32_t* out,
+                                                int n)
+{
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int block = x / 8;
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + base[block]));
+        p = _mm256_permutevar8x32_epi32(p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(perm + 8 * block)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), p);
+    }
+    return x;
+}
+
 // RGB565 to red at bit 16, green at 8, blue at 0, the channels widened by multiplying the
 // masked field so that its top bits repeat below it (as Widen does).
 __attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t* out, int n, uint32_t amask)
@@ -421,6 +437,17 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
             xPerm_[8 * b + 2 * k + 1] = std::min(7, i[k] + 1 - i[0]);
         }
     }
+    // Blocks of eight output pixels that pick from eight source pixels (all of them when
+    // enlarging without blending).
+    xPickBase_.resize(outWidth_ / 8);
+    xPickPerm_.resize(8 * static_cast<size_t>(outWidth_ / 8));
+    pick_ = !blendsX_;
+    for (int b = 0; b < outWidth_ / 8; ++b) {
+        const int* i = &xIndex_[8 * b];
+        xPickBase_[b] = i[0];
+        pick_ = pick_ && i[7] - i[0] <= 7;
+        for (int k = 0; k < 8; ++k) xPickPerm_[8 * b + k] = std::min(7, i[k] - i[0]);
+    }
     yTaps_.resize(outHeight_);
     yIndex_.resize(outHeight_);
     for (int y = 0; y < outHeight_; ++y) {
@@ -512,7 +539,14 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
 {
     const int* index = xIndex_.data();
     if (!blendsX_) {
-        for (int x = from; x < to; ++x) out[x] = in[index[x]];
+        int x = from;
+#if SCALE_AVX2
+        if (g_wide && pick_) {
+            for (; x < to && x % 8 != 0; ++x) out[x] = in[index[x]];
+            x += PickRowAvx2(in, xPickBase_.data() + x / 8, xPickPerm_.data() + x, out + x, to - x);
+        }
+#endif
+        for (; x < to; ++x) out[x] = in[index[x]];
         return;
     }
     int x = from;  // a multiple of 4 unless it is the start of the row

@@ -98,6 +98,9 @@ private:
     std::vector<int> xBase_;                    // per 4 output pixels: their first source pixel
     std::vector<int32_t> xPerm_;                // and where their pairs lie from there
     bool near_ = false;                         // every 4 output pixels' pairs within 8 source pixels
+    std::vector<int> xPickBase_;                // without blends, per 8 output pixels: their first source pixel
+    std::vector<int32_t> xPickPerm_;            // and where each lies from there
+    bool pick_ = false;                         // every 8 output pixels within 8 source pixels
     std::vector<Tap> yTaps_;
     std::vector<int> yIndex_;
     std::vector<int> xFirst_, yFirst_;  // [s + 1]: the first output pixel whose first tap is s or later
