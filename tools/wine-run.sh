@@ -257,6 +257,10 @@ if [ -f "$tmp/timed-out" ]; then
 elif [ "$rc" != 0 ]; then
   # Said here, so that a failed test's output shows how its process ended even where the
   # program's own output looks complete.
-  echo "wine-run.sh: $prog exited with code $rc" >&2
+  # Above 128 the code may also be a signal that ended Wine's process (139: SIGSEGV, a crash
+  # outside the program's exception handling).
+  sig=
+  [ "$rc" -gt 128 ] && sig=$(kill -l $((rc - 128)) 2>/dev/null) && sig=" (128 + SIG$sig)"
+  echo "wine-run.sh: $prog exited with code $rc$sig" >&2
 fi
 finish "$rc"
