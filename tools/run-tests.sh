@@ -26,10 +26,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run native "$root/tools/with-xvfb.sh" ctest --preset native -j "$jobs"
 run asan "$root/tools/with-xvfb.sh" ctest --preset asan -j "$jobs" -LE e2e
-# A Wine test process has been seen, on a loaded machine, to exit non-zero after its test
-# passed: about once in 1,200 test processes, then not again in about 12,700 (2026-12-25); the
-# cause is not known yet. A failed test gets one rerun; wine-run.sh names the exit code.
-run windows "$root/tools/with-xvfb.sh" ctest --preset windows -j "$jobs" --repeat until-pass:2
+run windows "$root/tools/with-xvfb.sh" ctest --preset windows -j "$jobs"
 # The two builds, stopped at the same frames, must show the same pixels outside the status line.
 run compare "$root/tools/with-xvfb.sh" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
 
