@@ -326,9 +326,10 @@ SDL_Palette* Device::PrimaryColours() const
     return primary_ && primary_->AttachedPalette() ? primary_->AttachedPalette()->Colours() : nullptr;
 }
 
-void Device::Present()
+bool Device::Present(const std::vector<platform_scale::Box>* changed)
 {
-    if (primary_ && primary_->Alive() && !primary_->Lost() && hwnd_) platform_video::Present(hwnd_, primary_->Pixels());
+    return primary_ && primary_->Alive() && !primary_->Lost() && hwnd_ &&
+           platform_video::Present(hwnd_, primary_->Pixels(), changed);
 }
 
 void Device::Adopt(Surface* surface) { surfaces_.push_back(surface); }

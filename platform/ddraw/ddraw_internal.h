@@ -6,6 +6,7 @@
 #include <ddraw.h>
 
 #include "common/hooks.h"
+#include "sdl/damage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +103,7 @@ private:
     void Free();
     HRESULT CheckUsable() const;
     HRESULT CheckFillable() const;
-    void PresentIfPrimary();
+    void PresentIfPrimary(const std::vector<platform_scale::Box>* changed = nullptr);
     HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed = false);
 
     ULONG refs_ = 0;
@@ -120,6 +121,13 @@ private:
     Surface* backBuffer_ = nullptr;
     bool lost_ = false;
     bool locked_ = false;
+    // The primary: its pixels are what the window shows, as the last present succeeded and
+    // every change to them presents (copies and fills at once, a lock at Unlock, a context at
+    // ReleaseDC; copies are refused meanwhile); so a plain copy into it can find what it
+    // changes as it copies.
+    bool shown_ = false;
+    platform_damage::Comparer comparer_;
+    std::vector<platform_scale::Box> changed_;
     HDC dc_ = nullptr;
     bool hasKey_ = false;
     DDCOLORKEY key_ = {};
@@ -182,8 +190,9 @@ public:
     bool WindowMinimized() const;
     Surface* Primary() const { return primary_; }
     SDL_Palette* PrimaryColours() const;
-    // Shows the primary surface at once, unless it is lost or there is no window.
-    void Present();
+    // Shows the primary surface at once, unless it is lost or there is no window; `changed`,
+    // where given, are the areas that differ from what was last shown. True when shown.
+    bool Present(const std::vector<platform_scale::Box>* changed = nullptr);
 
     void Adopt(Surface* surface);
     void Forget(Surface* surface);

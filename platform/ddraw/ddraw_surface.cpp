@@ -208,9 +208,9 @@ HRESULT Surface::CheckFillable() const
     return DD_OK;
 }
 
-void Surface::PresentIfPrimary()
+void Surface::PresentIfPrimary(const std::vector<platform_scale::Box>* changed)
 {
-    if (kind_ == SurfaceKind::Primary && device_) device_->Present();
+    if (kind_ == SurfaceKind::Primary && device_) shown_ = device_->Present(changed);
 }
 
 // A surface without a key keys the value 0 (its key is all zeros). A destination key applies
@@ -225,6 +225,18 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
     PixelArea from = Area(source->sdl_, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
     uint32_t key = source->hasKey_ ? source->key_.dwColorSpaceLowValue : 0;
+    if (!stretched && !keyed && !destKeyed && shown_ && source != this && to.width > 0 && to.height > 0) {
+        // Into the primary while it is what the window shows: only the tiles that differ are
+        // copied, and they are what the present sends.
+        comparer_.CompareInto(from.top, static_cast<int>(from.pitch), to.top, static_cast<int>(to.pitch), to.width,
+                              to.height, to.bytesPerPixel, &changed_);
+        for (platform_scale::Box& b : changed_) {
+            b.x += destRect.left;
+            b.y += destRect.top;
+        }
+        PresentIfPrimary(&changed_);
+        return DD_OK;
+    }
     if (!stretched && !keyed && !destKeyed) {
         CopyPixels(to, from);
     } else {
@@ -375,7 +387,7 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette)
     if (previous) previous->Release();
     if (kind_ == SurfaceKind::Primary) {
         device_->PrimaryPaletteChanged();
-        device_->Present();
+        shown_ = device_->Present();
     }
     return DD_OK;
 }

@@ -114,26 +114,22 @@ void Tracker::Forget()
     kept_.shrink_to_fit();
 }
 
-bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
+void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int keptPitch, int width, int height,
+                           int bytesPerPixel, std::vector<Box>* changed)
 {
     changed->clear();
-    if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
-    if (!Same(f)) {
-        Keep(f);
-        return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
+    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
     const int tilesAcross = static_cast<int>((rowBytes + kTileBytes - 1) / kTileBytes);
     dirty_.resize(tilesAcross);
     // Runs of changed tiles, band by band; a run as wide as one that reached the bottom of the
     // band above lengthens it. `open_` holds those, left to right, as indices into `changed`.
     open_.clear();
-    for (int top = 0; top < f.height; top += kTileRows) {
-        const int rows = std::min(kTileRows, f.height - top);
+    for (int top = 0; top < height; top += kTileRows) {
+        const int rows = std::min(kTileRows, height - top);
         std::fill(dirty_.begin(), dirty_.end(), 0);
         for (int y = top; y < top + rows; ++y)
-            CompareRow(f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch, kept_.data() + rowBytes * y, rowBytes,
-                       dirty_.data());
+            CompareRow(now + static_cast<std::ptrdiff_t>(y) * nowPitch, kept + static_cast<std::ptrdiff_t>(y) * keptPitch,
+                       rowBytes, dirty_.data());
         next_.clear();
         size_t above = 0;
         for (int t = 0; t < tilesAcross;) {
@@ -143,8 +139,8 @@ bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
             }
             int end = t;
             while (end < tilesAcross && dirty_[end]) ++end;
-            const int x0 = t * kTileBytes / f.bytesPerPixel;
-            const int x1 = std::min(f.width, end * kTileBytes / f.bytesPerPixel);
+            const int x0 = t * kTileBytes / bytesPerPixel;
+            const int x1 = std::min(width, end * kTileBytes / bytesPerPixel);
             t = end;
             while (above < open_.size() && (*changed)[open_[above]].x < x0) ++above;
             if (above < open_.size() && (*changed)[open_[above]].x == x0 && (*changed)[open_[above]].w == x1 - x0) {
@@ -156,6 +152,37 @@ bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
             }
         }
         open_.swap(next_);
+    }
+}
+
+bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
+{
+    changed->clear();
+    if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
+    if (!Same(f)) {
+        Keep(f);
+        return false;
+    }
+    const int rowBytes = f.width * f.bytesPerPixel;
+    comparer_.CompareInto(f.pixels, f.pitch, kept_.data(), rowBytes, f.width, f.height, f.bytesPerPixel, changed);
+    return true;
+}
+
+bool Tracker::Accept(const Frame& f, const std::vector<Box>& changed)
+{
+    if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
+    if (!Same(f)) {
+        Keep(f);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
+    for (const Box& b : changed) {
+        const int x0 = std::max(0, b.x), x1 = std::min(f.width, b.x + b.w);
+        const int y0 = std::max(0, b.y), y1 = std::min(f.height, b.y + b.h);
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            std::memcpy(kept_.data() + rowBytes * y + static_cast<size_t>(x0) * f.bytesPerPixel,
+                        f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch + static_cast<std::ptrdiff_t>(x0) * f.bytesPerPixel,
+                        static_cast<size_t>(x1 - x0) * f.bytesPerPixel);
     }
     return true;
 }

@@ -27,6 +27,20 @@ struct Frame {
     const uint32_t* palette = nullptr;  // 256 entries
 };
 
+// The compare itself: `now` against `kept` (`height` rows of `width` pixels, each buffer's rows
+// its pitch apart) tile by tile; each tile that differs is copied from `now` into `kept`, so
+// that `kept` then holds `now`. The changed areas, none overlapping, go to `changed`. Keeps its
+// working rows between calls.
+class Comparer {
+public:
+    void CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int keptPitch, int width, int height,
+                     int bytesPerPixel, std::vector<Box>* changed);
+
+private:
+    std::vector<uint8_t> dirty_;  // per tile across, in the band being compared
+    std::vector<size_t> open_, next_;
+};
+
 class Tracker {
 public:
     // Compares the frame with the kept copy, which then holds the frame. False when there is
@@ -34,6 +48,10 @@ public:
     // (the caller presents it whole). Else true, with the changed areas in image pixels,
     // none overlapping, in `changed` (empty when nothing changed).
     bool Find(const Frame& frame, std::vector<Box>* changed);
+    // For a frame whose changes since the last are known: takes the `changed` areas into the
+    // kept copy instead of comparing. False (and the frame kept whole) where Find would give
+    // false for it.
+    bool Accept(const Frame& frame, const std::vector<Box>& changed);
     // The next Find gives false.
     void Forget();
 
@@ -46,8 +64,7 @@ private:
     uint32_t layout_ = 0;
     bool paletted_ = false;
     uint32_t palette_[256] = {};
-    std::vector<uint8_t> dirty_;   // per tile across, in the band being compared
-    std::vector<size_t> open_, next_;
+    Comparer comparer_;
 };
 
 }  // namespace platform_damage

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sdl/scale.h"
 #include "user32/user32_internal.h"
 
 struct SDL_Surface;
@@ -24,7 +25,11 @@ bool SetDisplayMode(HWND hwnd, int width, int height);
 void RestoreDisplayMode(HWND hwnd);
 
 // Shows `image` (the mode's size; an 8-bit image through its SDL palette) in the window at once.
-void Present(HWND hwnd, SDL_Surface* image);
+// `changed`, where given, are the areas of the image that differ from the image last shown, so
+// that they need not be found; the caller vouches for it (the image was what was last shown,
+// then changed only there). True when the window now shows the image; false when nothing
+// was shown (no window, minimised, gone, or no window surface).
+bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Box>* changed = nullptr);
 
 // True while the window is minimised.
 bool IsMinimized(HWND hwnd);

@@ -220,10 +220,10 @@ namespace platform_video {
 // after the first frame only over what changed; the display is sent only that. Layouts the
 // scaler does not take are converted by SDL into a kept surface of the window's format and
 // scaled whole by SDL_BlitScaled. Bars are painted when the window surface or the box changes.
-void Present(HWND hwnd, SDL_Surface* image)
+bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Box>* known)
 {
     SdlWindow* window = LiveWindow(hwnd);
-    if (!window || !image || platform_video::IsMinimized(hwnd) || window->gone) return;
+    if (!window || !image || platform_video::IsMinimized(hwnd) || window->gone) return false;
     platform_video_glue::PaceFrame();
     PresentState& state = g_states[window->sdl];
     const platform_settings::Scale mode = platform_settings::Current().scale;
@@ -237,12 +237,12 @@ void Present(HWND hwnd, SDL_Surface* image)
         std::string why;
         if (platform_present_gpu::Present(state.gpu, image, mode, &why)) {
             ++g_presentCount;
-            return;
+            return true;
         }
         FallBack(state, why);
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
-    if (!target) return;
+    if (!target) return false;
     platform_scale::Box box = platform_scale::FitBox(mode, image->w, image->h, target->w, target->h);
     bool fresh = target != state.lastTarget || target->w != state.lastTargetWidth ||
                  target->h != state.lastTargetHeight || box != state.lastBox || mode != state.lastMode;
@@ -260,15 +260,16 @@ void Present(HWND hwnd, SDL_Surface* image)
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     bool scaled = platform_present::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
-    // The window surface keeps what was presented, so only what changed since is scaled and
-    // sent again; the first frame, and any after a change of layout, palette or box, whole.
+    // The window surface keeps what was presented, so only what changed since (as the caller
+    // knows it, or as found by comparing) is scaled and sent again; the first frame, and any
+    // after a change of layout, palette or box, whole.
     bool partial = false;
     if (scaled) {
         const platform_damage::Frame frame{source.pixels,        source.width,         source.height, source.pitch,
                                            source.bytesPerPixel, image->format->format, source.palette};
-        partial = state.damage.Find(frame, &state.changed);
+        partial = known ? state.damage.Accept(frame, *known) : state.damage.Find(frame, &state.changed);
         if (partial)
-            state.scaler.Rescale(mode, source, screen, box, state.changed, &state.written);
+            state.scaler.Rescale(mode, source, screen, box, known ? *known : state.changed, &state.written);
         else
             state.scaler.Scale(mode, source, screen, box);
     } else {
@@ -289,7 +290,7 @@ void Present(HWND hwnd, SDL_Surface* image)
         if (!converted) {
             converted = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, target->format->BitsPerPixel,
                                                        target->format->format);
-            if (!converted) return;
+            if (!converted) return false;
         }
         PlainBlit(image, converted, nullptr);
         where = SDL_Rect{box.x, box.y, box.w, box.h};
@@ -306,6 +307,7 @@ void Present(HWND hwnd, SDL_Surface* image)
         SDL_UpdateWindowSurfaceRects(window->sdl, &where, 1);
     }
     ++g_presentCount;
+    return true;
 }
 
 }  // namespace platform_video

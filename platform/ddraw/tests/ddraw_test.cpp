@@ -4,6 +4,16 @@
 // crashing, and presentation.
 #include "ddraw_fixture.h"
 
+#include "ddraw/ddraw_internal.h"
+#include "sdl/glue.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
 namespace {
 
 // ---- the DirectDraw object --------------------------------------------------------------
@@ -384,3 +394,113 @@ TEST_F(DirectDrawTest, PaletteChangesOnThePrimaryArePresented)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 }  // namespace
+
+// ---- copies into the shown primary --------------------------------------------------------
+
+namespace {
+
+// Whether the window shows the primary's pixels, each one (the windowed setting shows them 1:1).
+::testing::AssertionResult ShowsThePrimary(HWND hwnd, IDirectDrawSurface7* primary)
+{
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    if (!platform_video_glue::GrabPresented(hwnd, &shown, &w, &h)) return ::testing::AssertionFailure() << "no grab";
+    if (w != kModeWidth || h != kModeHeight) return ::testing::AssertionFailure() << "window " << w << "x" << h;
+    const SDL_Surface* pixels = static_cast<platform_ddraw::Surface*>(primary)->Pixels();
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + 4 * x, 4);
+            differing += (p & 0xFFFFFF) != shown[static_cast<size_t>(y) * w + x];
+        }
+    if (differing) return ::testing::AssertionFailure() << differing << " pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+// Writes noise into areas of a surface through its lock.
+void Scribble(IDirectDrawSurface7* surface, std::mt19937& random, int count, int size)
+{
+    DDSURFACEDESC2 desc = Desc();
+    ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
+    for (int i = 0; i < count; ++i) {
+        const int x0 = static_cast<int>(random() % (kModeWidth - size)), y0 = static_cast<int>(random() % (kModeHeight - size));
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x) {
+                const uint32_t v = static_cast<uint32_t>(random());
+                std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + 4 * x, &v, 4);
+            }
+    }
+    ASSERT_HR(DD_OK, surface->Unlock(nullptr));
+}
+
+// The windowed setting on, before the platform is reset and the window made.
+class WindowedDirectDrawTest : public DirectDrawTest {
+protected:
+    void SetUp() override
+    {
+        setenv("GAMELAYER_WINDOWED", "1", 1);
+        DirectDrawTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DirectDrawTest::TearDown();
+        unsetenv("GAMELAYER_WINDOWED");
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowedDirectDrawTest, CopiesIntoTheShownPrimaryShowWhatTheyCopied)
+{
+    // A plain copy into the primary while the window shows it finds what it changes as it
+    // copies, and only that is presented; whatever else changed the primary (a lock, a fill,
+    // a loss) makes the next copy compare as any present does. After each step the window
+    // must show the primary exactly.
+    IDirectDraw7* dd = Open(32);
+    IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
+    IDirectDrawSurface7* work = Make(dd, OffscreenDesc(kModeWidth, kModeHeight, kSystem));
+    std::mt19937 random(3);
+    RECT all = {0, 0, kModeWidth, kModeHeight};
+    auto copyAll = [&] { return primary->BltFast(0, 0, work, &all, DDBLTFAST_WAIT); };
+    DDBLTFX fx = FillFx(0x00102030);
+
+    Scribble(work, random, 1, kModeWidth / 2);
+    ASSERT_HR(DD_OK, copyAll());
+    EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "the first copy";
+    for (int i = 0; i < 3; ++i) {
+        Scribble(work, random, 30, 16);
+        ASSERT_HR(DD_OK, copyAll());
+        EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "sprites changed, copy " << i;
+    }
+    ASSERT_HR(DD_OK, copyAll());
+    EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "nothing changed";
+
+    Scribble(work, random, 5, 16);
+    RECT piece = {40, 40, 72, 72};
+    ASSERT_HR(DD_OK, primary->BltFast(300, 200, work, &piece, DDBLTFAST_WAIT));
+    EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "a piece copied elsewhere";
+
+    Scribble(primary, random, 4, 16);
+    Scribble(work, random, 4, 16);
+    ASSERT_HR(DD_OK, copyAll());
+    EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "after a lock of the primary";
+
+    ASSERT_HR(DD_OK, primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    ASSERT_HR(DD_OK, copyAll());
+    EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "after a fill of the primary";
+
+    platform_testing::PushMinimized(true);
+    Pump();
+    Scribble(work, random, 10, 16);
+    EXPECT_HR(DDERR_SURFACELOST, copyAll());
+    platform_testing::PushMinimized(false);
+    Pump();
+    ASSERT_HR(DD_OK, primary->Restore());
+    ASSERT_HR(DD_OK, copyAll());
+    EXPECT_TRUE(ShowsThePrimary(window_, primary)) << "after a minimise and a restore";
+
+    ExpectLastRelease(work, "surface");
+    ExpectLastRelease(primary, "primary");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
