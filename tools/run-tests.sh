@@ -26,7 +26,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 run native "$root/tools/with-xvfb.sh" ctest --preset native -j "$jobs"
 run asan "$root/tools/with-xvfb.sh" ctest --preset asan -j "$jobs" -LE e2e
-run windows "$root/tools/with-xvfb.sh" ctest --preset windows -j "$jobs"
+run windows "$root/tools/with-xvfb.sh" ctest --preset windows -j "$jobs" -E '^Input\.'
+# The keyboard and mouse tests under Wine send input through the system and read its state
+# back. Once in a clean run (2026-12-25) a key's WM_KEYDOWN arrived while GetKeyState and
+# GetAsyncKeyState already told it up; the cause is not known yet. These tests alone get one
+# rerun; wine-run.sh names any non-zero exit code.
+run windows-input "$root/tools/with-xvfb.sh" ctest --preset windows -R '^Input\.' --repeat until-pass:2
 # The two builds, stopped at the same frames, must show the same pixels outside the status line.
 run compare "$root/tools/with-xvfb.sh" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
 
