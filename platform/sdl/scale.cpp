@@ -449,10 +449,10 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
         for (int k = 0; k < 8; ++k) xPickPerm_[8 * b + k] = std::min(7, i[k] - i[0]);
     }
     yTaps_.resize(outHeight_);
-    yIndex_.resize(outHeight_);
+    std::vector<int> yIndex(outHeight_);
     for (int y = 0; y < outHeight_; ++y) {
         yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
-        yIndex_[y] = yTaps_[y].index;
+        yIndex[y] = yTaps_[y].index;
     }
     // For each source index s from -1 on, the first output pixel whose first tap is s or later.
     auto firsts = [](const std::vector<int>& index, int in, std::vector<int>* first) {
@@ -461,7 +461,7 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
             (*first)[s + 1] = static_cast<int>(std::lower_bound(index.begin(), index.end(), s) - index.begin());
     };
     firsts(xIndex_, inWidth_, &xFirst_);
-    firsts(yIndex_, inHeight_, &yFirst_);
+    firsts(yIndex, inHeight_, &yFirst_);
     convertedPitch_ = inWidth_ + 8;  // the last pixel again, and room for an 8-pixel load from any pixel
     converted_.resize(static_cast<size_t>(kChunkRows) * convertedPitch_);
     filtered_.resize(static_cast<size_t>(kChunkRows) * outWidth_);
@@ -593,7 +593,7 @@ void Scaler::MakeRows(const Image& image, const int* rows, const int* slots, int
         for (int k = start; k < count; ++k) ConvertRow(image, rows[k], from, to, slot(k));
         return;
     }
-    const int first = xIndex_[from], last = std::min(inWidth_, xIndex_[to - 1] + 2);
+    const int first = xIndex_[from], last = SourceEnd(to);
     for (int k = start; k < count; ++k) {
         uint32_t* converted = converted_.data() + static_cast<size_t>(k) * convertedPitch_;
         ConvertRow(image, rows[k], first, last, converted);
@@ -627,7 +627,7 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
     const int from = area.x, to = area.x + area.w, end = area.y + area.h;
     // Rows per chunk: as many as keep its converted and filtered rows within about half the
     // first-level cache (two for whole rows of a large box), and at least the two a blend reads.
-    const int sourceSpan = identityX_ ? 0 : std::min(inWidth_, xIndex_[to - 1] + 2) - xIndex_[from];
+    const int sourceSpan = identityX_ ? 0 : SourceEnd(to) - xIndex_[from];
     const int limit = std::clamp(kChunkBytes / (4 * (sourceSpan + area.w)), 2, kChunkRows);
     int rows[kChunkRows], slots[kChunkRows];
     for (int k = 0; k < kChunkRows; ++k) slots[k] = k;

@@ -6,6 +6,7 @@
 
 #include "common/settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,8 @@ private:
     void ScaleArea(const Image& image, const Screen& screen, const Box& box, const Box& area);
     void ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const;
     void FilterRow(const uint32_t* in, int from, int to, uint32_t* out) const;
+    // One past the last source pixel that output pixels before `to` read across.
+    int SourceEnd(int to) const { return std::min(inWidth_, xIndex_[to - 1] + 2); }
     void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to);
 
     platform_settings::Scale mode_ = platform_settings::Scale::Sharp;
@@ -102,7 +105,6 @@ private:
     std::vector<int32_t> xPickPerm_;            // and where each lies from there
     bool pick_ = false;                         // every 8 output pixels within 8 source pixels
     std::vector<Tap> yTaps_;
-    std::vector<int> yIndex_;
     std::vector<int> xFirst_, yFirst_;  // [s + 1]: the first output pixel whose first tap is s or later
     // The source rows of a chunk of output rows: converted into the screen's format (each row
     // its last pixel again, and padding), then filtered across to the box's width.
