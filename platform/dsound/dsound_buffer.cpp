@@ -79,16 +79,21 @@ HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result
     HRESULT hr = CheckFormat(*desc.lpwfxFormat);
     if (hr != DS_OK) return hr;
     if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+    // A size that ends inside a frame is rounded up to whole frames, as in Windows' DirectSound
+    // (Wine's): the buffer holds at least one frame, and the added bytes are silence. At most
+    // DSBSIZE_MAX plus a 4080-byte frame, far from overflowing.
+    const DWORD align = desc.lpwfxFormat->nBlockAlign;
+    const DWORD bytes = (desc.dwBufferBytes + align - 1) / align * align;
 
     // Zeroed pages come from the system as they are touched, so a buffer costs nothing before
     // it is filled; only 8-bit PCM silence needs writing.
-    auto* memory = static_cast<uint8_t*>(std::calloc(desc.dwBufferBytes, 1));
+    auto* memory = static_cast<uint8_t*>(std::calloc(bytes, 1));
     if (!memory) return DSERR_OUTOFMEMORY;
     const WORD tag = desc.lpwfxFormat->wFormatTag;
     const bool pcm = tag == WAVE_FORMAT_PCM ||
                      (tag == kFormatExtensible && IsSubtype(TailOf(*desc.lpwfxFormat).subFormat, WAVE_FORMAT_PCM));
-    if (pcm && desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, desc.dwBufferBytes);
-    Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, *desc.lpwfxFormat, desc.dwBufferBytes);
+    if (pcm && desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, bytes);
+    Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, *desc.lpwfxFormat, bytes);
     if (!buffer) {
         std::free(memory);
         return DSERR_OUTOFMEMORY;

@@ -227,6 +227,34 @@ TEST_F(SoundBankTest, SetSoundFrequencyChangesHowLongASoundLasts)
     EXPECT_LT(double(original) / fast, 3.0);
 }
 
+// Sample data that ends inside a frame, down to less than one frame: such sounds load, loop
+// until stopped and, played once, end by themselves.
+TEST_F(SoundBankTest, SoundsEndingInsideAFrameLoopAndEnd)
+{
+    const struct {
+        WORD channels;
+        size_t bytes;
+    } cases[] = {{6, 4}, {1, 5}, {2, 7}};
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.bytes << " bytes");
+        sound_wav::Format format;
+        format.channels = c.channels;
+        format.rate = 44100;
+        PutFile("data\\short.wav", sound_wav::Make(format, std::vector<unsigned char>(c.bytes, 0x40)));
+        ASSERT_EQ(AddSound("data\\short.wav"), number);
+        StartSoundEx(0, -10000, DSBPLAY_LOOPING, number);
+        Sleep(100);  // the mixer goes round the sound many times
+        EXPECT_TRUE(IsSoundPlaying(number));
+        StopSound(number);
+        EXPECT_FALSE(IsSoundPlaying(number));
+        StartSound(0, -10000, number);
+        WaitForEnd(number, 20);
+        EXPECT_FALSE(IsSoundPlaying(number));
+        ++number;
+    }
+}
+
 TEST_F(SoundBankTest, ReleaseDirectSoundTwice)
 {
     PutSound("data\\tick.wav", 64);

@@ -166,6 +166,34 @@ TEST_F(SoundOutputTest, ALoopingSoundRepeatsUntilStopped)
     EXPECT_EQ(SoundingFrames(n, 1000), 100) << "started again without looping it plays once";
 }
 
+// Data that ends inside a frame is played up to a whole frame, the rest of it silence: a
+// 6-channel sound of 4 bytes is one frame, 5 bytes of 16-bit mono are three.
+TEST_F(SoundOutputTest, DataEndingInsideAFrameEndsInAFrameOfSilence)
+{
+    sound_wav::Format six;
+    six.channels = 6;
+    six.rate = 44100;
+    sound_wav::Write("data/six.wav", sound_wav::Make(six, sound_wav::Bytes16({12000, 12000})));
+    const int n = AddSound("data\\six.wav");
+    ASSERT_EQ(n, 0);
+    StartSoundEx(0, 0, DSBPLAY_LOOPING, n);
+    const std::vector<int16_t> looped = Mix(300);
+    ASSERT_NE(looped[0], 0);
+    for (size_t i = 0; i < looped.size(); ++i) ASSERT_EQ(looped[i], looped[0]) << "sample " << i;
+    EXPECT_TRUE(IsSoundPlaying(n));
+    StopSound(n);
+    StartSound(0, 0, n);
+    EXPECT_EQ(SoundingFrames(n, 100), 1) << "played once it is one frame";
+
+    sound_wav::Format mono;
+    mono.rate = 44100;
+    sound_wav::Write("data/odd.wav", sound_wav::Make(mono, {0x10, 0x00, 0x20, 0x00, 0x30}));
+    const int odd = AddSound("data\\odd.wav");
+    ASSERT_EQ(odd, 1);
+    StartSoundEx(0, 0, DSBPLAY_LOOPING, odd);
+    EXPECT_EQ(Left(Mix(6)), (std::vector<int16_t>{16, 32, 48, 16, 32, 48}));
+}
+
 TEST_F(SoundOutputTest, LoudSoundsTogetherSaturateInsteadOfWrapping)
 {
     int up = Load(std::vector<int16_t>(100, 30000));

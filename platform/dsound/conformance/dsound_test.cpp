@@ -329,6 +329,51 @@ TEST_F(DirectSound, ANewBufferIsSilence)
     }
 }
 
+// A size that ends inside a frame is rounded up to whole frames of silence, so even a buffer
+// smaller than one frame holds one; such buffers play once to their end and play looping.
+TEST_F(DirectSound, ASizeEndingInsideAFrameIsRoundedUpToWholeFrames)
+{
+    const struct {
+        WAVEFORMATEX format;
+        DWORD bytes;
+        DWORD rounded;
+    } cases[] = {
+        {Pcm(6, 22050, 16), 4, 12},   // less than one frame
+        {Pcm(3, 22050, 8), 5, 6},
+        {Pcm(2, 22050, 24), 7, 12},
+        {Pcm(6, 22050, 16), 13, 24},
+        {Pcm(1, 22050, 16), 1001, 1002},
+        {Pcm(1, 22050, 16), 4, 4},    // whole frames stay as they are
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format.nChannels << " channels of " << c.format.wBitsPerSample
+                                        << " bits, " << c.bytes << " bytes");
+        LPDIRECTSOUNDBUFFER buffer = nullptr;
+        ASSERT_EQ(DsHr(Create(&c.format, c.bytes, &buffer)), "DS_OK");
+        buffers.push_back(buffer);
+        void* part1 = nullptr;
+        DWORD bytes1 = 0;
+        ASSERT_EQ(DsHr(buffer->Lock(0, c.bytes, &part1, &bytes1, nullptr, nullptr, 0)), "DS_OK");
+        std::memset(part1, 0x11, bytes1);
+        buffer->Unlock(part1, bytes1, nullptr, 0);
+        ASSERT_EQ(DsHr(buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER)), "DS_OK");
+        ASSERT_EQ(bytes1, c.rounded);
+        const auto* bytes = static_cast<const unsigned char*>(part1);
+        const unsigned char silence = c.format.wBitsPerSample == 8 ? 0x80 : 0x00;
+        EXPECT_EQ(std::vector<unsigned char>(bytes + c.bytes, bytes + bytes1),
+                  std::vector<unsigned char>(c.rounded - c.bytes, silence));
+        buffer->Unlock(part1, bytes1, nullptr, 0);
+
+        ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+        Sleep(100);  // the mixer goes round the buffer many times
+        EXPECT_EQ(Status(buffer), DSBSTATUS_PLAYING | DSBSTATUS_LOOPING);
+        ASSERT_EQ(buffer->Stop(), DS_OK);
+        ASSERT_EQ(buffer->SetCurrentPosition(0), DS_OK);
+        ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
+        EXPECT_TRUE(WaitForStop(buffer, 5000)) << "played once it ends";
+    }
+}
+
 TEST_F(DirectSound, SettersKeepToTheirRangesAndControls)
 {
     LPDIRECTSOUNDBUFFER buffer = Make(Pcm(1, 22050, 16), std::vector<unsigned char>(200, 0x10));
