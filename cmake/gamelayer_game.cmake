@@ -4,10 +4,12 @@
 # window class loads), and a copy of the folder DATA as data/ next to the program, where the
 # layer's "data\..." paths find it when the program runs from its own folder.
 include_guard(GLOBAL)
-set(GAMELAYER_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(gamelayer_add_game target)
     cmake_parse_arguments(PARSE_ARGV 1 GAME "" "ICON;DATA" "")
+    # This file's folder, wherever the function is called from (a variable set beside the
+    # definition would be seen only in the scope that included this file).
+    set(helpers ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
     add_executable(${target} ${GAME_UNPARSED_ARGUMENTS})
     target_link_libraries(${target} PRIVATE gamelayer::gamelayer)
     if(WIN32)
@@ -37,8 +39,8 @@ function(gamelayer_add_game target)
             set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_icon.cpp)
             add_custom_command(OUTPUT ${out}
                 COMMAND ${CMAKE_COMMAND} -DINPUT=${icon} -DOUTPUT=${out} -DID=101
-                        -P ${GAMELAYER_CMAKE_DIR}/embed_icon.cmake
-                DEPENDS ${icon} ${GAMELAYER_CMAKE_DIR}/embed_icon.cmake VERBATIM)
+                        -P ${helpers}/embed_icon.cmake
+                DEPENDS ${icon} ${helpers}/embed_icon.cmake VERBATIM)
             target_sources(${target} PRIVATE ${out})
         endif()
     endif()

@@ -15,7 +15,7 @@ toolchain=${5:-}
 rm -rf "$build"
 mkdir -p "$build"
 set -- -S "$repo/tests/external_game" -B "$build/game" -DCMAKE_BUILD_TYPE=Release \
-       -DGAME_DATA="$repo/data"
+       -DGAME_DATA="$repo/data" -DGAME_ICON="$repo/res/starfield.ico"
 case $mode in
   subdirectory)
     set -- "$@" -DGAMELAYER_ROOT="$repo"
@@ -43,4 +43,15 @@ if [ -f "$game/mygame.exe" ]; then program="$game/mygame.exe"; else program="$ga
 [ -f "$game/gamelayer/CTestTestfile.cmake" ] && { echo "the layer built its tests as a subdirectory" >&2; exit 1; }
 ls "$game"/gamelayer/starfield* >/dev/null 2>&1 && { echo "the layer built the star field for a game" >&2; exit 1; }
 [ -f "$game/data/star.bmp" ] || { echo "the game's data/ was not copied next to it" >&2; exit 1; }
+# The icon's pictures are in the program: the whole file on Linux, each image's bytes in the
+# Windows resources.
+python3 - "$repo/res/starfield.ico" "$program" <<'PY' || exit 1
+import struct, sys
+icon, program = (open(name, "rb").read() for name in sys.argv[1:])
+count = struct.unpack_from("<H", icon, 4)[0]
+for i in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * i + 8)
+    if icon[offset:offset + size] not in program:
+        sys.exit("the game's icon is not in the program")
+PY
 exec "$repo/tools/drive-program.sh" "$program"
