@@ -22,11 +22,12 @@ static_assert(kDeviceRate == platform_audio_glue::kRate && kDeviceChannels == pl
 
 namespace {
 
-// The live DirectSound objects; used by the main thread only.
+// The live DirectSound objects; used by the main thread only. Kept to the end of the process:
+// a game may release its object from an atexit handler or a static destructor.
 std::vector<Device*>& Devices()
 {
-    static std::vector<Device*> devices;
-    return devices;
+    static auto* devices = new std::vector<Device*>;
+    return *devices;
 }
 
 void ResumeAllDevices()

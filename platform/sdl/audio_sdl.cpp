@@ -3,12 +3,18 @@
 // plug-in, open one device at a time, while Windows lets a program hold several DirectSound
 // objects; so each client gets a slot on one device, whose callback adds the clients' sound
 // together, saturating at the limits of 16 bits.
+//
+// At exit the device is closed, and its thread with it, by an atexit handler registered when
+// the device first opens. The state here is never destroyed: the audio thread may still run
+// while statics made after the handler are destroyed, and a game's own atexit handler or
+// static destructor (made before it) may release DirectSound after the device is closed, as
+// Windows' system libraries outlive the game's statics.
 #include "sdl/glue.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <mutex>
+#include <cstdlib>
 #include <vector>
 
 namespace platform_audio_glue {
@@ -28,13 +34,26 @@ struct Shared {
     std::vector<Client> clients;  // changed with the device locked
     std::vector<int16_t> scratch; // a second client's sound before it is added
     int nextId = 1;
+    bool exitRegistered = false;
+    bool exiting = false;         // the process is ending: the device is closed for good
 };
 
-// Main thread only, except what the callback reads with the device locked by SDL.
+// Main thread only, except what the callback reads with the device locked by SDL. Made on
+// first use and kept to the end of the process (see above).
 Shared& State()
 {
-    static Shared shared;
-    return shared;
+    static Shared* shared = new Shared;
+    return *shared;
+}
+
+// Closes the device at exit: its thread stops before the process goes on ending.
+void CloseAtExit()
+{
+    Shared& shared = State();
+    shared.exiting = true;
+    if (shared.device == 0) return;
+    SDL_CloseAudioDevice(shared.device);
+    shared.device = 0;
 }
 
 void Callback(void*, Uint8* stream, int bytes)
@@ -77,6 +96,11 @@ Client* Find(int id)
 int OpenDevice(AudioCallback callback, void* userdata)
 {
     Shared& shared = State();
+    if (shared.exiting) return 0;
+    if (!shared.exitRegistered) {
+        if (std::atexit(&CloseAtExit) != 0) return 0;
+        shared.exitRegistered = true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     if (shared.device == 0) {
         SDL_AudioSpec want{};
@@ -104,16 +128,17 @@ int OpenDevice(AudioCallback callback, void* userdata)
     return id;
 }
 
+// After the device closed at exit, clients are only taken off the list.
 void CloseDevice(int id)
 {
     Shared& shared = State();
     if (!Find(id)) return;
-    SDL_LockAudioDevice(shared.device);
+    LockDevice(id);
     shared.clients.erase(std::remove_if(shared.clients.begin(), shared.clients.end(),
                                         [id](const Client& client) { return client.id == id; }),
                          shared.clients.end());
-    SDL_UnlockAudioDevice(shared.device);
-    if (shared.clients.empty()) {
+    UnlockDevice(id);
+    if (shared.clients.empty() && shared.device != 0) {
         // Closing waits for the callback to finish; after it nothing mixes any more.
         SDL_CloseAudioDevice(shared.device);
         shared.device = 0;
@@ -121,18 +146,23 @@ void CloseDevice(int id)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void LockDevice(int) { SDL_LockAudioDevice(State().device); }
+void LockDevice(int)
+{
+    if (SDL_AudioDeviceID device = State().device) SDL_LockAudioDevice(device);
+}
 
-void UnlockDevice(int) { SDL_UnlockAudioDevice(State().device); }
+void UnlockDevice(int)
+{
+    if (SDL_AudioDeviceID device = State().device) SDL_UnlockAudioDevice(device);
+}
 
 // A paused client's callback is not called; the device goes on for the others. Called with the
 // device locked or not.
 void PauseDevice(int id, bool paused)
 {
-    Shared& shared = State();
-    SDL_LockAudioDevice(shared.device);
+    LockDevice(id);
     if (Client* client = Find(id)) client->paused = paused;
-    SDL_UnlockAudioDevice(shared.device);
+    UnlockDevice(id);
 }
 
 }  // namespace platform_audio_glue

@@ -135,7 +135,8 @@ constexpr int kFrames = 1024;  // frames per callback: about 23 ms
 using AudioCallback = void (*)(void* userdata, int16_t* out, size_t frames);
 
 // Starts the default device for a client whose callback gives its sound; the client's handle,
-// or 0 when there is no device.
+// or 0 when there is no device or the process is ending. At exit the device closes and its
+// thread stops; clients may still end after that (from statics made before the device).
 int OpenDevice(AudioCallback callback, void* userdata);
 // While the device is locked no callback runs.
 void LockDevice(int client);
