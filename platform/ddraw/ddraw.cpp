@@ -348,6 +348,7 @@ void Device::Adopt(Palette* palette) { palettes_.push_back(palette); }
 void Device::Forget(Palette* palette)
 {
     palettes_.erase(std::remove(palettes_.begin(), palettes_.end(), palette), palettes_.end());
+    for (Surface* surface : surfaces_) surface->DetachPalette(palette);
 }
 
 void Device::PrimaryPaletteChanged()

@@ -89,6 +89,8 @@ public:
     SDL_Surface* Pixels() const { return sdl_; }
     Palette* AttachedPalette() const { return palette_; }
     void MarkLost();
+    // The palette is being destroyed: a surface it is attached to is left without one.
+    void DetachPalette(Palette* palette);
     // Points the SDL palette of an 8-bit surface at its own palette, else at the primary's,
     // else at a black one.
     void FollowPalette();
@@ -197,6 +199,8 @@ public:
     void Adopt(Surface* surface);
     void Forget(Surface* surface);
     void Adopt(Palette* palette);
+    // A palette's last reference went, those of the surfaces it is attached to included: it
+    // leaves them.
     void Forget(Palette* palette);
     // The primary's palette changed: surfaces without a palette of their own follow it.
     void PrimaryPaletteChanged();

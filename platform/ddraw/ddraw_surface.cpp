@@ -186,6 +186,18 @@ void Surface::MarkLost()
     if (Alive()) lost_ = true;
 }
 
+// The attached palette holds no reference any more (released past the one SetPalette took).
+void Surface::DetachPalette(Palette* palette)
+{
+    if (palette_ != palette) return;
+    palette_ = nullptr;
+    FollowPalette();
+    if (kind_ == SurfaceKind::Primary) {
+        device_->PrimaryPaletteChanged();
+        shown_ = device_->Present();
+    }
+}
+
 void Surface::FollowPalette()
 {
     if (!sdl_ || bits_ != 8) return;

@@ -515,6 +515,40 @@ TEST_F(DirectDrawConformance, PaletteKeepsTheSystemEntriesWithoutAllow256)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// SetPalette holds a reference of the primary's own; a palette released past it to 0 is detached
+// from the primary, which then has none and lets go of nothing more.
+TEST_F(DirectDrawConformance, APaletteReleasedToZeroLeavesThePrimary)
+{
+    IDirectDraw7* dd = Open(8);
+    ASSERT_NE(dd, nullptr);
+    IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
+    ASSERT_NE(primary, nullptr);
+    PALETTEENTRY entries[256] = {};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK, primary->SetPalette(palette));
+    EXPECT_EQ(RefCount(palette), 2u) << "the caller's and the primary's";
+    EXPECT_EQ(palette->Release(), 1u);
+    EXPECT_EQ(palette->Release(), 0u) << "the primary's reference goes too";
+    IDirectDrawPalette* attached = reinterpret_cast<IDirectDrawPalette*>(1);
+    EXPECT_HR(DDERR_NOPALETTEATTACHED, primary->GetPalette(&attached));
+    EXPECT_EQ(attached, nullptr);
+
+    // The primary lives on with no palette: a new one attaches, and the primary and the mode it
+    // was made in go as usual.
+    IDirectDrawPalette* next = nullptr;
+    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &next, nullptr));
+    ASSERT_HR(DD_OK, primary->SetPalette(next));
+    ASSERT_HR(DD_OK, primary->GetPalette(&attached));
+    EXPECT_EQ(attached, next);
+    attached->Release();
+    ExpectLastRelease(primary, "primary");
+    EXPECT_EQ(RefCount(next), 1u) << "the primary let go of the palette it held";
+    EXPECT_HR(DD_OK, dd->SetDisplayMode(800, 600, 8, 0, 0));
+    ExpectLastRelease(next, "second palette");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 // A mode change loses the primary; a lost surface refuses what needs its pixels.
 TEST_F(DirectDrawConformance, LostSurfacesRefuseTheirPixels)
 {

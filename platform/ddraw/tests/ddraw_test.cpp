@@ -312,6 +312,27 @@ TEST_F(DirectDrawTest, PaletteCreationRefusalsAndArmedFailure)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// A palette released to 0 while attached to an off-screen surface (Wine crashes there) leaves it
+// as it leaves the primary: the surface has none, goes on being drawn and lets go of nothing more.
+TEST_F(DirectDrawTest, APaletteReleasedToZeroLeavesAnOffscreenSurface)
+{
+    IDirectDraw7* dd = Open(8);
+    IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(4, 4, kSystem));
+    PALETTEENTRY entries[256] = {};
+    IDirectDrawPalette* palette = nullptr;
+    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK, surface->SetPalette(palette));
+    palette->Release();
+    EXPECT_EQ(palette->Release(), 0u);
+    IDirectDrawPalette* attached = nullptr;
+    EXPECT_HR(DDERR_NOPALETTEATTACHED, surface->GetPalette(&attached));
+    IDirectDrawSurface7* other = Make(dd, OffscreenDesc(4, 4, kSystem));
+    EXPECT_HR(DD_OK, other->BltFast(0, 0, surface, nullptr, DDBLTFAST_WAIT));
+    ExpectLastRelease(other, "other surface");
+    ExpectLastRelease(surface, "surface");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 // ---- presentation -------------------------------------------------------------------------
 
 TEST_F(DirectDrawTest, ChangesToThePrimaryArePresentedAtOnce)
