@@ -8,14 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace platform_settings {
 namespace {
 
 constexpr int kMaxFpsLimit = 10000;
+// A settings file holds a few short lines; anything larger is not one.
+constexpr size_t kMaxIniBytes = 64 * 1024;
 
 std::string Trim(const std::string& text)
 {
@@ -44,8 +50,16 @@ std::optional<int> ParseFps(const std::string& v)
     return n;
 }
 
+std::optional<long long> ParseFrame(const std::string& v)
+{
+    if (v.empty() || v.size() > 18) return std::nullopt;
+    for (char c : v)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::atoll(v.c_str());
+}
+
 struct Key {
-    const char* name;
+    const char* name;      // in gamelayer.ini; null for a setting of the environment alone
     const char* variable;
     const char* expected;  // what a good value is, for the message
     // Stores a good value and says so; leaves the settings alone otherwise.
@@ -95,13 +109,35 @@ const Key kKeys[] = {
     {"replay", "GAMELAYER_REPLAY", "a file name",
      [](Settings& s, const std::string& v) { return s.replay = v, true; },
      [](const Settings& s) { return s.replay; }},
+    {nullptr, "GAMELAYER_REPLAY_STOP", "a frame number, 0 or more",
+     [](Settings& s, const std::string& v) {
+         auto n = ParseFrame(v);
+         if (n) s.replayStop = *n;
+         return n.has_value();
+     },
+     [](const Settings& s) {
+         return s.replayStop < 0 ? std::string("none (the replay runs to its end)") : std::to_string(s.replayStop);
+     }},
 };
 
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
+// One line of `problems`. Control characters (a NUL or an escape sequence from the file)
+// are shown as \xNN: written as they are, they would cut or garble what follows.
 void Note(std::string* problems, const std::string& line)
 {
-    if (problems) *problems += "platform: " + line + "\n";
+    if (!problems) return;
+    *problems += "platform: ";
+    for (unsigned char c : line) {
+        if (c < 0x20 || c == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", c);
+            *problems += code;
+        } else {
+            *problems += static_cast<char>(c);
+        }
+    }
+    *problems += '\n';
 }
 
 // Applies one value from `where`; a bad one is named and the default kept.
@@ -109,8 +145,60 @@ void Apply(Settings& settings, const Key& key, const std::string& value, const s
            std::string* problems)
 {
     if (key.apply(settings, value)) return;
-    Note(problems, where + ": " + key.name + " \"" + value + "\" is not " + key.expected + "; using " +
+    std::string what = key.name ? std::string(key.name) + " " : std::string();
+    Note(problems, where + ": " + what + "\"" + value + "\" is not " + key.expected + "; using " +
                        key.fallback(Settings{}));
+}
+
+std::string KnownNames(bool variables)
+{
+    std::string names;
+    for (const Key& key : kKeys) {
+        const char* name = variables ? key.variable : key.name;
+        if (!name) continue;
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    return names;
+}
+
+// The text of the settings file, or nothing where there is none or it is refused (named in
+// `problems`). It is opened without blocking, so that a FIFO with no writer cannot hold up the
+// start, and read only when it is a regular file of a settings file's size.
+std::optional<std::string> ReadFile(const char* path, std::string* problems)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) Note(problems, std::string(path) + ": cannot read (" + std::strerror(errno) + "); ignored");
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        Note(problems, std::string(path) + ": cannot read (" + std::strerror(errno) + "); ignored");
+    } else if (!S_ISREG(info.st_mode)) {
+        Note(problems, std::string(path) + " is not a regular file; ignored");
+    } else {
+        std::string bytes(kMaxIniBytes + 1, '\0');
+        size_t got = 0;
+        int error = 0;
+        while (got < bytes.size()) {
+            ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (error)
+            Note(problems, std::string(path) + ": cannot read (" + std::strerror(error) + "); ignored");
+        else if (got > kMaxIniBytes)
+            Note(problems, std::string(path) + " is larger than " + std::to_string(kMaxIniBytes / 1024) +
+                               " KiB, too large for a settings file; ignored");
+        else
+            text = bytes.substr(0, got);
+    }
+    close(fd);
+    return text;
 }
 
 }  // namespace
@@ -149,10 +237,13 @@ Settings Read(const std::function<const char*(const char*)>& environment, const 
         Apply(settings, kKeys[i], Trim(value), kKeys[i].variable, problems);
     }
 
-    std::ifstream file;
-    if (iniPath) file.open(iniPath);
-    std::string raw;
-    for (int number = 1; file && std::getline(file, raw); ++number) {
+    std::optional<std::string> text = iniPath ? ReadFile(iniPath, problems) : std::nullopt;
+    size_t at = 0;
+    for (int number = 1; text && at < text->size(); ++number) {
+        size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        std::string raw = text->substr(at, end - at);
+        at = end + 1;
         std::string line = Trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         std::string where = std::string(iniPath) + " line " + std::to_string(number);
@@ -163,10 +254,9 @@ Settings Read(const std::function<const char*(const char*)>& environment, const 
         }
         std::string name = Trim(line.substr(0, equals)), value = Trim(line.substr(equals + 1));
         size_t i = 0;
-        while (i < kKeyCount && !Is(name, kKeys[i].name)) ++i;
+        while (i < kKeyCount && !(kKeys[i].name && Is(name, kKeys[i].name))) ++i;
         if (i == kKeyCount) {
-            Note(problems, where + ": unknown setting \"" + name +
-                               "\" (known: windowed, scale, renderer, max_fps, vsync, record, replay); ignored");
+            Note(problems, where + ": unknown setting \"" + name + "\" (known: " + KnownNames(false) + "); ignored");
             continue;
         }
         if (fromEnvironment[i]) continue;  // the environment has the last word
@@ -181,15 +271,29 @@ std::optional<Settings> g_current;
 
 const int kRegistered = (platform_hooks::OnReset(Forget), 0);
 
+void NoteUnknownVariables(char** environment, std::string* problems)
+{
+    for (char** entry = environment; entry && *entry; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        std::string name(*entry, equals ? static_cast<size_t>(equals - *entry) : std::strlen(*entry));
+        if (name.compare(0, 10, "GAMELAYER_") != 0) continue;
+        bool known = false;
+        for (const Key& key : kKeys) known = known || name == key.variable;
+        if (!known) Note(problems, name + ": unknown setting (known: " + KnownNames(true) + "); ignored");
+    }
+}
+
 }  // namespace
 
 const Settings& Current()
 {
     if (!g_current) {
         std::string problems;
+        NoteUnknownVariables(environ, &problems);
         g_current = Read([](const char* name) -> const char* { return std::getenv(name); }, "gamelayer.ini",
                          &problems);
-        if (!problems.empty()) std::fputs(problems.c_str(), stderr);
+        std::fwrite(problems.data(), 1, problems.size(), stderr);
+        std::fflush(stderr);
     }
     return *g_current;
 }

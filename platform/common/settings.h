@@ -21,6 +21,7 @@ struct Settings {
     bool vsync = false;                 // vsync: wait for vertical blank where the renderer can
     std::string record;                 // record: write every input of the run to this file
     std::string replay;                 // replay: answer every input from this recording
+    long long replayStop = -1;          // GAMELAYER_REPLAY_STOP: end a replay after this frame; -1 never
 };
 
 // The settings of this process, read on first use (and again after a platform reset).
@@ -29,7 +30,9 @@ const Settings& Current();
 void Forget();
 
 // Reads settings from `environment` (a variable's value, or null when unset) and the ini
-// file at `iniPath` (none when it cannot be opened); each problem is one line in `problems`.
+// file at `iniPath` (none when it does not exist; refused, with a line, when it cannot be read,
+// is not a regular file or is larger than 64 KiB); each problem is one line in `problems`.
+// Current() also names each GAMELAYER_ variable of the process that is no setting.
 Settings Read(const std::function<const char*(const char*)>& environment, const char* iniPath,
               std::string* problems);
 

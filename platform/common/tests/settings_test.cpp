@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +31,9 @@ protected:
     }
     void TearDown() override
     {
+        chmod(ini.c_str(), 0600);
         std::remove(ini.c_str());
+        rmdir(ini.c_str());
         rmdir(directory.c_str());
     }
     void WriteIni(const std::string& text) { std::ofstream(ini) << text; }
@@ -191,6 +194,106 @@ TEST_F(SettingsTest, BadLinesOfTheFileAreNamedWithTheirNumberAndTheRestIsRead)
     EXPECT_NE(problems.find(ini + " line 4: \"just words\" is not key=value"), std::string::npos) << problems;
 }
 
+// The file is read only when it is a regular file of a settings file's size, opened without
+// blocking: a FIFO with no writer, a device that never ends and a folder are each named in one
+// line and skipped, at once, and the environment still applies.
+TEST_F(SettingsTest, WhatIsNotASettingsFileIsNamedAndSkippedWithoutWaiting)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* named;  // what the line holds after the file's name
+    } cases[] = {
+        {"a FIFO with no writer", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         " is not a regular file; ignored"},
+        {"a link to /dev/zero", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+         " is not a regular file; ignored"},
+        {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
+         " is not a regular file; ignored"},
+        {"a file larger than a settings file",
+         [](const std::string& path) { std::ofstream(path) << "max_fps=30\n" << std::string(70000, '#') << "\n"; },
+         " is larger than 64 KiB, too large for a settings file; ignored"},
+    };
+    environment = {{"GAMELAYER_SCALE", "nearest"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(ini);
+        std::string problems;
+        Settings s = Read(&problems);
+        EXPECT_EQ(problems, "platform: " + ini + c.named + "\n");
+        EXPECT_EQ(s.maxFps, 0);
+        EXPECT_EQ(s.scale, Scale::Nearest);
+        std::remove(ini.c_str());
+        rmdir(ini.c_str());
+    }
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedAndAMissingOneIsNot)
+{
+    std::string problems;
+    Read(&problems);
+    EXPECT_EQ(problems, "") << "no file is the usual case";
+    // A link to itself cannot be opened, even by root.
+    ASSERT_EQ(symlink(ini.c_str(), ini.c_str()), 0);
+    Read(&problems);
+    EXPECT_EQ(problems, "platform: " + ini + ": cannot read (Too many levels of symbolic links); ignored\n");
+    std::remove(ini.c_str());
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    WriteIni("windowed=1\n");
+    ASSERT_EQ(chmod(ini.c_str(), 0), 0);
+    problems.clear();
+    Settings s = Read(&problems);
+    EXPECT_EQ(problems, "platform: " + ini + ": cannot read (Permission denied); ignored\n");
+    EXPECT_FALSE(s.windowed);
+}
+
+// A NUL or an escape sequence in the file is shown as \xNN: a NUL written as it is would end
+// the text on standard error there and hide every later line.
+TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
+{
+    WriteIni(std::string("scale=sha\0rp\n"
+                         "\x1b[2Jcolour=1\n"
+                         "max_fps=fast\n",
+                         39));
+    std::string problems;
+    Settings s = Read(&problems);
+    EXPECT_EQ(problems, "platform: " + ini + " line 1: scale \"sha\\x00rp\" is not sharp, integer, nearest, smooth or "
+                        "stretch; using sharp\n"
+                        "platform: " + ini + " line 2: unknown setting \"\\x1B[2Jcolour\" (known: windowed, scale, "
+                        "renderer, max_fps, vsync, record, replay); ignored\n"
+                        "platform: " + ini + " line 3: max_fps \"fast\" is not a whole number from 0 (unpaced) to "
+                        "10000; using 0\n");
+    EXPECT_EQ(s.scale, Scale::Sharp);
+}
+
+TEST_F(SettingsTest, TheReplayStopIsAFrameNumberOfTheEnvironment)
+{
+    const struct {
+        const char* value;
+        long long stop;
+        bool named;
+    } cases[] = {
+        {"0", 0, false}, {"1234", 1234, false}, {"abc", -1, true}, {"-3", -1, true}, {"12x", -1, true},
+        {"9999999999999999999", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        environment = {{"GAMELAYER_REPLAY_STOP", c.value}};
+        std::string problems;
+        EXPECT_EQ(Read(&problems).replayStop, c.stop);
+        if (c.named)
+            EXPECT_EQ(problems, std::string("platform: GAMELAYER_REPLAY_STOP: \"") + c.value +
+                                    "\" is not a frame number, 0 or more; using none (the replay runs to its end)\n");
+        else
+            EXPECT_EQ(problems, "");
+    }
+    environment.clear();
+    WriteIni("replay_stop=5\n");  // not a key of the file
+    std::string problems;
+    EXPECT_EQ(Read(&problems).replayStop, -1);
+    EXPECT_NE(problems.find("unknown setting \"replay_stop\""), std::string::npos) << problems;
+}
+
 // The process's own settings come from its environment and the working directory's file,
 // with problems on standard error, and are read again after a platform reset.
 TEST_F(SettingsTest, CurrentReadsTheWorkingDirectoryAndStandardError)
@@ -221,6 +324,21 @@ TEST_F(SettingsTest, CurrentReadsTheWorkingDirectoryAndStandardError)
     unsetenv("GAMELAYER_RENDERER");
     ASSERT_EQ(chdir(previous), 0);
     platform_testing::Reset();
+}
+
+// A GAMELAYER_ variable that is no setting (a misspelt one) is named, as an unknown key is.
+TEST_F(SettingsTest, CurrentNamesAnUnknownVariable)
+{
+    setenv("GAMELAYER_FULLSCREEN", "1", 1);
+    platform_testing::Reset();
+    ::testing::internal::CaptureStderr();
+    platform_settings::Current();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    unsetenv("GAMELAYER_FULLSCREEN");
+    platform_testing::Reset();
+    EXPECT_EQ(err, "platform: GAMELAYER_FULLSCREEN: unknown setting (known: GAMELAYER_WINDOWED, GAMELAYER_SCALE, "
+                   "GAMELAYER_RENDERER, GAMELAYER_MAX_FPS, GAMELAYER_VSYNC, GAMELAYER_RECORD, GAMELAYER_REPLAY, "
+                   "GAMELAYER_REPLAY_STOP); ignored\n");
 }
 
 }  // namespace
