@@ -1,7 +1,8 @@
 // The WAV file reader: the format block and sample data of a WAV file, read through a
-// read-only mapping of the whole file, with silence after the end of the data. A canonical
-// file has its format block at offset 20, its data size at 40 and its samples from 44; any
-// other layout is found by walking the file's chunks.
+// read-only mapping of the whole file, with silence after the end of the data. The layout is
+// found by walking the file's chunks; a file whose chunks cannot be walked is read at the
+// canonical offsets (format block at 20, data size at 40, samples from 44) when those give a
+// consistent format and data inside the file.
 #ifndef SOUND_WAVE_FILE_H
 #define SOUND_WAVE_FILE_H
 
@@ -16,8 +17,8 @@ public:
     WaveFile(const WaveFile&) = delete;
     WaveFile& operator=(const WaveFile&) = delete;
 
-    // True when the file is mapped and holds a fmt chunk of at least 16 bytes and a data chunk;
-    // an open reader is closed first, a failure leaves it closed.
+    // True when the file is mapped and its format and data are found (see above); an open
+    // reader is closed first, a failure leaves it closed.
     bool Open(const char* name);
     void Close();
     // Back to the first sample byte.
@@ -28,7 +29,8 @@ public:
     DWORD Read(void* destination, DWORD count);
     // The data size in bytes; 0 while closed.
     DWORD GetSize();
-    // The format block inside the mapping; null while closed.
+    // The format block, inside the mapping or, for a fmt chunk without cbSize, a copy with
+    // cbSize 0; valid while open, null while closed.
     WAVEFORMATEX* GetFormat();
 
 private:
@@ -37,6 +39,7 @@ private:
     DWORD Position;   // offset in the view of the next byte Read copies
     DWORD DataSize;
     DWORD DataStart;  // offset in the view of the first sample byte: 44 in a canonical file
+    WAVEFORMATEX ShortFormat;  // pFormat's block when the file's has no cbSize
 };
 
 #endif

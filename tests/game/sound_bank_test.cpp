@@ -203,6 +203,47 @@ TEST_F(SoundBankTest, FilesAsToolsWriteThemLoadWithTheirSamplesAndPlay)
         << "the buffer holds the data chunk and nothing else";
 }
 
+// Files whose chunks alone do not give their layout, or only without the bytes a 16-byte fmt
+// chunk lacks: a fmt chunk ending the file, with or without its pad byte, and the canonical
+// layout with a wrong fmt chunk size. Each loads with its samples and plays, instead of being
+// a fatal error.
+TEST_F(SoundBankTest, FilesWithUnusualChunksLoadAndPlay)
+{
+    using sound_wav::Cat;
+    using sound_wav::Chunk;
+    using sound_wav::FormatBody;
+    sound_wav::Format format;
+    const std::vector<unsigned char> samples = sound_wav::Constant16(300, 1, 1234);
+    auto canonicalFmtSize = [&](uint32_t size) {
+        std::vector<unsigned char> file = sound_wav::Make(format, samples);
+        const std::vector<unsigned char> field = sound_wav::Le(size, 4);
+        std::copy(field.begin(), field.end(), file.begin() + 16);
+        return file;
+    };
+    const struct {
+        const char* what;
+        std::vector<unsigned char> file;
+    } files[] = {
+        {"16-byte fmt chunk last", sound_wav::Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(format))})},
+        {"17-byte fmt chunk last, no pad byte",
+         sound_wav::Riff({Chunk("data", samples), Chunk("fmt ", Cat({FormatBody(format), {0}}), false)})},
+        {"canonical, fmt size 0", canonicalFmtSize(0)},
+        {"canonical, fmt size 0x10000", canonicalFmtSize(0x10000)},
+    };
+    int number = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        PutFile("data\\unusual.wav", f.file);
+        ASSERT_EQ(AddSound("data\\unusual.wav"), number);
+        ASSERT_TRUE(IsWindow(hMainWnd)) << "no fatal error";
+        EXPECT_EQ(BufferBytes(SoundBuffer[number], static_cast<DWORD>(samples.size())), samples);
+        StartSound(0, -10000, number);
+        WaitForEnd(number, 15);
+        EXPECT_FALSE(IsSoundPlaying(number));
+        ++number;
+    }
+}
+
 TEST_F(SoundBankTest, SetSoundFrequencyChangesHowLongASoundLasts)
 {
     PutSound("data\\tone.wav", 8820, 22050);  // 400 ms at its own rate

@@ -190,9 +190,10 @@ TEST_F(WaveFileTest, AFileShorterThanItsHeaderIsRefused)
 }
 
 // Files laid out as tools lay them out, and bad ones: each row is refused or gives the format
-// and the samples it names. A canonical file is read at offsets 20, 40 and 44 whatever its
-// RIFF and WAVE tags say; any other layout is found by its chunks, each odd one followed by
-// its pad byte.
+// and the samples it names. A layout is found by its chunks, each odd one followed by its pad
+// byte, or else without pad bytes; a file whose chunks cannot be walked is read at offsets 20,
+// 40 and 44 when those give a consistent format and data inside the file, whatever its tags
+// and chunk sizes say.
 TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
 {
     using sound_wav::Cat;
@@ -215,6 +216,16 @@ TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
     std::memcpy(&canonicalBadTags[0], "JUNK", 4);
     std::memcpy(&canonicalBadTags[8], "EVAW", 4);
     const std::vector<unsigned char> extensible = Cat({Le(22, 2), Le(16, 2), Le(3, 4), Le(1, 2), std::vector<unsigned char>(14, 0xAA)});
+    // The canonical layout with its fmt chunk's size field set to `size`.
+    auto canonicalFmtSize = [&](const sound_wav::Format& format, uint32_t size, int64_t dataSize = -1) {
+        std::vector<unsigned char> file = sound_wav::Make(format, samples, dataSize);
+        const std::vector<unsigned char> field = Le(size, 4);
+        std::copy(field.begin(), field.end(), file.begin() + 16);
+        return file;
+    };
+    sound_wav::Format badAlign = stereo16;
+    badAlign.blockAlign = 3;
+    const std::vector<unsigned char> listBody(list.begin() + 8, list.end());
 
     const struct {
         const char* name;
@@ -239,23 +250,36 @@ TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
          Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("data", odd), Chunk("cue ", Le(0, 4))}), true, mono8, odd},
         {"data chunk before an 18-byte fmt chunk", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(0, 2)))}),
          true, mono8, samples},
-        // The format block DirectSound is given has 18 bytes; its cbSize would lie past the end.
-        {"16-byte fmt chunk ending the file", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8))}), false, {},
-         {}},
+        // The format block given for a chunk without cbSize is a copy with cbSize 0.
+        {"16-byte fmt chunk ending the file", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8))}), true,
+         mono8, samples},
+        {"odd 17-byte fmt chunk ending the file without its pad byte",
+         Riff({Chunk("data", samples), Chunk("fmt ", Cat({FormatBody(mono8), {0}}), false)}), true, mono8, samples},
+        {"odd data chunk ending the file without its pad byte",
+         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("data", odd, false)}), true, mono8, odd},
+        {"18-byte fmt chunk ending the file, its cbSize past the end",
+         Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(22, 2)))}), true, mono8, samples},
         {"odd 17-byte fmt chunk and its pad byte",
          Riff({Chunk("fmt ", Cat({FormatBody(mono8), {0}})), Chunk("data", samples)}), true, mono8, samples},
         {"data size past the end of the file, after a LIST chunk",
          Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples, true, 5000)}), true, mono8, samples},
         {"no fmt chunk", Riff({list, Chunk("data", samples)}), false, {}, {}},
-        {"no data chunk", Riff({Chunk("fmt ", FormatBody(mono8)), list}), false, {}, {}},
+        {"no data chunk: the LIST chunk's body is read in its place", Riff({Chunk("fmt ", FormatBody(mono8)), list}),
+         true, mono8, listBody},
         {"fmt chunk of 14 bytes, no sample width",
          Riff({Chunk("fmt ", std::vector<unsigned char>(mono8Body.begin(), mono8Body.begin() + 14)),
                Chunk("data", samples)}),
          false, {}, {}},
-        {"tags in capitals", Riff({Chunk("FMT ", FormatBody(mono8)), Chunk("DATA", samples)}), false, {}, {}},
+        {"tags in capitals, in the canonical layout", Riff({Chunk("FMT ", FormatBody(mono8)), Chunk("DATA", samples)}),
+         true, mono8, samples},
         {"odd LIST chunk written without its pad byte",
          Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {'I', 'N', 'F', 'O', 'x'}, false), Chunk("data", samples)}),
-         false, {}, {}},
+         true, mono8, samples},
+        {"canonical, fmt size 0", canonicalFmtSize(stereo16, 0), true, stereo16, samples},
+        {"canonical, fmt size 1000", canonicalFmtSize(stereo16, 1000), true, stereo16, samples},
+        {"canonical, fmt size 0xFFFFFFFF", canonicalFmtSize(stereo16, 0xFFFFFFFF), true, stereo16, samples},
+        {"canonical, fmt size 0, data size past the end", canonicalFmtSize(stereo16, 0, 25), false, {}, {}},
+        {"canonical, fmt size 0, a block align that does not fit", canonicalFmtSize(badAlign, 0), false, {}, {}},
         {"LIST chunk size reaching past the file", Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {}, true, 0xFFFFFFF0),
                                                          Chunk("data", samples)}),
          false, {}, {}},
