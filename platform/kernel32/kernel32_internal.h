@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace platform_kernel32 {
@@ -24,6 +25,13 @@ void SetObjectCloser(bool (*close)(HANDLE object));
 // written where it exists, else each part looked up without regard to case, as on Windows;
 // from the first part found neither way (a file about to be made) the rest stays as written.
 std::string HostPath(const char* win32Path);
+
+// The entry of the folder open as `folder` (a descriptor, or AT_FDCWD) whose name equals
+// `name` (UTF-8) without regard to case, or "" where there is none.
+std::string FindIgnoringCase(int folder, const std::string& name);
+
+// How many times a folder was read for FindIgnoringCase so far.
+size_t FolderReads();
 
 }  // namespace platform_kernel32
 

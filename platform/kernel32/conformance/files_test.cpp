@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -401,6 +402,94 @@ TEST_F(Files, NamesAreFoundWithoutRegardToCase)
     EXPECT_EQ(Names("Data"), (std::vector<std::string>{"Maps", "New.Txt", "Saves", "Star.bmp"}));
     EXPECT_TRUE(DeleteFileA(Path("DATA\\NEW.TXT").c_str()));
     EXPECT_EQ(Names("Data"), (std::vector<std::string>{"Maps", "Saves", "Star.bmp"}));
+}
+
+// Names made, renamed and removed by other means are seen at the next lookup, also when the
+// folder's time stays as it was (as within one tick of the file system's clock), and in a
+// folder removed and made again.
+TEST_F(Files, ChangesByOtherMeansAreSeenAtOnce)
+{
+    ASSERT_TRUE(CreateDirectoryA(Path("Data").c_str(), nullptr));
+    WriteFile5("Data/Old.txt");
+    auto opens = [&](const char* name) {
+        HANDLE h = Open(name, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    ASSERT_TRUE(opens("DATA\\OLD.TXT"));
+    std::error_code error;
+    const auto folderTime = fs::last_write_time(HostPath("Data"), error);
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        const char* name;
+        bool opens;
+    } steps[] = {
+        {"made", [&] { WriteFile5("Data/Made.txt"); }, "DATA\\MADE.TXT", true},
+        {"renamed", [&] { fs::rename(HostPath("Data/Made.txt"), HostPath("Data/Renamed.txt")); },
+         "data\\made.txt", false},
+        {"renamed", nullptr, "DATA\\RENAMED.TXT", true},
+        {"removed", [&] { fs::remove(HostPath("Data/Renamed.txt")); }, "DATA\\RENAMED.TXT", false},
+        {"made again", [&] { WriteFile5("Data/RENAMED.txt"); }, "data\\renamed.TXT", true},
+        {"folder made again",
+         [&] {
+             fs::remove_all(HostPath("Data"));
+             fs::create_directory(HostPath("Data"));
+             WriteFile5("Data/Fresh.txt");
+         },
+         "DATA\\OLD.TXT", false},
+        {"folder made again", nullptr, "DATA\\FRESH.TXT", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.change) + ": " + step.name);
+        if (step.make) {
+            step.make();
+            if (!error) fs::last_write_time(HostPath("Data"), folderTime, error);
+        }
+        EXPECT_EQ(opens(step.name), step.opens);
+    }
+    WriteFile5("Data/Other.TXT");
+    SetLastError(0);
+    EXPECT_EQ(Open("DATA\\other.txt", GENERIC_WRITE, 0, CREATE_NEW), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(Names("Data"), (std::vector<std::string>{"Fresh.txt", "Other.TXT"}));
+}
+
+// A path of many folders in another case: found to its end, through "." and ".."; a missing
+// folder on the way is a missing path; a new file is made as written in the folders found.
+TEST_F(Files, PathsOfManyPartsAreFoundWithoutRegardToCase)
+{
+    const int depth = 40;  // within MAX_PATH on Windows
+    std::string chain, upper;
+    for (int i = 0; i < depth; ++i) {
+        chain += (i ? "/" : "") + std::string("Lv");
+        upper += "LV\\";
+    }
+    fs::create_directories(HostPath(chain));
+    WriteFile5(chain + "/End.txt");
+    struct Case {
+        std::string name;
+        DWORD creation;
+        DWORD error;  // ERROR_SUCCESS: opens
+    } cases[] = {
+        {upper + "END.TXT", OPEN_EXISTING, ERROR_SUCCESS},
+        {upper + "..\\lv\\.\\end.txt", OPEN_EXISTING, ERROR_SUCCESS},
+        {"LV\\LV\\..\\" + upper.substr(3) + "End.TXT", OPEN_EXISTING, ERROR_SUCCESS},
+        {upper + "MISSING.TXT", OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
+        {upper.substr(0, 30) + "GONE\\" + upper.substr(30) + "END.TXT", OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+        {upper + "New.Txt", CREATE_NEW, ERROR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(0);
+        HANDLE h = Open(c.name, GENERIC_READ | GENERIC_WRITE, 0, c.creation);
+        EXPECT_EQ(h != INVALID_HANDLE_VALUE, c.error == ERROR_SUCCESS);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        else
+            EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(Names(chain), (std::vector<std::string>{"End.txt", "New.Txt"}));
 }
 
 TEST_F(Files, CyrillicNamesAreFoundWithoutRegardToCase)

@@ -1,9 +1,11 @@
 // Win32 files of the Linux platform beyond what the conformance suite sees: only regular files
 // open (a FIFO, a device or a folder is refused at once), handle values are never handed out
-// twice, armed failures, Reset, and debug output on standard error.
+// twice, armed failures, Reset, folders read once while their names change, and debug output on
+// standard error.
 #include <windows.h>
 
 #include "testing.h"
+#include "kernel32/kernel32_internal.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,35 @@ TEST_F(HostFiles, AnArmedFailureAndReset)
     HANDLE again = Open("a", RW, 0, OPEN_EXISTING);
     EXPECT_NE(again, INVALID_HANDLE_VALUE) << "and frees its sharing";
     CloseHandle(again);
+}
+
+// A folder's names are read once and then follow what changes in it: saves as the screenshot
+// makes them (a new name, then a rename over the picture) and files made or removed by other
+// means read the folder no more, each still found in another case at once.
+TEST_F(HostFiles, AFolderIsReadOnceWhileItsNamesChange)
+{
+    HANDLE first = Open("shot0.tmp", RW, 0, CREATE_NEW);
+    ASSERT_NE(first, INVALID_HANDLE_VALUE);
+    CloseHandle(first);
+    const size_t reads = platform_kernel32::FolderReads();
+    for (int i = 1; i <= 20; ++i) {
+        SCOPED_TRACE(i);
+        const std::string shot = "shot" + std::to_string(i) + ".tmp";
+        HANDLE h = Open(shot, RW, 0, CREATE_NEW);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+        EXPECT_TRUE(MoveFileExA(Path(shot).c_str(), Path("Screen.bmp").c_str(), MOVEFILE_REPLACE_EXISTING));
+        std::ofstream(PosixPath("Other" + std::to_string(i)));
+        if (i > 1) EXPECT_EQ(unlink(PosixPath("Other" + std::to_string(i - 1)).c_str()), 0);
+        HANDLE other = Open("OTHER" + std::to_string(i), GENERIC_READ, 0, OPEN_EXISTING);
+        EXPECT_NE(other, INVALID_HANDLE_VALUE);
+        CloseHandle(other);
+        EXPECT_EQ(Open("other" + std::to_string(i - 1), GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+        HANDLE screen = Open("SCREEN.BMP", GENERIC_READ, 0, OPEN_EXISTING);
+        EXPECT_NE(screen, INVALID_HANDLE_VALUE);
+        CloseHandle(screen);
+    }
+    EXPECT_EQ(platform_kernel32::FolderReads(), reads);
 }
 
 // No debugger listens on Linux: the text goes to standard error as UTF-8.
