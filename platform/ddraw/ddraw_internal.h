@@ -80,6 +80,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
     HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) override;
     HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) override;
+    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID tag, LPVOID buffer, LPDWORD size) override;
+    HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID tag) override;
 
     // For the device.
     bool Alive() const { return sdl_ != nullptr; }
@@ -107,6 +110,18 @@ private:
     HRESULT CheckFillable() const;
     void PresentIfPrimary(const std::vector<platform_scale::Box>* changed = nullptr);
     HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed = false);
+    // Releases the interfaces the private data holds; on destruction.
+    void ReleasePrivateData();
+
+    // Data kept under a tag: bytes, or an interface the surface holds a reference to. Volatile
+    // data lasts while the contents are as they were when it was set.
+    struct PrivateData {
+        GUID tag;
+        std::vector<uint8_t> bytes;
+        IUnknown* object;
+        bool isVolatile;
+        unsigned contents;
+    };
 
     ULONG refs_ = 0;
     Device* device_;
@@ -136,6 +151,8 @@ private:
     bool hasDestKey_ = false;
     DDCOLORKEY destKey_ = {};
     unsigned modeSerial_ = 0;
+    std::vector<PrivateData> privateData_;
+    unsigned contents_ = 0;  // counts changes of the pixels, for volatile private data
 };
 
 // A 256-entry palette. Its colours live in an SDL palette that the surfaces it is attached to

@@ -52,6 +52,7 @@ Surface::Surface(Device* device, SurfaceKind kind, int bits) : device_(device), 
 
 Surface::~Surface()
 {
+    ReleasePrivateData();
     auto& dead = DeadSurfaces();
     dead.erase(std::remove(dead.begin(), dead.end(), this), dead.end());
 }
@@ -233,6 +234,7 @@ void Surface::PresentIfPrimary(const std::vector<platform_scale::Box>* changed)
 // to the right repeats the first column).
 HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed)
 {
+    ++contents_;
     PixelArea to = Area(sdl_, destRect);
     PixelArea from = Area(source->sdl_, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
@@ -276,6 +278,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
         if ((result = CheckFillable()) != DD_OK) return result;
         RECT r = destRect ? *destRect : Whole(sdl_);
         if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDRECT;
+        ++contents_;
         FillPixels(Area(sdl_, r), fx->dwFillColor);
         PresentIfPrimary();
         return DD_OK;
@@ -434,7 +437,7 @@ HRESULT Surface::IsLost()
 }
 
 // A lock rectangle, like a blit's, must lie inside the surface, but it may be empty.
-HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE)
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::Lock", &result)) return result;
@@ -445,6 +448,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, HANDLE)
     GetSurfaceDesc(desc);
     desc->lpSurface = Area(sdl_, r).top;
     locked_ = true;
+    if (!(flags & DDLOCK_READONLY)) ++contents_;
     return DD_OK;
 }
 
@@ -469,7 +473,11 @@ HRESULT Surface::Restore()
     if (device_->WindowMinimized()) return DDERR_WRONGMODE;
     if (videoMemory_ && modeSerial_ != device_->ModeSerial()) return DDERR_WRONGMODE;
     lost_ = false;
-    if (backBuffer_) backBuffer_->lost_ = false;
+    ++contents_;
+    if (backBuffer_) {
+        backBuffer_->lost_ = false;
+        ++backBuffer_->contents_;
+    }
     return DD_OK;
 }
 
@@ -483,6 +491,7 @@ HRESULT Surface::GetDC(HDC* dc)
     if (dc_) return DDERR_DCALREADYCREATED;
     dc_ = platform_gdi::CreateSurfaceDC(sdl_);
     if (!dc_) return DDERR_OUTOFMEMORY;
+    ++contents_;
     *dc = dc_;
     return DD_OK;
 }
