@@ -1,7 +1,9 @@
 // Bitmap images: a BMP file loaded into a new off-screen surface of the display's format,
-// carrying ColorKey as its source colour key, and recorded in the image table so that a lost
-// surface can be drawn again from its file. GDI converts the image into the surface.
+// carrying ColorKey as its source colour key, and recorded in the image table (without a
+// reference) so that a lost surface can be drawn again from its file. GDI converts the image
+// into the surface.
 #include "display/display.h"
+#include "image_table.h"
 
 #include <cstring>
 #include <new>
@@ -102,40 +104,104 @@ bool DrawBitmap(LPDIRECTDRAWSURFACE7 surface, const BYTE* buffer, const BITMAPIN
     return true;
 }
 
-// Whether a slot holds an image loaded here that only the table still refers to: its caller has
-// released it, so nothing can draw it any more.
-bool GivenUp(int slot)
+// Tags the image table's object in the private data of the surfaces it records.
+const GUID ImageSlotTag = {0x5b0e3f1a, 0x8c47, 0x4e2d, {0xa6, 0x19, 0x73, 0xd2, 0x0c, 0x5e, 0x9b, 0x41}};
+const GUID UnknownIid = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// Held by a recorded image's surface alone, which releases it when the surface is destroyed: the
+// last Release clears the image's slot, unless the table forgot the image or game code put
+// something else in the slot meanwhile.
+class ImageSlotLink final : public IUnknown {
+public:
+    explicit ImageSlotLink(LPDIRECTDRAWSURFACE7 surface) : surface_(surface) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!(riid == UnknownIid))
+            return E_NOINTERFACE;
+        AddRef();
+        *object = static_cast<IUnknown*>(this);
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override;
+    LPDIRECTDRAWSURFACE7 Surface() const { return surface_; }
+    void Attach(int slot) { slot_ = slot; }
+    void Forget() { slot_ = -1; }
+
+private:
+    ~ImageSlotLink() = default;
+    ULONG refs_ = 1;
+    LPDIRECTDRAWSURFACE7 surface_;  // no reference: this object lives inside it
+    int slot_ = -1;
+};
+
+// The link of each slot that holds a recorded image; null elsewhere.
+ImageSlotLink* ImageSlotLinks[MaxImageSurfaces] = {};
+
+ULONG ImageSlotLink::Release()
 {
-    LPDIRECTDRAWSURFACE7 image = ImageSurfaces[slot];
-    if (!image || !ImageFileNames[slot][0])
-        return false;
-    image->AddRef();
-    return image->Release() == 1;
+    const ULONG left = --refs_;
+    if (left > 0)
+        return left;
+    if (slot_ >= 0) {
+        ImageSlotLinks[slot_] = nullptr;
+        if (ImageSurfaces[slot_] == surface_) {
+            ImageSurfaces[slot_] = nullptr;
+            ImageFileNames[slot_][0] = '\0';
+        }
+    }
+    delete this;
+    return 0;
 }
 
-// Puts a loaded image in the first free slot of the image table, with a reference of its own and
-// the file's name; a full table or a name too long to keep leaves it out. A slot whose image was
-// given up is free: the table lets go of it, so images loaded and released over and over do not
-// pile up until the display closes.
+// Puts a loaded image in the first free slot of the image table with the file's name, holding
+// no reference: the slot is cleared when the image's last reference goes. A full table, a name
+// too long to keep or a surface that keeps no private data leaves it out.
 void RecordImage(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
     if (std::strlen(fileName) >= static_cast<size_t>(MaxImageFileName))
         return;
     int slot = 0;
-    while (slot < ImageSurfaceCount && ImageSurfaces[slot] && !GivenUp(slot))
+    while (slot < ImageSurfaceCount && ImageSurfaces[slot])
         ++slot;
     if (slot == MaxImageSurfaces)
         return;
+    ImageSlotLink* link = new (std::nothrow) ImageSlotLink(surface);
+    if (!link)
+        return;
+    const HRESULT kept = surface->SetPrivateData(ImageSlotTag, link, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER);
+    link->Release();  // the surface holds it now, or nothing does
+    if (kept != DD_OK)
+        return;
+    if (ImageSlotLinks[slot])
+        ImageSlotLinks[slot]->Forget();
+    link->Attach(slot);
+    ImageSlotLinks[slot] = link;
     if (slot == ImageSurfaceCount)
         ++ImageSurfaceCount;
-    if (ImageSurfaces[slot])
-        ImageSurfaces[slot]->Release();
-    surface->AddRef();
     ImageSurfaces[slot] = surface;
     std::strcpy(ImageFileNames[slot], fileName);
 }
 
 }  // namespace
+
+bool IsRecordedImage(int slot)
+{
+    return ImageSlotLinks[slot] && ImageSlotLinks[slot]->Surface() == ImageSurfaces[slot];
+}
+
+void ForgetRecordedImage(int slot)
+{
+    if (ImageSlotLinks[slot]) {
+        ImageSlotLinks[slot]->Forget();
+        ImageSlotLinks[slot] = nullptr;
+    }
+    ImageSurfaces[slot] = nullptr;
+    ImageFileNames[slot][0] = '\0';
+}
 
 bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
 {

@@ -3,6 +3,7 @@
 #include "display/display.h"
 
 #include "app/shell.h"
+#include "image_table.h"
 
 int ScreenWidth = 1024;
 int ScreenHeight = 768;
@@ -194,7 +195,10 @@ void ReleaseDirectDraw()
     ReleaseAndClear(pPrimary);
     ReleaseAndClear(pWorkSurface);
     ReleaseAndClear(pPalette);
+    // Images LoadBitmapSurface recorded belong to their callers; the rest to the table.
     for (int i = 0; i < ImageSurfaceCount; ++i) {
+        if (IsRecordedImage(i))
+            ForgetRecordedImage(i);
         ReleaseAndClear(ImageSurfaces[i]);
         ImageFileNames[i][0] = '\0';
     }

@@ -28,9 +28,11 @@ extern LPDIRECTDRAWPALETTE pPalette;
 
 const int MaxImageSurfaces = 400;
 const int MaxImageFileName = 260;
-// Surfaces released with the display and restored by RestoreSurfaces. LoadBitmapSurface puts
-// each image it loads in a free slot, with a reference of the table's own, and its file name
-// beside it, from which a lost image is reloaded; "" for a surface with no file.
+// Surfaces restored by RestoreSurfaces. LoadBitmapSurface puts each image it loads in a free
+// slot with its file name beside it, from which a lost image is reloaded, and holds no
+// reference to it: the slot is cleared when the image's last reference goes. A surface game
+// code stores in a slot belongs to the table and is released with the display; "" for a
+// surface with no file.
 extern LPDIRECTDRAWSURFACE7 ImageSurfaces[MaxImageSurfaces];
 extern char ImageFileNames[MaxImageSurfaces][MaxImageFileName];
 extern int ImageSurfaceCount;  // leading slots in use

@@ -149,10 +149,11 @@ TEST_P(BitmapDepthTest, SpritesLeaveOutThePixelsOfTheKeyColour)
 INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepthTest, ::testing::Values(8, 16, 32),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
 
-// Every image loaded goes into the image table with its own reference and the file's name, in
-// the first free slot; a full table leaves the image out. The table's references go back with
-// the display.
-TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTable)
+// Every image loaded goes into the image table with the file's name, in the first free slot,
+// and the table holds no reference to it: the caller's Release is the last, and it clears the
+// slot. A full table leaves the image out. The display's end lets go of the slots without
+// releasing what belongs to the callers.
+TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTableWithoutAReference)
 {
     Open(16);
     PutFile("data/f.bmp", bmp_fixture::Bytes("f24.bmp"));
@@ -166,10 +167,11 @@ TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTable)
     EXPECT_EQ(ImageSurfaces[1], second);
     EXPECT_STREQ(ImageFileNames[1], "data/f.bmp");
     first->AddRef();
-    EXPECT_EQ(first->Release(), 2u) << "the caller's reference and the table's";
+    EXPECT_EQ(first->Release(), 1u) << "the caller's reference alone";
 
-    ImageSurfaces[0]->Release();  // game code takes a surface out of the table
-    ImageSurfaces[0] = nullptr;
+    EXPECT_EQ(first->Release(), 0u) << "the caller's Release is the last";
+    EXPECT_EQ(ImageSurfaces[0], nullptr) << "the released image leaves its slot";
+    EXPECT_STREQ(ImageFileNames[0], "");
     LPDIRECTDRAWSURFACE7 third = LoadBitmapSurface("data\\f.bmp");
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(ImageSurfaces[0], third) << "the free slot is taken again";
@@ -185,53 +187,72 @@ TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTable)
     }
     EXPECT_EQ(ImageSurfaceCount, MaxImageSurfaces);
     EXPECT_EQ(ImageSurfaces[MaxImageSurfaces - 1], more[more.size() - 2]);
-    more.back()->AddRef();
-    EXPECT_EQ(more.back()->Release(), 1u) << "the image beyond a full table is loaded and left out of it";
+    for (int i = 0; i < MaxImageSurfaces; ++i)
+        EXPECT_NE(ImageSurfaces[i], more.back()) << "the image beyond a full table is left out of it";
+    EXPECT_EQ(more.back()->Release(), 0u);
+    more.pop_back();
 
     ReleaseDirectDraw();
     EXPECT_EQ(ImageSurfaces[0], nullptr);
     EXPECT_STREQ(ImageFileNames[0], "") << "a cleared slot keeps no name";
-    EXPECT_EQ(first->Release(), 0u);
+    // The images are still their callers': each still has its one reference.
     EXPECT_EQ(second->Release(), 0u);
     EXPECT_EQ(third->Release(), 0u);
+
+    // An image of the closed display that goes later leaves alone the slot it once had.
+    ASSERT_TRUE(InitDirectDraw(hMainWnd, 16));
+    LPDIRECTDRAWSURFACE7 next = LoadBitmapSurface("data\\f.bmp");
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(ImageSurfaces[0], next);
     for (LPDIRECTDRAWSURFACE7 s : more) EXPECT_EQ(s->Release(), 0u);
+    EXPECT_EQ(ImageSurfaces[0], next);
+    EXPECT_STREQ(ImageFileNames[0], "data\\f.bmp");
+    EXPECT_EQ(next->Release(), 0u);
+    EXPECT_EQ(ImageSurfaces[0], nullptr);
 }
 
-// An image its caller has released, held by the table alone, gives up its slot to the next image
-// loaded, after any free slot: images loaded and released over and over do not pile up. A
-// surface game code stored without a file stays.
-TEST_F(BitmapTest, TheTableLetsGoOfImagesTheirCallersReleased)
+// Images loaded and released over and over do not pile up: each takes the slot the one before
+// it left. A surface game code stores in the table is the table's: it stays until the display
+// closes, and an image that once had its slot leaves it alone when it goes.
+TEST_F(BitmapTest, ReleasedImagesGiveUpTheirSlots)
 {
     Open(16);
     PutFile("data/f.bmp", bmp_fixture::Bytes("f24.bmp"));
     for (int i = 0; i < 3 * MaxImageSurfaces; ++i) {
         LPDIRECTDRAWSURFACE7 s = LoadBitmapSurface("data\\f.bmp");
         ASSERT_NE(s, nullptr) << "image " << i;
-        s->Release();
+        EXPECT_EQ(s->Release(), 0u) << "image " << i;
     }
-    EXPECT_EQ(ImageSurfaceCount, 1) << "each image takes the slot of the one given up before it";
+    EXPECT_EQ(ImageSurfaceCount, 1) << "each image takes the slot of the one released before it";
+    EXPECT_EQ(ImageSurfaces[0], nullptr);
 
     SurfaceMemory = 1;
     LPDIRECTDRAWSURFACE7 own = CreateOffscreenSurface(4, 4);  // stored by game code, its only reference
     ASSERT_NE(own, nullptr);
-    ImageSurfaces[ImageSurfaceCount] = own;
-    ImageFileNames[ImageSurfaceCount][0] = '\0';
-    ++ImageSurfaceCount;
-    LPDIRECTDRAWSURFACE7 kept = LoadBitmapSurface("data\\f.bmp");  // takes slot 0
+    ImageSurfaces[1] = own;
+    ImageFileNames[1][0] = '\0';
+    ImageSurfaceCount = 2;
+    LPDIRECTDRAWSURFACE7 kept = LoadBitmapSurface("data\\f.bmp");
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(ImageSurfaces[0], kept);
     LPDIRECTDRAWSURFACE7 next = LoadBitmapSurface("data\\f.bmp");
-    EXPECT_EQ(ImageSurfaces[1], own) << "a surface without a file is never let go of here";
-    EXPECT_EQ(ImageSurfaces[0], kept) << "an image its caller holds keeps its slot";
+    EXPECT_EQ(ImageSurfaces[1], own) << "a surface game code stored keeps its slot";
     EXPECT_EQ(ImageSurfaces[2], next);
-    ImageSurfaces[0]->Release();  // a free slot comes first
-    ImageSurfaces[0] = nullptr;
-    next->Release();
-    LPDIRECTDRAWSURFACE7 last = LoadBitmapSurface("data\\f.bmp");
-    EXPECT_EQ(ImageSurfaces[0], last);
-    EXPECT_EQ(ImageSurfaceCount, 3);
-    kept->Release();
-    last->Release();
+
+    // Game code takes an image out of the table and puts a surface of its own there.
+    LPDIRECTDRAWSURFACE7 replacement = CreateOffscreenSurface(4, 4);
+    ASSERT_NE(replacement, nullptr);
+    ImageSurfaces[0] = replacement;
+    EXPECT_EQ(kept->Release(), 0u);
+    EXPECT_EQ(ImageSurfaces[0], replacement) << "the image's end leaves game code's surface alone";
+    EXPECT_EQ(next->Release(), 0u);
+    EXPECT_EQ(ImageSurfaces[2], nullptr);
+
+    own->AddRef();
+    replacement->AddRef();
+    ReleaseDirectDraw();
+    EXPECT_EQ(own->Release(), 0u) << "the display released the table's surfaces";
+    EXPECT_EQ(replacement->Release(), 0u);
 }
 
 // The edges of the bounds, from the side of the images that load.

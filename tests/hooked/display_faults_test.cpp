@@ -151,6 +151,62 @@ TEST_F(DisplayFaultTest, RestoreReloadsEveryLostImageItCan)
     for (LPDIRECTDRAWSURFACE7 image : images) image->Release();
 }
 
+// An 800 x 600 BMP of 24 bits, all black.
+std::vector<unsigned char> ScreenSizedBitmap()
+{
+    const uint32_t rows = 800 * 3 * 600, size = 54 + rows;
+    std::vector<unsigned char> f(size, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) f[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    f[0] = 'B', f[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 800);
+    put32(22, 600);
+    f[26] = 1, f[28] = 24;
+    return f;
+}
+
+// The image table keeps no image alive: with video memory for one 800 x 600 surface, a released
+// image of that size gives its memory back for the next surface.
+TEST_F(DisplayFaultTest, AReleasedImageGivesBackItsVideoMemory)
+{
+    PutFile("data/big.bmp", ScreenSizedBitmap());
+    SurfaceMemory = 2;
+    platform_testing::SetVideoMemoryFree(800 * 600 * 2);
+    LPDIRECTDRAWSURFACE7 image = LoadBitmapSurface("data\\big.bmp");
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(ImageSurfaces[0], image);
+    EXPECT_EQ(platform_testing::VideoMemoryFree(), 0u);
+    EXPECT_EQ(image->Release(), 0u) << "the caller's reference was the last";
+    EXPECT_EQ(ImageSurfaces[0], nullptr);
+    EXPECT_EQ(platform_testing::VideoMemoryFree(), 800u * 600 * 2);
+    LPDIRECTDRAWSURFACE7 next = CreateOffscreenSurface(800, 600);
+    ASSERT_NE(next, nullptr) << "the image's memory came back";
+    next->Release();
+}
+
+// A surface that keeps no private data cannot tell the table of its end: its image loads all
+// the same and stays out of the table.
+TEST_F(DisplayFaultTest, AnImageWhoseSurfaceKeepsNoDataIsNotRecorded)
+{
+    PutFile("data/f.bmp", bmp_fixture::Bytes("f24.bmp"));
+    platform_testing::FailCall("IDirectDrawSurface7::SetPrivateData", DDERR_OUTOFMEMORY);
+    LPDIRECTDRAWSURFACE7 image = LoadBitmapSurface("data\\f.bmp");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(bmp_fixture::Pixels(image, bmp_fixture::Width, bmp_fixture::Height), bmp_fixture::ExpectedPicture());
+    EXPECT_EQ(ImageSurfaceCount, 0);
+    EXPECT_EQ(ImageSurfaces[0], nullptr);
+    LPDIRECTDRAWSURFACE7 recorded = LoadBitmapSurface("data\\f.bmp");
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(ImageSurfaces[0], recorded) << "the next image is recorded";
+    EXPECT_EQ(image->Release(), 0u);
+    EXPECT_EQ(ImageSurfaces[0], recorded);
+    EXPECT_EQ(recorded->Release(), 0u);
+}
+
 // A lost probe surface comes back whatever the primary's state; MakeColor works on.
 TEST_F(DisplayFaultTest, RestoreBringsBackTheProbeSurface)
 {
