@@ -1,6 +1,6 @@
 // The record and replay session: the recorder writes records as they come and flushes them
-// once a pass, so a crash leaves a recording up to the crash; the replayer holds the whole
-// file and answers calls from it in order.
+// once a pass, so a crash leaves a recording up to the crash; the replayer reads the file as
+// a stream and answers calls from it in order.
 #include "replay/replay.h"
 
 #include "common/hooks.h"
@@ -9,12 +9,17 @@
 #include "user32/user32_internal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <pthread.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform_replay {
 
@@ -22,25 +27,41 @@ namespace {
 
 enum class Mode { Unknown, Off, Record, Replay };
 
-// Beyond this a file is not taken for a recording (about 40 days of the star field).
-constexpr long kMaxRecording = 1L << 30;
-
 Mode g_mode = Mode::Unknown;
 bool g_applying = false;  // delivering recorded events: no nested delivery
 bool g_live = false;      // the live event path is running: its effects are recorded
 uint64_t g_frame = 0;
 
+// A record read from the recording, holding its own payload (the reader's buffer moves on).
+struct Held {
+    Record record;
+    std::string payload;
+
+    void Take(const Record& from)
+    {
+        record = from;
+        payload.assign(reinterpret_cast<const char*>(from.payload), from.size);
+    }
+    Record Get() const
+    {
+        Record out = record;
+        out.payload = reinterpret_cast<const unsigned char*>(payload.data());
+        return out;
+    }
+};
+
 // Recording.
-FILE* g_out = nullptr;
+int g_out = -1;
+std::string g_outPath;
 std::string g_pending;  // records not yet written
 
 // Replay.
-std::vector<unsigned char> g_data;
-Reader g_reader(nullptr, 0);
-Record g_next;
+int g_in = -1;
+std::unique_ptr<Reader> g_reader;
+Held g_next;
 Reader::Status g_status = Reader::Status::End;
 std::string g_path;
-long g_stopFrame = -1;
+long long g_stopFrame = -1;
 
 std::string ProgramName()
 {
@@ -59,49 +80,106 @@ std::string ProgramName()
     _exit(code);
 }
 
-void Advance() { g_status = g_reader.Next(&g_next); }
+void Advance()
+{
+    Record record;
+    g_status = g_reader->Next(&record);
+    if (g_status == Reader::Status::Record) g_next.Take(record);
+}
+
+// Writes all of `data`; false with errno set where a write fails. A pipe whose reader has gone
+// raises SIGPIPE, and a file past the size limit SIGXFSZ, whose defaults end the program: both
+// are blocked around the write, and one this write raised is taken back before they are
+// unblocked, so that a handler or disposition of the game's own sees nothing of it.
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    sigset_t faults, old, pending;
+    sigemptyset(&faults);
+    sigaddset(&faults, SIGPIPE);
+    sigaddset(&faults, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &faults, &old);
+    sigemptyset(&pending);
+    sigpending(&pending);
+    bool ok = true;
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            ok = false;
+            break;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    int error = errno;
+    for (int signal : {SIGPIPE, SIGXFSZ}) {
+        if (ok || sigismember(&pending, signal)) continue;  // pending before: not this write's
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        timespec now{};
+        while (sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {}
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return ok;
+}
+
+// A write of the recording failed: said once, and the run goes on without recording.
+void LoseRecording(const std::string& then)
+{
+    std::fprintf(stderr, "record: cannot write %s (%s)%s\n", g_outPath.c_str(), std::strerror(errno), then.c_str());
+    std::fflush(stderr);
+    close(g_out);
+    g_out = -1;
+    g_pending.clear();
+    g_mode = Mode::Off;
+}
 
 void StartRecording(const std::string& path)
 {
-    g_out = std::fopen(path.c_str(), "wb");
-    if (!g_out) {
-        std::fprintf(stderr, "record: cannot write %s (%s); running without recording\n", path.c_str(),
-                     std::strerror(errno));
-        g_mode = Mode::Off;
+    g_mode = Mode::Off;
+    g_outPath = path;
+    // Opened without blocking: a FIFO with no reader fails at once (ENXIO) instead of holding
+    // up the start; one with a reader is written as a file is, waiting for the reader.
+    g_out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (g_out < 0) {
+        if (errno == ENXIO)
+            std::fprintf(stderr, "record: %s is a FIFO with no reader; running without recording\n", path.c_str());
+        else
+            std::fprintf(stderr, "record: cannot write %s (%s); running without recording\n", path.c_str(),
+                         std::strerror(errno));
         return;
     }
+    int flags = fcntl(g_out, F_GETFL);
+    if (flags >= 0) fcntl(g_out, F_SETFL, flags & ~O_NONBLOCK);
     std::string program = ProgramName();
     std::string header(kMagic, sizeof kMagic);
     PutU32(header, kVersion);
     PutU16(header, static_cast<uint16_t>(program.size()));
     header += program;
-    std::fwrite(header.data(), 1, header.size(), g_out);
-    std::fflush(g_out);
     g_mode = Mode::Record;
+    if (!WriteAll(g_out, header.data(), header.size())) LoseRecording("; running without recording");
 }
 
 void StartReplay(const std::string& path)
 {
     g_path = path;
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
-    std::fseek(in, 0, SEEK_END);
-    long size = std::ftell(in);
-    std::fseek(in, 0, SEEK_SET);
-    if (size < 0 || size > kMaxRecording) {
-        std::fclose(in);
-        Fail(2, path + " is not a recording");
-    }
-    g_data.resize(static_cast<size_t>(size));
-    size_t got = size ? std::fread(g_data.data(), 1, g_data.size(), in) : 0;
-    std::fclose(in);
-    if (got != g_data.size()) Fail(2, "cannot read " + path);
-    g_reader = Reader(g_data.data(), g_data.size());
+    // Opened without blocking, so that a FIFO cannot hold up the start; only a file will do.
+    g_in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (g_in < 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
+    struct stat info {};
+    if (fstat(g_in, &info) != 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
+    if (!S_ISREG(info.st_mode)) Fail(2, path + " is not a regular file; refused");
+    int flags = fcntl(g_in, F_GETFL);
+    if (flags >= 0) fcntl(g_in, F_SETFL, flags & ~O_NONBLOCK);
+    g_reader = std::make_unique<Reader>(g_in);
     std::string program, error;
-    if (!g_reader.ReadHeader(&program, &error)) Fail(2, path + " is " + error + "; refused");
+    if (!g_reader->ReadHeader(&program, &error)) Fail(2, path + " is " + error + "; refused");
     std::string self = ProgramName();
     if (program != self) Fail(2, path + " records the program \"" + program + "\", not \"" + self + "\"; refused");
-    if (const char* stop = std::getenv("GAMELAYER_REPLAY_STOP")) g_stopFrame = std::atol(stop);
+    g_stopFrame = platform_settings::Current().replayStop;
     g_mode = Mode::Replay;
     Advance();
 }
@@ -130,9 +208,11 @@ void Write(Tag tag, uint8_t kind, uint32_t argument, const void* payload, size_t
 
 void Flush()
 {
-    if (!g_out || g_pending.empty()) return;
-    std::fwrite(g_pending.data(), 1, g_pending.size(), g_out);
-    std::fflush(g_out);
+    if (g_out < 0 || g_pending.empty()) return;
+    if (!WriteAll(g_out, g_pending.data(), g_pending.size())) {
+        LoseRecording(" at frame " + std::to_string(g_frame) + "; running on without recording");
+        return;
+    }
     g_pending.clear();
 }
 
@@ -140,13 +220,16 @@ std::string Frame() { return "frame " + std::to_string(g_frame); }
 
 [[noreturn]] void Diverged(const std::string& wanted)
 {
+    if (g_status == Reader::Status::Failed)
+        Fail(3, "cannot read " + g_path + " on at " + Frame() + " (" + std::strerror(g_reader->Error()) +
+                    "): stopped before " + wanted);
     if (g_status == Reader::Status::Cut)
         Fail(3, g_path + " ends at " + Frame() + ", cut short or damaged: stopped before " + wanted);
     if (g_status == Reader::Status::End)
         Fail(3, g_path + " ends at " + Frame() + " without the program's end: stopped before " + wanted);
-    if (g_next.tag == kEnd)
+    if (g_next.record.tag == kEnd)
         Fail(2, Frame() + ": the program goes on with " + wanted + " where the recorded run ended");
-    Fail(2, Frame() + ": the program calls " + wanted + " where the recording has " + Describe(g_next));
+    Fail(2, Frame() + ": the program calls " + wanted + " where the recording has " + Describe(g_next.Get()));
 }
 
 std::string Wanted(Call call, uint32_t argument)
@@ -195,25 +278,27 @@ void DeliverEvents()
 {
     if (g_applying) return;
     g_applying = true;
-    while (g_status == Reader::Status::Record && g_next.tag == kEvent) {
-        Record event = g_next;
+    while (g_status == Reader::Status::Record && g_next.record.tag == kEvent) {
+        Held event = g_next;
         Advance();
-        DeliverEvent(event);
+        DeliverEvent(event.Get());
     }
     g_applying = false;
 }
 
-// The recorded answer of a call, checked to be that call.
-const Record& Expect(Call call, uint32_t argument)
+// The recorded answer of a call, checked to be that call; its payload stays valid until the
+// next call of Expect.
+Record Expect(Call call, uint32_t argument)
 {
     DeliverEvents();
-    if (g_status != Reader::Status::Record || g_next.tag != kCall || g_next.kind != static_cast<uint8_t>(call) ||
-        g_next.argument != argument)
+    const Record& next = g_next.record;
+    if (g_status != Reader::Status::Record || next.tag != kCall || next.kind != static_cast<uint8_t>(call) ||
+        next.argument != argument)
         Diverged(Wanted(call, argument));
-    static Record answer;
+    static Held answer;
     answer = g_next;
     Advance();
-    return answer;
+    return answer.Get();
 }
 
 void RecordEvent(Event event, uint32_t argument, const std::string& payload)
@@ -249,11 +334,11 @@ bool Pass()
         return false;
     case Mode::Replay:
         DeliverEvents();
-        if (g_status != Reader::Status::Record || g_next.tag != kPass) Diverged("PeekMessageA");
+        if (g_status != Reader::Status::Record || g_next.record.tag != kPass) Diverged("PeekMessageA");
         Advance();
         ++g_frame;
         if (g_stopFrame >= 0 && g_frame > static_cast<uint64_t>(g_stopFrame)) {
-            std::fprintf(stderr, "replay: stopped at frame %ld as asked\n", g_stopFrame);
+            std::fprintf(stderr, "replay: stopped at frame %lld as asked\n", g_stopFrame);
             std::fflush(nullptr);
             _exit(0);
         }
@@ -273,7 +358,7 @@ uint32_t Value(Call call, uint32_t argument, uint32_t live)
         return live;
     }
     case Mode::Replay: {
-        const Record& answer = Expect(call, argument);
+        Record answer = Expect(call, argument);
         if (answer.size != 4) Fail(3, g_path + " is damaged at " + Frame());
         return ReadU32(answer.payload);
     }
@@ -300,7 +385,7 @@ uint32_t Filled(Call call, uint32_t argument, uint32_t result, void* data, size_
         return result;
     }
     case Mode::Replay: {
-        const Record& answer = Expect(call, argument);
+        Record answer = Expect(call, argument);
         if (answer.size != 4 + size) Fail(3, g_path + " is damaged at " + Frame());
         std::memcpy(data, answer.payload + 4, size);
         return ReadU32(answer.payload);
@@ -344,8 +429,9 @@ void Finish(int exitCode)
     }
     case Mode::Replay: {
         DeliverEvents();
-        if (g_status != Reader::Status::Record || g_next.tag != kEnd) Diverged("the program's end");
-        int recorded = g_next.size >= 4 ? static_cast<int32_t>(ReadU32(g_next.payload)) : 0;
+        Record end = g_next.Get();
+        if (g_status != Reader::Status::Record || end.tag != kEnd) Diverged("the program's end");
+        int recorded = end.size >= 4 ? static_cast<int32_t>(ReadU32(end.payload)) : 0;
         if (recorded != exitCode)
             Fail(2, Frame() + ": the program ends with exit code " + std::to_string(exitCode) +
                         ", the recorded run with " + std::to_string(recorded));
@@ -358,11 +444,13 @@ void Finish(int exitCode)
 void Stop()
 {
     Flush();
-    if (g_out) std::fclose(g_out);
-    g_out = nullptr;
+    if (g_out >= 0) close(g_out);
+    g_out = -1;
     g_pending.clear();
-    g_data.clear();
-    g_reader = Reader(nullptr, 0);
+    g_reader.reset();
+    if (g_in >= 0) close(g_in);
+    g_in = -1;
+    g_next = Held();
     g_status = Reader::Status::End;
     g_frame = 0;
     g_stopFrame = -1;

@@ -1,9 +1,11 @@
 // Reading and describing the recording format.
 #include "replay/replay_format.h"
 
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace platform_replay {
 
@@ -70,13 +72,41 @@ void PutU64(std::string& out, uint64_t value)
     PutU32(out, static_cast<uint32_t>(value >> 32));
 }
 
+Reader::Reader(int fd, size_t chunk) : fd_(fd), chunk_(chunk ? chunk : 1) {}
+
+bool Reader::Fill(size_t wanted)
+{
+    while (Available() < wanted && !ended_ && !error_) {
+        if (kBufferSize - begin_ < wanted) {  // the record would not fit: move what is left down
+            std::memmove(buffer_, buffer_ + begin_, Available());
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        size_t room = kBufferSize - end_;
+        ssize_t n = read(fd_, buffer_ + end_, room < chunk_ ? room : chunk_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error_ = errno;
+        if (n == 0) ended_ = true;
+        if (n > 0) end_ += static_cast<size_t>(n);
+    }
+    return Available() >= wanted;
+}
+
+void Reader::Take(size_t count)
+{
+    begin_ += count;
+    offset_ += count;
+}
+
 bool Reader::ReadHeader(std::string* program, std::string* error)
 {
-    if (size_ < sizeof kMagic + 6 || std::memcmp(data_, kMagic, sizeof kMagic) != 0) {
-        *error = "not a recording";
+    constexpr size_t kFixed = sizeof kMagic + 6;  // magic, version, name length
+    if (!Fill(kFixed) || std::memcmp(buffer_ + begin_, kMagic, sizeof kMagic) != 0) {
+        *error = error_ ? std::string("unreadable (") + std::strerror(error_) + ")" : "not a recording";
         return false;
     }
-    uint32_t version = ReadU32(data_ + 8);
+    const unsigned char* p = buffer_ + begin_;
+    uint32_t version = ReadU32(p + 8);
     if (version != kVersion) {
         char text[96];
         std::snprintf(text, sizeof text, "a recording of format version %" PRIu32 ", this program reads version %" PRIu32,
@@ -84,30 +114,33 @@ bool Reader::ReadHeader(std::string* program, std::string* error)
         *error = text;
         return false;
     }
-    size_t length = data_[12] | static_cast<size_t>(data_[13]) << 8;
-    if (size_ - 14 < length) {
-        *error = "a recording whose header is cut short";
+    size_t length = p[12] | static_cast<size_t>(p[13]) << 8;
+    if (!Fill(kFixed + length)) {
+        *error = error_ ? std::string("unreadable (") + std::strerror(error_) + ")" : "a recording whose header is cut short";
         return false;
     }
-    program->assign(reinterpret_cast<const char*>(data_ + 14), length);
-    offset_ = 14 + length;
+    program->assign(reinterpret_cast<const char*>(buffer_ + begin_ + kFixed), length);
+    Take(kFixed + length);
     return true;
 }
 
 Reader::Status Reader::Next(Record* record)
 {
-    if (offset_ == size_) return Status::End;
-    if (size_ - offset_ < kRecordHeader) return Status::Cut;
-    const unsigned char* p = data_ + offset_;
+    if (!Fill(kRecordHeader)) {
+        if (error_) return Status::Failed;
+        return Available() == 0 ? Status::End : Status::Cut;
+    }
+    const unsigned char* p = buffer_ + begin_;
     if (!KnownTag(p[0])) return Status::Cut;
     uint16_t size = static_cast<uint16_t>(p[6] | p[7] << 8);
-    if (size_ - offset_ - kRecordHeader < size) return Status::Cut;
+    if (!Fill(kRecordHeader + size)) return error_ ? Status::Failed : Status::Cut;
+    p = buffer_ + begin_;
     record->tag = p[0];
     record->kind = p[1];
     record->argument = static_cast<uint32_t>(p[2] | p[3] << 8 | p[4] << 16) | static_cast<uint32_t>(p[5]) << 24;
     record->size = size;
     record->payload = p + kRecordHeader;
-    offset_ += kRecordHeader + size;
+    Take(kRecordHeader + size);
     return Status::Record;
 }
 

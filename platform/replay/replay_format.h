@@ -57,22 +57,39 @@ struct Record {
     uint16_t size = 0;
 };
 
-// Reads a recording held in memory; never reads past its end.
+// Reads a recording from a file descriptor as a stream, through a buffer of a fixed size
+// (the largest header or record), so that memory stays the same however long the recording.
 class Reader {
 public:
-    Reader(const unsigned char* data, size_t size) : data_(data), size_(size) {}
+    // Reads `fd`, which stays open and the caller's, at most `chunk` bytes a read.
+    explicit Reader(int fd, size_t chunk = kBufferSize / 2);
     // The header: false (with the reason) for a file that is not a recording of this version.
     bool ReadHeader(std::string* program, std::string* error);
-    enum class Status { Record, End, Cut };
-    // The next record; End where the data ends on a record boundary, Cut where a record is
-    // incomplete or its tag unknown.
+    enum class Status { Record, End, Cut, Failed };
+    // The next record, whose payload stays valid until the next call; End where the file ends
+    // on a record boundary, Cut where a record is incomplete or its tag unknown, Failed where
+    // the file could not be read (Error() has the errno).
     Status Next(Record* record);
-    size_t Offset() const { return offset_; }
+    // Bytes of the file taken so far.
+    uint64_t Offset() const { return offset_; }
+    int Error() const { return error_; }
+
+    static constexpr size_t kBufferSize = 2 * (kRecordHeader + 0xFFFF);
 
 private:
-    const unsigned char* data_;
-    size_t size_;
-    size_t offset_ = 0;
+    // Makes `wanted` bytes (at most kBufferSize) available at begin_; false where the file
+    // ends or fails first.
+    bool Fill(size_t wanted);
+    size_t Available() const { return end_ - begin_; }
+    void Take(size_t count);
+
+    int fd_;
+    size_t chunk_;
+    unsigned char buffer_[kBufferSize];
+    size_t begin_ = 0, end_ = 0;
+    uint64_t offset_ = 0;
+    int error_ = 0;
+    bool ended_ = false;
 };
 
 // Integers of a payload, little-endian.

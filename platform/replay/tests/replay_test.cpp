@@ -1,17 +1,25 @@
 // Record and replay in one process: a run recorded with input pushed through the event path,
 // held keys and the live clock, then replayed with none of them; divergence, a cut file and
-// files that are not recordings of this program.
+// files that are not recordings of this program; targets that cannot be written; the reader
+// of the format as a stream.
 #include "user32/tests/window_fixture.h"
 
 #include "replay/replay.h"
 #include "user32/user32_internal.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -55,11 +63,13 @@ protected:
 
     // A small game: five frames, each draining the queue and reading the clocks and a key.
     // `live` pushes input and holds a key; what the program saw comes back.
-    std::vector<uint64_t> Run(bool live, int frames = 5)
+    // `atFrame`, where given, runs at the start of each frame.
+    std::vector<uint64_t> Run(bool live, int frames = 5, const std::function<void(int)>& atFrame = {})
     {
         HWND hwnd = MakeShownWindow();
         std::vector<uint64_t> seen;
         for (int frame = 0; frame < frames; ++frame) {
+            if (atFrame) atFrame(frame);
             if (live && frame == 1) {
                 platform_testing::PushKey(VK_SPACE, true);
                 platform_testing::PushMouseMotion(30, 40);
@@ -216,18 +226,167 @@ TEST_F(ReplayTest, ARecordingEndsEachPassOnDiskSoACrashKeepsItUpToTheCrash)
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
     timeGetTime();
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);  // writes what came before this pass
-    std::vector<char> bytes = ReadAll(path);
+    int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
     platform_replay::Record record;
-    platform_replay::Reader reader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    auto reader = std::make_unique<platform_replay::Reader>(fd);
     std::string program, error;
-    ASSERT_TRUE(reader.ReadHeader(&program, &error)) << error;
+    ASSERT_TRUE(reader->ReadHeader(&program, &error)) << error;
     int passes = 0, calls = 0;
-    while (reader.Next(&record) == platform_replay::Reader::Status::Record) {
+    while (reader->Next(&record) == platform_replay::Reader::Status::Record) {
         passes += record.tag == platform_replay::kPass;
         calls += record.tag == platform_replay::kCall;
     }
+    close(fd);
     EXPECT_EQ(passes, 1);
     EXPECT_GE(calls, 1);
+}
+
+// A recording is read as a stream, whatever its size: a file past 1 GiB (sparse beyond the
+// recorded end, which the replay never reaches) replays as a small one does.
+TEST_F(ReplayTest, ARecordingOfAnySizeReplays)
+{
+    StartRecording();
+    std::vector<uint64_t> recorded = Run(true);
+    platform_testing::Reset();
+    ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 30) + 4096), 0);
+    StartReplay();
+    EXPECT_EQ(Run(false), recorded);
+}
+
+// Only a regular file is replayed; anything else is refused at once, without waiting for a
+// FIFO's writer or reading a device that never ends.
+TEST_F(ReplayTest, WhatIsNotARegularFileIsRefusedAsARecording)
+{
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"a FIFO with no writer", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+        {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path);
+        StartReplay();
+        EXPECT_EXIT(Run(false, 1), ::testing::ExitedWithCode(2), "^replay: .* is not a regular file; refused\n$");
+        unsetenv("GAMELAYER_REPLAY");
+        std::remove(path.c_str());
+        rmdir(path.c_str());
+    }
+}
+
+// A FIFO with no reader cannot hold up the start: it is named and the run goes on without
+// recording. A FIFO with a reader is a use of its own: the reader gets the whole recording.
+TEST_F(ReplayTest, ARecordingIntoAFifoNeedsItsReader)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    StartRecording();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Run(true, 2).empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "record: " + path + " is a FIFO with no reader; running without recording\n");
+    EXPECT_FALSE(platform_replay::Recording());
+    platform_testing::Reset();
+
+    int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    StartRecording();
+    Run(true, 2);
+    platform_testing::Reset();  // closes the recording
+    ASSERT_EQ(fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK), 0);
+    auto stream = std::make_unique<platform_replay::Reader>(reader);
+    std::string program, error;
+    ASSERT_TRUE(stream->ReadHeader(&program, &error)) << error;
+    platform_replay::Record record;
+    platform_replay::Reader::Status status;
+    int passes = 0;
+    while ((status = stream->Next(&record)) == platform_replay::Reader::Status::Record)
+        passes += record.tag == platform_replay::kPass;
+    close(reader);
+    EXPECT_EQ(status, platform_replay::Reader::Status::End);
+    EXPECT_EQ(record.tag, platform_replay::kEnd);
+    EXPECT_GE(passes, 2);
+}
+
+int g_gamePipeSignals = 0;
+
+// A write of the recording that fails, at the start or later, is named once on standard
+// error and the run goes on without recording; neither a reader that left a pipe (SIGPIPE)
+// nor the file size limit (SIGXFSZ) ends the program, and a game's own SIGPIPE handler is
+// not called for the platform's write.
+TEST_F(ReplayTest, AFailedWriteOfTheRecordingIsNamedOnceAndTheRunGoesOn)
+{
+    int reader = -1;
+    rlimit oldLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    const struct {
+        const char* name;
+        std::string target;
+        std::function<void()> before;      // before the run
+        std::function<void(int)> atFrame;  // at the start of each frame
+        std::string named;                 // the one line after "record: cannot write TARGET ", a regex
+        bool gameHandler;
+    } cases[] = {
+        {"a device that is full", "/dev/full", {}, {}, "\\(No space left on device\\); running without recording",
+         false},
+        {"the file size limit reached at frame 2", path, {},
+         [&](int frame) {
+             if (frame != 2) return;
+             struct stat info {};
+             stat(path.c_str(), &info);
+             rlimit limit = oldLimit;
+             limit.rlim_cur = static_cast<rlim_t>(info.st_size);
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "\\(File too large\\) at frame [0-9]+; running on without recording", false},
+        {"a pipe whose reader leaves at frame 2", path,
+         [&] {
+             mkfifo(path.c_str(), 0600);
+             reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+         },
+         [&](int frame) {
+             if (frame == 2) close(reader);
+         },
+         "\\(Broken pipe\\) at frame [0-9]+; running on without recording", false},
+        {"the same with a SIGPIPE handler of the game's own", path,
+         [&] {
+             mkfifo(path.c_str(), 0600);
+             reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+         },
+         [&](int frame) {
+             if (frame == 2) close(reader);
+         },
+         "\\(Broken pipe\\) at frame [0-9]+; running on without recording", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_gamePipeSignals = 0;
+        if (c.gameHandler) std::signal(SIGPIPE, [](int) { ++g_gamePipeSignals; });
+        if (c.before) c.before();
+        setenv("GAMELAYER_RECORD", c.target.c_str(), 1);
+        platform_testing::Reset();
+        ::testing::internal::CaptureStderr();
+        std::vector<uint64_t> seen = Run(true, 5, c.atFrame);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        EXPECT_TRUE(std::regex_match(err, std::regex("record: cannot write " + c.target + " " + c.named + "\n")))
+            << err;
+        EXPECT_FALSE(platform_replay::Recording());
+        EXPECT_FALSE(seen.empty());
+        sigset_t pending;
+        sigpending(&pending);
+        EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "no SIGPIPE is left for the game";
+        EXPECT_EQ(g_gamePipeSignals, 0);
+        struct sigaction now {};
+        sigaction(SIGPIPE, nullptr, &now);
+        EXPECT_EQ(now.sa_handler == SIG_DFL, !c.gameHandler) << "the disposition is the game's";
+        std::signal(SIGPIPE, SIG_DFL);
+        unsetenv("GAMELAYER_RECORD");
+        platform_testing::Reset();
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

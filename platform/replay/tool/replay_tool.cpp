@@ -2,11 +2,14 @@
 // Usage: gamelayer-replay FILE
 #include "replay/replay_format.h"
 
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <string>
-#include <vector>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -14,13 +17,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s RECORDING\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+    int fd = open(argv[1], O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot read %s (%s)\n", argv[0], argv[1], std::strerror(errno));
         return 2;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    platform_replay::Reader reader(data.data(), data.size());
+    auto holder = std::make_unique<platform_replay::Reader>(fd);  // read as a stream, of any length
+    platform_replay::Reader& reader = *holder;
     std::string program, error;
     if (!reader.ReadHeader(&program, &error)) {
         std::fprintf(stderr, "%s: %s is %s\n", argv[0], argv[1], error.c_str());
@@ -35,7 +38,11 @@ int main(int argc, char** argv)
             std::printf("(the file ends at frame %lu)\n", frame);
             return 0;
         case platform_replay::Reader::Status::Cut:
-            std::printf("(cut short or damaged at byte %zu, frame %lu)\n", reader.Offset(), frame);
+            std::printf("(cut short or damaged at byte %" PRIu64 ", frame %lu)\n", reader.Offset(), frame);
+            return 1;
+        case platform_replay::Reader::Status::Failed:
+            std::printf("(cannot read on at byte %" PRIu64 ", frame %lu: %s)\n", reader.Offset(), frame,
+                        std::strerror(reader.Error()));
             return 1;
         case platform_replay::Reader::Status::Record: break;
         }
