@@ -10,8 +10,8 @@ py=/usr/bin/python3
 [ -x "$py" ] || py=python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf "$here/bitmap" "$here/palette" "$here/bitmap_size" "$here/wave_file"
-mkdir -p "$here/bitmap" "$here/palette" "$here/bitmap_size" "$here/wave_file"
+rm -rf "$here/bitmap" "$here/palette" "$here/bitmap_size" "$here/wave_file" "$here/sound_path"
+mkdir -p "$here/bitmap" "$here/palette" "$here/bitmap_size" "$here/wave_file" "$here/sound_path"
 
 # ---- BMP: every depth and compression, from tools and by hand --------------------------------
 cd "$work"
@@ -121,3 +121,29 @@ sox -n -r 8000 -b 16 -c 6 soxsix.wav synth 0.002 sine 440
 sox -n -r 8000 -b 16 -c 1 --comment "seed" soxlist.wav synth 0.004 sine 440
 sox -n -r 8000 -b 8 -e u-law -c 1 soxulaw.wav synth 0.004 sine 440
 for f in *.wav; do cp "$f" "$here/wave_file/$f"; done
+
+# ---- The sound path: the WAV seeds, and sounds that end inside a frame or whose chunks only
+# some readings find ------------------------------------------------------------------------
+"$py" - <<'PY'
+import struct
+def chunk(tag, body, pad=True):
+    return tag + struct.pack("<I", len(body)) + body + (b"\0" if pad and len(body) % 2 else b"")
+def riff(*chunks):
+    body = b"WAVE" + b"".join(chunks)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+def fmt(channels, rate, bits, tag=1):
+    align = channels * bits // 8
+    return struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits)
+samples = bytes((i * 53) & 255 for i in range(40))
+open("six_channels_4_bytes.wav", "wb").write(riff(chunk(b"fmt ", fmt(6, 22050, 16)), chunk(b"data", samples[:4])))
+open("mono16_5_bytes.wav", "wb").write(riff(chunk(b"fmt ", fmt(1, 44100, 16)), chunk(b"data", samples[:5])))
+open("fmt16_last.wav", "wb").write(riff(chunk(b"data", samples), chunk(b"fmt ", fmt(2, 8000, 16))))
+open("fmt17_last_no_pad.wav", "wb").write(riff(chunk(b"data", samples), chunk(b"fmt ", fmt(1, 8000, 8) + b"\0", False)))
+canonical = bytearray(riff(chunk(b"fmt ", fmt(2, 11025, 8)), chunk(b"data", samples)))
+canonical[16:20] = struct.pack("<I", 0)
+open("canonical_fmt_size_0.wav", "wb").write(canonical)
+open("float64.wav", "wb").write(riff(chunk(b"fmt ", fmt(2, 100, 64, 3) + b"\0\0"), chunk(b"data", samples[:32])))
+PY
+cp six_channels_4_bytes.wav mono16_5_bytes.wav fmt16_last.wav fmt17_last_no_pad.wav canonical_fmt_size_0.wav \
+   float64.wav "$here/sound_path/"
+for f in py8_1 py16_2 fmt18 odd_list sox24 soxfloat soxsix soxlist; do cp "$f.wav" "$here/sound_path/"; done
