@@ -16,17 +16,16 @@ const DWORD ColorTableSize = 1024;
 
 const DWORD MaskBytes = 12;  // the three colour masks of BI_BITFIELDS
 
-// The largest image a file may make. A side beyond 32767 pixels is past what GDI draws on the
-// 16-bit coordinates of the systems DirectX 7 ran on; 2^28 pixels at 32 bits is 1 GiB, as much
-// as a 32-bit process can hope to hold in one block.
-const long long MaxSide = 32767;
+// The largest image a file may make: 2^28 pixels, 1 GiB at 32 bits, as much as a 32-bit process
+// can hope to hold in one block. Sides are not bounded by themselves: an uncompressed file must
+// hold every row it claims.
 const long long MaxPixels = 1LL << 28;
 // A compressed image draws at most 255 pixels from each two-byte run (RLE4 and RLE8); only
 // skipping escapes make more, which is how a few bytes claim a huge blank image. So a
-// compressed file may claim 256 pixels per byte of its data, or 65536 pixels (256 KiB at 32 bits)
-// whatever its size.
+// compressed file may claim 256 pixels per byte of its data, or 2^22 pixels (2048 x 2048,
+// 16 MiB at 32 bits) whatever its size.
 const long long CompressedPixelsPerByte = 256;
-const long long CompressedPixelsFree = 1LL << 16;
+const long long CompressedPixelsFree = 1LL << 22;
 
 // Whether `read` bytes hold the header, the colour table at 8 bits and the pixel data the
 // header describes (biSizeImage bytes when run-length or otherwise encoded, else biHeight rows
@@ -49,7 +48,7 @@ bool HoldsWhatTheHeaderDescribes(const BITMAPINFOHEADER& header, DWORD read)
 bool WithinBounds(const BITMAPINFOHEADER& header)
 {
     const long long pixels = static_cast<long long>(header.biWidth) * header.biHeight;
-    if (header.biWidth > MaxSide || header.biHeight > MaxSide || pixels > MaxPixels)
+    if (pixels > MaxPixels)
         return false;
     if (header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS)
         return true;

@@ -204,7 +204,7 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWOR
     if (bpp == 0) bpp = DWORD(DesktopMode().bits);
     if (bpp == 24) return DDERR_UNSUPPORTED;
     if (bpp != 8 && bpp != 16 && bpp != 32) return DDERR_INVALIDMODE;
-    if (width == 0 || height == 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+    if (width == 0 || height == 0 || width > kMaxModeSide || height > kMaxModeSide)
         return DDERR_INVALIDMODE;
     // The window procedure may run inside the switch and release this object.
     AddRef();
@@ -285,7 +285,7 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
     bool system = caps & DDSCAPS_SYSTEMMEMORY;
     if (video && system) return DDERR_INVALIDCAPS;
     if (desc.dwWidth == 0 || desc.dwHeight == 0) return DDERR_INVALIDPARAMS;
-    if (desc.dwWidth > kMaxSurfaceSide || desc.dwHeight > kMaxSurfaceSide) return DDERR_OUTOFMEMORY;
+    if (desc.dwWidth > INT32_MAX || desc.dwHeight > INT32_MAX) return DDERR_OUTOFMEMORY;
     if ((desc.dwFlags & DDSD_CKSRCBLT) &&
         desc.ddckCKSrcBlt.dwColorSpaceLowValue != desc.ddckCKSrcBlt.dwColorSpaceHighValue)
         return DDERR_NOCOLORKEYHW;

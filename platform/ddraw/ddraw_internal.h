@@ -22,8 +22,10 @@ class Palette;
 
 using platform_hooks::Armed;  // true when a test armed the call to fail
 
-// Largest side and size of a surface; beyond them creation fails with DDERR_OUTOFMEMORY.
-constexpr DWORD kMaxSurfaceSide = 65535;
+// Largest side of a display mode.
+constexpr DWORD kMaxModeSide = 65535;
+// Largest size of a surface; beyond it (or a side beyond a signed 32-bit value) creation fails
+// with DDERR_OUTOFMEMORY. A side alone is not bounded, as Wine's are not.
 constexpr uint64_t kMaxSurfaceBytes = uint64_t(512) << 20;
 
 // A display mode: size and depth (8, 16 or 32 bits per pixel).

@@ -5,6 +5,7 @@
 #include "gdi32/gdi32_internal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr DWORD kInfoHeaderSize = 40;
 constexpr DWORD kCoreHeaderSize = 12;
-constexpr int64_t kSideMax = 1 << 20;          // wider or taller images are refused
 constexpr int64_t kRlePixelsMax = 16 << 20;    // RLE images decode into a buffer of this many at most
 
 // Where a 16- or 32-bit pixel value keeps one channel.
@@ -210,7 +210,7 @@ bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* head
     dib->bottomUp = header->biHeight > 0;
     dib->bitCount = header->biBitCount;
     dib->rle = header->biCompression == BI_RLE8;
-    if (dib->width > kSideMax || dib->height > kSideMax) return false;
+    if (dib->height > INT32_MAX) return false;  // a height of INT32_MIN: no count of rows
     switch (header->biCompression) {
     case BI_RGB:
         if (dib->bitCount != 1 && dib->bitCount != 4 && dib->bitCount != 8 && dib->bitCount != 16 &&
@@ -237,7 +237,8 @@ bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* head
     dib->green = ChannelOf(masks[1]);
     dib->blue = ChannelOf(masks[2]);
     dib->stride = (dib->width * dib->bitCount + 31) / 32 * 4;
-    return true;
+    // SDL takes a row's bytes as a signed 32-bit pitch.
+    return dib->stride <= INT32_MAX;
 }
 
 }  // namespace

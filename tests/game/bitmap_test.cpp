@@ -255,7 +255,17 @@ TEST_F(BitmapTest, ReleasedImagesGiveUpTheirSlots)
     EXPECT_EQ(replacement->Release(), 0u);
 }
 
-// The edges of the bounds, from the side of the images that load.
+// An uncompressed 8-bit file of w x h black pixels but for a white one at the top right.
+FileBytes MarkedTopRight(int32_t w, int32_t h)
+{
+    const size_t stride = (static_cast<size_t>(w) + 3) / 4 * 4;
+    FileBytes f = Synthetic(w, h, stride * static_cast<size_t>(h), BI_RGB);
+    f[1078 + stride * static_cast<size_t>(h - 1) + static_cast<size_t>(w - 1)] = 255;  // the top row is last
+    return f;
+}
+
+// The edges of the bounds, from the side of the images that load: a side is not bounded by
+// itself, and a compressed file may claim a blank image of up to 2048 x 2048.
 TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
 {
     Open(16);
@@ -263,11 +273,17 @@ TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
         const char* what;
         FileBytes file;
         LONG w, h;
+        bool marked;  // the top-right pixel is white, the rest black
     } cases[] = {
-        {"RLE8 of 2 data bytes claiming 256 x 256", Synthetic(256, 256, 2), 256, 256},
-        {"RLE8 of 4096 data bytes claiming 1024 x 1024", Synthetic(1024, 1024, 4096), 1024, 1024},
-        {"32767 x 1", Synthetic(32767, 1, 32768, BI_RGB), 32767, 1},
-        {"1 x 32767", Synthetic(1, 32767, 4 * 32767, BI_RGB), 1, 32767},
+        {"RLE8 of 2 data bytes claiming 256 x 256", Synthetic(256, 256, 2), 256, 256, false},
+        {"RLE8 of 4096 data bytes claiming 1024 x 1024", Synthetic(1024, 1024, 4096), 1024, 1024, false},
+        {"a blank RLE8 of 1024 x 1024", Synthetic(1024, 1024, 2), 1024, 1024, false},
+        {"a blank RLE8 of 2048 x 2048", Synthetic(2048, 2048, 2), 2048, 2048, false},
+        {"32767 x 1", MarkedTopRight(32767, 1), 32767, 1, true},
+        {"1 x 32767", MarkedTopRight(1, 32767), 1, 32767, true},
+        {"32768 x 1", MarkedTopRight(32768, 1), 32768, 1, true},
+        {"40000 x 2", MarkedTopRight(40000, 2), 40000, 2, true},
+        {"1 x 40000", MarkedTopRight(1, 40000), 1, 40000, true},
     };
     for (const auto& c : cases) {
         LPDIRECTDRAWSURFACE7 s = Load(c.file);
@@ -275,6 +291,13 @@ TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
         const SIZE size = SizeOf(s);
         EXPECT_EQ(size.cx, c.w) << c.what;
         EXPECT_EQ(size.cy, c.h) << c.what;
+        if (!c.marked) continue;
+        const std::vector<DWORD> pixels = Pixels(s, c.w, c.h);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(c.w) * c.h) << c.what;
+        EXPECT_EQ(pixels[static_cast<size_t>(c.w) - 1], 0xFFFFu) << c.what << ": the top-right pixel";
+        EXPECT_EQ(pixels[static_cast<size_t>(c.w) * (c.h - 1)], 0u) << c.what << ": the bottom-left pixel";
+        loaded_.pop_back();
+        s->Release();  // one large image at a time
     }
 }
 
@@ -305,17 +328,14 @@ TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
          [](FileBytes& f) { Put32(f, WidthAt, 0x7FFFFFFF), Put32(f, HeightAt, 0x7FFFFFFF); }},
         {"53 bytes", "f24.bmp", [](FileBytes& f) { f.resize(53); }},
         // Bounds on what a file may make: a compressed file claims at most 256 pixels per byte
-        // of its data (or 65536 pixels), no side is longer than 32767, no image has more than
-        // 2^28 pixels.
+        // of its data (or 2^22 pixels), no image has more than 2^28 pixels.
         {"RLE8 of 1,100 bytes claiming 16000 x 16000", nullptr, [](FileBytes& f) { f = Synthetic(16000, 16000, 22); }},
         {"compression 4 of 1,100 bytes claiming 16000 x 16000", nullptr,
          [](FileBytes& f) { f = Synthetic(16000, 16000, 22, 4); }},
-        {"RLE8 of 2 data bytes claiming 257 x 256", nullptr, [](FileBytes& f) { f = Synthetic(257, 256, 2); }},
-        {"RLE8 of 4096 data bytes claiming 1024 x 1025", nullptr, [](FileBytes& f) { f = Synthetic(1024, 1025, 4096); }},
-        {"the RLE8 fixture claiming 2048 x 2048", "f8rle.bmp",
-         [](FileBytes& f) { Put32(f, WidthAt, 2048), Put32(f, HeightAt, 2048); }},
-        {"32768 x 1", nullptr, [](FileBytes& f) { f = Synthetic(32768, 1, 32768, BI_RGB); }},
-        {"1 x 32768", nullptr, [](FileBytes& f) { f = Synthetic(1, 32768, 4 * 32768, BI_RGB); }},
+        {"RLE8 of 2 data bytes claiming 2049 x 2048", nullptr, [](FileBytes& f) { f = Synthetic(2049, 2048, 2); }},
+        {"RLE8 of 20000 data bytes claiming 4096 x 1251", nullptr, [](FileBytes& f) { f = Synthetic(4096, 1251, 20000); }},
+        {"the RLE8 fixture claiming 4096 x 4096", "f8rle.bmp",
+         [](FileBytes& f) { Put32(f, WidthAt, 4096), Put32(f, HeightAt, 4096); }},
         {"RLE8 of 1.1 MB claiming 16384 x 16385", nullptr, [](FileBytes& f) { f = Synthetic(16384, 16385, 1100000); }},
         {"empty", "f24.bmp", [](FileBytes& f) { f.clear(); }},
     };

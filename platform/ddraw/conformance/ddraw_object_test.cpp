@@ -220,6 +220,29 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// A side is no bar by itself: long thin surfaces are made (their size is small).
+TEST_F(DirectDrawConformance, LongThinSurfaces)
+{
+    IDirectDraw7* dd = Open(16);
+    ASSERT_NE(dd, nullptr);
+    const DWORD sizes[][2] = {{32768, 1}, {40000, 2}, {1, 40000}, {65536, 1}, {200000, 1}, {1, 200000}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
+        IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(size[0], size[1], kSystem));
+        if (!surface) continue;
+        DDSURFACEDESC2 desc = Desc();
+        ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
+        EXPECT_EQ(desc.dwWidth, size[0]);
+        EXPECT_EQ(desc.dwHeight, size[1]);
+        // The last pixel is there to write.
+        auto* last = static_cast<uint8_t*>(desc.lpSurface) + (size[1] - 1) * desc.lPitch + (size[0] - 1) * 2;
+        last[0] = last[1] = 0xAB;
+        surface->Unlock(nullptr);
+        ExpectLastRelease(surface, "surface");
+    }
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 TEST_F(DirectDrawConformance, PrimaryNeedsLevelAndExclusiveMode)
 {
     IDirectDraw7* dd = Create();

@@ -517,6 +517,28 @@ TEST(Gdi32Dib, WhatWineDrawsAndThisPlatformRefuses)
     }
 }
 
+// A side is no bar by itself: the end of a row of 2^20 + 8 pixels is drawn from where it lies.
+TEST(Gdi32Dib, AVeryWideImageIsDrawn)
+{
+    Dib dib = MakeF(8, false);
+    const LONG width = (1 << 20) + 8;
+    dib.Header().biWidth = width;
+    dib.Header().biHeight = 1;
+    dib.bits.assign(static_cast<size_t>(width), 2);  // paper
+    dib.bits.back() = 5;                             // ink
+    Target target(16);
+    {
+        ScopedDC dc(target.surface);
+        EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 3, 1, width - 3, 0, 3, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS,
+                                SRCCOPY),
+                  1);
+    }
+    EXPECT_EQ(Hex(target.surface.Pixel(0, 0)), Hex(Expected(16, false)));
+    EXPECT_EQ(Hex(target.surface.Pixel(1, 0)), Hex(Expected(16, false)));
+    EXPECT_EQ(Hex(target.surface.Pixel(2, 0)), Hex(Expected(16, true)));
+    EXPECT_EQ(Hex(target.surface.Pixel(3, 0)), Hex(kUntouched));
+}
+
 // ---- RLE8 ----------------------------------------------------------------------------------
 
 // An 8-bit RLE image of F's size with the colours of MakeF's table (5 ink, 2 paper); the data
