@@ -1,9 +1,10 @@
 # The star field installed, and CPack's packages: on Linux a Debian package of everything
 # (the star field with its data, the library, headers and CMake package); on Windows a zip
-# of starfield.exe and data/.
+# of bin/starfield.exe and bin/data/. The program loads data\ from its working directory,
+# so the data goes beside it.
 if(WIN32)
-    install(TARGETS starfield RUNTIME DESTINATION . COMPONENT starfield)
-    install(DIRECTORY data/ DESTINATION data COMPONENT starfield)
+    install(TARGETS starfield RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT starfield)
+    install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_BINDIR}/data COMPONENT starfield)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
     set(CPACK_COMPONENTS_ALL starfield)
