@@ -1,6 +1,7 @@
 // The one event path: every SDL event becomes window messages here (keys with their Win32
 // key data, text for TranslateMessage, the pointer in display-mode coordinates and its wheel, activation on
-// minimise and restore, close requests), and the test hooks that push SDL events.
+// minimise and restore, close requests, and the close request of SIGTERM and SIGHUP), and the
+// test hooks that push SDL events.
 #include "testing.h"
 #include "common/codepage1251.h"
 #include "sdl/glue.h"
@@ -260,17 +261,22 @@ namespace platform_video_glue {
 
 void PumpEvents()
 {
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
-    // A window destroyed from outside is asked to close, as a window manager's close would.
-    while (HWND gone = TakeGoneX11Window()) {
-        if (SdlWindow* window = platform_video_glue::FindSdlWindow(gone)) {
-            window->gone = true;
-            RequestClose(gone);
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+        // A window destroyed from outside is asked to close, as a window manager's close would.
+        while (HWND gone = TakeGoneX11Window()) {
+            if (SdlWindow* window = platform_video_glue::FindSdlWindow(gone)) {
+                window->gone = true;
+                RequestClose(gone);
+            }
         }
     }
+    // SIGTERM or SIGHUP: every top-level window is asked to close, as Windows asks them when
+    // the session ends or the program is closed from outside.
+    if (platform_user32::TakeEndRequest())
+        for (HWND hwnd : platform_user32::TopLevelWindows()) RequestClose(hwnd);
 }
 
 void SyncPointer(SdlWindow& window)

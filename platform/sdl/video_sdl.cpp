@@ -38,7 +38,8 @@ void SetDefaultHints()
     // A software framebuffer (XShm on X11); the accelerated one is Mesa's software GL on
     // machines without 3D hardware and costs four times as much per present.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Signals end the program as they end a Windows program; no quit event stands in for them.
+    // SDL's own handlers would make SIGINT and SIGTERM a quit event: SIGTERM and SIGHUP become
+    // WM_CLOSE through the platform's (user32_session.cpp), and SIGINT ends the program.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
 }
 
@@ -152,6 +153,7 @@ void EnsureEvents()
 bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
                      int height, SDL_Surface* icon)
 {
+    if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     bool placed = x != INT32_MIN;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_SysWMmsg;
@@ -33,6 +34,9 @@ struct Window {
 // The window behind a handle while it exists (also during its destruction), else null.
 Window* FindWindow(HWND hwnd);
 HWND ActiveWindow();
+// Every window not being destroyed, oldest first (all windows are top-level: there are no
+// child windows).
+std::vector<HWND> TopLevelWindows();
 // The window input without a window of its own goes to: the active one, else the newest.
 HWND CurrentWindow();
 // Records activation changes that arrive from SDL (focus, minimise, restore).
@@ -53,6 +57,17 @@ void SetLastMousePosition(POINT point);
 // The state of the keys (and mouse buttons) as the messages retrieved so far tell it, for
 // GetKeyState: 0x80 down, 0x01 toggled.
 BYTE KeyStateOf(int vkey);
+
+// ---- the end of the session (user32_session.cpp) ----
+// SIGTERM and SIGHUP, each where it is at its default disposition (not ignored, as nohup
+// leaves SIGHUP, nor handled by the game), become a request to close; the default comes back
+// after the first, so a second one ends the program at once. Not while replaying, whose
+// input is the recording's.
+void WatchEndSignals();
+// True once after such a signal came, then false until the next: the event path then posts
+// WM_CLOSE to every top-level window. EndRequested tells without taking it.
+bool TakeEndRequest();
+bool EndRequested();
 
 // ---- keys (user32_input.cpp) ----
 // The virtual key a key message carries for an SDL scancode (generic VK_SHIFT, VK_CONTROL,

@@ -264,7 +264,7 @@ int IdleWait(HWND hwnd, UINT filterMin, UINT filterMax)
 {
     for (const auto& entry : g_queue)
         if (Matches(entry.msg, hwnd, filterMin, filterMax)) return 0;
-    if (g_quit) return 0;
+    if (g_quit || platform_user32::EndRequested()) return 0;  // nor while a signal asks to close
     timespec clock{};
     clock_gettime(CLOCK_MONOTONIC, &clock);
     DWORD now = static_cast<DWORD>(static_cast<uint64_t>(clock.tv_sec) * 1000u +

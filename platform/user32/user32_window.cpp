@@ -125,6 +125,14 @@ Window* FindWindow(HWND hwnd)
 
 HWND ActiveWindow() { return g_active; }
 
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> windows;
+    for (const auto& entry : g_windows)
+        if (!entry.second->destroying) windows.push_back(entry.second->handle);
+    return windows;
+}
+
 HWND CurrentWindow()
 {
     if (g_active) return g_active;

@@ -310,6 +310,25 @@ TEST_F(ReplayTest, ARecordingIntoAFifoNeedsItsReader)
     EXPECT_GE(passes, 2);
 }
 
+// SIGTERM is an input: recorded as the WM_CLOSE it becomes, which the replay delivers in the
+// same pass without any signal; a replay leaves the signal at its default.
+TEST_F(ReplayTest, ATerminationSignalIsRecordedAsTheCloseItBecomes)
+{
+    StartRecording();
+    std::vector<uint64_t> recorded = Run(true, 5, [](int frame) {
+        if (frame == 2) raise(SIGTERM);
+    });
+    platform_testing::Reset();
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), uint64_t{WM_CLOSE}), recorded.end());
+    StartReplay();
+    std::vector<uint64_t> replayed = Run(false, 5, [](int frame) {
+        struct sigaction now {};
+        sigaction(SIGTERM, nullptr, &now);
+        if (frame == 0) EXPECT_EQ(now.sa_handler, SIG_DFL);
+    });
+    EXPECT_EQ(replayed, recorded);
+}
+
 int g_gamePipeSignals = 0;
 
 // A write of the recording that fails, at the start or later, is named once on standard
