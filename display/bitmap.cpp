@@ -27,21 +27,47 @@ const long long MaxPixels = 1LL << 28;
 const long long CompressedPixelsPerByte = 256;
 const long long CompressedPixelsFree = 1LL << 22;
 
-// Whether `read` bytes hold the header, the colour table at 8 bits and the pixel data the
-// header describes (biSizeImage bytes when run-length or otherwise encoded, else biHeight rows
-// rounded up to 4 bytes). GDI reads the table biSize bytes in and bit fields' masks after the
-// 40-byte header, so both count as header. Nothing overflows 64 bits: width and height are
+// A file is read whole into one block, this many bytes in, so that its info header (file offset
+// 14) lies on a 4-byte boundary for GDI.
+const DWORD Lead = 2;
+
+// The pixel data the header describes: biSizeImage bytes when run-length or otherwise encoded,
+// else biHeight rows rounded up to 4 bytes. Nothing overflows 64 bits: width and height are
 // positive 32-bit values and a pixel has at most 32 bits.
-bool HoldsWhatTheHeaderDescribes(const BITMAPINFOHEADER& header, DWORD read)
+unsigned long long DataBytes(const BITMAPINFOHEADER& header)
 {
-    const bool bitFields = header.biCompression == BI_BITFIELDS;
-    unsigned long long headerBytes = InfoHeaderSize + (bitFields ? MaskBytes : 0);
+    if (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS)
+        return header.biSizeImage;
+    return (static_cast<unsigned long long>(header.biWidth) * header.biBitCount + 31) / 32 * 4 *
+           static_cast<unsigned long long>(header.biHeight);
+}
+
+// The file offset bfOffBits gives when it agrees with the header: behind the info header of
+// biSize bytes, the bit fields' masks where that header does not hold them, and the colour table
+// of biClrUsed entries (256 at 8 bits when it is 0). 0 when it does not agree.
+unsigned long long DescribedRowsOffset(const BITMAPINFOHEADER& header, DWORD offBits)
+{
+    const bool masks = header.biCompression == BI_BITFIELDS && header.biSize < InfoHeaderSize + MaskBytes;
+    const unsigned long long colours = header.biClrUsed ? header.biClrUsed : header.biBitCount == 8 ? 256 : 0;
+    const unsigned long long described = FileHeaderSize + header.biSize + (masks ? MaskBytes : 0) + 4 * colours;
+    return header.biSize >= InfoHeaderSize && offBits == described ? described : 0;
+}
+
+// Where the pixel rows begin in the file, when it holds them and what the header describes before
+// them; 0 when it does not. Rows lie where bfOffBits says when it agrees with the header;
+// otherwise behind a 40-byte header and, at 8 bits, a full colour table (GDI reads the table
+// biSize bytes in and bit fields' masks after a 40-byte header, so both count as header then).
+unsigned long long RowsOffset(const BITMAPINFOHEADER& header, DWORD offBits, DWORD fileSize)
+{
+    const unsigned long long data = DataBytes(header);
+    if (const unsigned long long described = DescribedRowsOffset(header, offBits))
+        return fileSize >= described + data ? described : 0;
+    unsigned long long headerBytes = InfoHeaderSize + (header.biCompression == BI_BITFIELDS ? MaskBytes : 0);
     if (header.biSize > headerBytes) headerBytes = header.biSize;
-    unsigned long long data = header.biSizeImage;
-    if (header.biCompression == BI_RGB || bitFields)
-        data = (static_cast<unsigned long long>(header.biWidth) * header.biBitCount + 31) / 32 * 4 *
-               static_cast<unsigned long long>(header.biHeight);
-    return read >= headerBytes + (header.biBitCount == 8 ? ColorTableSize : 0) + data;
+    const DWORD table = header.biBitCount == 8 ? ColorTableSize : 0;
+    if (fileSize < FileHeaderSize + headerBytes + table + data)
+        return 0;
+    return FileHeaderSize + InfoHeaderSize + table;
 }
 
 // Whether the image is within the bounds above; width and height are positive.
@@ -55,50 +81,69 @@ bool WithinBounds(const BITMAPINFOHEADER& header)
     return pixels <= CompressedPixelsFree || pixels <= CompressedPixelsPerByte * header.biSizeImage;
 }
 
-// The file from its info header on, in a new buffer, when it is a BMP the loader takes; null
-// otherwise. The header is copied to `header`.
-BYTE* ReadBitmapFile(const char* fileName, BITMAPINFOHEADER* header)
+// A BMP file the loader takes, read whole.
+struct BitmapFile {
+    BYTE* block;  // the file, Lead bytes in
+    BITMAPINFOHEADER header;
+    DWORD rows;  // file offset of the pixel rows
+
+    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(block + Lead + FileHeaderSize); }
+    const BYTE* Rows() const { return block + Lead + rows; }
+};
+
+// Reads the file into `bitmap`; false, with nothing allocated, when it cannot be read or is not a
+// BMP the loader takes.
+bool ReadBitmapFile(const char* fileName, BitmapFile* bitmap)
 {
     HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
+        return false;
     const DWORD fileSize = GetFileSize(file, nullptr);
-    if (fileSize == INVALID_FILE_SIZE || fileSize < FileHeaderSize + InfoHeaderSize) {
+    if (fileSize == INVALID_FILE_SIZE || fileSize < FileHeaderSize + InfoHeaderSize || fileSize > ~DWORD(0) - Lead) {
         CloseHandle(file);
-        return nullptr;
+        return false;
     }
-    const DWORD size = fileSize - FileHeaderSize;
-    BYTE* buffer = new (std::nothrow) BYTE[size];
-    if (!buffer) {
+    BYTE* block = new (std::nothrow) BYTE[fileSize + Lead];
+    if (!block) {
         CloseHandle(file);
-        return nullptr;
+        return false;
     }
     DWORD read = 0;
-    SetFilePointer(file, FileHeaderSize, nullptr, FILE_BEGIN);
-    ReadFile(file, buffer, size, &read, nullptr);
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    ReadFile(file, block + Lead, fileSize, &read, nullptr);
     CloseHandle(file);
 
-    std::memset(header, 0, sizeof(*header));
-    std::memcpy(header, buffer, read < sizeof(*header) ? read : sizeof(*header));
-    const WORD bits = header->biBitCount;
-    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || header->biWidth <= 0 || header->biHeight <= 0 ||
-        read < InfoHeaderSize || !HoldsWhatTheHeaderDescribes(*header, read) || !WithinBounds(*header)) {
-        delete[] buffer;
-        return nullptr;
+    BITMAPINFOHEADER& header = bitmap->header;
+    std::memset(&header, 0, sizeof(header));
+    unsigned long long rows = 0;
+    if (read >= FileHeaderSize + InfoHeaderSize) {
+        std::memcpy(&header, block + Lead + FileHeaderSize, sizeof(header));
+        DWORD offBits;
+        std::memcpy(&offBits, block + Lead + 10, sizeof(offBits));
+        const WORD bits = header.biBitCount;
+        if ((bits == 8 || bits == 16 || bits == 24 || bits == 32) && header.biWidth > 0 && header.biHeight > 0 &&
+            WithinBounds(header))
+            rows = RowsOffset(header, offBits, read);
     }
-    return buffer;
+    if (!rows) {
+        delete[] block;
+        return false;
+    }
+    bitmap->block = block;
+    bitmap->rows = static_cast<DWORD>(rows);
+    return true;
 }
 
-// Draws the image of a buffer from ReadBitmapFile into the surface through its device context;
-// false when the surface gives no device context.
-bool DrawBitmap(LPDIRECTDRAWSURFACE7 surface, const BYTE* buffer, const BITMAPINFOHEADER& header)
+// Draws the image into the surface through its device context; false when the surface gives no
+// device context.
+bool DrawBitmap(LPDIRECTDRAWSURFACE7 surface, const BitmapFile& bitmap)
 {
-    const BYTE* pixels = buffer + (header.biBitCount == 8 ? InfoHeaderSize + ColorTableSize : InfoHeaderSize);
     HDC dc;
     if (surface->GetDC(&dc) != DD_OK)
         return false;
-    StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight, pixels,
-                  reinterpret_cast<const BITMAPINFO*>(buffer), DIB_RGB_COLORS, SRCCOPY);
+    const BITMAPINFOHEADER& header = bitmap.header;
+    StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight, bitmap.Rows(),
+                  bitmap.Info(), DIB_RGB_COLORS, SRCCOPY);
     surface->ReleaseDC(dc);
     return true;
 }
@@ -214,18 +259,17 @@ bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
 
 LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
 {
-    BITMAPINFOHEADER header;
-    BYTE* buffer = ReadBitmapFile(fileName, &header);
-    if (!buffer)
+    BitmapFile bitmap;
+    if (!ReadBitmapFile(fileName, &bitmap))
         return nullptr;
-    LPDIRECTDRAWSURFACE7 surface = CreateOffscreenSurface(header.biWidth, header.biHeight);
+    LPDIRECTDRAWSURFACE7 surface = CreateOffscreenSurface(bitmap.header.biWidth, bitmap.header.biHeight);
     if (!surface) {
-        delete[] buffer;
+        delete[] bitmap.block;
         return nullptr;
     }
     SetSurfaceColorKey(surface);
-    DrawBitmap(surface, buffer, header);
-    delete[] buffer;
+    DrawBitmap(surface, bitmap);
+    delete[] bitmap.block;
     RecordImage(surface, fileName);
     return surface;
 }
@@ -238,12 +282,11 @@ bool ReloadBitmapSurface(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
     desc.dwSize = sizeof(desc);
     if (surface->GetSurfaceDesc(&desc) != DD_OK)
         return false;
-    BITMAPINFOHEADER header;
-    BYTE* buffer = ReadBitmapFile(fileName, &header);
-    if (!buffer)
+    BitmapFile bitmap;
+    if (!ReadBitmapFile(fileName, &bitmap))
         return false;
-    const bool drawn = static_cast<DWORD>(header.biWidth) == desc.dwWidth &&
-                       static_cast<DWORD>(header.biHeight) == desc.dwHeight && DrawBitmap(surface, buffer, header);
-    delete[] buffer;
+    const bool drawn = static_cast<DWORD>(bitmap.header.biWidth) == desc.dwWidth &&
+                       static_cast<DWORD>(bitmap.header.biHeight) == desc.dwHeight && DrawBitmap(surface, bitmap);
+    delete[] bitmap.block;
     return drawn;
 }

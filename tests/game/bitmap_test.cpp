@@ -48,7 +48,7 @@ FileBytes Synthetic(int32_t w, int32_t h, size_t data, uint32_t compression = BI
 }
 
 // Offsets in the file of the info header's fields.
-const size_t OffBits = 10, WidthAt = 18, HeightAt = 22, CompressionAt = 30, SizeImageAt = 34;
+const size_t OffBits = 10, WidthAt = 18, HeightAt = 22, CompressionAt = 30, SizeImageAt = 34, ClrUsedAt = 46;
 
 class BitmapTest : public GameTest {
 protected:
@@ -102,9 +102,17 @@ TEST_P(BitmapDepthTest, LoadsEveryFileDepthIntoTheDisplaysFormat)
         {"f16.bmp", nullptr},
         {"f24.bmp", nullptr},
         {"f32.bmp", nullptr},
-        // Rows are found by the depth alone: the signature and bfOffBits are not looked at.
+        // Headers of 108 and 124 bytes (ImageMagick's default), a table of only the colours
+        // used: the rows are where bfOffBits says, as it agrees with the header.
+        {"fv5_24.bmp", nullptr},
+        {"fv4_24.bmp", nullptr},
+        {"fv4_8.bmp", nullptr},
+        {"fv5_8.bmp", nullptr},
+        // Where bfOffBits does not agree with the header, rows are found by the depth alone
+        // behind a 40-byte header: the signature and bfOffBits are not looked at.
         {"f24.bmp", [](FileBytes& f) { f[0] = f[1] = 'x', Put32(f, OffBits, 0); }},
         {"f8.bmp", [](FileBytes& f) { Put32(f, OffBits, 54); }},
+        {"f8.bmp", [](FileBytes& f) { Put32(f, ClrUsedAt, 3); }},  // a full table, 3 colours used
     };
     for (const auto& c : cases) {
         FileBytes file = bmp_fixture::Bytes(c.file);
@@ -317,6 +325,8 @@ TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
         {"zero height", "f32.bmp", [](FileBytes& f) { Put32(f, HeightAt, 0); }},
         {"24 bits, one byte short", "f24.bmp", [](FileBytes& f) { f.pop_back(); }},
         {"8 bits, one byte short of table and rows", "f8.bmp", [](FileBytes& f) { f.pop_back(); }},
+        {"124-byte header, one byte short", "fv5_24.bmp", [](FileBytes& f) { f.pop_back(); }},
+        {"124-byte header and 3 colours, one byte short", "fv5_8.bmp", [](FileBytes& f) { f.pop_back(); }},
         {"RLE8 shorter than its biSizeImage", "f8rle.bmp",
          [](FileBytes& f) { Put32(f, SizeImageAt, Get32(f, SizeImageAt) + 1); }},
         {"16-bit bit fields without their masks", "f16.bmp",
