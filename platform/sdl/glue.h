@@ -45,6 +45,8 @@ namespace platform_video_glue {
 // Initialises SDL video once; false (with a line on standard error unless `quiet`) when
 // there is no display.
 bool EnsureVideo(bool quiet = false);
+// True after EnsureVideo(false) found no display, until it finds one.
+bool DisplayMissing();
 // Initialises SDL's event queue alone, for test hooks used before any window exists.
 void EnsureEvents();
 // The SDL window behind `hwnd` (borderless for WS_POPUP; x INT32_MIN lets SDL place it).

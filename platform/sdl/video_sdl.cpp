@@ -26,6 +26,7 @@ using platform_video_glue::SdlWindow;
 // The SDL side of every window, by handle.
 std::map<HWND, std::unique_ptr<SdlWindow>> g_sdlWindows;
 bool g_cursorVisible = true;
+bool g_displayMissing = false;  // a window was asked for where no display could be opened
 void (*g_minimizeHandler)(HWND, bool) = nullptr;
 
 bool IsHeadlessDriver(const char* name)
@@ -113,6 +114,13 @@ bool EnsureVideo(bool quiet)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     SetDefaultHints();
+    auto missing = [quiet](const char* why) {
+        if (!quiet) {
+            std::fprintf(stderr, "platform: no display: %s\n", why);
+            g_displayMissing = true;
+        }
+        return false;
+    };
     // Unless the user names a driver, only one with a real screen will do: SDL would fall
     // back to its invisible offscreen driver.
     const char* requested = std::getenv("SDL_VIDEODRIVER");
@@ -124,24 +132,21 @@ bool EnsureVideo(bool quiet)
             if (!drivers.empty()) drivers += ',';
             drivers += name;
         }
-        if (drivers.empty()) {
-            if (!quiet) std::fprintf(stderr, "platform: no display: SDL has no video driver for a screen\n");
-            return false;
-        }
+        if (drivers.empty()) return missing("SDL has no video driver for a screen");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!quiet) std::fprintf(stderr, "platform: no display: %s\n", SDL_GetError());
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return missing(SDL_GetError());
     if (SDL_GetNumVideoDisplays() < 1) {
-        if (!quiet) std::fprintf(stderr, "platform: no display: %s\n", SDL_GetError());
+        missing(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    g_displayMissing = false;
     SDL_ShowCursor(g_cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     return true;
 }
+
+bool DisplayMissing() { return g_displayMissing; }
 
 void EnsureEvents()
 {
