@@ -1,7 +1,7 @@
 // X11 for the SDL glue: a window whose X window someone else destroys (xdotool windowclose, a
 // dying window manager) becomes a close request, and the errors of requests naming dead
 // windows are ignored instead of ending the process in Xlib's default handler; whether a
-// window manager runs.
+// window manager runs; without one, a window mapped again takes the keyboard focus itself.
 #include "sdl/glue.h"
 #include "sdl/sdl_internal.h"
 
@@ -27,6 +27,8 @@ using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom
                                   unsigned long*, unsigned long*, unsigned char**);
 using Free = int (*)(void*);
 using DefaultRoot = Window (*)(Display*);
+using SetInputFocus = int (*)(Display*, Window, int, Time);
+using Flush = int (*)(Display*);
 
 // Fixed storage: the error handler runs inside Xlib and may touch nothing else.
 constexpr size_t kMaxWindows = 64;
@@ -44,6 +46,8 @@ int OnXError(Display* display, XErrorEvent* error)
             if (g_windows[i].id == error->resourceid) g_windows[i].gone = true;
         return 0;
     }
+    // A focus request for a window unmapped again before it arrived (X_SetInputFocus is 42).
+    if (error->error_code == BadMatch && error->request_code == 42) return 0;
     return g_previous ? g_previous(display, error) : 0;
 }
 
@@ -79,6 +83,30 @@ Window SupportingWmCheck(Display* display, Window window, Atom check)
     return named;
 }
 
+// 1 when a window manager runs on the display, 0 when none does, -1 when Xlib is out of reach.
+int ManagerRunning(Display* display)
+{
+    static auto intern = XlibFunction<InternAtom>("XInternAtom");
+    static auto root = XlibFunction<DefaultRoot>("XDefaultRootWindow");
+    if (!intern || !root) return -1;
+    Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", False);
+    // A running manager's check window names itself; a dead one's property names a window
+    // that is gone (the BadWindow is ignored by OnXError).
+    Window wm = SupportingWmCheck(display, root(display), check);
+    return wm && SupportingWmCheck(display, wm, check) == wm ? 1 : 0;
+}
+
+// Without a window manager nobody gives a window the keyboard when it is mapped again (after
+// another client unmapped it, say): the focus went back to the root when it was unmapped.
+void TakeFocusIfUnmanaged(Display* display, Window window)
+{
+    static auto focus = XlibFunction<SetInputFocus>("XSetInputFocus");
+    static auto flush = XlibFunction<Flush>("XFlush");
+    if (!focus || !flush || ManagerRunning(display) != 0) return;
+    focus(display, window, RevertToParent, CurrentTime);
+    flush(display);
+}
+
 }  // namespace
 
 namespace platform_video_glue {
@@ -90,15 +118,7 @@ int X11WindowManagerRunning(SDL_Window* window)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    static auto intern = XlibFunction<InternAtom>("XInternAtom");
-    static auto root = XlibFunction<DefaultRoot>("XDefaultRootWindow");
-    if (!intern || !root) return -1;
-    Display* display = info.info.x11.display;
-    Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", False);
-    // A running manager's check window names itself; a dead one's property names a window
-    // that is gone (the BadWindow is ignored by OnXError).
-    Window wm = SupportingWmCheck(display, root(display), check);
-    return wm && SupportingWmCheck(display, wm, check) == wm ? 1 : 0;
+    return ManagerRunning(info.info.x11.display);
 }
 
 void WatchX11Window(HWND hwnd, SDL_Window* window)
@@ -130,6 +150,12 @@ void NoteX11Event(const SDL_SysWMmsg* message)
 {
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& event = message->msg.x11.event;
+    if (event.type == MapNotify) {
+        for (size_t i = 0; i < g_count; ++i)
+            if (g_windows[i].id == event.xmap.window && !g_windows[i].gone && FindSdlWindow(g_windows[i].hwnd))
+                TakeFocusIfUnmanaged(event.xmap.display, event.xmap.window);
+        return;
+    }
     if (event.type != DestroyNotify) return;
     for (size_t i = 0; i < g_count; ++i)
         if (g_windows[i].id == event.xdestroywindow.window) g_windows[i].gone = true;
