@@ -4,6 +4,7 @@
 #include "user32/tests/window_fixture.h"
 
 #include "sdl/glue.h"
+#include "sdl/sdl_internal.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -54,12 +55,10 @@ protected:
     }
     static unsigned long XWindowOf(HWND hwnd)
     {
-        (void)hwnd;
-        SDL_Window* window = SDL_GetKeyboardFocus();
-        if (!window) window = SDL_GetWindowFromID(1);
+        platform_video_glue::SdlWindow* window = platform_video_glue::FindSdlWindow(hwnd);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        return window && SDL_GetWindowWMInfo(window, &info) ? info.info.x11.window : 0;
+        return window && SDL_GetWindowWMInfo(window->sdl, &info) ? info.info.x11.window : 0;
     }
 };
 
