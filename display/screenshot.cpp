@@ -35,11 +35,47 @@ bool RectInSurface(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface)
            y + static_cast<long long>(h) <= height;
 }
 
+// Temporary files of the writer lie beside the target as "<name>.~shot<k>.tmp", a pattern no one
+// else uses; one is made fresh (CREATE_NEW) for each save, in the first of these slots it can take.
+const int TemporarySlots = 8;
+
+std::string TemporaryName(const char* fileName, int slot)
+{
+    return std::string(fileName) + ".~shot" + std::to_string(slot) + ".tmp";
+}
+
+// A new temporary file for the target, its name in `name`; INVALID_HANDLE_VALUE when none can be
+// made. A slot's file that already exists is a leftover of a save that never ended (a killed
+// program) and is removed, unless a save still writing it holds it open: a writer shares its
+// file for reading only, so it cannot be deleted meanwhile and the next slot is tried. Once a
+// file is made, the leftovers of the later slots go too.
+HANDLE CreateTemporary(const char* fileName, std::string* name)
+{
+    for (int slot = 0; slot < TemporarySlots; ++slot) {
+        *name = TemporaryName(fileName, slot);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            HANDLE file = CreateFileA(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr);
+            if (file != INVALID_HANDLE_VALUE) {
+                for (int later = slot + 1; later < TemporarySlots; ++later)
+                    DeleteFileA(TemporaryName(fileName, later).c_str());
+                return file;
+            }
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+                return INVALID_HANDLE_VALUE;  // no folder, no access: no slot does better
+            if (attempt == 0 && !DeleteFileA(name->c_str()))
+                break;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 // The whole file is written under a temporary name beside the target, which it replaces only
 // once every byte is written: a failed write, a full disk or a kill leaves the picture saved
-// before as it was. On failure the temporary file is removed.
+// before as it was. On failure the temporary file is removed; a kill's is removed by the next
+// save.
 bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
     if (!surface || !RectInSurface(x, y, w, h, surface))
@@ -50,8 +86,8 @@ bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, co
     const DWORD imageSize = rowLength * static_cast<DWORD>(h);
     const DWORD dataOffset = FileHeaderSize + InfoHeaderSize + (ScreenBits == 8 ? ColorTableSize : 0);
 
-    const std::string temporary = std::string(fileName) + ".tmp";
-    HANDLE file = CreateForWrite(temporary.c_str());
+    std::string temporary;
+    HANDLE file = CreateTemporary(fileName, &temporary);
     if (file == INVALID_HANDLE_VALUE)
         return false;
 

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Kills the program (SIGKILL) while F12 is held, KILLS times, each at a random moment after its
-# first screenshot: every kill must leave a whole screen.bmp showing the scene.
+# first screenshot: every kill must leave a whole screen.bmp showing the scene, and at most the one
+# temporary file of the save it cut short, which the next run's first save removes.
 # Usage: screenshot_kills.sh PROGRAM [KILLS]    (on an X display; exit code 0 when all are whole)
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -9,9 +10,11 @@ kills=${2:-20}
 [ -n "${DISPLAY:-}" ] || { echo "screenshot_kills.sh: no DISPLAY" >&2; exit 2; }
 cd "$(dirname "$program")"
 
-whole=0 interrupted=0
+temporaries() { ls screen.bmp.~shot*.tmp 2>/dev/null | wc -l; }
+whole=0 interrupted=0 piled=0
+rm -f screen.bmp.~shot*.tmp
 for run in $(seq 1 "$kills"); do
-  rm -f screen.bmp screen.bmp.tmp
+  rm -f screen.bmp
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" &
   pid=$!
   window=""
@@ -36,13 +39,18 @@ for run in $(seq 1 "$kills"); do
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
   xdotool keyup F12
-  [ -f screen.bmp.tmp ] && interrupted=$((interrupted + 1))
+  left=$(temporaries)
+  [ "$left" -gt 0 ] && interrupted=$((interrupted + 1))
+  if [ "$left" -gt 1 ]; then
+    echo "screenshot_kills.sh: run $run: $left temporary files beside screen.bmp" >&2
+    piled=$((piled + 1))
+  fi
   if [ -f screen.bmp ] && /usr/bin/python3 "$here/check_screenshot.py" screen.bmp "$here/../../data/star.bmp"; then
     whole=$((whole + 1))
   else
     echo "screenshot_kills.sh: run $run: screen.bmp is not a whole picture ($(stat -c %s screen.bmp 2>/dev/null || echo no file) bytes)" >&2
   fi
 done
-rm -f screen.bmp.tmp
+rm -f screen.bmp.~shot*.tmp
 echo "screenshot_kills.sh: $kills kills, $whole whole files; $interrupted kills came while a file was being written"
-[ "$whole" = "$kills" ]
+[ "$whole" = "$kills" ] && [ "$piled" = 0 ]

@@ -3,6 +3,7 @@
 // written is also decoded by an outside reader (Python's PIL) and must show the surface's pixels.
 #include "app/shell.h"
 #include "display/display.h"
+#include "game/screenshot_files.h"
 #include "game/screenshot_reader.h"
 #include "support/game_fixture.h"
 
@@ -171,7 +172,7 @@ protected:
         ASSERT_TRUE(SaveScreenshot(r.x, r.y, r.w, r.h, pWorkSurface, name.c_str()));
         ExpectScreenshotOf(r, GetFile(name));
         ExpectReaderSees(r, name);
-        EXPECT_FALSE(std::filesystem::exists(name + ".tmp")) << "the file is written under a temporary name";
+        EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{}) << "no temporary file is left";
     }
 };
 
@@ -228,7 +229,62 @@ TEST_P(ScreenshotTest, ANameThatCannotBeReplacedGivesFalseAndLeavesNothing)
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
     EXPECT_TRUE(std::filesystem::is_directory("screen.bmp"));
     EXPECT_EQ(GetFile("screen.bmp/inside"), Bytes{'i'});
-    EXPECT_FALSE(std::filesystem::exists("screen.bmp.tmp"));
+    EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{});
+}
+
+// The temporary file is one no one else holds, made afresh beside the target: a user's files
+// there are left alone, whatever their names.
+TEST_P(ScreenshotTest, TheUsersFilesBesideTheTargetAreLeftAlone)
+{
+    const Bytes mine = {'m', 'i', 'n', 'e'};
+    for (const char* name : {"screen.bmp.tmp", "screen.tmp", "screen.bmp.bak"}) PutFile(name, mine);
+    ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    for (const char* name : {"screen.bmp.tmp", "screen.tmp", "screen.bmp.bak"})
+        EXPECT_EQ(GetFile(name), mine) << name;
+    EXPECT_EQ(GetFile("screen.bmp").size(), (GetParam() == 8 ? 1078u : 54u) + 800u * 600 * Bpp());
+}
+
+// A killed save leaves its temporary file; the next save removes it. A temporary file that a
+// save still writing holds open is left to it, and the next name is taken.
+TEST_P(ScreenshotTest, LeftoversOfKilledSavesGoAndSavesStillWritingAreLeftAlone)
+{
+    const Bytes partial = {'B', 'M', 1, 2, 3};
+    PutFile("screen.bmp.~shot0.tmp", partial);
+    SaveAndCheck({0, 0, 800, 600}, "screen.bmp");
+
+    HANDLE writing = CreateFileA("screen.bmp.~shot0.tmp", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0,
+                                 nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(writing, partial.data(), static_cast<DWORD>(partial.size()), &written, nullptr));
+    Paint(1);
+    ASSERT_TRUE(SaveScreenshot(10, 20, 30, 40, pWorkSurface, "screen.bmp"));
+    ExpectScreenshotOf({10, 20, 30, 40}, GetFile("screen.bmp"));
+    EXPECT_EQ(GetFile("screen.bmp.~shot0.tmp"), partial) << "the file of a save still writing";
+    EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{"screen.bmp.~shot0.tmp"});
+    CloseHandle(writing);
+    SaveAndCheck({0, 0, 800, 600}, "screen.bmp");
+}
+
+// With every temporary name held by saves still writing, the save gives false and keeps the
+// picture saved before.
+TEST_P(ScreenshotTest, NoFreeTemporaryNameGivesFalse)
+{
+    ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    const Bytes kept = GetFile("screen.bmp");
+    std::vector<HANDLE> held;
+    for (int k = 0; k < 8; ++k) {
+        const std::string name = "screen.bmp.~shot" + std::to_string(k) + ".tmp";
+        held.push_back(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
+    }
+    Paint(2);
+    EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
+    EXPECT_EQ(GetFile("screen.bmp"), kept);
+    for (HANDLE h : held) CloseHandle(h);
+    EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp")) << "their files are leftovers now";
+    EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{});
 }
 
 TEST_P(ScreenshotTest, RectanglesNotWithinTheSurfaceAreRefusedAndTheFileKept)

@@ -3,6 +3,7 @@
 // it exceeds the row's bytes (the file as written and as an outside reader decodes it).
 #include "app/shell.h"
 #include "display/display.h"
+#include "game/screenshot_files.h"
 #include "game/screenshot_reader.h"
 #include "hooked/hooked_fixture.h"
 
@@ -42,7 +43,7 @@ protected:
     void ExpectKept()
     {
         EXPECT_EQ(GetFile("screen.bmp"), kept_) << "the picture saved before is as it was";
-        EXPECT_FALSE(std::filesystem::exists("screen.bmp.tmp")) << "the temporary file is removed";
+        EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{}) << "the temporary file is removed";
     }
     std::vector<unsigned char> kept_;
 };
@@ -79,7 +80,7 @@ TEST_F(KeptPictureTest, NoFileIsLeftWhereThereWasNone)
     platform_testing::FailCall("MoveFileExA", ERROR_ACCESS_DENIED);
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
     EXPECT_FALSE(std::filesystem::exists("screen.bmp"));
-    EXPECT_FALSE(std::filesystem::exists("screen.bmp.tmp"));
+    EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{});
 }
 
 // Writes that fail part of the way, as on a full disk: the process may not make a file longer
@@ -133,7 +134,7 @@ TEST_F(KeptPictureTest, AFullDisk)
     FillRect(0, 0, 800, 600, MakeColor(255, 255, 255));
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str())) << "the disk is full";
     EXPECT_EQ(GetFile(shot), kept) << "the picture saved before is as it was";
-    EXPECT_FALSE(std::filesystem::exists(shot + ".tmp")) << "the temporary file is removed";
+    EXPECT_EQ(screenshot_files::TemporariesIn(folder), std::vector<std::string>{}) << "the temporary file is removed";
 
     std::filesystem::remove(filler);
     EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str())) << "room again";
