@@ -103,12 +103,13 @@ const Key kKeys[] = {
          return b.has_value();
      },
      [](const Settings& s) { return std::string(s.vsync ? "1" : "0"); }},
+    // A NUL would end the name there: another file than the one written.
     {"record", "GAMELAYER_RECORD", "a file name",
-     [](Settings& s, const std::string& v) { return s.record = v, true; },
-     [](const Settings& s) { return s.record; }},
+     [](Settings& s, const std::string& v) { return v.find('\0') == std::string::npos && (s.record = v, true); },
+     [](const Settings& s) { return s.record.empty() ? std::string("none") : s.record; }},
     {"replay", "GAMELAYER_REPLAY", "a file name",
-     [](Settings& s, const std::string& v) { return s.replay = v, true; },
-     [](const Settings& s) { return s.replay; }},
+     [](Settings& s, const std::string& v) { return v.find('\0') == std::string::npos && (s.replay = v, true); },
+     [](const Settings& s) { return s.replay.empty() ? std::string("none") : s.replay; }},
     {nullptr, "GAMELAYER_REPLAY_STOP", "a frame number, 0 or more",
      [](Settings& s, const std::string& v) {
          auto n = ParseFrame(v);

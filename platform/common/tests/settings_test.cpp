@@ -251,10 +251,10 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedAndAMissingOneIsNot)
 // the text on standard error there and hide every later line.
 TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
 {
-    WriteIni(std::string("scale=sha\0rp\n"
-                         "\x1b[2Jcolour=1\n"
-                         "max_fps=fast\n",
-                         39));
+    const char text[] = "scale=sha\0rp\n"
+                        "\x1b[2Jcolour=1\n"
+                        "max_fps=fast\n";
+    WriteIni(std::string(text, sizeof text - 1));
     std::string problems;
     Settings s = Read(&problems);
     EXPECT_EQ(problems, "platform: " + ini + " line 1: scale \"sha\\x00rp\" is not sharp, integer, nearest, smooth or "
@@ -264,6 +264,16 @@ TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
                         "platform: " + ini + " line 3: max_fps \"fast\" is not a whole number from 0 (unpaced) to "
                         "10000; using 0\n");
     EXPECT_EQ(s.scale, Scale::Sharp);
+
+    // A file name with a NUL would name another file: refused.
+    const char names[] = "record=run\0.rec\nreplay=old.rec\0\n";
+    WriteIni(std::string(names, sizeof names - 1));
+    problems.clear();
+    s = Read(&problems);
+    EXPECT_EQ(problems, "platform: " + ini + " line 1: record \"run\\x00.rec\" is not a file name; using none\n"
+                        "platform: " + ini + " line 2: replay \"old.rec\\x00\" is not a file name; using none\n");
+    EXPECT_EQ(s.record, "");
+    EXPECT_EQ(s.replay, "");
 }
 
 TEST_F(SettingsTest, TheReplayStopIsAFrameNumberOfTheEnvironment)
