@@ -145,11 +145,13 @@ void StartRecording(const std::string& path)
     // up the start; one with a reader is written as a file is, waiting for the reader.
     g_out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (g_out < 0) {
-        if (errno == ENXIO)
+        int error = errno;
+        struct stat info {};
+        if (error == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
             std::fprintf(stderr, "record: %s is a FIFO with no reader; running without recording\n", path.c_str());
         else
             std::fprintf(stderr, "record: cannot write %s (%s); running without recording\n", path.c_str(),
-                         std::strerror(errno));
+                         std::strerror(error));
         return;
     }
     int flags = fcntl(g_out, F_GETFL);
