@@ -36,6 +36,15 @@ case $mode in
     ;;
   *) echo "usage: see $0" >&2; exit 2 ;;
 esac
+# A layer built with a sanitizer needs the game compiled and linked with it too: the game takes
+# the layer tree's compiler and linker flags.
+if [ "$mode" != subdirectory ]; then
+  cache=$extra/CMakeCache.txt
+  cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$cache")
+  ldflags=$(sed -n 's/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$cache")
+  [ -n "$cxxflags" ] && set -- "$@" "-DCMAKE_CXX_FLAGS=$cxxflags"
+  [ -n "$ldflags" ] && set -- "$@" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+fi
 cmake "$@" >/dev/null
 cmake --build "$build/game" -j2 >/dev/null
 game=$build/game
