@@ -26,6 +26,7 @@ void Reset();
 // Sound and file mapping: "DirectSoundCreate", "IDirectSound::SetCooperativeLevel",
 // "IDirectSound::CreateSoundBuffer", "IDirectSoundBuffer::Lock", "IDirectSoundBuffer::GetStatus",
 // "CreateFileMappingA", "MapViewOfFile".
+// Folder listings: "inotify_add_watch" (that lookup reads the folder without keeping it).
 // Joystick: "DirectInputCreateEx", "IDirectInput7A::EnumDevices", "IDirectInput7A::CreateDeviceEx",
 // and "IDirectInputDevice7A::" with SetCooperativeLevel, SetDataFormat, SetProperty, Acquire,
 // Poll, GetDeviceState.

@@ -8,6 +8,8 @@
 // inotify each lookup reads the folder.
 #include "kernel32/kernel32_internal.h"
 
+#include "common/hooks.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -253,7 +255,8 @@ Listing* CurrentListing(int folder, const struct stat& st)
     // Watched through the descriptor, so it is this folder even if a name on its path changed.
     char watched[40] = ".";
     if (folder != AT_FDCWD) std::snprintf(watched, sizeof watched, "/proc/self/fd/%d", folder);
-    int watch = inotify_add_watch(g_inotify, watched, kReported);
+    long armed = 0;
+    int watch = platform_hooks::ShouldFail("inotify_add_watch", &armed) ? -1 : inotify_add_watch(g_inotify, watched, kReported);
     if (watch < 0) return nullptr;
     auto known = g_byWatch.find(watch);
     if (known != g_byWatch.end() && known->second != id) {  // the watch of a folder since gone

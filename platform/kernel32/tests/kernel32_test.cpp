@@ -1,7 +1,7 @@
 // Win32 files of the Linux platform beyond what the conformance suite sees: only regular files
 // open (a FIFO, a device or a folder is refused at once), handle values are never handed out
-// twice, armed failures, Reset, folders read once while their names change, and debug output on
-// standard error.
+// twice, armed failures, Reset, folders read once while their names change (and each time where
+// they cannot be watched), and debug output on standard error.
 #include <windows.h>
 
 #include "testing.h"
@@ -145,6 +145,23 @@ TEST_F(HostFiles, AFolderIsReadOnceWhileItsNamesChange)
         CloseHandle(screen);
     }
     EXPECT_EQ(platform_kernel32::FolderReads(), reads);
+}
+
+// A folder that cannot be watched is read at each lookup, and kept once it can be.
+TEST_F(HostFiles, AFolderThatCannotBeWatchedIsReadEachTime)
+{
+    std::ofstream(PosixPath("Star.bmp")) << "12345";
+    const size_t reads = platform_kernel32::FolderReads();
+    const size_t readsAfter[] = {1, 2, 3, 3};  // unwatched twice, then watched and kept
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        if (i < 2) platform_testing::FailCall("inotify_add_watch", 0);
+        HANDLE h = Open("STAR.BMP", GENERIC_READ, 0, OPEN_EXISTING);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetFileSize(h, nullptr), 5u);
+        CloseHandle(h);
+        EXPECT_EQ(platform_kernel32::FolderReads(), reads + readsAfter[i]);
+    }
 }
 
 // No debugger listens on Linux: the text goes to standard error as UTF-8.
