@@ -101,10 +101,16 @@ void BM_OpenMissing(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMissing)->Arg(10)->Arg(100000);
 
-void BM_ManyPartsAsWritten(benchmark::State& state) { Open(state, Chain(static_cast<int>(state.range(0)), false), true); }
+void BM_ManyPartsAsWritten(benchmark::State& state)
+{
+    Open(state, Chain(static_cast<int>(state.range(0)), false), true);
+}
 BENCHMARK(BM_ManyPartsAsWritten)->Arg(8)->Arg(64)->Arg(512);
 
-void BM_ManyPartsOtherCase(benchmark::State& state) { Open(state, Chain(static_cast<int>(state.range(0)), true), true); }
+void BM_ManyPartsOtherCase(benchmark::State& state)
+{
+    Open(state, Chain(static_cast<int>(state.range(0)), true), true);
+}
 BENCHMARK(BM_ManyPartsOtherCase)->Arg(8)->Arg(64)->Arg(512);
 
 // The console report, then each large case over its small twin of the same run: the 100,000
@@ -147,7 +153,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (int entries : {10, 100000}) fs::remove_all(fs::temp_directory_path() / ("path_bench_" + std::to_string(entries)));
-    for (int depth : {8, 64, 512}) fs::remove_all(fs::temp_directory_path() / ("path_bench_chain_" + std::to_string(depth)));
+    const fs::path temporary = fs::temp_directory_path();
+    for (int entries : {10, 100000}) fs::remove_all(temporary / ("path_bench_" + std::to_string(entries)));
+    for (int depth : {8, 64, 512}) fs::remove_all(temporary / ("path_bench_chain_" + std::to_string(depth)));
     return 0;
 }

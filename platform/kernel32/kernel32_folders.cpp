@@ -256,7 +256,9 @@ Listing* CurrentListing(int folder, const struct stat& st)
     char watched[40] = ".";
     if (folder != AT_FDCWD) std::snprintf(watched, sizeof watched, "/proc/self/fd/%d", folder);
     long armed = 0;
-    int watch = platform_hooks::ShouldFail("inotify_add_watch", &armed) ? -1 : inotify_add_watch(g_inotify, watched, kReported);
+    int watch = platform_hooks::ShouldFail("inotify_add_watch", &armed)
+        ? -1
+        : inotify_add_watch(g_inotify, watched, kReported);
     if (watch < 0) return nullptr;
     auto known = g_byWatch.find(watch);
     if (known != g_byWatch.end() && known->second != id) {  // the watch of a folder since gone
