@@ -38,10 +38,21 @@ trap '[ -n "$group" ] && kill -KILL -- "-$group" 2>/dev/null' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# SIGTERM asks the program to close; one held in a message box only closes after it, so a
+# program still there after five seconds is killed.
+stop_program() {
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
 fail() {
   echo "drive-program.sh: $*" >&2
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  stop_program
   exit 1
 }
 

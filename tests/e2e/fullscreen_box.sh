@@ -37,7 +37,8 @@ pid=$!
 
 fail() {
   echo "fullscreen_box.sh: $*" >&2
-  kill "$pid" 2>/dev/null
+  # SIGTERM only asks the program to close; a failing run must not wait on it.
+  kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   exit 1
 }

@@ -17,7 +17,8 @@ tmp=$(mktemp -d)
 pid=
 wm=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  # SIGTERM only asks the program to close; a failing run must not wait on it.
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
   rm -rf "$tmp"
 }
