@@ -37,11 +37,13 @@ case $mode in
   *) echo "usage: see $0" >&2; exit 2 ;;
 esac
 # A layer built with a sanitizer needs the game compiled and linked with it too: the game takes
-# the layer tree's compiler and linker flags.
+# the layer tree's compiler (where no toolchain file names it) and its flags.
 if [ "$mode" != subdirectory ]; then
   cache=$extra/CMakeCache.txt
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
   cxxflags=$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$cache")
   ldflags=$(sed -n 's/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$cache")
+  [ -z "$toolchain" ] && [ -n "$compiler" ] && set -- "$@" "-DCMAKE_CXX_COMPILER=$compiler"
   [ -n "$cxxflags" ] && set -- "$@" "-DCMAKE_CXX_FLAGS=$cxxflags"
   [ -n "$ldflags" ] && set -- "$@" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 fi
