@@ -1,12 +1,18 @@
-// File names found without regard to case: the screenshot's save (a new temporary name, then a
-// rename over screen.bmp), an open of a name in another case, and an open of a missing name,
-// each in a folder of 100,000 entries beside the same in a folder of 10 measured in the same
-// run; and paths of many folders written in another case beside the same paths as written.
+// File names found without regard to case: the screenshot's save (the layer's own, and its
+// file calls alone: a new temporary name, then a rename over screen.bmp), an open of a name in
+// another case, and an open of a missing name, each in a folder of 100,000 entries beside the
+// same in a folder of 10 measured in the same run; and paths of many folders written in another
+// case beside the same paths as written.
+#include "app/shell.h"
+#include "display/display.h"
+#include "support/main_window.h"
+
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,6 +83,31 @@ BENCHMARK(BM_SaveFixedTemporary)->Arg(10)->Arg(100000);
 void BM_SaveUniqueTemporary(benchmark::State& state) { SaveCycle(state, true); }
 BENCHMARK(BM_SaveUniqueTemporary)->Arg(10)->Arg(100000);
 
+// SaveScreenshot of the 800x600 work surface at 16 bits, headless.
+void BM_SaveScreenshot(benchmark::State& state)
+{
+    static const bool opened = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ScreenWidth = 800;
+        ScreenHeight = 600;
+        ScreenBits = 16;
+        return OpenMainWindow() && InitDirectDraw(hMainWnd, 16);
+    }();
+    if (!opened) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string target = Folder(static_cast<int>(state.range(0))) + "\\screen.bmp";
+    for (auto _ : state) {
+        if (!SaveScreenshot(0, 0, 800, 600, pWorkSurface, target.c_str())) {
+            state.SkipWithError("SaveScreenshot failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveScreenshot)->Arg(10)->Arg(100000);
+
 void Open(benchmark::State& state, const std::string& name, bool opens)
 {
     for (auto _ : state) {
@@ -128,7 +159,8 @@ public:
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-36s %12s %12s %10s\n", "per iteration", "us", "baseline us", "ratio");
-        const char* sized[] = {"BM_SaveFixedTemporary", "BM_SaveUniqueTemporary", "BM_OpenOtherCase", "BM_OpenMissing"};
+        const char* sized[] = {"BM_SaveScreenshot", "BM_SaveFixedTemporary", "BM_SaveUniqueTemporary",
+                               "BM_OpenOtherCase", "BM_OpenMissing"};
         for (const char* name : sized)
             Line(std::string(name) + "/100000", std::string(name) + "/10");
         for (const char* depth : {"8", "64", "512"})
@@ -146,6 +178,10 @@ private:
 };
 
 }  // namespace
+
+// The layer's WinMain is linked beside the main window; no scene runs here.
+void InitScene() {}
+void RunFrame() {}
 
 int main(int argc, char** argv)
 {
