@@ -110,12 +110,12 @@ TEST_F(KeptPictureTest, AWriteThatFails)
     }
 }
 
-// A real full disk: GAMELAYER_SMALL_DISK names a folder on a small file system of its own
+// A real full disk: TEST_SMALL_DISK names a folder on a small file system of its own
 // (small_disk.sh mounts one for the test command); without it the test is skipped.
 TEST_F(KeptPictureTest, AFullDisk)
 {
-    const char* folder = std::getenv("GAMELAYER_SMALL_DISK");
-    if (!folder) GTEST_SKIP() << "no small file system to fill (GAMELAYER_SMALL_DISK is not set)";
+    const char* folder = std::getenv("TEST_SMALL_DISK");
+    if (!folder) GTEST_SKIP() << "no small file system to fill (TEST_SMALL_DISK is not set)";
     const std::string shot = std::string(folder) + "/screen.bmp", filler = std::string(folder) + "/filler";
     OpenDisplay(16);
     ASSERT_TRUE(ClearSurface(pWorkSurface));
