@@ -3,7 +3,7 @@
 // each scaling mode, and SDL's two passes (convert, then SDL_BlitScaled) that it replaces; and
 // the rescaling of only what changed in a star-field frame. Each beside memcpy of the bytes
 // written (the box at 32 bits), measured in the same run.
-#include "sdl/scale.h"
+#include "present/scale.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -326,7 +326,7 @@ SDL_Palette* Device::PrimaryColours() const
     return primary_ && primary_->AttachedPalette() ? primary_->AttachedPalette()->Colours() : nullptr;
 }
 
-bool Device::Present(const std::vector<platform_scale::Box>* changed)
+bool Device::Present(const std::vector<platform_common::Box>* changed)
 {
     return primary_ && primary_->Alive() && !primary_->Lost() && hwnd_ &&
            platform_video::Present(hwnd_, primary_->Pixels(), changed);

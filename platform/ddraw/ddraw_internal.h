@@ -6,7 +6,7 @@
 #include <ddraw.h>
 
 #include "common/hooks.h"
-#include "sdl/damage.h"
+#include "present/damage.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -110,7 +110,7 @@ private:
     void Free();
     HRESULT CheckUsable() const;
     HRESULT CheckFillable() const;
-    void PresentIfPrimary(const std::vector<platform_scale::Box>* changed = nullptr);
+    void PresentIfPrimary(const std::vector<platform_common::Box>* changed = nullptr);
     HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed = false);
     // Releases the interfaces the private data holds; on destruction.
     void ReleasePrivateData();
@@ -146,7 +146,7 @@ private:
     // changes as it copies.
     bool shown_ = false;
     platform_damage::Comparer comparer_;
-    std::vector<platform_scale::Box> changed_;
+    std::vector<platform_common::Box> changed_;
     HDC dc_ = nullptr;
     bool hasKey_ = false;
     DDCOLORKEY key_ = {};
@@ -213,7 +213,7 @@ public:
     SDL_Palette* PrimaryColours() const;
     // Shows the primary surface at once, unless it is lost or there is no window; `changed`,
     // where given, are the areas that differ from what was last shown. True when shown.
-    bool Present(const std::vector<platform_scale::Box>* changed = nullptr);
+    bool Present(const std::vector<platform_common::Box>* changed = nullptr);
 
     void Adopt(Surface* surface);
     void Forget(Surface* surface);

@@ -221,7 +221,7 @@ HRESULT Surface::CheckFillable() const
     return DD_OK;
 }
 
-void Surface::PresentIfPrimary(const std::vector<platform_scale::Box>* changed)
+void Surface::PresentIfPrimary(const std::vector<platform_common::Box>* changed)
 {
     if (kind_ == SurfaceKind::Primary && device_) shown_ = device_->Present(changed);
 }
@@ -244,7 +244,7 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
         // copied, and they are what the present sends.
         comparer_.CompareInto(from.top, static_cast<int>(from.pitch), to.top, static_cast<int>(to.pitch), to.width,
                               to.height, to.bytesPerPixel, &changed_);
-        for (platform_scale::Box& b : changed_) {
+        for (platform_common::Box& b : changed_) {
             b.x += destRect.left;
             b.y += destRect.top;
         }

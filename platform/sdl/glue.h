@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sdl/scale.h"
+#include "present/scale.h"
 #include "user32/user32_internal.h"
 
 struct SDL_Surface;

@@ -5,7 +5,7 @@
 
 #include "common/hooks.h"
 #include "sdl/present_sdl.h"
-#include "sdl/scale.h"
+#include "present/scale.h"
 
 #include <SDL.h>
 

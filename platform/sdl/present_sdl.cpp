@@ -4,10 +4,10 @@
 #include "sdl/sdl_internal.h"
 
 #include "common/settings.h"
-#include "sdl/damage.h"
+#include "present/scale.h"
+#include "present/view.h"
 #include "sdl/present_gpu.h"
 #include "sdl/present_sdl.h"
-#include "sdl/scale.h"
 
 #include "testing.h"
 #include "user32/user32_internal.h"
@@ -28,13 +28,7 @@ using platform_video_glue::SdlWindow;
 struct PresentState {
     SDL_Surface* converted = nullptr;  // for formats the scaler does not take: the image in the
                                        // window surface's format, for SDL_BlitScaled
-    SDL_Surface* lastTarget = nullptr;  // window surface of the last present
-    int lastTargetWidth = 0, lastTargetHeight = 0;
-    platform_scale::Box lastBox;
-    platform_settings::Scale lastMode = platform_settings::Scale::Sharp;
-    platform_scale::Scaler scaler;
-    platform_damage::Tracker damage;  // what changed in the image since the last present
-    std::vector<platform_scale::Box> changed, written;
+    platform_present::View view;  // what the window surface shows
     std::vector<SDL_Rect> rects;
     uint32_t palette[256] = {};
     bool pathChosen = false;
@@ -148,15 +142,14 @@ void ShowLastFrame(SDL_Window* window)
         platform_present_gpu::ShowAgain(found->second.gpu);
         return;
     }
-    if (found != g_states.end() && found->second.lastTarget &&
-        SDL_GetWindowSurface(window) == found->second.lastTarget)
+    if (found != g_states.end() && found->second.view.Holds(SDL_GetWindowSurface(window)))
         SDL_UpdateWindowSurface(window);
 }
 
 void RepaintNextPresent(SDL_Window* window)
 {
     auto found = g_states.find(window);
-    if (found != g_states.end()) found->second.lastTarget = nullptr;
+    if (found != g_states.end()) found->second.view.Repaint();
 }
 
 void ResetPresent()
@@ -243,18 +236,9 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
     if (!target) return false;
-    platform_scale::Box box = platform_scale::FitBox(mode, image->w, image->h, target->w, target->h);
-    bool fresh = target != state.lastTarget || target->w != state.lastTargetWidth ||
-                 target->h != state.lastTargetHeight || box != state.lastBox || mode != state.lastMode;
-    if (fresh) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        state.lastTarget = target;
-        state.lastTargetWidth = target->w;
-        state.lastTargetHeight = target->h;
-        state.lastBox = box;
-        state.lastMode = mode;
-        state.damage.Forget();
-    }
+    platform_scale::Box box;
+    bool fresh = state.view.Begin(target, target->w, target->h, mode, image->w, image->h, &box);
+    if (fresh) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     platform_scale::Image source;
     platform_scale::Screen screen;
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
@@ -264,17 +248,10 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
     // knows it, or as found by comparing) is scaled and sent again; the first frame, and any
     // after a change of layout, palette or box, whole.
     bool partial = false;
-    if (scaled) {
-        const platform_damage::Frame frame{source.pixels,        source.width,         source.height, source.pitch,
-                                           source.bytesPerPixel, image->format->format, source.palette};
-        partial = known ? state.damage.Accept(frame, *known) : state.damage.Find(frame, &state.changed);
-        if (partial)
-            state.scaler.Rescale(mode, source, screen, box, known ? *known : state.changed, &state.written);
-        else
-            state.scaler.Scale(mode, source, screen, box);
-    } else {
-        state.damage.Forget();
-    }
+    if (scaled)
+        partial = state.view.Show(source, image->format->format, screen, known);
+    else
+        state.view.Forget();
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
     SDL_Rect where{box.x, box.y, box.w, box.h};
@@ -300,7 +277,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
         SDL_UpdateWindowSurface(window->sdl);
     } else if (partial) {
         state.rects.clear();
-        for (const platform_scale::Box& area : state.written) state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
+        for (const platform_scale::Box& area : state.view.Written()) state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
         if (!state.rects.empty())
             SDL_UpdateWindowSurfaceRects(window->sdl, state.rects.data(), static_cast<int>(state.rects.size()));
     } else {

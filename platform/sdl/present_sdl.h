@@ -2,7 +2,7 @@
 #ifndef PLATFORM_SDL_PRESENT_SDL_H
 #define PLATFORM_SDL_PRESENT_SDL_H
 
-#include "sdl/scale.h"
+#include "present/scale.h"
 
 #include <cstdint>
 

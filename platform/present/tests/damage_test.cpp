@@ -1,7 +1,7 @@
 // The tracker of what changed between presents: every changed pixel is found, in areas that
 // do not overlap and stay near the change; anything that alters how the bytes look (size,
 // layout, palette) makes the next frame whole.
-#include "sdl/damage.h"
+#include "present/damage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The tracker of changed areas. Hand-written: SDL keeps no record of what changed on a surface.
-#include "sdl/damage.h"
+#include "present/damage.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The present's scaler: the box of each scaling mode, what each mode does to pixels, and the
 // fast routine against the plain reference for every mode, depth and screen layout.
-#include "sdl/scale.h"
+#include "present/scale.h"
 
 #include <gtest/gtest.h>
 

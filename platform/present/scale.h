@@ -1,9 +1,10 @@
 // The present's scaler: where each scaling mode puts the image on the screen, and one pass
 // from an 8-, 16- or 32-bit image into a 32-bit screen format at the box's size. A plain
 // per-pixel reference routine stands beside the fast one; the two give the same bytes.
-#ifndef PLATFORM_SDL_SCALE_H
-#define PLATFORM_SDL_SCALE_H
+#ifndef PLATFORM_PRESENT_SCALE_H
+#define PLATFORM_PRESENT_SCALE_H
 
+#include "common/box.h"
 #include "common/settings.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ namespace platform_scale {
 
 using platform_settings::Scale;
 
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const Box& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-    bool operator!=(const Box& o) const { return !(*this == o); }
-};
+using platform_common::Box;
 
 // Where the image goes in an area of areaWidth x areaHeight, centred: sharp, nearest and smooth
 // take the largest box of the image's aspect that fits; integer the largest whole multiple

@@ -2,17 +2,18 @@
 // display again. Games redraw their whole frame each time (the star field fills it before it
 // draws), so the calls that drew it cannot tell; the image is compared instead with a copy of
 // what was last presented, in tiles of a few rows by a cache line or two of bytes.
-#ifndef PLATFORM_SDL_DAMAGE_H
-#define PLATFORM_SDL_DAMAGE_H
+#ifndef PLATFORM_PRESENT_DAMAGE_H
+#define PLATFORM_PRESENT_DAMAGE_H
 
-#include "sdl/scale.h"
+#include "common/box.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace platform_damage {
 
-using platform_scale::Box;
+using platform_common::Box;
 
 // Tile size: rows, and bytes of a row.
 constexpr int kTileRows = 8;

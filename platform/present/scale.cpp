@@ -2,7 +2,7 @@
 // only between surfaces of one format, so a 16- or 8-bit image needs a converting pass into a
 // second surface first, and SDL offers nearest and (in SDL_RenderCopy only) linear filtering,
 // not the sharp mode.
-#include "sdl/scale.h"
+#include "present/scale.h"
 
 #include <algorithm>
 #include <cstddef>
