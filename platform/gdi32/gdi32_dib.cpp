@@ -241,6 +241,134 @@ bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* head
     return dib->stride <= INT32_MAX;
 }
 
+// The source span of each axis in the image's own coordinates, top row first. A negative
+// width covers (x + width, x]; a negative height of a bottom-up image [y + height, y)
+// counted from the bottom (both probed on Wine). False when the span misses the image.
+bool SourceSpan(const Dib& dib, int xSrc, int ySrc, int srcWidth, int srcHeight, int64_t* left, int64_t* top)
+{
+    const int64_t sw = std::abs(static_cast<int64_t>(srcWidth)), sh = std::abs(static_cast<int64_t>(srcHeight));
+    *left = srcWidth < 0 ? static_cast<int64_t>(xSrc) + srcWidth + 1 : xSrc;
+    if (dib.bottomUp)
+        *top = dib.height - (srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight : ySrc) - sh;
+    else
+        *top = srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight + 1 : ySrc;
+    return *left < dib.width && *left + sw > 0 && *top < dib.height && *top + sh > 0;
+}
+
+// An image's pixels as pixels of the target format.
+class SourcePixels {
+public:
+    SourcePixels(const Dib& dib, const BITMAPINFOHEADER& header, const BITMAPINFO* info, const SDL_PixelFormat* target)
+        : dib_(dib), mapper_(target)
+    {
+        // A 32-bit image in a 32-bit surface's own layout (BI_RGB, or bit fields of the same
+        // masks): GDI copies its pixels whole, the fourth byte included, as a bitwise copy does.
+        const bool ownLayout = header.biCompression == BI_RGB ||
+                               (dib.red.shift == 16 && dib.red.bits == 8 && dib.green.shift == 8 &&
+                                dib.green.bits == 8 && dib.blue.shift == 0 && dib.blue.bits == 8);
+        wholePixels_ = dib.bitCount == 32 && ownLayout && target->format == SDL_PIXELFORMAT_RGB888;
+        if (dib.bitCount > 8) return;
+        // Colour-table entries go to the nearest palette entry itself, unlike direct colours.
+        const DWORD full = DWORD{1} << dib.bitCount;
+        const DWORD colors = header.biClrUsed == 0 || header.biClrUsed > full ? full : header.biClrUsed;
+        const bool core = header.biSize == kCoreHeaderSize;
+        const uint8_t* entries = reinterpret_cast<const uint8_t*>(info) + header.biSize;
+        for (DWORD i = 0; i < 256; ++i) {
+            const uint8_t* e = entries + i * (core ? 3 : 4);  // blue, green, red
+            table_[i] = i < colors ? PixelOfRgb(target, e[2], e[1], e[0]) : PixelOfRgb(target, 0, 0, 0);
+        }
+    }
+
+    // Decodes an RLE image; false when Wine draws nothing of it.
+    bool Decode(DWORD size) { return !dib_.rle || DecodeRle8(dib_.bits, size, dib_.width, dib_.height, &indices_, &set_); }
+
+    // The pixels of rows [rowBegin, rowEnd) and columns [columnBegin, columnEnd) combined as the
+    // default stretch mode combines them; false where an RLE image sets none of them.
+    bool Combined(int rowBegin, int rowEnd, int columnBegin, int columnEnd, uint32_t* combined)
+    {
+        bool any = false;
+        for (int row = rowBegin; row < rowEnd; ++row)
+            for (int column = columnBegin; column < columnEnd; ++column) {
+                uint32_t pixel;
+                if (!At(row, column, &pixel)) continue;
+                *combined = any ? *combined & pixel : pixel;
+                any = true;
+            }
+        return any;
+    }
+
+private:
+    // The pixel at (row, column), top row first; false where an RLE image sets none.
+    bool At(int64_t row, int column, uint32_t* pixel)
+    {
+        const int64_t stored = dib_.bottomUp ? dib_.height - 1 - row : row;
+        const uint8_t* in = dib_.rle ? indices_.data() + stored * dib_.width : dib_.bits + stored * dib_.stride;
+        switch (dib_.bitCount) {
+        case 1: *pixel = table_[(in[column >> 3] >> (7 - (column & 7))) & 1]; return true;
+        case 4: *pixel = table_[(in[column >> 1] >> (column & 1 ? 0 : 4)) & 0xF]; return true;
+        case 8:
+            if (dib_.rle && !set_[stored * dib_.width + column]) return false;
+            *pixel = table_[in[column]];
+            return true;
+        case 24: {
+            const uint8_t* p = in + column * 3;
+            *pixel = mapper_.Map(p[2], p[1], p[0]);
+            return true;
+        }
+        default: {
+            uint32_t value = 0;  // little-endian, as DIBs store their pixels
+            std::memcpy(&value, in + column * (dib_.bitCount / 8), dib_.bitCount / 8);
+            *pixel = wholePixels_ ? value
+                                  : mapper_.Map(Widen(value, dib_.red), Widen(value, dib_.green), Widen(value, dib_.blue));
+            return true;
+        }
+        }
+    }
+
+    const Dib& dib_;
+    ColorMapper mapper_;
+    bool wholePixels_ = false;
+    uint32_t table_[256] = {};
+    std::vector<uint8_t> indices_, set_;  // an RLE image decoded, and which pixels it sets
+};
+
+// Same size, not mirrored, 8-bit channels into another direct-colour format: SDL converts the
+// run of each row that lies within the image.
+void ConvertRows(const Dib& dib, Uint32 sourceFormat, const Axis& across, const Axis& down, SDL_Surface* surface)
+{
+    const int bytes = surface->format->BytesPerPixel;
+    size_t run = 0;
+    while (run < across.begin.size() && across.begin[run] < 0) ++run;
+    size_t runEnd = run;
+    while (runEnd < across.begin.size() && across.begin[runEnd] >= 0) ++runEnd;
+    if (runEnd == run) return;
+    for (size_t i = 0; i < down.begin.size(); ++i) {
+        if (down.begin[i] < 0) continue;
+        uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (down.first + static_cast<int64_t>(i)) * surface->pitch +
+                       (across.first + static_cast<int64_t>(run)) * bytes;
+        const int64_t stored = dib.bottomUp ? dib.height - 1 - down.begin[i] : down.begin[i];
+        SDL_ConvertPixels(static_cast<int>(runEnd - run), 1, sourceFormat,
+                          dib.bits + stored * dib.stride + static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
+                          static_cast<int>(dib.stride), surface->format->format, out, surface->pitch);
+    }
+}
+
+// Any other copy: each destination pixel takes the source pixels the axes give it.
+void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, SDL_Surface* surface)
+{
+    const int bytes = surface->format->BytesPerPixel;
+    for (size_t i = 0; i < down.begin.size(); ++i) {
+        if (down.begin[i] < 0) continue;
+        uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (down.first + static_cast<int64_t>(i)) * surface->pitch +
+                       across.first * bytes;
+        for (size_t j = 0; j < across.begin.size(); ++j) {
+            uint32_t pixel = 0;
+            if (across.begin[j] >= 0 && source->Combined(down.begin[i], down.end[i], across.begin[j], across.end[j], &pixel))
+                StorePixel(out + j * bytes, pixel, bytes);
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace platform_gdi
@@ -260,114 +388,29 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     Dib dib;
     if (!ReadHeader(info, bits, &header, &dib)) return 0;
     if (destWidth == 0 || destHeight == 0 || srcWidth == 0 || srcHeight == 0) return 0;
-    const Uint32 sourceFormat = ConvertibleFormat(header);
-
-    // The source span of each axis in the image's own coordinates, top row first. A negative
-    // width covers (x + width, x]; a negative height of a bottom-up image [y + height, y)
-    // counted from the bottom (both probed on Wine).
-    const int64_t sw = std::abs(static_cast<int64_t>(srcWidth)), sh = std::abs(static_cast<int64_t>(srcHeight));
-    const int64_t srcLeft = srcWidth < 0 ? static_cast<int64_t>(xSrc) + srcWidth + 1 : xSrc;
-    int64_t srcTop;
-    if (dib.bottomUp)
-        srcTop = dib.height - (srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight : ySrc) - sh;
-    else
-        srcTop = srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight + 1 : ySrc;
-    if (srcLeft >= dib.width || srcLeft + sw <= 0 || srcTop >= dib.height || srcTop + sh <= 0) return 0;
+    int64_t srcLeft, srcTop;
+    if (!SourceSpan(dib, xSrc, ySrc, srcWidth, srcHeight, &srcLeft, &srcTop)) return 0;
     const int lines = static_cast<int>(dib.height);
 
     SDL_Surface* surface = context->surface;
     Axis across, down;
-    MapAxis(xDest, destWidth, srcLeft, sw, (destWidth < 0) != (srcWidth < 0), surface->w, dib.width, &across);
-    MapAxis(yDest, destHeight, srcTop, sh, (destHeight < 0) != (srcHeight < 0), surface->h, dib.height, &down);
+    MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)), (destWidth < 0) != (srcWidth < 0),
+            surface->w, dib.width, &across);
+    MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)), (destHeight < 0) != (srcHeight < 0),
+            surface->h, dib.height, &down);
     if (across.begin.empty() || down.begin.empty()) return lines;  // all off the surface
 
     const SDL_PixelFormat* target = surface->format;
-    const int bytes = target->BytesPerPixel;
-    ColorMapper mapper(target);
-    uint32_t table[256];
-    std::vector<uint8_t> indices, set;
-    if (dib.bitCount <= 8) {
-        // Colour-table entries go to the nearest palette entry itself, unlike direct colours.
-        const DWORD full = DWORD{1} << dib.bitCount;
-        const DWORD colors = header.biClrUsed == 0 || header.biClrUsed > full ? full : header.biClrUsed;
-        const bool core = header.biSize == kCoreHeaderSize;
-        const uint8_t* entries = reinterpret_cast<const uint8_t*>(info) + header.biSize;
-        for (DWORD i = 0; i < 256; ++i) {
-            const uint8_t* e = entries + i * (core ? 3 : 4);  // blue, green, red
-            table[i] = i < colors ? PixelOfRgb(target, e[2], e[1], e[0]) : PixelOfRgb(target, 0, 0, 0);
-        }
-        if (dib.rle && !DecodeRle8(dib.bits, header.biSizeImage, dib.width, dib.height, &indices, &set))
-            return lines;
-    }
-
+    SourcePixels source(dib, header, info, target);
+    if (!source.Decode(header.biSizeImage)) return lines;
     const bool locked = SDL_MUSTLOCK(surface);
     if (locked && SDL_LockSurface(surface) != 0) return 0;
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    // Same size, not mirrored, 8-bit channels into another direct-colour format: SDL converts
-    // whole rows.
-    const bool convertRows = across.straight && down.straight && sourceFormat != SDL_PIXELFORMAT_UNKNOWN &&
-                             !target->palette && !SDL_ISPIXELFORMAT_INDEXED(target->format) &&
-                             sourceFormat != target->format;
-    // A 32-bit image in a 32-bit surface's own layout (BI_RGB, or bit fields of the same
-    // masks): GDI copies its pixels whole, the fourth byte included, as a bitwise copy does.
-    const bool ownLayout = header.biCompression == BI_RGB ||
-                           (dib.red.shift == 16 && dib.red.bits == 8 && dib.green.shift == 8 && dib.green.bits == 8 &&
-                            dib.blue.shift == 0 && dib.blue.bits == 8);
-    const bool wholePixels = dib.bitCount == 32 && ownLayout && target->format == SDL_PIXELFORMAT_RGB888;
-    // The destination pixel of source pixel (row, column); false where an RLE image sets none.
-    auto sourcePixel = [&](int64_t row, int column, uint32_t* pixel) {
-        const int64_t stored = dib.bottomUp ? dib.height - 1 - row : row;
-        const uint8_t* in = dib.rle ? indices.data() + stored * dib.width : dib.bits + stored * dib.stride;
-        switch (dib.bitCount) {
-        case 1: *pixel = table[(in[column >> 3] >> (7 - (column & 7))) & 1]; return true;
-        case 4: *pixel = table[(in[column >> 1] >> (column & 1 ? 0 : 4)) & 0xF]; return true;
-        case 8:
-            if (dib.rle && !set[stored * dib.width + column]) return false;
-            *pixel = table[in[column]];
-            return true;
-        case 24: {
-            const uint8_t* p = in + column * 3;
-            *pixel = mapper.Map(p[2], p[1], p[0]);
-            return true;
-        }
-        default: {
-            uint32_t value = 0;  // little-endian, as DIBs store their pixels
-            std::memcpy(&value, in + column * (dib.bitCount / 8), dib.bitCount / 8);
-            *pixel = wholePixels ? value : mapper.Map(Widen(value, dib.red), Widen(value, dib.green), Widen(value, dib.blue));
-            return true;
-        }
-        }
-    };
-    for (size_t i = 0; i < down.begin.size(); ++i) {
-        if (down.begin[i] < 0) continue;
-        uint8_t* out = pixels + (down.first + static_cast<int64_t>(i)) * surface->pitch + across.first * bytes;
-        if (convertRows) {
-            const int64_t stored = dib.bottomUp ? dib.height - 1 - down.begin[i] : down.begin[i];
-            size_t run = 0;
-            while (run < across.begin.size() && across.begin[run] < 0) ++run;
-            size_t runEnd = run;
-            while (runEnd < across.begin.size() && across.begin[runEnd] >= 0) ++runEnd;
-            if (runEnd > run)
-                SDL_ConvertPixels(static_cast<int>(runEnd - run), 1, sourceFormat,
-                                  dib.bits + stored * dib.stride +
-                                      static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
-                                  static_cast<int>(dib.stride), target->format, out + run * bytes, surface->pitch);
-            continue;
-        }
-        for (size_t j = 0; j < across.begin.size(); ++j) {
-            if (across.begin[j] < 0) continue;
-            uint32_t combined = 0;
-            bool any = false;
-            for (int row = down.begin[i]; row < down.end[i]; ++row)
-                for (int column = across.begin[j]; column < across.end[j]; ++column) {
-                    uint32_t pixel;
-                    if (!sourcePixel(row, column, &pixel)) continue;
-                    combined = any ? combined & pixel : pixel;
-                    any = true;
-                }
-            if (any) StorePixel(out + j * bytes, combined, bytes);
-        }
-    }
+    const Uint32 sourceFormat = ConvertibleFormat(header);
+    if (across.straight && down.straight && sourceFormat != SDL_PIXELFORMAT_UNKNOWN && !target->palette &&
+        !SDL_ISPIXELFORMAT_INDEXED(target->format) && sourceFormat != target->format)
+        ConvertRows(dib, sourceFormat, across, down, surface);
+    else
+        StretchPixels(&source, across, down, surface);
     if (locked) SDL_UnlockSurface(surface);
     return lines;
 }

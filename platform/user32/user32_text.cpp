@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,106 @@ std::string Pad(std::string text, int width, bool left, bool zero)
     return std::string(fill, zero ? '0' : ' ') + text;
 }
 
+// wsprintfA's output: text past the limit is dropped.
+class Output {
+public:
+    explicit Output(char* buffer) : buffer_(buffer) {}
+    void Append(const char* text, size_t count)
+    {
+        if (count > kRoom - length_) count = kRoom - length_;
+        std::memcpy(buffer_ + length_, text, count);
+        length_ += count;
+    }
+    void Append(const std::string& text) { Append(text.data(), text.size()); }
+    bool Full() const { return length_ == kRoom; }
+    // Ends the text; output that fills all 1024 bytes counts them all, the zero included.
+    int Finish()
+    {
+        buffer_[length_] = '\0';
+        return static_cast<int>(Full() ? kWsprintfLimit : length_);
+    }
+
+private:
+    static constexpr size_t kRoom = kWsprintfLimit - 1;
+    char* buffer_;
+    size_t length_ = 0;
+};
+
+// One conversion: %[flags][width][.precision][h|l]type.
+struct Conversion {
+    bool left = false, zero = false, alternate = false;
+    int width = 0;
+    int precision = -1;  // none
+    char type = '\0';
+};
+
+// Reads the conversion that follows a '%'; returns where its type stands.
+const char* ParseConversion(const char* p, Conversion* c)
+{
+    for (;; ++p) {
+        if (*p == '-') c->left = true;
+        else if (*p == '0') c->zero = true;
+        else if (*p == '#') c->alternate = true;
+        else break;
+    }
+    while (*p >= '0' && *p <= '9') c->width = std::min(c->width * 10 + (*p++ - '0'), static_cast<int>(kWsprintfLimit));
+    if (*p == '.') {
+        c->precision = 0;
+        for (++p; *p >= '0' && *p <= '9'; ++p)
+            c->precision = std::min(c->precision * 10 + (*p - '0'), static_cast<int>(kWsprintfLimit));
+    }
+    if (*p == 'l' || *p == 'h') ++p;  // every integer argument is 32 bits
+    c->type = *p;
+    return p;
+}
+
+// A number formatted by snprintf with the conversion's flags, width and precision.
+template <typename T>
+void AppendNumber(const Conversion& c, T value, Output* out)
+{
+    std::string spec = "%";
+    if (c.left) spec += '-';
+    if (c.zero) spec += '0';
+    if (c.alternate && (c.type == 'x' || c.type == 'X')) spec += '#';
+    if (c.width) spec += std::to_string(c.width);
+    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+    spec += c.type;  // snprintf's %i is %d
+    char number[kWsprintfLimit + 8];
+    const int n = std::snprintf(number, sizeof number, spec.c_str(), value);
+    if (n > 0) out->Append(number, std::min(static_cast<size_t>(n), sizeof number - 1));
+}
+
+// Formats the conversion [begin, end) (from its '%' to its type) with the next argument; a type
+// Windows does not know goes out as written.
+void AppendConversion(const Conversion& c, const char* begin, const char* end, va_list* args, Output* out)
+{
+    switch (c.type) {
+    case '%': out->Append("%", 1); break;
+    case 'd':
+    case 'i': AppendNumber(c, va_arg(*args, int), out); break;
+    case 'u':
+    case 'x':
+    case 'X': AppendNumber(c, va_arg(*args, unsigned), out); break;
+    case 'p': {
+        char number[2 * sizeof(void*) + 1];
+        void* value = va_arg(*args, void*);
+        std::snprintf(number, sizeof number, "%0*llX", static_cast<int>(2 * sizeof value),
+                      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(value)));
+        out->Append(number, std::strlen(number));
+        break;
+    }
+    case 'c': out->Append(Pad(std::string(1, static_cast<char>(va_arg(*args, int))), c.width, c.left, c.zero)); break;
+    case 's': {
+        const char* value = va_arg(*args, const char*);
+        if (!value) value = "(null)";
+        size_t count = c.precision >= 0 ? strnlen(value, static_cast<size_t>(c.precision)) : std::strlen(value);
+        out->Append(Pad(std::string(value, count), c.width, c.left, c.zero));
+        break;
+    }
+    default: out->Append(begin, static_cast<size_t>(end - begin)); break;
+    }
+}
+
 }  // namespace
 
 // Each conversion is parsed here; numbers are formatted by snprintf with the Win32 argument
@@ -42,95 +143,24 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
     if (!buffer || !format) return 0;
     va_list args;
     va_start(args, format);
-    size_t length = 0;
-    const size_t room = kWsprintfLimit - 1;
-    auto append = [&](const char* text, size_t count) {
-        if (count > room - length) count = room - length;
-        std::memcpy(buffer + length, text, count);
-        length += count;
-    };
-    char number[kWsprintfLimit + 8];
+    Output out(buffer);
     const char* p = format;
-    while (*p && length < room) {
+    while (*p && !out.Full()) {
         if (*p != '%') {
             const char* next = std::strchr(p, '%');
             size_t count = next ? static_cast<size_t>(next - p) : std::strlen(p);
-            append(p, count);
+            out.Append(p, count);
             p += count;
             continue;
         }
-        const char* start = p++;
-        bool left = false, zero = false, alternate = false;
-        for (;; ++p) {
-            if (*p == '-') left = true;
-            else if (*p == '0') zero = true;
-            else if (*p == '#') alternate = true;
-            else break;
-        }
-        int width = 0;
-        while (*p >= '0' && *p <= '9') width = std::min(width * 10 + (*p++ - '0'), static_cast<int>(kWsprintfLimit));
-        int precision = -1;
-        if (*p == '.') {
-            precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p)
-                precision = std::min(precision * 10 + (*p - '0'), static_cast<int>(kWsprintfLimit));
-        }
-        if (*p == 'l' || *p == 'h') ++p;  // every integer argument is 32 bits
-        char type = *p;
-        if (!type) break;
-        ++p;
-        std::string numeric = "%";
-        if (left) numeric += '-';
-        if (zero) numeric += '0';
-        if (alternate && (type == 'x' || type == 'X')) numeric += '#';
-        if (width) numeric += std::to_string(width);
-        if (precision >= 0) numeric += "." + std::to_string(precision);
-        int n = 0;
-        switch (type) {
-        case '%': append("%", 1); continue;
-        case 'd':
-        case 'i': {
-            int value = va_arg(args, int);
-            n = std::snprintf(number, sizeof number, (numeric + 'd').c_str(), value);
-            break;
-        }
-        case 'u':
-        case 'x':
-        case 'X': {
-            unsigned value = va_arg(args, unsigned);
-            n = std::snprintf(number, sizeof number, (numeric + type).c_str(), value);
-            break;
-        }
-        case 'p': {
-            void* value = va_arg(args, void*);
-            n = std::snprintf(number, sizeof number, "%0*llX", static_cast<int>(2 * sizeof value),
-                              static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(value)));
-            break;
-        }
-        case 'c': {
-            std::string text = Pad(std::string(1, static_cast<char>(va_arg(args, int))), width, left, zero);
-            append(text.data(), text.size());
-            continue;
-        }
-        case 's': {
-            const char* value = va_arg(args, const char*);
-            if (!value) value = "(null)";
-            size_t count = precision >= 0 ? strnlen(value, static_cast<size_t>(precision)) : std::strlen(value);
-            std::string text = Pad(std::string(value, count), width, left, zero);
-            append(text.data(), text.size());
-            continue;
-        }
-        default:
-            // Not a conversion Windows knows: the text goes out as written.
-            append(start, static_cast<size_t>(p - start));
-            continue;
-        }
-        if (n > 0) append(number, std::min(static_cast<size_t>(n), sizeof number - 1));
+        Conversion conversion;
+        const char* type = ParseConversion(p + 1, &conversion);
+        if (!*type) break;
+        AppendConversion(conversion, p, type + 1, &args, &out);
+        p = type + 1;
     }
     va_end(args);
-    buffer[length] = '\0';
-    // Output that fills all 1024 bytes counts them all, the zero included.
-    return static_cast<int>(length == room ? kWsprintfLimit : length);
+    return out.Finish();
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)

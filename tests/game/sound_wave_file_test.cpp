@@ -18,6 +18,16 @@ std::vector<unsigned char> Ramp(size_t bytes)
     return data;
 }
 
+// A reader with no file: no format, no size, and a read that copies nothing.
+void ExpectGivesNothing(WaveFile& wave)
+{
+    EXPECT_EQ(wave.GetFormat(), nullptr);
+    EXPECT_EQ(wave.GetSize(), 0u);
+    unsigned char out = 0x55;
+    EXPECT_EQ(wave.Read(&out, 1), 0u);
+    EXPECT_EQ(out, 0x55);
+}
+
 TEST_F(WaveFileTest, ReadsThenFillsWithTheSilenceOfTheSampleWidth)
 {
     const struct {
@@ -80,12 +90,8 @@ TEST_F(WaveFileTest, AClosedReaderGivesNothing)
     ASSERT_TRUE(closed.Open("sound.wav"));
     closed.Close();
     for (WaveFile* wave : {&never, &closed}) {
-        unsigned char out = 0x55;
         wave->Rewind();
-        EXPECT_EQ(wave->Read(&out, 1), 0u);
-        EXPECT_EQ(out, 0x55);
-        EXPECT_EQ(wave->GetSize(), 0u);
-        EXPECT_EQ(wave->GetFormat(), nullptr);
+        ExpectGivesNothing(*wave);
     }
 }
 
@@ -95,10 +101,7 @@ TEST_F(WaveFileTest, OpeningAMissingFileClosesTheOpenReader)
     WaveFile wave;
     ASSERT_TRUE(wave.Open("sound.wav"));
     EXPECT_FALSE(wave.Open("data\\missing.wav"));
-    unsigned char out = 0x55;
-    EXPECT_EQ(wave.Read(&out, 1), 0u);
-    EXPECT_EQ(wave.GetSize(), 0u);
-    EXPECT_EQ(wave.GetFormat(), nullptr);
+    ExpectGivesNothing(wave);
 }
 
 TEST_F(WaveFileTest, ReopeningMapsTheOtherFile)
@@ -177,8 +180,7 @@ TEST_F(WaveFileTest, AFileShorterThanItsHeaderIsRefused)
         sound_wav::Write("short.wav", std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(size)));
         WaveFile wave;
         EXPECT_FALSE(wave.Open("short.wav"));
-        EXPECT_EQ(wave.GetFormat(), nullptr);
-        EXPECT_EQ(wave.GetSize(), 0u);
+        ExpectGivesNothing(wave);
     }
     sound_wav::Write("header.wav", whole);
     WaveFile wave;
@@ -189,53 +191,64 @@ TEST_F(WaveFileTest, AFileShorterThanItsHeaderIsRefused)
     EXPECT_EQ(out, 0x55);
 }
 
-// Files laid out as tools lay them out, and bad ones: each row is refused or gives the format
-// and the samples it names. A layout is found by its chunks, each odd one followed by its pad
-// byte, or else without pad bytes; a file whose chunks cannot be walked is read at offsets 20,
-// 40 and 44 when those give a consistent format and data inside the file, whatever its tags
-// and chunk sizes say.
-TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
+// A file laid out as a tool lays it out, or a bad one.
+struct Layout {
+    const char* name;
+    std::vector<unsigned char> file;
+    bool loads;
+    sound_wav::Format format;  // when it loads
+    std::vector<unsigned char> data;
+};
+
+// The formats and chunks the layouts are made of.
+struct LayoutParts {
+    LayoutParts()
+    {
+        mono8.bits = 8;
+        mono8.rate = 8000;
+        stereo16.channels = 2;
+        stereo16.rate = 44100;
+        badAlign = stereo16;
+        badAlign.blockAlign = 3;
+    }
+    // The canonical layout with its fmt chunk's size field set to `size`.
+    std::vector<unsigned char> CanonicalFmtSize(const sound_wav::Format& format, uint32_t size,
+                                                int64_t dataSize = -1) const
+    {
+        std::vector<unsigned char> file = sound_wav::Make(format, samples, dataSize);
+        const std::vector<unsigned char> field = sound_wav::Le(size, 4);
+        std::copy(field.begin(), field.end(), file.begin() + 16);
+        return file;
+    }
+    std::vector<unsigned char> CanonicalBadTags() const
+    {
+        std::vector<unsigned char> file = sound_wav::Make(stereo16, samples);
+        std::memcpy(&file[0], "JUNK", 4);
+        std::memcpy(&file[8], "EVAW", 4);
+        return file;
+    }
+    sound_wav::Format mono8, stereo16, badAlign;
+    const std::vector<unsigned char> samples = Ramp(24);
+    const std::vector<unsigned char> odd = Ramp(21);
+    const std::vector<unsigned char> list =
+        sound_wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 5, 0, 0, 0, 't', 'o', 'o', 'l', 0, 0});
+    const std::vector<unsigned char> oddList = sound_wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'x'});
+};
+
+std::vector<Layout> ReadableLayouts(const LayoutParts& p)
 {
     using sound_wav::Cat;
     using sound_wav::Chunk;
     using sound_wav::FormatBody;
     using sound_wav::Le;
     using sound_wav::Riff;
-    sound_wav::Format mono8;
-    mono8.bits = 8;
-    mono8.rate = 8000;
-    sound_wav::Format stereo16;
-    stereo16.channels = 2;
-    stereo16.rate = 44100;
-    const std::vector<unsigned char> mono8Body = FormatBody(mono8);
-    const std::vector<unsigned char> samples = Ramp(24);
-    const std::vector<unsigned char> odd = Ramp(21);
-    const std::vector<unsigned char> list = Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 5, 0, 0, 0, 't', 'o', 'o', 'l', 0, 0});
-    const std::vector<unsigned char> oddList = Chunk("LIST", {'I', 'N', 'F', 'O', 'x'});
-    std::vector<unsigned char> canonicalBadTags = sound_wav::Make(stereo16, samples);
-    std::memcpy(&canonicalBadTags[0], "JUNK", 4);
-    std::memcpy(&canonicalBadTags[8], "EVAW", 4);
-    const std::vector<unsigned char> extensible = Cat({Le(22, 2), Le(16, 2), Le(3, 4), Le(1, 2), std::vector<unsigned char>(14, 0xAA)});
-    // The canonical layout with its fmt chunk's size field set to `size`.
-    auto canonicalFmtSize = [&](const sound_wav::Format& format, uint32_t size, int64_t dataSize = -1) {
-        std::vector<unsigned char> file = sound_wav::Make(format, samples, dataSize);
-        const std::vector<unsigned char> field = Le(size, 4);
-        std::copy(field.begin(), field.end(), file.begin() + 16);
-        return file;
-    };
-    sound_wav::Format badAlign = stereo16;
-    badAlign.blockAlign = 3;
-    const std::vector<unsigned char> listBody(list.begin() + 8, list.end());
-
-    const struct {
-        const char* name;
-        std::vector<unsigned char> file;
-        bool loads;
-        sound_wav::Format format;  // when it loads
-        std::vector<unsigned char> data;
-    } rows[] = {
+    const sound_wav::Format &mono8 = p.mono8, &stereo16 = p.stereo16;
+    const std::vector<unsigned char> &samples = p.samples, &odd = p.odd, &list = p.list;
+    const std::vector<unsigned char> extensible =
+        Cat({Le(22, 2), Le(16, 2), Le(3, 4), Le(1, 2), std::vector<unsigned char>(14, 0xAA)});
+    return {
         {"canonical", sound_wav::Make(stereo16, samples), true, stereo16, samples},
-        {"canonical, RIFF and WAVE tags wrong", canonicalBadTags, true, stereo16, samples},
+        {"canonical, RIFF and WAVE tags wrong", p.CanonicalBadTags(), true, stereo16, samples},
         {"18-byte fmt chunk", Riff({Chunk("fmt ", FormatBody(mono8, Le(0, 2))), Chunk("data", samples)}), true, mono8, samples},
         {"40-byte extensible fmt chunk, fact chunk",
          Riff({Chunk("fmt ", FormatBody(stereo16, extensible)), Chunk("fact", Le(6, 4)), Chunk("data", samples)}), true,
@@ -243,7 +256,7 @@ TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
         {"LIST chunk before the data", Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples)}), true, mono8,
          samples},
         {"odd LIST chunk and its pad byte before the data",
-         Riff({Chunk("fmt ", FormatBody(mono8)), oddList, Chunk("data", samples)}), true, mono8, samples},
+         Riff({Chunk("fmt ", FormatBody(mono8)), p.oddList, Chunk("data", samples)}), true, mono8, samples},
         {"LIST chunk before the fmt chunk", Riff({list, Chunk("fmt ", FormatBody(stereo16)), Chunk("data", samples)}),
          true, stereo16, samples},
         {"odd data chunk, its pad byte and a chunk after it",
@@ -263,60 +276,83 @@ TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
          Riff({Chunk("fmt ", Cat({FormatBody(mono8), {0}})), Chunk("data", samples)}), true, mono8, samples},
         {"data size past the end of the file, after a LIST chunk",
          Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples, true, 5000)}), true, mono8, samples},
-        {"no fmt chunk", Riff({list, Chunk("data", samples)}), false, {}, {}},
         {"no data chunk: the LIST chunk's body is read in its place", Riff({Chunk("fmt ", FormatBody(mono8)), list}),
-         true, mono8, listBody},
-        {"fmt chunk of 14 bytes, no sample width",
-         Riff({Chunk("fmt ", std::vector<unsigned char>(mono8Body.begin(), mono8Body.begin() + 14)),
-               Chunk("data", samples)}),
-         false, {}, {}},
+         true, mono8, std::vector<unsigned char>(list.begin() + 8, list.end())},
         {"tags in capitals, in the canonical layout", Riff({Chunk("FMT ", FormatBody(mono8)), Chunk("DATA", samples)}),
          true, mono8, samples},
         {"odd LIST chunk written without its pad byte",
          Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {'I', 'N', 'F', 'O', 'x'}, false), Chunk("data", samples)}),
          true, mono8, samples},
-        {"canonical, fmt size 0", canonicalFmtSize(stereo16, 0), true, stereo16, samples},
-        {"canonical, fmt size 1000", canonicalFmtSize(stereo16, 1000), true, stereo16, samples},
-        {"canonical, fmt size 0xFFFFFFFF", canonicalFmtSize(stereo16, 0xFFFFFFFF), true, stereo16, samples},
-        {"canonical, fmt size 0, data size past the end", canonicalFmtSize(stereo16, 0, 25), false, {}, {}},
-        {"canonical, fmt size 0, a block align that does not fit", canonicalFmtSize(badAlign, 0), false, {}, {}},
-        {"LIST chunk size reaching past the file", Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {}, true, 0xFFFFFFF0),
-                                                         Chunk("data", samples)}),
+        {"canonical, fmt size 0", p.CanonicalFmtSize(stereo16, 0), true, stereo16, samples},
+        {"canonical, fmt size 1000", p.CanonicalFmtSize(stereo16, 1000), true, stereo16, samples},
+        {"canonical, fmt size 0xFFFFFFFF", p.CanonicalFmtSize(stereo16, 0xFFFFFFFF), true, stereo16, samples},
+    };
+}
+
+std::vector<Layout> RefusedLayouts(const LayoutParts& p)
+{
+    using sound_wav::Cat;
+    using sound_wav::Chunk;
+    using sound_wav::FormatBody;
+    using sound_wav::Riff;
+    const std::vector<unsigned char> mono8Body = FormatBody(p.mono8);
+    return {
+        {"no fmt chunk", Riff({p.list, Chunk("data", p.samples)}), false, {}, {}},
+        {"fmt chunk of 14 bytes, no sample width",
+         Riff({Chunk("fmt ", std::vector<unsigned char>(mono8Body.begin(), mono8Body.begin() + 14)),
+               Chunk("data", p.samples)}),
          false, {}, {}},
-        {"fmt chunk cut by the end of the file", Cat({Riff({Chunk("data", samples)}), {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0}}),
-         false, {}, {}},
+        {"canonical, fmt size 0, data size past the end", p.CanonicalFmtSize(p.stereo16, 0, 25), false, {}, {}},
+        {"canonical, fmt size 0, a block align that does not fit", p.CanonicalFmtSize(p.badAlign, 0), false, {}, {}},
+        {"LIST chunk size reaching past the file",
+         Riff({Chunk("fmt ", mono8Body), Chunk("LIST", {}, true, 0xFFFFFFF0), Chunk("data", p.samples)}), false, {}, {}},
+        {"fmt chunk cut by the end of the file",
+         Cat({Riff({Chunk("data", p.samples)}), {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0}}), false, {}, {}},
         {"RIFF header only", Riff({}), false, {}, {}},
         {"empty file", {}, false, {}, {}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        sound_wav::Write("layout.wav", row.file);
+}
+
+// The format and the samples a loaded layout names, its silence after them, and Rewind.
+void ExpectReadsAsNamed(WaveFile& wave, const Layout& layout)
+{
+    const WAVEFORMATEX* format = wave.GetFormat();
+    ASSERT_NE(format, nullptr);
+    // The block may lie at any offset in the file: its fields are read by value.
+    EXPECT_EQ(WORD(format->wFormatTag), layout.format.tag);
+    EXPECT_EQ(WORD(format->nChannels), layout.format.channels);
+    EXPECT_EQ(DWORD(format->nSamplesPerSec), layout.format.rate);
+    EXPECT_EQ(WORD(format->wBitsPerSample), layout.format.bits);
+    ASSERT_EQ(wave.GetSize(), layout.data.size());
+    std::vector<unsigned char> out(layout.data.size() + 3, 0x55);
+    EXPECT_EQ(wave.Read(out.data(), static_cast<DWORD>(out.size())), layout.data.size());
+    const unsigned char silence = layout.format.bits == 8 ? 0x80 : 0x00;
+    EXPECT_EQ(out, sound_wav::Cat({layout.data, std::vector<unsigned char>(3, silence)}));
+    wave.Rewind();
+    unsigned char first = 0;
+    EXPECT_EQ(wave.Read(&first, 1), 1u);
+    EXPECT_EQ(first, layout.data[0]) << "Rewind goes back to the first sample byte";
+}
+
+// Files laid out as tools lay them out, and bad ones: each row is refused or gives the format
+// and the samples it names. A layout is found by its chunks, each odd one followed by its pad
+// byte, or else without pad bytes; a file whose chunks cannot be walked is read at offsets 20,
+// 40 and 44 when those give a consistent format and data inside the file, whatever its tags
+// and chunk sizes say.
+TEST_F(WaveFileTest, ChunkLayoutsAreReadByTheirChunksAndBadOnesRefused)
+{
+    const LayoutParts parts;
+    std::vector<Layout> layouts = ReadableLayouts(parts);
+    for (Layout& refused : RefusedLayouts(parts)) layouts.push_back(std::move(refused));
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        sound_wav::Write("layout.wav", layout.file);
         WaveFile wave;
-        ASSERT_EQ(wave.Open("layout.wav"), row.loads);
-        if (!row.loads) {
-            EXPECT_EQ(wave.GetFormat(), nullptr);
-            EXPECT_EQ(wave.GetSize(), 0u);
-            unsigned char out = 0x55;
-            EXPECT_EQ(wave.Read(&out, 1), 0u);
-            EXPECT_EQ(out, 0x55);
-            continue;
-        }
-        const WAVEFORMATEX* format = wave.GetFormat();
-        ASSERT_NE(format, nullptr);
-        // The block may lie at any offset in the file: its fields are read by value.
-        EXPECT_EQ(WORD(format->wFormatTag), row.format.tag);
-        EXPECT_EQ(WORD(format->nChannels), row.format.channels);
-        EXPECT_EQ(DWORD(format->nSamplesPerSec), row.format.rate);
-        EXPECT_EQ(WORD(format->wBitsPerSample), row.format.bits);
-        ASSERT_EQ(wave.GetSize(), row.data.size());
-        std::vector<unsigned char> out(row.data.size() + 3, 0x55);
-        EXPECT_EQ(wave.Read(out.data(), static_cast<DWORD>(out.size())), row.data.size());
-        const unsigned char silence = row.format.bits == 8 ? 0x80 : 0x00;
-        EXPECT_EQ(out, Cat({row.data, std::vector<unsigned char>(3, silence)}));
-        wave.Rewind();
-        unsigned char first = 0;
-        EXPECT_EQ(wave.Read(&first, 1), 1u);
-        EXPECT_EQ(first, row.data[0]) << "Rewind goes back to the first sample byte";
+        ASSERT_EQ(wave.Open("layout.wav"), layout.loads);
+        if (layout.loads)
+            ExpectReadsAsNamed(wave, layout);
+        else
+            ExpectGivesNothing(wave);
     }
 }
 
