@@ -102,9 +102,9 @@ void AppendNumber(const Conversion& c, T value, Output* out)
     if (n > 0) out->Append(number, std::min(static_cast<size_t>(n), sizeof number - 1));
 }
 
-// Formats the conversion [begin, end) (from its '%' to its type) with the next argument; a type
-// Windows does not know goes out as written.
-void AppendConversion(const Conversion& c, const char* begin, const char* end, va_list* args, Output* out)
+// Formats a conversion with the next argument. A type wsprintfA does not know takes none and
+// stands for itself, after as many spaces as a right-aligned width (as Wine writes it).
+void AppendConversion(const Conversion& c, va_list* args, Output* out)
 {
     switch (c.type) {
     case '%': out->Append("%", 1); break;
@@ -129,7 +129,10 @@ void AppendConversion(const Conversion& c, const char* begin, const char* end, v
         out->Append(Pad(std::string(value, count), c.width, c.left, c.zero));
         break;
     }
-    default: out->Append(begin, static_cast<size_t>(end - begin)); break;
+    default:
+        if (!c.left) out->Append(std::string(static_cast<size_t>(c.width), ' '));
+        out->Append(&c.type, 1);
+        break;
     }
 }
 
@@ -156,7 +159,7 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
         Conversion conversion;
         const char* type = ParseConversion(p + 1, &conversion);
         if (!*type) break;
-        AppendConversion(conversion, p, type + 1, &args, &out);
+        AppendConversion(conversion, &args, &out);
         p = type + 1;
     }
     va_end(args);

@@ -75,6 +75,31 @@ TEST(Wsprintf, StringConversions)
     }
 }
 
+// %p prints a pointer's bits in upper-case hex, zero-filled to the pointer's width. A type
+// wsprintfA does not know stands for itself and takes no argument: the character alone, after
+// as many spaces as the width when it is right-aligned (so Wine pads it).
+TEST(Wsprintf, PointersAndUnknownConversions)
+{
+    char buffer[64];
+    void* pointer = reinterpret_cast<void*>(uintptr_t{0xA1B2C});
+    const std::string digits = sizeof pointer == 8 ? "00000000000A1B2C" : "000A1B2C";
+    EXPECT_EQ(wsprintfA(buffer, "%p|", pointer), static_cast<int>(digits.size() + 1));
+    EXPECT_EQ(buffer, digits + "|");
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"<%y> %d", "<y> 5"},       {"<%lq> %d", "<q> 5"},  {"<%1y> %d", "< y> 5"},
+        {"<%4y> %d", "<    y> 5"},  {"<%04y> %d", "<    y> 5"}, {"<%-4y> %d", "<y> 5"},
+        {"<%.3y> %d", "<y> 5"},     {"<%#y> %d", "<y> 5"},
+    };
+    for (const auto& c : cases) {
+        const int n = wsprintfA(buffer, c.format, 5);
+        EXPECT_STREQ(buffer, c.expected) << "format " << c.format;
+        EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << "format " << c.format;
+    }
+}
+
 TEST(Wsprintf, SeveralArgumentsOfMixedKinds)
 {
     char buffer[256];
