@@ -6,13 +6,45 @@
 #include "sdl/glue.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 namespace {
+
+// An X connection of the test's own, open while it lives. A server started without -noreset
+// resets when its last client leaves, and puts the pointer back at the screen's centre: the
+// platform's reset closes SDL's connection, so the position xdotool set would be gone as
+// xdotool left, before the window was made. Xlib is reached through SDL, as the platform
+// reaches it.
+class HeldConnection {
+public:
+    HeldConnection()
+    {
+        xlib_ = SDL_LoadObject("libX11.so.6");
+        if (!xlib_) return;
+        auto open = reinterpret_cast<Display* (*)(const char*)>(SDL_LoadFunction(xlib_, "XOpenDisplay"));
+        close_ = reinterpret_cast<int (*)(Display*)>(SDL_LoadFunction(xlib_, "XCloseDisplay"));
+        if (open && close_) display_ = open(nullptr);
+    }
+    ~HeldConnection()
+    {
+        if (display_) close_(display_);
+        if (xlib_) SDL_UnloadObject(xlib_);
+    }
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+    bool Open() const { return display_ != nullptr; }
+
+private:
+    void* xlib_ = nullptr;
+    int (*close_)(Display*) = nullptr;
+    Display* display_ = nullptr;
+};
 
 class PointerOnX11 : public WindowTest {
 protected:
@@ -21,6 +53,8 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "needs an X display and xdotool";
+        connection_ = std::make_unique<HeldConnection>();
+        ASSERT_TRUE(connection_->Open()) << "no connection to " << display;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         WindowTest::SetUp();
     }
@@ -28,6 +62,7 @@ protected:
     {
         unsetenv("GAMELAYER_WINDOWED");
         WindowTest::TearDown();
+        connection_.reset();
     }
     // The pointer messages that arrive within a second.
     std::vector<MSG> PointerMessages(size_t atLeast)
@@ -41,6 +76,9 @@ protected:
         }
         return found;
     }
+
+private:
+    std::unique_ptr<HeldConnection> connection_;
 };
 
 TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)
