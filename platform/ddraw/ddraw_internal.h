@@ -203,7 +203,6 @@ public:
     HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD refreshRate,
                                              DWORD flags) override;
 
-    const Mode& DisplayMode() const { return mode_; }
     unsigned ModeSerial() const { return modeSerial_; }
     HWND Window() const { return hwnd_; }
     bool Exclusive() const { return (level_ & DDSCL_EXCLUSIVE) != 0; }
