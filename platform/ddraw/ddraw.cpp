@@ -5,7 +5,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <SDL.h>
 

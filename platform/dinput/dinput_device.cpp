@@ -5,10 +5,6 @@
 
 #include "replay/replay.h"
 
-#include "user32/user32_internal.h"
-
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -51,21 +47,8 @@ int AxisAtOffset(DWORD offset)
     return static_cast<int>(offset / sizeof(LONG));
 }
 
-// An SDL hat position as a point-of-view angle in hundredths of a degree, clockwise from north.
-DWORD PovOf(Uint8 hat)
-{
-    switch (hat) {
-    case SDL_HAT_UP: return 0;
-    case SDL_HAT_RIGHTUP: return 4500;
-    case SDL_HAT_RIGHT: return 9000;
-    case SDL_HAT_RIGHTDOWN: return 13500;
-    case SDL_HAT_DOWN: return 18000;
-    case SDL_HAT_LEFTDOWN: return 22500;
-    case SDL_HAT_LEFT: return 27000;
-    case SDL_HAT_LEFTUP: return 31500;
-    default: return kCentredPov;
-    }
-}
+// A hat's angle from the glue, or centred.
+DWORD PovOf(long angle) { return angle < 0 ? kCentredPov : static_cast<DWORD>(angle); }
 
 }  // namespace
 
@@ -99,6 +82,12 @@ Device::Device(DirectInput* owner, int32_t joystickId, _SDL_Joystick* joystick)
 {
     owner_->AddRef();
     Devices().push_back(this);
+}
+
+void LoseForeground(HWND hwnd)
+{
+    for (Device* device : Devices())
+        if (!hwnd || (device->Foreground() && device->Window() == hwnd)) device->TakeAway();
 }
 
 Device::~Device()
@@ -141,11 +130,11 @@ void Device::TakeAway()
 void Device::CheckStillHeld()
 {
     if (!acquired_) return;
-    bool foreground = !Foreground() || platform_user32::ActiveWindow() == hwnd_;
-    if (!foreground || !SDL_JoystickGetAttached(joystick_)) TakeAway();
+    bool foreground = !Foreground() || GetActiveWindow() == hwnd_;
+    if (!foreground || !platform_joystick_glue::IsAttached(joystick_)) TakeAway();
 }
 
-bool Device::HasAxis(int axis) const { return axis >= 0 && axis < SDL_JoystickNumAxes(joystick_); }
+bool Device::HasAxis(int axis) const { return axis >= 0 && axis < platform_joystick_glue::AxisCount(joystick_); }
 
 HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
 {
@@ -158,7 +147,7 @@ HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
     if (exclusive == bool(flags & DISCL_NONEXCLUSIVE) || foreground == bool(flags & DISCL_BACKGROUND))
         return DIERR_INVALIDPARAM;
     // Only a shared background device may do without a window.
-    if (hwnd ? !platform_user32::FindWindow(hwnd) : (exclusive || foreground)) return DIERR_INVALIDPARAM;
+    if (hwnd ? !IsWindow(hwnd) : (exclusive || foreground)) return DIERR_INVALIDPARAM;
     if (acquired_) return DIERR_ACQUIRED;
     hwnd_ = hwnd;
     level_ = flags;
@@ -186,7 +175,7 @@ HRESULT Device::SetProperty(DIPROPGUID_& property, LPCDIPROPHEADER header)
     if (header->dwSize != (id == kPropRange ? sizeof(DIPROPRANGE) : sizeof(DIPROPDWORD)))
         return DIERR_INVALIDPARAM;
 
-    int first = 0, last = std::min(SDL_JoystickNumAxes(joystick_), kAxes) - 1;
+    int first = 0, last = std::min(platform_joystick_glue::AxisCount(joystick_), kAxes) - 1;
     if (header->dwHow == DIPH_BYOFFSET) {
         // Offsets name objects of the data format in force.
         int axis = formatSet_ ? AxisAtOffset(header->dwObj) : -1;
@@ -228,8 +217,8 @@ HRESULT Device::Acquire()
         if (!formatSet_) return DIERR_INVALIDPARAM;
         CheckStillHeld();
         if (acquired_) return DI_NOEFFECT;
-        if (!SDL_JoystickGetAttached(joystick_)) return DIERR_INPUTLOST;
-        if (Foreground() && platform_user32::ActiveWindow() != hwnd_) return DIERR_OTHERAPPHASPRIO;
+        if (!platform_joystick_glue::IsAttached(joystick_)) return DIERR_INPUTLOST;
+        if (Foreground() && GetActiveWindow() != hwnd_) return DIERR_OTHERAPPHASPRIO;
         if (level_ & DISCL_EXCLUSIVE) {
             for (Device* other : Devices()) {
                 if (other == this || other->joystickId_ != joystickId_) continue;
@@ -300,13 +289,13 @@ void Device::ReadState(DIJOYSTATE* state) const
     *state = DIJOYSTATE{};
     LONG* slots[kAxes] = {&state->lX, &state->lY, &state->lZ, &state->lRx,
                           &state->lRy, &state->lRz, &state->rglSlider[0], &state->rglSlider[1]};
-    int axes = std::min(SDL_JoystickNumAxes(joystick_), kAxes);
-    for (int i = 0; i < axes; ++i) *slots[i] = ScaleAxis(SDL_JoystickGetAxis(joystick_, i), axes_[i]);
-    int hats = SDL_JoystickNumHats(joystick_);
+    int axes = std::min(platform_joystick_glue::AxisCount(joystick_), kAxes);
+    for (int i = 0; i < axes; ++i) *slots[i] = ScaleAxis(platform_joystick_glue::Axis(joystick_, i), axes_[i]);
+    int hats = platform_joystick_glue::HatCount(joystick_);
     for (int i = 0; i < kPovs; ++i)
-        state->rgdwPOV[i] = i < hats ? PovOf(SDL_JoystickGetHat(joystick_, i)) : kCentredPov;
-    int buttons = std::min(SDL_JoystickNumButtons(joystick_), kButtons);
-    for (int i = 0; i < buttons; ++i) state->rgbButtons[i] = SDL_JoystickGetButton(joystick_, i) ? 0x80 : 0;
+        state->rgdwPOV[i] = i < hats ? PovOf(platform_joystick_glue::HatAngle(joystick_, i)) : kCentredPov;
+    int buttons = std::min(platform_joystick_glue::ButtonCount(joystick_), kButtons);
+    for (int i = 0; i < buttons; ++i) state->rgbButtons[i] = platform_joystick_glue::Button(joystick_, i) ? 0x80 : 0;
 }
 
 }  // namespace platform_dinput

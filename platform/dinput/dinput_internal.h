@@ -6,7 +6,7 @@
 #include <dinput.h>
 
 #include "common/hooks.h"
-#include "sdl/glue.h"
+#include "sdl/joystick_glue.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +15,7 @@ namespace platform_dinput {
 
 using platform_hooks::Armed;  // true when a test armed the call to fail
 
-// The SDL joystick glue (../sdl/glue.h) these devices read through.
+// The SDL joystick glue (../sdl/joystick_glue.h) these devices read through.
 using platform_joystick_glue::AttachedJoysticks;
 using platform_joystick_glue::CloseJoystick;
 using platform_joystick_glue::DescribeJoystick;
@@ -85,6 +85,8 @@ private:
 
 // Every device alive, oldest first.
 std::vector<Device*>& Devices();
+// The glue's word that a window lost the foreground (null: every device loses its input).
+void LoseForeground(HWND hwnd);
 
 class DirectInput final : public IDirectInput7A {
 public:

@@ -6,7 +6,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
-#include "sdl/glue.h"
+#include "sdl/audio_glue.h"
 
 #include <algorithm>
 #include <new>

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "replay/replay.h"
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <string>
 

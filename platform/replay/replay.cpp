@@ -5,8 +5,6 @@
 
 #include "common/hooks.h"
 #include "common/settings.h"
-#include "sdl/glue.h"
-#include "user32/user32_internal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -61,6 +59,7 @@ std::unique_ptr<Reader> g_reader;
 Held g_next;
 Reader::Status g_status = Reader::Status::End;
 std::string g_path;
+const platform_replay::InputSink* g_sink = nullptr;  // where replayed input events go
 long long g_stopFrame = -1;
 
 std::string ProgramName()
@@ -243,33 +242,33 @@ std::string Wanted(Call call, uint32_t argument)
 
 void DeliverEvent(const Record& event)
 {
+    if (!g_sink) return;
     const unsigned char* p = event.payload;
     auto hwndAt = [&](size_t at) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReadU64(p + at))); };
     switch (static_cast<Event>(event.kind)) {
     case Event::InputMessage:
         if (event.size != 28) break;
-        platform_user32::PostInputMessage(hwndAt(0), ReadU32(p + 8), static_cast<WPARAM>(ReadU64(p + 12)),
-                                          static_cast<LPARAM>(ReadU64(p + 20)));
+        g_sink->message(hwndAt(0), ReadU32(p + 8), static_cast<WPARAM>(ReadU64(p + 12)),
+                        static_cast<LPARAM>(ReadU64(p + 20)));
         return;
     case Event::KeyText:
-        platform_user32::AttachKeyText(std::string(reinterpret_cast<const char*>(p), event.size));
+        g_sink->keyText(std::string(reinterpret_cast<const char*>(p), event.size));
         return;
     case Event::MousePosition:
         if (event.size != 8) break;
-        platform_user32::SetLastMousePosition(
-            POINT{static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4))});
+        g_sink->mousePosition(POINT{static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4))});
         return;
     case Event::Minimized:
         if (event.size != 8) break;
-        platform_user32::SetMinimizedState(hwndAt(0), event.argument != 0);
+        g_sink->minimized(hwndAt(0), event.argument != 0);
         return;
     case Event::Active:
         if (event.size != 8) break;
-        platform_user32::SetActiveWindow(hwndAt(0));
+        g_sink->active(hwndAt(0));
         return;
     case Event::SurfacesLost:
         if (event.size != 8) break;
-        platform_video_glue::NotifyMinimized(hwndAt(0), event.argument != 0);
+        g_sink->surfacesLost(hwndAt(0), event.argument != 0);
         return;
     }
     Fail(3, g_path + " is damaged at " + Frame() + ": " + Describe(event));
@@ -442,6 +441,8 @@ void Finish(int exitCode)
     default: return;
     }
 }
+
+void SetInputSink(const InputSink* sink) { g_sink = sink; }
 
 void Stop()
 {

@@ -49,6 +49,17 @@ void RecordMinimized(HWND hwnd, bool minimized);
 void RecordActive(HWND hwnd);
 void RecordSurfacesLost(HWND hwnd, bool lost);
 
+// Where a replay delivers the input events it reads; the window library (user32) registers it.
+struct InputSink {
+    void (*message)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void (*keyText)(const std::string& text);
+    void (*mousePosition)(POINT point);
+    void (*minimized)(HWND hwnd, bool minimized);
+    void (*active)(HWND hwnd);
+    void (*surfacesLost)(HWND hwnd, bool lost);
+};
+void SetInputSink(const InputSink* sink);
+
 // The program's end: recorded; while replaying, checked against the recorded end.
 void Finish(int exitCode);
 

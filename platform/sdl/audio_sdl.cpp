@@ -9,7 +9,7 @@
 // while statics made after the handler are destroyed, and a game's own atexit handler or
 // static destructor (made before it) may release DirectSound after the device is closed, as
 // Windows' system libraries outlive the game's statics.
-#include "sdl/glue.h"
+#include "sdl/audio_glue.h"
 
 #include <SDL.h>
 

@@ -3,9 +3,8 @@
 // real mode switch), moving and titling windows, warping and confining the pointer, the
 // keyboard and mouse input a program sends (queued as SDL events for the one event path),
 // and the bell.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
-#include "user32/user32_internal.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -150,10 +149,10 @@ void SendKey(int scancode, bool down)
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = CurrentId();
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = down && platform_user32::IsPushedKeyDown(scancode);
+    event.key.repeat = down && IsPushedKeyDown(scancode);
     event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-    platform_user32::SetPushedKey(scancode, down);
+    SetPushedKey(scancode, down);
     Push(event);
 }
 

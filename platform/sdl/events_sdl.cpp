@@ -1,12 +1,11 @@
-// The one event path: every SDL event becomes window messages here (keys with their Win32
-// key data, text for TranslateMessage, the pointer in display-mode coordinates and its wheel, activation on
-// minimise and restore, close requests, and the close request of SIGTERM and SIGHUP), and the
-// test hooks that push SDL events.
+// The one event path: every SDL event becomes window messages here, through the window
+// library's side (keys with their Win32 key data, text for TranslateMessage, the pointer in
+// display-mode coordinates and its wheel, activation on minimise and restore, close
+// requests), and the test hooks that push SDL events.
 #include "testing.h"
 #include "common/codepage1251.h"
-#include "sdl/glue.h"
 #include "sdl/sdl_internal.h"
-#include "user32/user32_internal.h"
+#include "sdl/video_glue.h"
 
 #include <SDL.h>
 
@@ -16,8 +15,9 @@
 
 namespace {
 
-using platform_user32::Window;
+using platform_video_glue::Side;
 using platform_video_glue::SdlWindow;
+using platform_video_glue::WindowInfo;
 
 std::bitset<SDL_NUM_SCANCODES> g_keys;        // down, as the messages so far tell it
 std::bitset<SDL_NUM_SCANCODES> g_swallowed;   // presses not delivered (Alt+Enter)
@@ -35,9 +35,10 @@ bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
 // The window an event is for: its own, else where input without a window goes.
 HWND TargetOf(Uint32 windowId)
 {
-    Window* window = platform_video_glue::FindWindowBySdlId(windowId);
-    if (window && !window->destroying) return window->handle;
-    return platform_user32::CurrentWindow();
+    SdlWindow* screen = platform_video_glue::FindSdlWindowById(windowId);
+    WindowInfo window;
+    if (screen && platform_video_glue::Describe(screen->hwnd, &window) && !window.destroying) return screen->hwnd;
+    return Side().current();
 }
 
 WPARAM MouseFlags()
@@ -53,8 +54,7 @@ WPARAM MouseFlags()
 
 void RequestClose(HWND hwnd)
 {
-    if (hwnd && !platform_user32::IsQueued(hwnd, WM_CLOSE))
-        platform_user32::PostInputMessage(hwnd, WM_CLOSE, 0, 0);
+    if (hwnd && !Side().queued(hwnd, WM_CLOSE)) Side().post(hwnd, WM_CLOSE, 0, 0);
 }
 
 // Key data as Windows packs it: repeat count 1, scan code, extended flag, context (Alt),
@@ -62,7 +62,7 @@ void RequestClose(HWND hwnd)
 void HandleKey(const SDL_KeyboardEvent& key)
 {
     SDL_Scancode scancode = key.keysym.scancode;
-    int vkey = platform_user32::VkFromScancode(scancode);
+    int vkey = platform_video_glue::VkFromScancode(scancode);
     if (!vkey) return;
     HWND hwnd = TargetOf(key.windowID);
     bool down = key.type == SDL_KEYDOWN;
@@ -97,20 +97,20 @@ void HandleKey(const SDL_KeyboardEvent& key)
     else if (!isAlt && down) g_altAlone = false;
 
     bool extended = false;
-    unsigned scan = platform_user32::ScanCodeOf(scancode, &extended);
+    unsigned scan = platform_video_glue::ScanCodeOf(scancode, &extended);
     DWORD data = 1 | (scan & 0xFF) << 16;
     if (extended) data |= 1u << 24;
     if (system && alt) data |= 1u << 29;
     if (down ? wasDown : true) data |= 1u << 30;
     if (!down) data |= 1u << 31;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    platform_user32::PostInputMessage(hwnd, message, static_cast<WPARAM>(vkey), static_cast<LPARAM>(data));
+    Side().post(hwnd, message, static_cast<WPARAM>(vkey), static_cast<LPARAM>(data));
 }
 
 POINT MousePoint(HWND hwnd, int x, int y)
 {
     POINT point = platform_video_glue::MapToMode(hwnd, x, y);
-    platform_user32::SetLastMousePosition(point);
+    Side().setLastMouse(point);
     return point;
 }
 
@@ -122,7 +122,7 @@ void HandleMotion(const SDL_MouseMotionEvent& motion)
     HWND hwnd = TargetOf(motion.windowID);
     if (!hwnd) return;
     POINT point = MousePoint(hwnd, motion.x, motion.y);
-    platform_user32::PostInputMessage(hwnd, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(point.x, point.y));
+    Side().post(hwnd, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
 void HandleButton(const SDL_MouseButtonEvent& button)
@@ -134,10 +134,10 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     else
         g_buttons &= ~SDL_BUTTON(button.button);
     HWND hwnd = TargetOf(button.windowID);
-    Window* window = platform_user32::FindWindow(hwnd);
-    if (!window) return;
+    WindowInfo window;
+    if (!platform_video_glue::Describe(hwnd, &window)) return;
     // SDL counts successive clicks; every second one is a double click.
-    bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0 && (window->classStyle & CS_DBLCLKS);
+    bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0 && (window.classStyle & CS_DBLCLKS);
     static const UINT kMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
@@ -146,7 +146,7 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     // moved under a still pointer does not have; SyncPointer's motion does.
     bool known = g_pointerWindow && g_pointerWindow == button.windowID;
     POINT point = MousePoint(hwnd, known ? g_pointerX : button.x, known ? g_pointerY : button.y);
-    platform_user32::PostInputMessage(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
+    Side().post(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
 // A turn of the wheel goes to the window with the focus, with the keys and buttons held and the
@@ -161,12 +161,12 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
         UINT message;
         float notches;
     } turns[] = {{WM_MOUSEWHEEL, wheel.preciseY}, {WM_MOUSEHWHEEL, wheel.preciseX}};
-    POINT point = platform_user32::LastMousePosition();
-    ClientToScreen(hwnd, &point);
+    POINT point = Side().lastMouse();
+    Side().clientToScreen(hwnd, &point);
     for (const Turn& turn : turns) {
         int delta = static_cast<int>(std::lround(sign * turn.notches * WHEEL_DELTA));
         if (delta)
-            platform_user32::PostInputMessage(hwnd, turn.message, MAKEWPARAM(MouseFlags(), static_cast<short>(delta)),
+            Side().post(hwnd, turn.message, MAKEWPARAM(MouseFlags(), static_cast<short>(delta)),
                                               MAKELPARAM(point.x, point.y));
     }
 }
@@ -174,34 +174,34 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     SdlWindow* screen = platform_video_glue::FindSdlWindowById(event.windowID);
-    Window* window = screen ? platform_user32::FindWindow(screen->hwnd) : nullptr;
-    if (!window || window->destroying) return;
-    HWND hwnd = window->handle;
+    WindowInfo window;
+    if (!screen || !platform_video_glue::Describe(screen->hwnd, &window) || window.destroying) return;
+    HWND hwnd = screen->hwnd;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: RequestClose(hwnd); break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (window->minimized) break;
-        platform_user32::SetMinimizedState(hwnd, true);
-        if (platform_user32::ActiveWindow() == hwnd) platform_user32::SetActiveWindow(nullptr);
-        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+        if (window.minimized) break;
+        Side().setMinimized(hwnd, true);
+        if (Side().active() == hwnd) Side().activate(nullptr);
+        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
         platform_video_glue::NotifyMinimized(hwnd, true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (!window->minimized) break;
-        platform_user32::SetMinimizedState(hwnd, false);
-        platform_user32::SetActiveWindow(hwnd);
-        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        if (!window.minimized) break;
+        Side().setMinimized(hwnd, false);
+        Side().activate(hwnd);
+        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
         platform_video_glue::NotifyMinimized(hwnd, false);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (platform_user32::ActiveWindow() == hwnd || !window->visible) break;
-        platform_user32::SetActiveWindow(hwnd);
-        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
+        if (Side().active() == hwnd || !window.visible) break;
+        Side().activate(hwnd);
+        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window.minimized), 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        if (platform_user32::ActiveWindow() != hwnd) break;
-        platform_user32::SetActiveWindow(nullptr);
-        platform_user32::PostInputMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window->minimized), 0);
+        if (Side().active() != hwnd) break;
+        Side().activate(nullptr);
+        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window.minimized), 0);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // The window surface still holds the last picture; show it again.
@@ -221,13 +221,13 @@ void HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
-    case SDL_TEXTINPUT: platform_user32::AttachKeyText(platform_cp1251::FromUtf8(event.text.text)); break;
+    case SDL_TEXTINPUT: Side().keyText(platform_cp1251::FromUtf8(event.text.text)); break;
     case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleButton(event.button); break;
     case SDL_MOUSEWHEEL: HandleWheel(event.wheel); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-    case SDL_QUIT: RequestClose(platform_user32::CurrentWindow()); break;
+    case SDL_QUIT: RequestClose(Side().current()); break;
     case SDL_SYSWMEVENT: platform_video_glue::NoteX11Event(event.syswm.msg); break;
     default: break;
     }
@@ -273,10 +273,6 @@ void PumpEvents()
             }
         }
     }
-    // SIGTERM or SIGHUP: every top-level window is asked to close, as Windows asks them when
-    // the session ends or the program is closed from outside.
-    if (platform_user32::TakeEndRequest())
-        for (HWND hwnd : platform_user32::TopLevelWindows()) RequestClose(hwnd);
 }
 
 void SyncPointer(SdlWindow& window)
@@ -316,12 +312,6 @@ int IdleWaitCount() { return g_idleWaits; }
 void PumpDevices()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
-}
-
-bool IsScancodeDown(int scancode)
-{
-    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    return SDL_GetKeyboardState(nullptr)[scancode] != 0;
 }
 
 bool IsMouseButtonDown(int button)
@@ -383,7 +373,7 @@ void PushMouseButton(int button, bool down, int clicks)
     Push(event);
 }
 
-void PushKey(int vkey, bool down) { platform_video_glue::SendKey(platform_user32::ScancodeFromVk(vkey), down); }
+void PushKey(int vkey, bool down) { platform_video_glue::SendKey(platform_video_glue::ScancodeFromVk(vkey), down); }
 
 void PushText(const char* utf8)
 {

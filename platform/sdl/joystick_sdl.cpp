@@ -1,13 +1,15 @@
 // The SDL side of DirectInput: SDL's joystick subsystem, the attached joysticks with their
 // instance GUIDs and descriptions, loss of the foreground as SDL reports it, and the test
 // hooks that attach virtual joysticks and drive them.
-#include "dinput/dinput_internal.h"
+#include "sdl/joystick_glue.h"
+#include "sdl/sdl_internal.h"
+#include "sdl/video_glue.h"
 
 #include "testing.h"
 #include "common/codepage1251.h"
 #include "common/hooks.h"
-#include "sdl/glue.h"
-#include "user32/user32_internal.h"
+
+#include <dinput.h>
 
 #include <SDL.h>
 
@@ -18,7 +20,7 @@
 
 namespace {
 
-using platform_dinput::Device;
+void (*g_foregroundLoss)(HWND) = nullptr;
 
 // Instance GUIDs are this one with the SDL instance id in Data1: a joystick keeps its GUID
 // for as long as it stays attached, and one attached later never takes an earlier one's.
@@ -45,10 +47,10 @@ int SDLCALL WatchForeground(void*, SDL_Event* event)
     Uint8 what = event->window.event;
     if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_MINIMIZED && what != SDL_WINDOWEVENT_HIDDEN)
         return 0;
-    platform_user32::Window* window = platform_video_glue::FindWindowBySdlId(event->window.windowID);
-    if (!window) return 0;
-    for (Device* device : platform_dinput::Devices())
-        if (device->Foreground() && device->Window() == window->handle) device->TakeAway();
+    platform_video_glue::SdlWindow* screen = platform_video_glue::FindSdlWindowById(event->window.windowID);
+    platform_video_glue::WindowInfo window;
+    if (!screen || !platform_video_glue::Describe(screen->hwnd, &window)) return 0;
+    if (g_foregroundLoss) g_foregroundLoss(screen->hwnd);
     return 0;
 }
 
@@ -160,6 +162,35 @@ _SDL_Joystick* OpenJoystick(int32_t id)
 
 void CloseJoystick(_SDL_Joystick* joystick) { SDL_JoystickClose(joystick); }
 
+bool IsAttached(_SDL_Joystick* joystick) { return SDL_JoystickGetAttached(joystick); }
+
+int AxisCount(_SDL_Joystick* joystick) { return SDL_JoystickNumAxes(joystick); }
+
+int HatCount(_SDL_Joystick* joystick) { return SDL_JoystickNumHats(joystick); }
+
+int ButtonCount(_SDL_Joystick* joystick) { return SDL_JoystickNumButtons(joystick); }
+
+int Axis(_SDL_Joystick* joystick, int axis) { return SDL_JoystickGetAxis(joystick, axis); }
+
+long HatAngle(_SDL_Joystick* joystick, int hat)
+{
+    switch (SDL_JoystickGetHat(joystick, hat)) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return -1;
+    }
+}
+
+bool Button(_SDL_Joystick* joystick, int button) { return SDL_JoystickGetButton(joystick, button) != 0; }
+
+void SetForegroundLossHandler(void (*handler)(HWND hwnd)) { g_foregroundLoss = handler; }
+
 }  // namespace platform_joystick_glue
 
 namespace platform_testing {
@@ -217,7 +248,7 @@ GUID JoystickInstanceGuid(int joystick) { return platform_joystick_glue::Instanc
 
 void LoseJoystickInput()
 {
-    for (Device* device : platform_dinput::Devices()) device->TakeAway();
+    if (g_foregroundLoss) g_foregroundLoss(nullptr);
 }
 
 }  // namespace platform_testing

@@ -1,11 +1,11 @@
-// The platform's own message box, for where SDL's cannot open: SDL's X11 box draws with the
-// X server's core fonts and falls back on zenity, and with neither it fails. This one is a
-// plain SDL window whose text is drawn by the platform's GDI (fontconfig and FreeType) into
-// a surface of its own: the caption as title, the text line by line, one OK button. Enter,
-// Escape, Space, a click on the button or a close request end it.
-#include "sdl/glue.h"
-
-#include "gdi32/gdi32_dc.h"
+// Message boxes: SDL's, and the platform's own for where SDL's cannot open (SDL's X11 box
+// draws with the X server's core fonts and falls back on zenity, and with neither it fails).
+// The own box is a plain SDL window whose text the caller's BoxText draws into a surface of
+// its own: the caption as title, the text line by line, one OK button. Enter, Escape, Space,
+// a click on the button or a close request end it.
+#include "sdl/message_box_glue.h"
+#include "sdl/sdl_internal.h"
+#include "sdl/video_glue.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -22,7 +22,6 @@ constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 28;
 constexpr int kMinWidth = 240;
 constexpr int kFontHeight = 16;
-constexpr COLORREF kText = RGB(0, 0, 0);
 constexpr Uint32 kFace = 0xF0F0F0, kButtonFace = 0xE1E1E1, kButtonPressed = 0xCCE4F7,
                  kButtonBorder = 0x0078D7;
 
@@ -44,17 +43,17 @@ std::vector<std::string> SplitLines(const char* text)
     return lines;
 }
 
-Layout Measure(HDC dc, const char* text)
+using platform_message_box_glue::BoxText;
+
+Layout Measure(BoxText& text, const char* text1251)
 {
     Layout layout;
-    layout.lines = SplitLines(text);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, "Ag", 2, &size);
+    layout.lines = SplitLines(text1251);
+    SIZE size = text.Measure("Ag");
     layout.lineHeight = std::max<int>(size.cy, kFontHeight) + kLineGap;
     int textWidth = 0;
     for (const std::string& line : layout.lines) {
-        SIZE extent{};
-        GetTextExtentPoint32A(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+        SIZE extent = text.Measure(line);
         textWidth = std::max<int>(textWidth, extent.cx);
     }
     layout.width = std::max(kMinWidth, textWidth + 2 * kMargin);
@@ -69,20 +68,19 @@ void FillBox(SDL_Surface* surface, SDL_Rect rect, Uint32 rgb)
     SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
 }
 
-void Draw(SDL_Surface* image, HDC dc, const Layout& layout, bool pressed)
+void Draw(SDL_Surface* image, BoxText& text, const Layout& layout, bool pressed)
 {
     FillBox(image, {0, 0, image->w, image->h}, kFace);
     int y = kMargin;
     for (const std::string& line : layout.lines) {
-        TextOutA(dc, kMargin, y, line.c_str(), static_cast<int>(line.size()));
+        text.Draw(kMargin, y, line);
         y += layout.lineHeight;
     }
     const SDL_Rect& b = layout.button;
     FillBox(image, b, kButtonBorder);
     FillBox(image, {b.x + 1, b.y + 1, b.w - 2, b.h - 2}, pressed ? kButtonPressed : kButtonFace);
-    SIZE ok{};
-    GetTextExtentPoint32A(dc, "OK", 2, &ok);
-    TextOutA(dc, b.x + (b.w - ok.cx) / 2, b.y + (b.h - ok.cy) / 2, "OK", 2);
+    SIZE ok = text.Measure("OK");
+    text.Draw(b.x + (b.w - ok.cx) / 2, b.y + (b.h - ok.cy) / 2, "OK");
 }
 
 void Present(SDL_Window* window, SDL_Surface* image)
@@ -99,118 +97,168 @@ bool InButton(const Layout& layout, int x, int y)
     return SDL_PointInRect(&point, &layout.button);
 }
 
-}  // namespace
-
-namespace platform_video_glue {
-
-bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* text1251)
-{
-    if (!EnsureVideo(true)) return false;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGB888);
-    if (!image) return false;
-    HDC dc = platform_gdi::CreateSurfaceDC(image);
-    HFONT font = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, DEFAULT_QUALITY, 0,
-                             "Arial");
-    if (!dc || !font) {
-        if (dc) platform_gdi::DeleteSurfaceDC(dc);
-        if (font) DeleteObject(font);
-        SDL_FreeSurface(image);
-        return false;
-    }
-    SelectObject(dc, font);
-    const Layout layout = Measure(dc, text1251 ? text1251 : "");
-    // The measuring context goes; the drawing one is over a surface of the box's size.
-    platform_gdi::DeleteSurfaceDC(dc);
-    SDL_FreeSurface(image);
-    image = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGB888);
-    dc = image ? platform_gdi::CreateSurfaceDC(image) : nullptr;
-    SDL_Window* window = dc ? SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                               layout.width, layout.height, SDL_WINDOW_SHOWN)
-                            : nullptr;
-    if (!window) {
-        if (dc) platform_gdi::DeleteSurfaceDC(dc);
-        DeleteObject(font);
-        if (image) SDL_FreeSurface(image);
-        return false;
-    }
-    SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kText);
-    if (parent) SDL_SetWindowModalFor(window, parent);
-    const Uint32 id = SDL_GetWindowID(window);
-
+// The box as it runs: its window, its picture and what the user did so far.
+struct Box {
+    SDL_Window* window = nullptr;
+    SDL_Surface* image = nullptr;
+    BoxText* text = nullptr;
+    Layout layout;
+    Uint32 id = 0;
     bool pressed = false, done = false, focused = false, closeRequested = false;
-    std::vector<SDL_Event> others;  // events for the program's windows, given back afterwards
-    Draw(image, dc, layout, pressed);
-    Present(window, image);
-    while (!done) {
+
+    void Redraw()
+    {
+        Draw(image, *text, layout, pressed);
+        Present(window, image);
+    }
+};
+
+// The layout of the text, measured on a surface of one pixel.
+bool MeasureBox(BoxText& text, const char* text1251, Layout* layout)
+{
+    SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGB888);
+    if (!probe) return false;
+    bool begun = text.Begin(probe);
+    if (begun) {
+        *layout = Measure(text, text1251);
+        text.End();
+    }
+    SDL_FreeSurface(probe);
+    return begun;
+}
+
+void HandleKey(Box& box, const SDL_KeyboardEvent& key)
+{
+    if (key.windowID != box.id) return;
+    switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_ESCAPE:
+    case SDLK_SPACE: box.done = true; break;
+    default: break;
+    }
+}
+
+void HandleButton(Box& box, const SDL_MouseButtonEvent& button)
+{
+    if (button.windowID != box.id || button.button != SDL_BUTTON_LEFT) return;
+    bool inside = InButton(box.layout, button.x, button.y);
+    if (button.type == SDL_MOUSEBUTTONDOWN && inside) {
+        box.pressed = true;
+    } else if (button.type == SDL_MOUSEBUTTONUP && box.pressed) {
+        box.done = inside;
+        box.pressed = false;
+    } else {
+        return;
+    }
+    box.Redraw();
+}
+
+void HandleWindowEvent(Box& box, const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: box.done = box.closeRequested = true; break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        // Mapped now: the box takes the keyboard (there may be no window manager to give it).
+        if (!box.focused) {
+            SDL_RaiseWindow(box.window);
+            SDL_SetWindowInputFocus(box.window);
+            box.focused = true;
+        }
+        Present(box.window, box.image);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Present(box.window, box.image); break;
+    default: break;
+    }
+}
+
+// Runs the box until it ends; events for the program's windows go to `others`.
+void RunBox(Box& box, std::vector<SDL_Event>* others)
+{
+    box.Redraw();
+    while (!box.done) {
         SDL_Event event;
         if (!SDL_WaitEventTimeout(&event, 100)) continue;
         switch (event.type) {
-        case SDL_KEYDOWN:
-            if (event.key.windowID != id) break;
-            switch (event.key.keysym.sym) {
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-            case SDLK_ESCAPE:
-            case SDLK_SPACE: done = true; break;
-            default: break;
-            }
-            break;
+        case SDL_KEYDOWN: HandleKey(box, event.key); break;
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
         case SDL_TEXTEDITING:
         case SDL_MOUSEMOTION:
             break;  // the box's own, or input that belongs to no window while the box is up
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT &&
-                InButton(layout, event.button.x, event.button.y)) {
-                pressed = true;
-                Draw(image, dc, layout, pressed);
-                Present(window, image);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT && pressed) {
-                done = InButton(layout, event.button.x, event.button.y);
-                pressed = false;
-                Draw(image, dc, layout, pressed);
-                Present(window, image);
-            }
-            break;
+        case SDL_MOUSEBUTTONUP: HandleButton(box, event.button); break;
         case SDL_WINDOWEVENT:
-            if (event.window.windowID != id) {
-                others.push_back(event);
-                break;
-            }
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE: done = closeRequested = true; break;
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_EXPOSED:
-                // Mapped now: the box takes the keyboard (there may be no window manager to give it).
-                if (!focused) {
-                    SDL_RaiseWindow(window);
-                    SDL_SetWindowInputFocus(window);
-                    focused = true;
-                }
-                Present(window, image);
-                break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: Present(window, image); break;
-            default: break;
-            }
+            if (event.window.windowID == box.id) HandleWindowEvent(box, event.window);
+            else others->push_back(event);
             break;
-        case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
-        default: others.push_back(event); break;
+        case SDL_SYSWMEVENT: platform_video_glue::NoteX11Event(event.syswm.msg); break;
+        default: others->push_back(event); break;
         }
     }
-    SDL_DestroyWindow(window);
+}
+
+// The platform's own box; false when it cannot open.
+bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* text1251, BoxText& text)
+{
+    Box box;
+    box.text = &text;
+    if (!platform_video_glue::EnsureVideo(true) || !MeasureBox(text, text1251 ? text1251 : "", &box.layout))
+        return false;
+    box.image = SDL_CreateRGBSurfaceWithFormat(0, box.layout.width, box.layout.height, 32, SDL_PIXELFORMAT_RGB888);
+    bool begun = box.image && text.Begin(box.image);
+    box.window = begun ? SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          box.layout.width, box.layout.height, SDL_WINDOW_SHOWN)
+                       : nullptr;
+    if (!box.window) {
+        if (begun) text.End();
+        if (box.image) SDL_FreeSurface(box.image);
+        return false;
+    }
+    if (parent) SDL_SetWindowModalFor(box.window, parent);
+    box.id = SDL_GetWindowID(box.window);
+    std::vector<SDL_Event> others;  // events for the program's windows, given back afterwards
+    RunBox(box, &others);
+    SDL_DestroyWindow(box.window);
     // A close request on the last window also queues SDL_QUIT; it was the box's.
-    if (closeRequested) SDL_FlushEvent(SDL_QUIT);
-    platform_gdi::DeleteSurfaceDC(dc);
-    DeleteObject(font);
-    SDL_FreeSurface(image);
+    if (box.closeRequested) SDL_FlushEvent(SDL_QUIT);
+    text.End();
+    SDL_FreeSurface(box.image);
     for (SDL_Event& event : others) SDL_PushEvent(&event);
     return true;
 }
 
-}  // namespace platform_video_glue
+}  // namespace
+
+namespace platform_message_box_glue {
+
+bool CanShowMessageBox()
+{
+    return platform_video_glue::EnsureVideo(true) &&
+           !platform_video_glue::IsHeadlessDriver(SDL_GetCurrentVideoDriver());
+}
+
+bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8, const char* textUtf8,
+                    const char* text1251, BoxText& text, std::string* why)
+{
+    platform_video_glue::SdlWindow* window = platform_video_glue::FindSdlWindow(owner);
+    SDL_MessageBoxButtonData ok{};
+    ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    ok.buttonid = IDOK;
+    ok.text = "OK";
+    SDL_MessageBoxData box{};
+    box.flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    box.window = window && ownerShown ? window->sdl : nullptr;
+    box.title = captionUtf8;
+    box.message = textUtf8;
+    box.numbuttons = 1;
+    box.buttons = &ok;
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) == 0 || ShowOwnMessageBox(box.window, captionUtf8, text1251, text))
+        return true;
+    *why = SDL_GetError();
+    return false;
+}
+
+}  // namespace platform_message_box_glue

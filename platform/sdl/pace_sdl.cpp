@@ -1,7 +1,7 @@
 // Frame pacing for the max_fps setting: each present waits for a deadline one period after
 // the last one, so the rate is the setting's own (60 gives 60.0 a second, not 1000/16). A
 // replay is not paced.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 
 #include "common/hooks.h"

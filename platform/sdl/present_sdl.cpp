@@ -1,6 +1,6 @@
 // Presentation: the mode image into the window, scaled into its box, and the box's mapping
 // of window points back to the mode. The test hooks that watch the screen read what was shown.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 
 #include "common/settings.h"
@@ -10,7 +10,6 @@
 #include "sdl/present_sdl.h"
 
 #include "testing.h"
-#include "user32/user32_internal.h"
 
 #include <SDL.h>
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "sdl/video_glue.h"
+
 struct SDL_Window;
 
 namespace platform_video_glue {
@@ -30,6 +32,14 @@ SdlWindow* CurrentSdlWindow();
 // Tells the event path where the pointer is over a window that just appeared or moved: SDL
 // learns a position only from motion, and the pointer may not move for a while.
 void SyncPointer(SdlWindow& window);
+// The window library's side, or one with no windows until it registers.
+const WindowSide& Side();
+// The window behind `hwnd` as the window library describes it; false while it has none.
+bool Describe(HWND hwnd, WindowInfo* info);
+// Notes a key sent as an SDL event (SendKey), down from the moment it was sent.
+void SetPushedKey(int scancode, bool down);
+// True for SDL's headless video drivers (dummy, offscreen).
+bool IsHeadlessDriver(const char* name);
 // How many times WaitForEvent was called since the last platform reset.
 int IdleWaitCount();
 

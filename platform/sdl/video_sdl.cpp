@@ -1,14 +1,13 @@
 // The SDL video glue: SDL video start-up, the SDL window behind each HWND and display modes.
 // Presentation is in present_sdl.cpp.
-// SDL events become messages in video_sdl_events.cpp.
-#include "sdl/glue.h"
+// SDL events become messages in events_sdl.cpp.
 #include "sdl/sdl_internal.h"
+#include "sdl/video_glue.h"
 
 #include "replay/replay.h"
 
 #include "common/settings.h"
 #include "testing.h"
-#include "user32/user32_internal.h"
 
 #include <SDL.h>
 
@@ -29,10 +28,21 @@ bool g_cursorVisible = true;
 bool g_displayMissing = false;  // a window was asked for where no display could be opened
 void (*g_minimizeHandler)(HWND, bool) = nullptr;
 
-bool IsHeadlessDriver(const char* name)
-{
-    return name && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0);
-}
+// Until the window library registers its side, there are no windows.
+const platform_video_glue::WindowSide kNoWindows = {
+    [](HWND, platform_video_glue::WindowInfo*) { return false; },
+    []() -> HWND { return nullptr; },
+    []() -> HWND { return nullptr; },
+    [](HWND) {},
+    [](HWND, bool) {},
+    [](HWND, UINT, WPARAM, LPARAM) {},
+    [](HWND, UINT) { return false; },
+    [](const std::string&) {},
+    []() { return POINT{0, 0}; },
+    [](POINT) {},
+    [](HWND, POINT*) {},
+};
+const platform_video_glue::WindowSide* g_side = &kNoWindows;
 
 void SetDefaultHints()
 {
@@ -102,12 +112,17 @@ SdlWindow* FindSdlWindowById(uint32_t id)
     return nullptr;
 }
 
-SdlWindow* CurrentSdlWindow() { return FindSdlWindow(platform_user32::CurrentWindow()); }
+SdlWindow* CurrentSdlWindow() { return FindSdlWindow(Side().current()); }
 
-platform_user32::Window* FindWindowBySdlId(uint32_t id)
+void SetWindowSide(const WindowSide* side) { g_side = side ? side : &kNoWindows; }
+
+const WindowSide& Side() { return *g_side; }
+
+bool Describe(HWND hwnd, WindowInfo* info) { return hwnd && Side().describe(hwnd, info); }
+
+bool IsHeadlessDriver(const char* name)
 {
-    SdlWindow* window = FindSdlWindowById(id);
-    return window ? platform_user32::FindWindow(window->hwnd) : nullptr;
+    return name && (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0);
 }
 
 bool EnsureVideo(bool quiet)
@@ -158,7 +173,6 @@ void EnsureEvents()
 bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
                      int height, SDL_Surface* icon)
 {
-    if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     bool placed = x != INT32_MIN;
@@ -215,18 +229,6 @@ void SetCursorVisible(bool visible)
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-bool CanShowMessageBox()
-{
-    return EnsureVideo(true) && !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
-}
-
-SDL_Window* MessageBoxParent(HWND owner)
-{
-    SdlWindow* window = LiveWindow(owner);
-    platform_user32::Window* user = platform_user32::FindWindow(owner);
-    return window && user && user->visible && !user->minimized ? window->sdl : nullptr;
-}
-
 void NotifyMinimized(HWND hwnd, bool minimized)
 {
     platform_replay::RecordSurfacesLost(hwnd, minimized);
@@ -277,8 +279,8 @@ void RestoreDisplayMode(HWND hwnd)
 
 bool IsMinimized(HWND hwnd)
 {
-    platform_user32::Window* window = platform_user32::FindWindow(hwnd);
-    return window && window->minimized;
+    platform_video_glue::WindowInfo window;
+    return platform_video_glue::Describe(hwnd, &window) && window.minimized;
 }
 
 void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized)) { g_minimizeHandler = handler; }

@@ -2,7 +2,7 @@
 // dying window manager) becomes a close request, and the errors of requests naming dead
 // windows are ignored instead of ending the process in Xlib's default handler; whether a
 // window manager runs; without one, a window mapped again takes the keyboard focus itself.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // Window rectangles and the screen: client and window rectangles in screen coordinates,
 // SetWindowPos with its WM_MOVE and WM_SIZE, conversions between client and screen points,
 // and the system metrics a game asks for.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "user32/user32_internal.h"
 
 namespace {

@@ -1,5 +1,4 @@
-// State shared by user32 and the SDL glue: windows, the message queue's entry points for the
-// event path, key tables. Private to the platform.
+// State shared by user32's files: windows, the message queue, the session's end. Private to user32.
 #ifndef PLATFORM_USER32_USER32_INTERNAL_H
 #define PLATFORM_USER32_USER32_INTERNAL_H
 
@@ -10,7 +9,6 @@
 #include <vector>
 
 struct SDL_Surface;
-struct SDL_SysWMmsg;
 
 namespace platform_user32 {
 
@@ -69,17 +67,7 @@ void WatchEndSignals();
 bool TakeEndRequest();
 bool EndRequested();
 
-// ---- keys (user32_input.cpp) ----
-// The virtual key a key message carries for an SDL scancode (generic VK_SHIFT, VK_CONTROL,
-// VK_MENU for either side), 0 when none.
-int VkFromScancode(int scancode);
-// An SDL scancode of a virtual key (the left one for generic modifiers), 0 when none.
-int ScancodeFromVk(int vkey);
-// The PC scan code of an SDL scancode, and whether it is an extended key.
-unsigned ScanCodeOf(int scancode, bool* extended);
-// Keys pushed as SDL events (keybd_event, the test hooks), down from the moment they were pushed.
-void SetPushedKey(int scancode, bool down);
-bool IsPushedKeyDown(int scancode);
+// ---- the pointer (user32_input.cpp) ----
 // The pointer's position in screen coordinates as an input event put it (kept inside the
 // ClipCursor rectangle).
 void NotePointer(POINT screen);

@@ -1,7 +1,8 @@
 // The thread's one message queue: posted and input messages, the quit flag, timers, the key
 // state GetKeyState reads as input messages are retrieved, and TranslateMessage's characters
 // for the key presses SDL delivered text for.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
+#include "user32/user32_glue.h"
 #include "user32/user32_internal.h"
 
 #include "common/hooks.h"
@@ -293,9 +294,15 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         if (wait > 0) platform_video_glue::WaitForEvent(wait);
     }
     // A replay delivers the recorded input of this pass instead of the machine's.
+    platform_user32::ConnectGlue();
     if (!platform_replay::Pass()) {
         platform_replay::LiveInput live;
         platform_video_glue::PumpEvents();
+        // SIGTERM or SIGHUP: every top-level window is asked to close, as Windows asks them
+        // when the session ends or the program is closed from outside.
+        if (platform_user32::TakeEndRequest())
+            for (HWND window : platform_user32::TopLevelWindows())
+                if (!platform_user32::IsQueued(window, WM_CLOSE)) platform_user32::PostInputMessage(window, WM_CLOSE, 0, 0);
     }
     bool remove = removeMsg & PM_REMOVE;
 

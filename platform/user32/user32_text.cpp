@@ -1,14 +1,13 @@
 // user32's text calls: wsprintfA with the platform's conversions and 1024-byte limit, and
 // MessageBoxA, which reports on standard error and shows a box where a user can see it: SDL's,
 // or the platform's own where SDL's cannot open.
-#include "sdl/glue.h"
+#include "sdl/message_box_glue.h"
+#include "user32/user32_glue.h"
 #include "user32/user32_internal.h"
 
 #include "testing.h"
 #include "common/codepage1251.h"
 #include "common/hooks.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -179,23 +178,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type, ownerVisible});
 
     // Windows' modal loop ends at once on a pending quit message; so does the box.
-    if (platform_user32::QuitPending() || !platform_video_glue::CanShowMessageBox()) return IDOK;
-    SDL_MessageBoxButtonData ok{};
-    ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    ok.buttonid = IDOK;
-    ok.text = "OK";
-    SDL_MessageBoxData box{};
-    box.flags = (type & 0x70) == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    box.window = platform_video_glue::MessageBoxParent(owner);
-    box.title = utf8Caption.c_str();
-    box.message = utf8Text.c_str();
-    box.numbuttons = 1;
-    box.buttons = &ok;
-    int pressed = 0;
-    // SDL's box needs the X server's core fonts or zenity; without them the platform's own shows.
-    if (SDL_ShowMessageBox(&box, &pressed) < 0 &&
-        !platform_video_glue::ShowOwnMessageBox(box.window, box.title, text ? text : ""))
-        std::fprintf(stderr, "platform: no message box could be shown: %s\n", SDL_GetError());
+    if (platform_user32::QuitPending() || !platform_message_box_glue::CanShowMessageBox()) return IDOK;
+    platform_user32::Window* window = platform_user32::FindWindow(owner);
+    const bool shown = window && window->visible && !window->minimized;
+    platform_user32::BoxText painter;
+    std::string why;
+    if (!platform_message_box_glue::ShowMessageBox(owner, shown, (type & 0x70) == MB_ICONERROR, utf8Caption.c_str(),
+                                                   utf8Text.c_str(), text ? text : "", painter, &why))
+        std::fprintf(stderr, "platform: no message box could be shown: %s\n", why.c_str());
     return IDOK;
 }
 

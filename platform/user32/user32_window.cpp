@@ -1,6 +1,7 @@
 // Window classes and top-level windows: creation and destruction with their synchronous
 // messages, showing and activation, window longs and the default window procedure.
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
+#include "user32/user32_glue.h"
 #include "user32/user32_internal.h"
 
 #include "common/codepage1251.h"
@@ -232,6 +233,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
     window->text = windowName ? windowName : "";
     std::string title = platform_cp1251::ToUtf8(windowName);
+    platform_user32::ConnectGlue();
+    if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
     if (!platform_video_glue::CreateSdlWindow(window->handle, window->style, title.c_str(),
                                               x == kCwUseDefault ? INT32_MIN : x, y, width, height,
                                               PlatformIconSurface(cls->info.hIcon))) {
@@ -282,6 +285,8 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) { return platform_user32::FindWindow(hwnd) != nullptr; }
+
+HWND WINAPI GetActiveWindow() { return platform_user32::ActiveWindow(); }
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
 {

@@ -5,7 +5,7 @@
 #include "ddraw_fixture.h"
 
 #include "ddraw/ddraw_internal.h"
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <SDL.h>
 

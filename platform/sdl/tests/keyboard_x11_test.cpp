@@ -3,7 +3,7 @@
 // once more, whether the program hid and showed it or another client unmapped and mapped it.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 
 #include <SDL2/SDL.h>

@@ -3,7 +3,7 @@
 // event instead of returning at once, with the same messages as before.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 
 #include <SDL2/SDL.h>

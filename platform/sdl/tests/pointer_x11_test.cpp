@@ -3,7 +3,7 @@
 // without motion lands there, in the display mode's coordinates.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>

@@ -3,7 +3,7 @@
 // that fails at any step falls back to software with one line on standard error.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <SDL2/SDL.h>
 

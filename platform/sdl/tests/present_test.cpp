@@ -2,7 +2,7 @@
 // the black bars, the mouse mapped through the same box, and warm presents that allocate nothing.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 
 #include <SDL2/SDL.h>

@@ -3,7 +3,7 @@
 // image unscaled, 8-bit images go through their palette, warm presents allocate nothing.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <SDL2/SDL.h>
 

@@ -2,7 +2,7 @@
 // messages, with Win32's key data, double clicks, display-mode coordinates and activation.
 #include "window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <cstdlib>
 

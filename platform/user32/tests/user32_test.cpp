@@ -2,7 +2,7 @@
 // behind a window, creation without a display, handles never given twice, Reset.
 #include "window_fixture.h"
 
-#include "sdl/glue.h"
+#include "sdl/video_glue.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,0 +1,129 @@
+// The SDL glue's video and events: the SDL window behind each window, display modes,
+// presentation, the one event path, the keyboard and the pointer. The window library
+// (user32) calls down into it, and registers a WindowSide through which the event path
+// reaches its windows and queue.
+#ifndef PLATFORM_SDL_VIDEO_GLUE_H
+#define PLATFORM_SDL_VIDEO_GLUE_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/box.h"
+
+struct SDL_Surface;
+struct SDL_Window;
+struct SDL_SysWMmsg;
+
+namespace platform_video {
+
+// Exclusive full-screen mode: a borderless full-screen window showing the image scaled to fit
+// with its aspect kept, or, under the windowed setting, a window of exactly that size. False
+// when the window is gone.
+bool SetDisplayMode(HWND hwnd, int width, int height);
+void RestoreDisplayMode(HWND hwnd);
+// Shows `image` (the mode's size) at once; `changed`, where given, are the areas that differ
+// from the image last shown (the caller vouches for it). False when nothing was shown.
+bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_common::Box>* changed = nullptr);
+bool IsMinimized(HWND hwnd);
+// Called when a window is minimised or restored, after its WM_ACTIVATE is queued.
+void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized));
+
+}  // namespace platform_video
+
+namespace platform_video_glue {
+
+// ---- what the event path asks of the window library ----
+struct WindowInfo {
+    UINT classStyle = 0;
+    bool visible = false, minimized = false, destroying = false;
+};
+struct WindowSide {
+    bool (*describe)(HWND hwnd, WindowInfo* info);                 // false while no such window
+    HWND (*current)();                                             // where input without a window goes
+    HWND (*active)();
+    void (*activate)(HWND hwnd);                                   // records activation (null: none)
+    void (*setMinimized)(HWND hwnd, bool minimized);
+    void (*post)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // queues an input message
+    bool (*queued)(HWND hwnd, UINT message);
+    void (*keyText)(const std::string& text1251);                  // text SDL gave for the latest key
+    POINT (*lastMouse)();                                          // in client coordinates
+    void (*setLastMouse)(POINT point);
+    void (*clientToScreen)(HWND hwnd, POINT* point);
+};
+// Until one is registered the glue sees no windows.
+void SetWindowSide(const WindowSide* side);
+
+// ---- start-up and windows (video_sdl.cpp) ----
+// Initialises SDL video once; false (with a line on standard error unless `quiet`) without a display.
+bool EnsureVideo(bool quiet = false);
+bool DisplayMissing();  // EnsureVideo(false) found no display, and none since
+void EnsureEvents();    // SDL's event queue alone, for test hooks used before any window
+// The SDL window behind `hwnd` (borderless for WS_POPUP; x INT32_MIN lets SDL place it).
+bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width, int height, SDL_Surface* icon);
+void DestroySdlWindow(HWND hwnd);
+void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
+// Tells the minimise handler set with platform_video::SetMinimizeHandler.
+void NotifyMinimized(HWND hwnd, bool minimized);
+void ToggleFullscreen(HWND hwnd);  // a display-mode window between full screen and a window (Alt+Enter)
+// A point in window pixels in the mode's coordinates (through the letterbox, clamped); unchanged without a mode.
+POINT MapToMode(HWND hwnd, int x, int y);
+
+// ---- the event path (events_sdl.cpp) ----
+void PumpEvents();                   // every pending SDL event becomes messages
+void WaitForEvent(int milliseconds); // up to then for the next event, leaving it queued
+void PaceFrame();                    // waits for the frame's deadline under the max_fps setting
+void PumpDevices();                  // SDL reads its devices: keyboard and mouse state are current
+bool IsMouseButtonDown(int button);  // 1 left, 2 middle, 3 right
+
+// ---- keys (keys_sdl.cpp): virtual keys over SDL's scancodes ----
+int VkFromScancode(int scancode);  // generic VK_SHIFT, VK_CONTROL, VK_MENU for either side; 0 when none
+int ScancodeFromVk(int vkey);      // the left one for generic modifiers; 0 when none
+unsigned ScanCodeOf(int scancode, bool* extended);  // PC (set 1) scan code
+// Down in SDL's keyboard state or as sent (SendKey); either side for generic modifiers.
+bool IsVkDown(int vkey);
+bool IsPushedKeyDown(int scancode);
+
+// ---- geometry, the pointer and input a program sends (cursor_sdl.cpp), in screen coordinates ----
+void SetCursorVisible(bool visible);
+void ScreenSize(int* width, int* height);
+int DisplayCount();
+bool WindowFrame(HWND hwnd, RECT* client, RECT* frame);  // false without an SDL window
+void MoveSdlWindow(HWND hwnd, const POINT* position, const SIZE* size);  // either may be null
+void SetSdlWindowTitle(HWND hwnd, const char* titleUtf8);
+void WarpPointer(POINT screen);
+void ConfinePointer(const RECT* screen);  // null frees it
+// A key as an SDL event for the event path; `extended` picks the right Ctrl and Alt, keypad Enter.
+void SendVk(int vkey, bool extended, bool down);
+void SendKey(int scancode, bool down);
+void SendMouseButton(int button, bool down, POINT screen);
+void SendWheel(int delta, bool horizontal);  // WHEEL_DELTA a notch
+void Beep();
+// Back to a fresh process's state, after the windows are gone.
+void ResetScreen();
+void ResetEvents();
+
+// ---- presentation (present_sdl.cpp) ----
+void ForgetPresent(SDL_Window* window);      // the next present starts afresh, bars painted again
+void ShowLastFrame(SDL_Window* window);      // after an expose
+void RepaintNextPresent(SDL_Window* window); // after a resize: the window surface is new
+void ResetPresent();                         // forgets every window and the present count
+bool WantsGlWindow();                        // new windows are OpenGL windows for the GPU path
+// For tests: whether the window presents through the GPU path, and the picture it shows as 0x00RRGGBB.
+bool GpuPresenting(HWND hwnd);
+bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height);
+
+// ---- X11 (x11.cpp) ----
+// Watches a window's X window for destruction from outside; notes DestroyNotify events;
+// hands out, once each, the windows whose X window is gone.
+void WatchX11Window(HWND hwnd, SDL_Window* window);
+void NoteX11Event(const SDL_SysWMmsg* message);
+HWND TakeGoneX11Window();
+// 1 while a window manager runs on the window's X display, 0 while none does, -1 off X11.
+int X11WindowManagerRunning(SDL_Window* window);
+
+}  // namespace platform_video_glue
+
+#endif
