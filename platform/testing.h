@@ -13,9 +13,10 @@
 namespace platform_testing {
 
 // Puts the platform back as a fresh process has it: no windows, classes, timers or queued
-// messages, no pending quit, no held keys, no armed failures, message box list empty,
-// clock running, no row padding, the default video-memory budget. Objects the test still
-// holds (DirectDraw objects, surfaces) are not touched.
+// messages, no pending quit, no held keys, no armed failures (those that never fired are
+// reported, see OnUnfiredFailure), message box list empty, clock running, no row padding,
+// the default video-memory budget. Objects the test still holds (DirectDraw objects,
+// surfaces) are not touched.
 void Reset();
 
 // Makes a later call of the named operation fail with `result`: the call after `skip`
@@ -34,6 +35,15 @@ void Reset();
 // "SDL_CreateTexture", "SDL_UpdateTexture", "SDL_RenderCopy", "SDL_RenderPresent".
 // For a Win32 function `result` becomes the thread's last error code.
 void FailCall(const char* name, long result, int skip = 0);
+// The same for a call the test may or may not reach (a failure armed on purpose at a call that
+// runs only on some paths): Reset does not report it when it did not fire.
+void FailCallIfReached(const char* name, long result, int skip = 0);
+// A failure armed by FailCall that has not fired by the next Reset (or ReportUnfiredFailures)
+// means the test did not reach the call it meant to fail: each is given to `report` (the test
+// support's reporter fails the test), or without one written to standard error. Either way the
+// armed failures are then cleared.
+void OnUnfiredFailure(void (*report)(const std::string& name));
+void ReportUnfiredFailures();
 
 // Video memory left for surfaces that ask for it; the default is 32 MiB per process.
 void SetVideoMemoryFree(size_t bytes);

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds everything and runs every test: the native suites, the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows suites under Wine, and the end-to-end runs of both
-# programs on a private X server. Installs what it needs first. Exit code 0 when all pass.
+# Builds everything and runs every test: first the fast suites of every build (native, the same
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows suites under Wine, the exit
+# tests under ThreadSanitizer), then the end-to-end runs of both programs on a private X server.
+# Installs what it needs first. A compiler warning fails the build. Exit code 0 when all pass.
 # JOBS sets how many builds and tests run at once (default: the number of cores).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,9 +11,12 @@ cd "$root"
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 for preset in native asan windows; do
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DGAMELAYER_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+# Under ThreadSanitizer only the exit tests: the audio thread stopped as the process ends.
+cmake --preset tsan -DGAMELAYER_WERROR=ON >/dev/null
+cmake --build --preset tsan -j "$jobs" --target audio_exit game_quit
 
 failed=""
 run() {
@@ -21,19 +25,25 @@ run() {
   echo "== $name"
   "$@" || failed="$failed $name"
 }
+xvfb="$root/tools/with-xvfb.sh"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-run native "$root/tools/with-xvfb.sh" ctest --preset native -j "$jobs"
-run asan "$root/tools/with-xvfb.sh" ctest --preset asan -j "$jobs" -LE e2e
-run windows "$root/tools/with-xvfb.sh" ctest --preset windows -j "$jobs" -E '^Input\.'
+run native "$xvfb" ctest --preset native -j "$jobs" -LE e2e
+run asan "$xvfb" ctest --preset asan -j "$jobs" -LE e2e
+run windows "$xvfb" ctest --preset windows -j "$jobs" -LE e2e -E '^Input\.'
 # The keyboard and mouse tests under Wine send input through the system and read its state
 # back. Once in a clean run (2026-12-25) a key's WM_KEYDOWN arrived while GetKeyState and
 # GetAsyncKeyState already told it up; the cause is not known yet. These tests alone get one
 # rerun; wine-run.sh names any non-zero exit code.
-run windows-input "$root/tools/with-xvfb.sh" ctest --preset windows -R '^Input\.' --repeat until-pass:2
+run windows-input "$xvfb" ctest --preset windows -R '^Input\.' --repeat until-pass:2
+run tsan-exit ctest --preset tsan -R '^exit\.'
+
+# End to end: the real programs on the X display, one at a time.
+run native-e2e "$xvfb" ctest --preset native -j "$jobs" -L e2e
+run windows-e2e "$xvfb" ctest --preset windows -j "$jobs" -L e2e
 # The two builds, stopped at the same frames, must show the same pixels outside the status line.
-run compare "$root/tools/with-xvfb.sh" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
+run compare "$xvfb" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
 
 if [ -n "$failed" ]; then
   echo "FAILED:$failed" >&2

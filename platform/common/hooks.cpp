@@ -3,6 +3,7 @@
 
 #include "testing.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct ArmedFailure {
     std::string name;
     long result;
     int skip;
+    bool mustFire;
 };
 
 std::vector<ArmedFailure>& ArmedFailures()
@@ -20,6 +22,8 @@ std::vector<ArmedFailure>& ArmedFailures()
     static std::vector<ArmedFailure> armed;
     return armed;
 }
+
+void (*g_reportUnfired)(const std::string& name) = nullptr;
 
 std::vector<void (*)()>& Resetters()
 {
@@ -47,13 +51,11 @@ bool ShouldFail(const char* name, long* result)
     return false;
 }
 
-void ClearFailures() { ArmedFailures().clear(); }
-
 void OnReset(void (*reset)()) { Resetters().push_back(reset); }
 
 void ResetAll()
 {
-    ClearFailures();
+    platform_testing::ReportUnfiredFailures();
     for (auto reset : Resetters()) reset();
 }
 
@@ -63,7 +65,28 @@ namespace platform_testing {
 
 void FailCall(const char* name, long result, int skip)
 {
-    ArmedFailures().push_back({name, result, skip});
+    ArmedFailures().push_back({name, result, skip, true});
+}
+
+void FailCallIfReached(const char* name, long result, int skip)
+{
+    ArmedFailures().push_back({name, result, skip, false});
+}
+
+void OnUnfiredFailure(void (*report)(const std::string& name)) { g_reportUnfired = report; }
+
+void ReportUnfiredFailures()
+{
+    // Taken first: a report may end the test, and the next one starts with none armed.
+    std::vector<ArmedFailure> armed;
+    armed.swap(ArmedFailures());
+    for (const ArmedFailure& failure : armed) {
+        if (!failure.mustFire) continue;
+        if (g_reportUnfired)
+            g_reportUnfired(failure.name);
+        else
+            std::fprintf(stderr, "platform: the armed failure of %s never fired\n", failure.name.c_str());
+    }
 }
 
 void Reset() { platform_hooks::ResetAll(); }

@@ -17,7 +17,6 @@ inline bool Armed(const char* name, HRESULT* result)
     *result = static_cast<HRESULT>(armed);
     return true;
 }
-void ClearFailures();
 
 // Every Reset of the platform runs these, in the order registered.
 void OnReset(void (*reset)());

@@ -55,10 +55,7 @@ protected:
     void Open(int bits)
     {
         CopyDataFile("palette.bmp");
-        ASSERT_NE(OpenGameWindow(), nullptr);
-        ScreenWidth = 800;
-        ScreenHeight = 600;
-        ASSERT_TRUE(InitDirectDraw(hMainWnd, bits));
+        ASSERT_TRUE(OpenDisplay(bits));
     }
     void TearDown() override
     {

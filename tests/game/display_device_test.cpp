@@ -36,13 +36,6 @@ std::vector<unsigned char> PaletteFile(size_t length = 1078)
 
 class DisplayTest : public GameTest {
 protected:
-    bool Open(int bits)
-    {
-        if (!OpenGameWindow()) return false;
-        ScreenWidth = 800;
-        ScreenHeight = 600;
-        return InitDirectDraw(hMainWnd, bits);
-    }
     void OpenObjectOnly()
     {
         ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&pDirectDraw), IID_IDirectDraw7, nullptr),
@@ -61,7 +54,7 @@ TEST_F(DisplayTest, DepthRuleAndColourKey)
     PutFile("data\\palette.bmp", PaletteFile());
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "wanted depth " << c.wanted);
-        ASSERT_TRUE(Open(c.wanted));
+        ASSERT_TRUE(OpenDisplay(c.wanted));
         EXPECT_EQ(ScreenBits, c.bits);
         EXPECT_EQ(ColorKey, c.key);
         ASSERT_NE(pWorkSurface, nullptr);
@@ -90,7 +83,7 @@ TEST_F(DisplayTest, DepthRuleAndColourKey)
 
 TEST_F(DisplayTest, OffscreenPlacementFollowsSurfaceMemory)
 {
-    ASSERT_TRUE(Open(16));
+    ASSERT_TRUE(OpenDisplay(16));
     const struct {
         int memory;
         bool made;
@@ -171,7 +164,7 @@ TEST_F(DisplayTest, ShortPaletteFileGivesBlackForMissingEntries)
 
 TEST_F(DisplayTest, ShowFrameCopiesTheWorkSurfaceOnlyWhileActive)
 {
-    ASSERT_TRUE(Open(16));
+    ASSERT_TRUE(OpenDisplay(16));
     auto fill = [](LPDIRECTDRAWSURFACE7 s, DWORD colour) {
         DDBLTFX fx = {};
         fx.dwSize = sizeof(fx);
@@ -203,7 +196,7 @@ TEST_F(DisplayTest, ShowFrameCopiesTheWorkSurfaceOnlyWhileActive)
 TEST_F(DisplayTest, RestoreSurfacesNeedsAPrimary)
 {
     EXPECT_FALSE(RestoreSurfaces()) << "before the display opens";
-    ASSERT_TRUE(Open(16));
+    ASSERT_TRUE(OpenDisplay(16));
     EXPECT_TRUE(RestoreSurfaces());
     EXPECT_EQ(pPrimary->IsLost(), DD_OK);
     ReleaseDirectDraw();
@@ -213,7 +206,7 @@ TEST_F(DisplayTest, RestoreSurfacesNeedsAPrimary)
 TEST_F(DisplayTest, ReleaseClearsEverythingAndMayRunTwice)
 {
     ReleaseDirectDraw();  // before anything exists
-    ASSERT_TRUE(Open(16));
+    ASSERT_TRUE(OpenDisplay(16));
     SurfaceMemory = 1;
     LPDIRECTDRAWSURFACE7 image = CreateOffscreenSurface(8, 8);
     ASSERT_NE(image, nullptr);
@@ -235,7 +228,7 @@ TEST_F(DisplayTest, ReleaseClearsEverythingAndMayRunTwice)
 // and draws nothing.
 TEST_F(DisplayTest, CallsOnAClosedDisplayGiveTheirFailureValues)
 {
-    ASSERT_TRUE(Open(16));
+    ASSERT_TRUE(OpenDisplay(16));
     PutFile("data/palette.bmp", PaletteFile());
     PutFile("data/image.bmp", PaletteFile());
     ReleaseDirectDraw();
@@ -278,7 +271,7 @@ TEST_F(DisplayTest, CallsOnAClosedDisplayGiveTheirFailureValues)
 
 TEST_F(DisplayTest, EachInterfaceHoldsOneReference)
 {
-    ASSERT_TRUE(Open(16));
+    ASSERT_TRUE(OpenDisplay(16));
     EXPECT_EQ(RefCount(pWorkSurface), 1u);
     EXPECT_EQ(RefCount(pProbeSurface), 1u);
     EXPECT_EQ(RefCount(pPrimary), 1u);

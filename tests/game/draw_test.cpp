@@ -17,10 +17,7 @@ protected:
     {
         GameTest::SetUp();
         CopyDataFile("palette.bmp");
-        ASSERT_NE(OpenGameWindow(), nullptr);
-        ScreenWidth = 800;
-        ScreenHeight = 600;
-        ASSERT_TRUE(InitDirectDraw(hMainWnd, GetParam()));
+        ASSERT_TRUE(OpenDisplay(GetParam()));
         Clear(pWorkSurface);
     }
     void TearDown() override

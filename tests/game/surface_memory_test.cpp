@@ -14,10 +14,7 @@ protected:
     void Open(int bits)
     {
         CopyDataFile("palette.bmp");
-        ASSERT_NE(OpenGameWindow(), nullptr);
-        ScreenWidth = 800;
-        ScreenHeight = 600;
-        ASSERT_TRUE(InitDirectDraw(hMainWnd, bits));
+        ASSERT_TRUE(OpenDisplay(bits));
     }
     static void Store(BYTE* row, int x, DWORD value)
     {

@@ -13,10 +13,7 @@ protected:
     void SetUp() override
     {
         HookedTest::SetUp();
-        ASSERT_NE(OpenGameWindow(), nullptr);
-        ScreenWidth = 800;
-        ScreenHeight = 600;
-        ASSERT_TRUE(InitDirectDraw(hMainWnd, 16));
+        ASSERT_TRUE(OpenDisplay(16));
     }
 };
 

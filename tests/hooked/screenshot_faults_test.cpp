@@ -19,13 +19,10 @@ namespace {
 
 class ScreenshotFaultTest : public HookedTest {
 protected:
-    void OpenDisplay(int bits)
+    bool OpenWithPalette(int bits)
     {
-        ASSERT_NE(OpenGameWindow(), nullptr);
-        ScreenWidth = 800;
-        ScreenHeight = 600;
         CopyDataFile("palette.bmp");
-        ASSERT_TRUE(InitDirectDraw(hMainWnd, bits));
+        return OpenDisplay(bits);
     }
 };
 
@@ -34,7 +31,7 @@ class KeptPictureTest : public ScreenshotFaultTest {
 protected:
     void SaveFirst(int bits)
     {
-        OpenDisplay(bits);
+        ASSERT_TRUE(OpenWithPalette(bits));
         ASSERT_TRUE(ClearSurface(pWorkSurface));
         ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
         kept_ = GetFile("screen.bmp");
@@ -76,7 +73,7 @@ TEST_F(KeptPictureTest, AFailedReplace)
 
 TEST_F(KeptPictureTest, NoFileIsLeftWhereThereWasNone)
 {
-    OpenDisplay(16);
+    ASSERT_TRUE(OpenWithPalette(16));
     platform_testing::FailCall("MoveFileExA", ERROR_ACCESS_DENIED);
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
     EXPECT_FALSE(std::filesystem::exists("screen.bmp"));
@@ -117,7 +114,7 @@ TEST_F(KeptPictureTest, AFullDisk)
     const char* folder = std::getenv("TEST_SMALL_DISK");
     if (!folder) GTEST_SKIP() << "no small file system to fill (TEST_SMALL_DISK is not set)";
     const std::string shot = std::string(folder) + "/screen.bmp", filler = std::string(folder) + "/filler";
-    OpenDisplay(16);
+    ASSERT_TRUE(OpenWithPalette(16));
     ASSERT_TRUE(ClearSurface(pWorkSurface));
     ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str()));
     const auto kept = GetFile(shot);
@@ -144,7 +141,7 @@ TEST_F(KeptPictureTest, AFullDisk)
 TEST_F(ScreenshotFaultTest, RowsAreTakenByThePitch)
 {
     platform_testing::SetRowPadding(12);
-    OpenDisplay(16);
+    ASSERT_TRUE(OpenWithPalette(16));
     int pitch = 0, rows = 0;
     ASSERT_TRUE(GetSurfacePitch(&pitch, &rows, pWorkSurface));
     ASSERT_GT(pitch, 800 * 2) << "the hook pads the rows";

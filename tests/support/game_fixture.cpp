@@ -64,6 +64,14 @@ HWND GameTest::OpenGameWindow()
     return hMainWnd;
 }
 
+bool GameTest::OpenDisplay(int bits)
+{
+    if (!OpenGameWindow()) return false;
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    return InitDirectDraw(hMainWnd, bits);
+}
+
 void GameTest::CloseGameWindow()
 {
     if (hMainWnd && IsWindow(hMainWnd)) DestroyWindow(hMainWnd);

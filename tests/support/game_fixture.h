@@ -21,6 +21,9 @@ protected:
     HWND OpenGameWindow();
     // Destroys the window if it still exists and removes messages up to WM_QUIT.
     void CloseGameWindow();
+    // Opens the game window and the 800x600 display at `bits` as WinMain does; false when
+    // either fails (call it under ASSERT_TRUE, so the failure names the test's line).
+    bool OpenDisplay(int bits);
 
     // Writes a file in the working directory ("data\\x" style names allowed as data/x).
     static void PutFile(const std::string& name, const std::vector<unsigned char>& bytes);

@@ -11,7 +11,7 @@ cd "$repo"
 cmake --preset "$preset" -B "$scratch" >/dev/null
 targets=$(cmake --build "$scratch" --target help)
 echo "$targets" | grep -q '\.\.\. gamelayer$' || { echo "no gamelayer target" >&2; exit 1; }
-for target in starfield gamelayer_tests conformance_tests platform_tests frame_bench conformance_probe; do
+for target in starfield gamelayer_tests conformance_ddraw_tests platform_ddraw_tests frame_bench conformance_probe; do
   if echo "$targets" | grep -q "\.\.\. $target\$"; then
     echo "the $preset preset builds $target" >&2
     exit 1

@@ -1,5 +1,5 @@
 // Helpers of the DirectDraw conformance tests, which run on both builds through the public
-// interface only: results by name, surface descriptions, pixels read and written through
+// interface only: surface descriptions, pixels read and written through
 // locks, and a fixture with a shown window made by CreateWindowExA.
 #ifndef PLATFORM_DDRAW_CONFORMANCE_H
 #define PLATFORM_DDRAW_CONFORMANCE_H
@@ -8,6 +8,8 @@
 #include <ddraw.h>
 
 #include "support/conformance.h"
+#include "support/hresult.h"
+#include "support/last_release.h"
 
 #include <gtest/gtest.h>
 
@@ -23,66 +25,10 @@ namespace ddraw_conformance {
 const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kOtherIid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-// An HRESULT by name, so that a failure reads "expected DDERR_INVALIDRECT, got DD_OK".
-inline std::string Hr(HRESULT hr)
-{
-    static const struct {
-        HRESULT value;
-        const char* name;
-    } names[] = {
-        {DD_OK, "DD_OK"},
-        {DDERR_GENERIC, "DDERR_GENERIC"},
-        {DDERR_INVALIDPARAMS, "DDERR_INVALIDPARAMS"},
-        {DDERR_OUTOFMEMORY, "DDERR_OUTOFMEMORY"},
-        {DDERR_UNSUPPORTED, "DDERR_UNSUPPORTED"},
-        {DDERR_INVALIDCAPS, "DDERR_INVALIDCAPS"},
-        {DDERR_INVALIDMODE, "DDERR_INVALIDMODE"},
-        {DDERR_INVALIDOBJECT, "DDERR_INVALIDOBJECT"},
-        {DDERR_INVALIDPIXELFORMAT, "DDERR_INVALIDPIXELFORMAT"},
-        {DDERR_INVALIDRECT, "DDERR_INVALIDRECT"},
-        {DDERR_NOCOOPERATIVELEVELSET, "DDERR_NOCOOPERATIVELEVELSET"},
-        {DDERR_NOCOLORKEY, "DDERR_NOCOLORKEY"},
-        {DDERR_NOCOLORKEYHW, "DDERR_NOCOLORKEYHW"},
-        {DDERR_NOEXCLUSIVEMODE, "DDERR_NOEXCLUSIVEMODE"},
-        {DDERR_NOTFOUND, "DDERR_NOTFOUND"},
-        {DDERR_OUTOFVIDEOMEMORY, "DDERR_OUTOFVIDEOMEMORY"},
-        {DDERR_SURFACEBUSY, "DDERR_SURFACEBUSY"},
-        {DDERR_SURFACELOST, "DDERR_SURFACELOST"},
-        {DDERR_NODIRECTDRAWHW, "DDERR_NODIRECTDRAWHW"},
-        {DDERR_PRIMARYSURFACEALREADYEXISTS, "DDERR_PRIMARYSURFACEALREADYEXISTS"},
-        {DDERR_NOPALETTEATTACHED, "DDERR_NOPALETTEATTACHED"},
-        {DDERR_MOREDATA, "DDERR_MOREDATA"},
-        {DDERR_EXPIRED, "DDERR_EXPIRED"},
-        {DDERR_NOTLOCKED, "DDERR_NOTLOCKED"},
-        {DDERR_NODC, "DDERR_NODC"},
-        {DDERR_WRONGMODE, "DDERR_WRONGMODE"},
-        {DDERR_DCALREADYCREATED, "DDERR_DCALREADYCREATED"},
-        {DDERR_INVALIDDIRECTDRAWGUID, "DDERR_INVALIDDIRECTDRAWGUID"},
-        {E_NOINTERFACE, "E_NOINTERFACE"},
-        {E_POINTER, "E_POINTER"},
-        {HRESULT(0x80040110), "CLASS_E_NOAGGREGATION"},
-    };
-    for (const auto& n : names)
-        if (n.value == hr) return n.name;
-    char text[16];
-    std::snprintf(text, sizeof text, "%#x", static_cast<unsigned>(hr));
-    return text;
-}
-
-#define EXPECT_HR(expected, got) EXPECT_EQ(::ddraw_conformance::Hr(expected), ::ddraw_conformance::Hr(got))
-#define ASSERT_HR(expected, got) ASSERT_EQ(::ddraw_conformance::Hr(expected), ::ddraw_conformance::Hr(got))
-
 inline ULONG RefCount(IUnknown* object)
 {
     object->AddRef();
     return object->Release();
-}
-
-// Releases what the test made and checks that it was the last reference.
-inline void ExpectLastRelease(IUnknown* object, const char* what)
-{
-    if (!object) return;
-    EXPECT_EQ(object->Release(), 0u) << what << " still referenced at the end";
 }
 
 inline uint32_t Mask(int bits) { return bits == 8 ? 0xFFu : bits == 16 ? 0xFFFFu : 0xFFFFFFFFu; }

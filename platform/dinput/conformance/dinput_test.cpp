@@ -6,35 +6,14 @@
 #include <dinput.h>
 
 #include "support/conformance.h"
+#include "support/hresult.h"
+#include "support/last_release.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string DiHr(HRESULT hr)
-{
-    static const struct {
-        HRESULT value;
-        const char* name;
-    } names[] = {
-        {DI_OK, "DI_OK"},
-        {DIERR_OLDDIRECTINPUTVERSION, "DIERR_OLDDIRECTINPUTVERSION"},
-        {E_POINTER, "E_POINTER"},
-        {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"},
-        {DIERR_NOAGGREGATION, "DIERR_NOAGGREGATION"},
-        {DIERR_INVALIDPARAM, "DIERR_INVALIDPARAM"},
-        {DIERR_NOINTERFACE, "DIERR_NOINTERFACE"},
-        {DIERR_UNSUPPORTED, "DIERR_UNSUPPORTED"},
-        {DIERR_GENERIC, "DIERR_GENERIC"},
-    };
-    for (const auto& n : names)
-        if (n.value == hr) return n.name;
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
-    return text;
-}
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -48,14 +27,13 @@ class DirectInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(DiHr(DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A,
-                                           reinterpret_cast<LPVOID*>(&directInput), nullptr)),
-                  "DI_OK");
+        ASSERT_HR(DI_OK, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A,
+                                           reinterpret_cast<LPVOID*>(&directInput), nullptr));
         ASSERT_NE(directInput, nullptr);
     }
     void TearDown() override
     {
-        if (directInput) directInput->Release();
+        ExpectLastRelease(directInput, "the DirectInput object");
     }
 
     LPDIRECTINPUT7A directInput = nullptr;
@@ -65,21 +43,17 @@ TEST(DirectInputCreateEx, RefusesWhatItCannotMake)
 {
     LPVOID self = nullptr;
     LPVOID made = &self;
-    EXPECT_EQ(DiHr(DirectInputCreateEx(Instance(), 0x0800, IID_IDirectInput7A, &made, nullptr)),
-              "DIERR_OLDDIRECTINPUTVERSION");
+    EXPECT_HR(DIERR_OLDDIRECTINPUTVERSION, DirectInputCreateEx(Instance(), 0x0800, IID_IDirectInput7A, &made, nullptr));
     EXPECT_EQ(made, nullptr) << "a refused version clears the pointer";
-    EXPECT_EQ(DiHr(DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInputDevice7A, &made, nullptr)),
-              "DIERR_NOINTERFACE");
-    EXPECT_EQ(DiHr(DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, nullptr, nullptr)),
-              "E_POINTER");
+    EXPECT_HR(DIERR_NOINTERFACE, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInputDevice7A, &made, nullptr));
+    EXPECT_HR(E_POINTER, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, nullptr, nullptr));
 
     IUnknown* outer = reinterpret_cast<IUnknown*>(&self);
     made = &self;
     KNOWN_DIFFERENCE_WINE("Wine gives DI_OK and no object for an outer object; COM aggregates only through "
                           "IUnknown and refuses others with CLASS_E_NOAGGREGATION, DirectInput's DIERR_NOAGGREGATION")
     {
-        EXPECT_EQ(DiHr(DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, outer)),
-                  "DIERR_NOAGGREGATION");
+        EXPECT_HR(DIERR_NOAGGREGATION, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, outer));
     }
     EXPECT_EQ(made, nullptr);
 }
@@ -87,32 +61,30 @@ TEST(DirectInputCreateEx, RefusesWhatItCannotMake)
 TEST_F(DirectInput, InterfacesAndReferenceCounts)
 {
     void* asUnknown = nullptr;
-    ASSERT_EQ(DiHr(directInput->QueryInterface(IID_IUnknown, &asUnknown)), "DI_OK");
+    ASSERT_HR(DI_OK, directInput->QueryInterface(IID_IUnknown, &asUnknown));
     ASSERT_NE(asUnknown, nullptr) << "one count for all its interfaces";
     EXPECT_EQ(directInput->AddRef(), 3u);
     EXPECT_EQ(directInput->Release(), 2u);
     EXPECT_EQ(directInput->Release(), 1u);
     void* other = this;
-    EXPECT_EQ(DiHr(directInput->QueryInterface(IID_IDirectInputDevice7A, &other)), "DIERR_NOINTERFACE");
+    EXPECT_HR(DIERR_NOINTERFACE, directInput->QueryInterface(IID_IDirectInputDevice7A, &other));
     EXPECT_EQ(other, nullptr);
 }
 
 TEST_F(DirectInput, EnumerationChecksItsArguments)
 {
     int calls = 0;
-    EXPECT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY)), "DI_OK");
-    EXPECT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY)),
-              "DIERR_INVALIDPARAM");
-    EXPECT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, 0x8000)), "DIERR_INVALIDPARAM");
-    EXPECT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK)),
-              "DI_OK");
+    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, 0x8000));
+    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK));
 }
 
 TEST_F(DirectInput, ListsTheSystemMouseAndKeyboard)
 {
     int mice = 0, keyboards = 0;
-    ASSERT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_MOUSE, Count, &mice, DIEDFL_ATTACHEDONLY)), "DI_OK");
-    ASSERT_EQ(DiHr(directInput->EnumDevices(DIDEVTYPE_KEYBOARD, Count, &keyboards, DIEDFL_ATTACHEDONLY)), "DI_OK");
+    ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_MOUSE, Count, &mice, DIEDFL_ATTACHEDONLY));
+    ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_KEYBOARD, Count, &keyboards, DIEDFL_ATTACHEDONLY));
     KNOWN_DIFFERENCE_LINUX("only joysticks are DirectInput devices here: the game layer reads the mouse and the "
                            "keyboard through window messages and GetAsyncKeyState")
     {
@@ -125,11 +97,10 @@ TEST_F(DirectInput, CreatesNoDeviceForAnUnknownInstance)
 {
     const GUID unknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
     LPVOID device = this;
-    EXPECT_EQ(DiHr(directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, &device, nullptr)),
-              "DIERR_DEVICENOTREG");
+    EXPECT_HR(DIERR_DEVICENOTREG, directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, &device, nullptr));
     EXPECT_EQ(device, nullptr);
     device = this;
-    EXPECT_EQ(DiHr(directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, nullptr, nullptr)), "E_POINTER");
+    EXPECT_HR(E_POINTER, directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, nullptr, nullptr));
 }
 
 }  // namespace

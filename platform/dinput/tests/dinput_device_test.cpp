@@ -46,16 +46,16 @@ TEST_F(JoystickDevice, AxisReadsThroughRangeDeadZoneAndSaturation)
     int stick = platform_testing::AttachJoystick();
     LPDIRECTINPUTDEVICE7A device = Open(stick, hwnd);
     ASSERT_NE(device, nullptr);
-    ASSERT_DI(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " dead zone " << c.deadZone << " saturation "
                                         << c.saturation << " raw " << c.raw);
         DIPROPRANGE range = RangeProperty(DIPH_BYOFFSET, DIJOFS_X, c.min, c.max);
         DIPROPDWORD deadZone = DwordProperty(DIPH_BYOFFSET, DIJOFS_X, c.deadZone);
         DIPROPDWORD saturation = DwordProperty(DIPH_BYOFFSET, DIJOFS_X, c.saturation);
-        ASSERT_DI(DI_OK, device->SetProperty(DIPROP_RANGE, &range.diph));
-        ASSERT_DI(DI_OK, device->SetProperty(DIPROP_DEADZONE, &deadZone.diph));
-        ASSERT_DI(DI_OK, device->SetProperty(DIPROP_SATURATION, &saturation.diph));
+        ASSERT_HR(DI_OK, device->SetProperty(DIPROP_RANGE, &range.diph));
+        ASSERT_HR(DI_OK, device->SetProperty(DIPROP_DEADZONE, &deadZone.diph));
+        ASSERT_HR(DI_OK, device->SetProperty(DIPROP_SATURATION, &saturation.diph));
         platform_testing::SetJoystickAxis(stick, 0, c.raw);
         DIJOYSTATE state = Read(device);
         EXPECT_EQ(state.lX, c.expected);
@@ -71,10 +71,10 @@ TEST_F(JoystickDevice, WholeDevicePropertiesReachEveryAxis)
     ASSERT_NE(device, nullptr);
     DIPROPRANGE range = RangeProperty(DIPH_DEVICE, 0, -10, 10);
     DIPROPDWORD saturation = DwordProperty(DIPH_DEVICE, 0, 5000);
-    ASSERT_DI(DI_OK, device->SetProperty(DIPROP_RANGE, &range.diph));
-    ASSERT_DI(DI_OK, device->SetProperty(DIPROP_SATURATION, &saturation.diph));
+    ASSERT_HR(DI_OK, device->SetProperty(DIPROP_RANGE, &range.diph));
+    ASSERT_HR(DI_OK, device->SetProperty(DIPROP_SATURATION, &saturation.diph));
     for (int axis = 0; axis < 4; ++axis) platform_testing::SetJoystickAxis(stick, axis, axis % 2 ? -16385 : 16384);
-    ASSERT_DI(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
     DIJOYSTATE state = Read(device);
     EXPECT_EQ(state.lX, 10);
     EXPECT_EQ(state.lY, -10);
@@ -90,11 +90,11 @@ TEST_F(JoystickDevice, RefusedPropertiesChangeNothing)
     int stick = platform_testing::AttachJoystick(2, 4);
     LPDIRECTINPUTDEVICE7A device = Create(stick);
     ASSERT_NE(device, nullptr);
-    ASSERT_DI(DI_OK, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    ASSERT_HR(DI_OK, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
     DIPROPRANGE beforeFormat = RangeProperty(DIPH_BYOFFSET, DIJOFS_X, -5, 5);
-    EXPECT_DI(DIERR_OBJECTNOTFOUND, device->SetProperty(DIPROP_RANGE, &beforeFormat.diph))
+    EXPECT_HR(DIERR_OBJECTNOTFOUND, device->SetProperty(DIPROP_RANGE, &beforeFormat.diph))
         << "offsets name objects of the data format, and there is none yet";
-    ASSERT_DI(DI_OK, device->SetDataFormat(&c_dfDIJoystick));
+    ASSERT_HR(DI_OK, device->SetDataFormat(&c_dfDIJoystick));
 
     auto range = [](DWORD how, DWORD object, LONG min, LONG max) { return RangeProperty(how, object, min, max); };
     DIPROPRANGE badHeader = range(DIPH_BYOFFSET, DIJOFS_X, -5, 5);
@@ -138,10 +138,10 @@ TEST_F(JoystickDevice, RefusedPropertiesChangeNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DI(c.result, c.property ? device->SetProperty(MAKEDIPROP(c.property), c.header)
+        EXPECT_HR(c.result, c.property ? device->SetProperty(MAKEDIPROP(c.property), c.header)
                                        : device->SetProperty(someGuid, c.header));
     }
-    ASSERT_DI(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
     platform_testing::SetJoystickAxis(stick, 0, 16384);
     EXPECT_EQ(Read(device).lX, 49152) << "X keeps the default range, dead zone and saturation";
 }
@@ -152,7 +152,7 @@ TEST_F(JoystickDevice, ButtonsAndHats)
     int stick = platform_testing::AttachJoystick(3, 32, 2);
     LPDIRECTINPUTDEVICE7A device = Open(stick, hwnd);
     ASSERT_NE(device, nullptr);
-    ASSERT_DI(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
     for (int button : {0, 5, 31}) platform_testing::SetJoystickButton(stick, button, true);
     DIJOYSTATE state = Read(device);
     for (int button = 0; button < 32; ++button)
@@ -184,27 +184,27 @@ TEST_F(JoystickDevice, ReadsOnlyWhileAcquired)
     LPDIRECTINPUTDEVICE7A device = Create(stick);
     ASSERT_NE(device, nullptr);
     DIJOYSTATE state;
-    EXPECT_DI(DIERR_INVALIDPARAM, device->Acquire()) << "no data format yet";
-    ASSERT_DI(DI_OK, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    EXPECT_HR(DIERR_INVALIDPARAM, device->Acquire()) << "no data format yet";
+    ASSERT_HR(DI_OK, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
     DIDATAFORMAT other = c_dfDIJoystick;
     other.dwDataSize = 272;
-    EXPECT_DI(DIERR_INVALIDPARAM, device->SetDataFormat(&other)) << "only the joystick format is offered";
-    EXPECT_DI(DIERR_INVALIDPARAM, device->SetDataFormat(nullptr));
+    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(&other)) << "only the joystick format is offered";
+    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(nullptr));
     DIDATAFORMAT copy = c_dfDIJoystick;
-    ASSERT_DI(DI_OK, device->SetDataFormat(&copy)) << "a copy of the format is the format";
+    ASSERT_HR(DI_OK, device->SetDataFormat(&copy)) << "a copy of the format is the format";
 
-    EXPECT_DI(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
-    EXPECT_DI(DIERR_NOTACQUIRED, device->Poll());
-    EXPECT_DI(DI_OK, device->Acquire());
-    EXPECT_DI(DI_NOEFFECT, device->Acquire());
-    EXPECT_DI(DI_OK, device->Poll());
-    EXPECT_DI(DI_OK, device->GetDeviceState(sizeof state, &state));
-    EXPECT_DI(DIERR_INVALIDPARAM, device->GetDeviceState(sizeof state - 1, &state));
-    EXPECT_DI(DIERR_ACQUIRED, device->SetDataFormat(&c_dfDIJoystick));
-    EXPECT_DI(DIERR_ACQUIRED, device->SetCooperativeLevel(hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
-    EXPECT_DI(DI_OK, device->Unacquire());
-    EXPECT_DI(DI_NOEFFECT, device->Unacquire());
-    EXPECT_DI(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_NOTACQUIRED, device->Poll());
+    EXPECT_HR(DI_OK, device->Acquire());
+    EXPECT_HR(DI_NOEFFECT, device->Acquire());
+    EXPECT_HR(DI_OK, device->Poll());
+    EXPECT_HR(DI_OK, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_INVALIDPARAM, device->GetDeviceState(sizeof state - 1, &state));
+    EXPECT_HR(DIERR_ACQUIRED, device->SetDataFormat(&c_dfDIJoystick));
+    EXPECT_HR(DIERR_ACQUIRED, device->SetCooperativeLevel(hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
+    EXPECT_HR(DI_OK, device->Unacquire());
+    EXPECT_HR(DI_NOEFFECT, device->Unacquire());
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
 }
 
 TEST_F(JoystickDevice, CooperativeLevels)
@@ -230,10 +230,10 @@ TEST_F(JoystickDevice, CooperativeLevels)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.window ? " with" : " without") << " a window");
-        EXPECT_DI(c.result, device->SetCooperativeLevel(c.window ? hwnd : nullptr, c.flags));
+        EXPECT_HR(c.result, device->SetCooperativeLevel(c.window ? hwnd : nullptr, c.flags));
     }
     DestroyWindow(hwnd);
-    EXPECT_DI(DIERR_INVALIDPARAM, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
+    EXPECT_HR(DIERR_INVALIDPARAM, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
         << "a window that is gone";
 }
 
@@ -244,23 +244,23 @@ TEST_F(JoystickDevice, ForegroundDeviceIsLostWithTheForeground)
     LPDIRECTINPUTDEVICE7A device = Open(stick, hwnd);
     LPDIRECTINPUTDEVICE7A background = Open(stick, hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
     ASSERT_NE(background, nullptr);
-    ASSERT_DI(DI_OK, device->Acquire());
-    ASSERT_DI(DI_OK, background->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, background->Acquire());
 
     platform_testing::PushMinimized(true);
     Drain();
     DIJOYSTATE state;
-    EXPECT_DI(DIERR_INPUTLOST, device->Poll()) << "Poll tells of the loss and leaves it to be read";
-    EXPECT_DI(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
-    EXPECT_DI(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state)) << "the loss is reported once";
-    EXPECT_DI(DIERR_OTHERAPPHASPRIO, device->Acquire()) << "not while the window is not in the foreground";
-    EXPECT_DI(DI_OK, background->GetDeviceState(sizeof state, &state)) << "a background device reads on";
+    EXPECT_HR(DIERR_INPUTLOST, device->Poll()) << "Poll tells of the loss and leaves it to be read";
+    EXPECT_HR(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state)) << "the loss is reported once";
+    EXPECT_HR(DIERR_OTHERAPPHASPRIO, device->Acquire()) << "not while the window is not in the foreground";
+    EXPECT_HR(DI_OK, background->GetDeviceState(sizeof state, &state)) << "a background device reads on";
 
     platform_testing::PushMinimized(false);
     Drain();
-    EXPECT_DI(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state)) << "coming back acquires nothing";
-    EXPECT_DI(DI_OK, device->Acquire());
-    EXPECT_DI(DI_OK, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state)) << "coming back acquires nothing";
+    EXPECT_HR(DI_OK, device->Acquire());
+    EXPECT_HR(DI_OK, device->GetDeviceState(sizeof state, &state));
 }
 
 TEST_F(JoystickDevice, LossAndReturnBetweenTwoReadsIsStillALoss)
@@ -268,14 +268,14 @@ TEST_F(JoystickDevice, LossAndReturnBetweenTwoReadsIsStillALoss)
     HWND hwnd = MakeShownWindow();
     LPDIRECTINPUTDEVICE7A device = Open(platform_testing::AttachJoystick(), hwnd);
     ASSERT_NE(device, nullptr);
-    ASSERT_DI(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
     platform_testing::PushMinimized(true);
     platform_testing::PushMinimized(false);
     Drain();
     DIJOYSTATE state;
-    EXPECT_DI(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
-    EXPECT_DI(DI_OK, device->Acquire());
-    EXPECT_DI(DI_OK, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DI_OK, device->Acquire());
+    EXPECT_HR(DI_OK, device->GetDeviceState(sizeof state, &state));
 }
 
 TEST_F(JoystickDevice, AcquireNeedsTheForegroundAndNoOtherExclusiveHolder)
@@ -288,12 +288,12 @@ TEST_F(JoystickDevice, AcquireNeedsTheForegroundAndNoOtherExclusiveHolder)
     LPDIRECTINPUTDEVICE7A second = Open(stick, hwnd);
     LPDIRECTINPUTDEVICE7A shared = Open(stick, hwnd, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
     ASSERT_NE(shared, nullptr);
-    EXPECT_DI(DIERR_OTHERAPPHASPRIO, hidden->Acquire()) << "its window is not the foreground one";
-    EXPECT_DI(DI_OK, first->Acquire());
-    EXPECT_DI(DIERR_OTHERAPPHASPRIO, second->Acquire()) << "another device holds the joystick exclusively";
-    EXPECT_DI(DI_OK, shared->Acquire()) << "shared access goes along with exclusive access";
-    EXPECT_DI(DI_OK, first->Unacquire());
-    EXPECT_DI(DI_OK, second->Acquire());
+    EXPECT_HR(DIERR_OTHERAPPHASPRIO, hidden->Acquire()) << "its window is not the foreground one";
+    EXPECT_HR(DI_OK, first->Acquire());
+    EXPECT_HR(DIERR_OTHERAPPHASPRIO, second->Acquire()) << "another device holds the joystick exclusively";
+    EXPECT_HR(DI_OK, shared->Acquire()) << "shared access goes along with exclusive access";
+    EXPECT_HR(DI_OK, first->Unacquire());
+    EXPECT_HR(DI_OK, second->Acquire());
 }
 
 TEST_F(JoystickDevice, DetachedJoystickLosesItsInput)
@@ -302,12 +302,12 @@ TEST_F(JoystickDevice, DetachedJoystickLosesItsInput)
     int stick = platform_testing::AttachJoystick();
     LPDIRECTINPUTDEVICE7A device = Open(stick, hwnd);
     ASSERT_NE(device, nullptr);
-    ASSERT_DI(DI_OK, device->Acquire());
+    ASSERT_HR(DI_OK, device->Acquire());
     platform_testing::DetachJoystick(stick);
     DIJOYSTATE state;
-    EXPECT_DI(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
-    EXPECT_DI(DIERR_INPUTLOST, device->Acquire());
-    EXPECT_DI(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_INPUTLOST, device->Acquire());
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
 }
 
 TEST_F(JoystickDevice, InjectedLossTakesEveryAcquiredDevice)
@@ -317,13 +317,13 @@ TEST_F(JoystickDevice, InjectedLossTakesEveryAcquiredDevice)
     LPDIRECTINPUTDEVICE7A acquired = Open(stick, hwnd);
     LPDIRECTINPUTDEVICE7A idle = Open(stick, hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND);
     ASSERT_NE(idle, nullptr);
-    ASSERT_DI(DI_OK, acquired->Acquire());
+    ASSERT_HR(DI_OK, acquired->Acquire());
     platform_testing::LoseJoystickInput();
     DIJOYSTATE state;
-    EXPECT_DI(DIERR_INPUTLOST, acquired->GetDeviceState(sizeof state, &state));
-    EXPECT_DI(DIERR_NOTACQUIRED, idle->GetDeviceState(sizeof state, &state)) << "a device not acquired loses nothing";
-    EXPECT_DI(DI_OK, acquired->Acquire());
-    EXPECT_DI(DI_OK, acquired->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_INPUTLOST, acquired->GetDeviceState(sizeof state, &state));
+    EXPECT_HR(DIERR_NOTACQUIRED, idle->GetDeviceState(sizeof state, &state)) << "a device not acquired loses nothing";
+    EXPECT_HR(DI_OK, acquired->Acquire());
+    EXPECT_HR(DI_OK, acquired->GetDeviceState(sizeof state, &state));
 }
 
 }  // namespace

@@ -15,20 +15,20 @@ TEST_F(DirectInputObject, AnInjectedFailureLeavesNoObject)
 {
     platform_testing::FailCall("DirectInputCreateEx", DIERR_GENERIC);
     LPVOID made = this;
-    EXPECT_DI(DIERR_GENERIC, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, nullptr));
+    EXPECT_HR(DIERR_GENERIC, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, nullptr));
     EXPECT_EQ(made, nullptr);
 }
 
 TEST_F(DirectInputObject, CountsReferencesAndDevicesHoldTheirObject)
 {
     void* asUnknown = nullptr;
-    ASSERT_DI(DI_OK, directInput->QueryInterface(kIidUnknown, &asUnknown));
+    ASSERT_HR(DI_OK, directInput->QueryInterface(kIidUnknown, &asUnknown));
     EXPECT_EQ(asUnknown, static_cast<void*>(directInput));
     EXPECT_EQ(directInput->AddRef(), 3u);
     EXPECT_EQ(directInput->Release(), 2u);
     EXPECT_EQ(directInput->Release(), 1u);
     void* other = this;
-    EXPECT_DI(E_NOINTERFACE, directInput->QueryInterface(IID_IDirectInputDevice7A, &other));
+    EXPECT_HR(E_NOINTERFACE, directInput->QueryInterface(IID_IDirectInputDevice7A, &other));
     EXPECT_EQ(other, nullptr);
 
     int stick = platform_testing::AttachJoystick();
@@ -39,7 +39,7 @@ TEST_F(DirectInputObject, CountsReferencesAndDevicesHoldTheirObject)
     directInput = nullptr;
     EXPECT_EQ(device->AddRef(), 2u);
     EXPECT_EQ(device->Release(), 1u);
-    EXPECT_DI(DI_OK, device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
+    EXPECT_HR(DI_OK, device->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
     EXPECT_EQ(device->Release(), 0u);
 }
 
@@ -78,13 +78,13 @@ TEST_F(DirectInputObject, EnumerationStopsWhenTheCallbackSaysSo)
         ++*static_cast<int*>(context);
         return DIENUM_STOP;
     };
-    EXPECT_DI(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
     EXPECT_EQ(calls, 1);
 
-    EXPECT_DI(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
-    EXPECT_DI(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, 0x8000));
+    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, 0x8000));
     platform_testing::FailCall("IDirectInput7A::EnumDevices", DIERR_GENERIC);
-    EXPECT_DI(DIERR_GENERIC, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_GENERIC, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
     EXPECT_EQ(calls, 1) << "refused enumerations call nothing";
 }
 
@@ -97,7 +97,7 @@ TEST_F(DirectInputObject, DescribesEachJoystick)
         static_cast<std::vector<DIDEVICEINSTANCEA>*>(context)->push_back(*instance);
         return DIENUM_CONTINUE;
     };
-    ASSERT_DI(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, keep, &seen, DIEDFL_ATTACHEDONLY));
+    ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, keep, &seen, DIEDFL_ATTACHEDONLY));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].dwSize, sizeof(DIDEVICEINSTANCEA));
     EXPECT_EQ(GET_DIDEVICE_TYPE(seen[0].dwDevType), DIDEVTYPE_JOYSTICK);
@@ -122,12 +122,12 @@ TEST_F(DirectInputObject, CreatesDevicesOnlyForAttachedJoysticks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LPVOID device = this;
-        EXPECT_DI(c.result, directInput->CreateDeviceEx(*c.instance, *c.iid, &device, nullptr));
+        EXPECT_HR(c.result, directInput->CreateDeviceEx(*c.instance, *c.iid, &device, nullptr));
         EXPECT_EQ(device, nullptr);
     }
     platform_testing::DetachJoystick(stick);
     LPVOID device = this;
-    EXPECT_DI(DIERR_DEVICENOTREG, directInput->CreateDeviceEx(guid, IID_IDirectInputDevice7A, &device, nullptr))
+    EXPECT_HR(DIERR_DEVICENOTREG, directInput->CreateDeviceEx(guid, IID_IDirectInputDevice7A, &device, nullptr))
         << "a detached joystick is gone";
     EXPECT_EQ(device, nullptr);
 }

@@ -56,13 +56,13 @@ class DirectSound : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(DsHr(DirectSoundCreate(nullptr, &sound, nullptr)), "DS_OK");
+        ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
         ASSERT_NE(sound, nullptr);
     }
     void TearDown() override
     {
-        for (LPDIRECTSOUNDBUFFER buffer : buffers) buffer->Release();
-        if (sound) sound->Release();
+        for (LPDIRECTSOUNDBUFFER buffer : buffers) ExpectLastRelease(buffer, "a sound buffer");
+        ExpectLastRelease(sound, "the DirectSound object");
     }
 
     HRESULT Create(const WAVEFORMATEX* format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer, DWORD flags = kBankFlags,
@@ -82,7 +82,7 @@ protected:
     {
         LPDIRECTSOUNDBUFFER buffer = nullptr;
         HRESULT hr = Create(&format, static_cast<DWORD>(bytes.size()), &buffer, flags);
-        EXPECT_EQ(DsHr(hr), "DS_OK");
+        EXPECT_HR(DS_OK, hr);
         if (hr != DS_OK) return nullptr;
         buffers.push_back(buffer);
         void* part1 = nullptr;
@@ -119,24 +119,24 @@ protected:
 TEST(DirectSoundCreate, ArgumentsAndTheDefaultDevice)
 {
     LPDIRECTSOUND sound = reinterpret_cast<LPDIRECTSOUND>(1);
-    EXPECT_EQ(DsHr(DirectSoundCreate(nullptr, nullptr, nullptr)), "DSERR_INVALIDPARAM");
+    EXPECT_HR(DSERR_INVALIDPARAM, DirectSoundCreate(nullptr, nullptr, nullptr));
     IUnknown* outer = reinterpret_cast<IUnknown*>(&sound);
     KNOWN_DIFFERENCE_WINE("Wine gives DSERR_INVALIDPARAM for an outer object; DirectSound documents DSERR_NOAGGREGATION")
     {
-        EXPECT_EQ(DsHr(DirectSoundCreate(nullptr, &sound, outer)), "DSERR_NOAGGREGATION");
+        EXPECT_HR(DSERR_NOAGGREGATION, DirectSoundCreate(nullptr, &sound, outer));
     }
     EXPECT_EQ(sound, nullptr);
     const GUID other = kOtherIid;
     sound = reinterpret_cast<LPDIRECTSOUND>(1);
-    EXPECT_EQ(DsHr(DirectSoundCreate(&other, &sound, nullptr)), "DSERR_INVALIDPARAM") << "no such device";
+    EXPECT_HR(DSERR_INVALIDPARAM, DirectSoundCreate(&other, &sound, nullptr)) << "no such device";
     EXPECT_EQ(sound, nullptr);
 
-    ASSERT_EQ(DsHr(DirectSoundCreate(nullptr, &sound, nullptr)), "DS_OK");
+    ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
     LPDIRECTSOUND second = nullptr;
-    ASSERT_EQ(DsHr(DirectSoundCreate(nullptr, &second, nullptr)), "DS_OK") << "two objects at once";
+    ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &second, nullptr)) << "two objects at once";
     EXPECT_EQ(second->Release(), 0u);
     EXPECT_EQ(sound->Release(), 0u);
-    ASSERT_EQ(DsHr(DirectSoundCreate(nullptr, &sound, nullptr)), "DS_OK") << "the device opens again once released";
+    ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr)) << "the device opens again once released";
     EXPECT_EQ(sound->Release(), 0u);
 }
 
@@ -144,14 +144,14 @@ TEST(DirectSoundCreate, ArgumentsAndTheDefaultDevice)
 TEST_F(DirectSound, CooperativeLevels)
 {
     for (DWORD level : {DWORD(DSSCL_NORMAL), DWORD(DSSCL_PRIORITY), DWORD(DSSCL_EXCLUSIVE), DWORD(DSSCL_WRITEPRIMARY), DWORD(0), DWORD(5)})
-        EXPECT_EQ(DsHr(sound->SetCooperativeLevel(nullptr, level)), "DS_OK") << level;
+        EXPECT_HR(DS_OK, sound->SetCooperativeLevel(nullptr, level)) << level;
 }
 
 struct FormatCase {
     const char* what;
     std::vector<unsigned char> format;  // the format block's bytes
     DWORD bytes;
-    const char* result;
+    HRESULT result;
 };
 
 template <typename T>
@@ -177,57 +177,57 @@ TEST_F(DirectSound, CreateSoundBufferTakesTheFormatsItMixesAndRefusesNonsense)
 {
     const WAVEFORMATEX mono16 = Pcm(1, 22050, 16);
     const FormatCase cases[] = {
-        {"16-bit mono", BytesOf(mono16), 1000, "DS_OK"},
-        {"8-bit stereo", BytesOf(Pcm(2, 11025, 8)), 1000, "DS_OK"},
-        {"24-bit mono", BytesOf(Pcm(1, 22050, 24)), 999, "DS_OK"},
-        {"24-bit stereo", BytesOf(Pcm(2, 48000, 24)), 1200, "DS_OK"},
-        {"32-bit mono", BytesOf(Pcm(1, 22050, 32)), 1000, "DS_OK"},
-        {"IEEE float, 32 bits", BytesOf(Pcm(1, 22050, 32, kTagFloat)), 1000, "DS_OK"},
-        {"IEEE float, 64 bits", BytesOf(Pcm(2, 22050, 64, kTagFloat)), 1600, "DS_OK"},
-        {"three channels", BytesOf(Pcm(3, 22050, 16)), 1200, "DS_OK"},
-        {"six channels", BytesOf(Pcm(6, 44100, 16)), 1200, "DS_OK"},
-        {"eight channels of 8 bits", BytesOf(Pcm(8, 44100, 8)), 1200, "DS_OK"},
-        {"extensible PCM, 16 bits stereo", BytesOf(MakeExtensible(2, 16, kSubtypePcm)), 1200, "DS_OK"},
-        {"extensible PCM, 24 bits in 32", BytesOf(MakeExtensible(2, 32, kSubtypePcm, 24)), 1200, "DS_OK"},
-        {"extensible float, six channels", BytesOf(MakeExtensible(6, 32, kSubtypeFloat, 0, 0x3F)), 2400, "DS_OK"},
-        {"the lowest rate", BytesOf(Pcm(1, 100, 16)), 1000, "DS_OK"},
-        {"the highest rate", BytesOf(Pcm(2, 200000, 16)), 1000, "DS_OK"},
-        {"a part frame at the end", BytesOf(mono16), 1001, "DS_OK"},
-        {"the smallest buffer", BytesOf(mono16), DSBSIZE_MIN, "DS_OK"},
-        {"too small", BytesOf(mono16), DSBSIZE_MIN - 1, "DSERR_INVALIDPARAM"},
-        {"too large", BytesOf(mono16), DSBSIZE_MAX + 1u, "DSERR_INVALIDPARAM"},
-        {"no channels", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nChannels = 0; })), 1000, "DSERR_INVALIDPARAM"},
-        {"no block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 0; })), 1000, "DSERR_INVALIDPARAM"},
-        {"a wrong block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 4; })), 1000, "DSERR_INVALIDPARAM"},
-        {"a wrong byte rate", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 7; })), 1000, "DS_OK"},
-        {"12-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 12; })), 1000, "DSERR_INVALIDPARAM"},
-        {"0-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 0; })), 1000, "DSERR_INVALIDPARAM"},
-        {"rate 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nSamplesPerSec = 0; })), 1000, "DSERR_INVALIDPARAM"},
-        {"rate 1", BytesOf(Pcm(1, 1, 16)), 1000, "DS_OK"},
-        {"below the lowest rate", BytesOf(Pcm(1, 99, 16)), 1000, "DS_OK"},
-        {"above the highest rate", BytesOf(Pcm(1, 200001, 16)), 1000, "DS_OK"},
-        {"a million samples a second", BytesOf(Pcm(2, 1000000, 16)), 1000, "DS_OK"},
-        {"IEEE float, 16 bits", BytesOf(Pcm(1, 22050, 16, kTagFloat)), 1000, "DS_OK"},
-        {"IEEE float, 8 bits", BytesOf(Pcm(1, 22050, 8, kTagFloat)), 1000, "DS_OK"},
-        {"PCM, 40 bits", BytesOf(Pcm(1, 22050, 40)), 1000, "DS_OK"},
-        {"PCM, 64 bits", BytesOf(Pcm(1, 22050, 64)), 1000, "DS_OK"},
-        {"PCM, 128 bits", BytesOf(Pcm(1, 22050, 128)), 1600, "DS_OK"},
-        {"255 channels", BytesOf(Pcm(255, 8000, 8)), 2550, "DS_OK"},
-        {"extensible float of 16 bits", BytesOf(MakeExtensible(2, 16, kSubtypeFloat)), 1200, "DS_OK"},
-        {"ADPCM", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 2; })), 1000, "DSERR_UNSUPPORTED"},
-        {"format tag 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 0; })), 1000, "DSERR_UNSUPPORTED"},
-        {"extensible ADPCM", BytesOf(MakeExtensible(2, 16, kSubtypeAdpcm)), 1200, "DSERR_INVALIDPARAM"},
-        {"extensible, cbSize 0", BytesOf(WithEx(MakeExtensible(2, 16, kSubtypePcm), [](Extensible& e) { e.format.cbSize = 0; })), 1200, "DSERR_INVALIDPARAM"},
-        {"extensible, more valid bits than the container", BytesOf(MakeExtensible(2, 16, kSubtypePcm, 24)), 1200, "DSERR_INVALIDPARAM"},
-        {"no bytes", BytesOf(mono16), 0, "DSERR_INVALIDPARAM"},
+        {"16-bit mono", BytesOf(mono16), 1000, DS_OK},
+        {"8-bit stereo", BytesOf(Pcm(2, 11025, 8)), 1000, DS_OK},
+        {"24-bit mono", BytesOf(Pcm(1, 22050, 24)), 999, DS_OK},
+        {"24-bit stereo", BytesOf(Pcm(2, 48000, 24)), 1200, DS_OK},
+        {"32-bit mono", BytesOf(Pcm(1, 22050, 32)), 1000, DS_OK},
+        {"IEEE float, 32 bits", BytesOf(Pcm(1, 22050, 32, kTagFloat)), 1000, DS_OK},
+        {"IEEE float, 64 bits", BytesOf(Pcm(2, 22050, 64, kTagFloat)), 1600, DS_OK},
+        {"three channels", BytesOf(Pcm(3, 22050, 16)), 1200, DS_OK},
+        {"six channels", BytesOf(Pcm(6, 44100, 16)), 1200, DS_OK},
+        {"eight channels of 8 bits", BytesOf(Pcm(8, 44100, 8)), 1200, DS_OK},
+        {"extensible PCM, 16 bits stereo", BytesOf(MakeExtensible(2, 16, kSubtypePcm)), 1200, DS_OK},
+        {"extensible PCM, 24 bits in 32", BytesOf(MakeExtensible(2, 32, kSubtypePcm, 24)), 1200, DS_OK},
+        {"extensible float, six channels", BytesOf(MakeExtensible(6, 32, kSubtypeFloat, 0, 0x3F)), 2400, DS_OK},
+        {"the lowest rate", BytesOf(Pcm(1, 100, 16)), 1000, DS_OK},
+        {"the highest rate", BytesOf(Pcm(2, 200000, 16)), 1000, DS_OK},
+        {"a part frame at the end", BytesOf(mono16), 1001, DS_OK},
+        {"the smallest buffer", BytesOf(mono16), DSBSIZE_MIN, DS_OK},
+        {"too small", BytesOf(mono16), DSBSIZE_MIN - 1, DSERR_INVALIDPARAM},
+        {"too large", BytesOf(mono16), DSBSIZE_MAX + 1u, DSERR_INVALIDPARAM},
+        {"no channels", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nChannels = 0; })), 1000, DSERR_INVALIDPARAM},
+        {"no block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 0; })), 1000, DSERR_INVALIDPARAM},
+        {"a wrong block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 4; })), 1000, DSERR_INVALIDPARAM},
+        {"a wrong byte rate", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 7; })), 1000, DS_OK},
+        {"12-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 12; })), 1000, DSERR_INVALIDPARAM},
+        {"0-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 0; })), 1000, DSERR_INVALIDPARAM},
+        {"rate 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nSamplesPerSec = 0; })), 1000, DSERR_INVALIDPARAM},
+        {"rate 1", BytesOf(Pcm(1, 1, 16)), 1000, DS_OK},
+        {"below the lowest rate", BytesOf(Pcm(1, 99, 16)), 1000, DS_OK},
+        {"above the highest rate", BytesOf(Pcm(1, 200001, 16)), 1000, DS_OK},
+        {"a million samples a second", BytesOf(Pcm(2, 1000000, 16)), 1000, DS_OK},
+        {"IEEE float, 16 bits", BytesOf(Pcm(1, 22050, 16, kTagFloat)), 1000, DS_OK},
+        {"IEEE float, 8 bits", BytesOf(Pcm(1, 22050, 8, kTagFloat)), 1000, DS_OK},
+        {"PCM, 40 bits", BytesOf(Pcm(1, 22050, 40)), 1000, DS_OK},
+        {"PCM, 64 bits", BytesOf(Pcm(1, 22050, 64)), 1000, DS_OK},
+        {"PCM, 128 bits", BytesOf(Pcm(1, 22050, 128)), 1600, DS_OK},
+        {"255 channels", BytesOf(Pcm(255, 8000, 8)), 2550, DS_OK},
+        {"extensible float of 16 bits", BytesOf(MakeExtensible(2, 16, kSubtypeFloat)), 1200, DS_OK},
+        {"ADPCM", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 2; })), 1000, DSERR_UNSUPPORTED},
+        {"format tag 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 0; })), 1000, DSERR_UNSUPPORTED},
+        {"extensible ADPCM", BytesOf(MakeExtensible(2, 16, kSubtypeAdpcm)), 1200, DSERR_INVALIDPARAM},
+        {"extensible, cbSize 0", BytesOf(WithEx(MakeExtensible(2, 16, kSubtypePcm), [](Extensible& e) { e.format.cbSize = 0; })), 1200, DSERR_INVALIDPARAM},
+        {"extensible, more valid bits than the container", BytesOf(MakeExtensible(2, 16, kSubtypePcm, 24)), 1200, DSERR_INVALIDPARAM},
+        {"no bytes", BytesOf(mono16), 0, DSERR_INVALIDPARAM},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
         LPDIRECTSOUNDBUFFER buffer = reinterpret_cast<LPDIRECTSOUNDBUFFER>(1);
         std::vector<unsigned char> block = c.format;
         block.resize(std::max<size_t>(block.size(), 64));  // room for what a reader may look at
-        EXPECT_EQ(DsHr(Create(reinterpret_cast<const WAVEFORMATEX*>(block.data()), c.bytes, &buffer)), c.result);
-        if (std::string(c.result) == "DS_OK") {
+        EXPECT_HR(c.result, Create(reinterpret_cast<const WAVEFORMATEX*>(block.data()), c.bytes, &buffer));
+        if (c.result == DS_OK) {
             ASSERT_NE(buffer, nullptr);
             EXPECT_EQ(buffer->Release(), 0u);
         } else {
@@ -243,21 +243,21 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
         const char* what;
         DWORD size;
         DWORD flags;
-        const char* result;
+        HRESULT result;
     } cases[] = {
-        {"the record's size", sizeof(DSBUFFERDESC), kBankFlags, "DS_OK"},
-        {"the 32-bit Windows record size", 36, kBankFlags, "DS_OK"},
-        {"the DirectX 3 record without the 3D algorithm", 20, kBankFlags, "DS_OK"},
-        {"no control flags", sizeof(DSBUFFERDESC), DSBCAPS_STATIC, "DS_OK"},
-        {"size 0", 0, kBankFlags, "DSERR_INVALIDPARAM"},
-        {"another record size", 24, kBankFlags, "DSERR_INVALIDPARAM"},
-        {"a larger record", sizeof(DSBUFFERDESC) + 4, kBankFlags, "DSERR_INVALIDPARAM"},
+        {"the record's size", sizeof(DSBUFFERDESC), kBankFlags, DS_OK},
+        {"the 32-bit Windows record size", 36, kBankFlags, DS_OK},
+        {"the DirectX 3 record without the 3D algorithm", 20, kBankFlags, DS_OK},
+        {"no control flags", sizeof(DSBUFFERDESC), DSBCAPS_STATIC, DS_OK},
+        {"size 0", 0, kBankFlags, DSERR_INVALIDPARAM},
+        {"another record size", 24, kBankFlags, DSERR_INVALIDPARAM},
+        {"a larger record", sizeof(DSBUFFERDESC) + 4, kBankFlags, DSERR_INVALIDPARAM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LPDIRECTSOUNDBUFFER buffer = reinterpret_cast<LPDIRECTSOUNDBUFFER>(1);
-        EXPECT_EQ(DsHr(Create(&mono16, 1000, &buffer, c.flags, c.size)), c.result);
-        if (std::string(c.result) == "DS_OK") {
+        EXPECT_HR(c.result, Create(&mono16, 1000, &buffer, c.flags, c.size));
+        if (c.result == DS_OK) {
             ASSERT_NE(buffer, nullptr);
             EXPECT_EQ(buffer->Release(), 0u);
         }
@@ -267,15 +267,14 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
     desc.dwSize = sizeof(desc);
     desc.dwBufferBytes = 100;
     LPDIRECTSOUNDBUFFER buffer = nullptr;
-    EXPECT_EQ(DsHr(sound->CreateSoundBuffer(&desc, &buffer, nullptr)), "DSERR_INVALIDPARAM") << "no format";
-    EXPECT_EQ(DsHr(sound->CreateSoundBuffer(nullptr, &buffer, nullptr)), "DSERR_INVALIDPARAM");
+    EXPECT_HR(DSERR_INVALIDPARAM, sound->CreateSoundBuffer(&desc, &buffer, nullptr)) << "no format";
+    EXPECT_HR(DSERR_INVALIDPARAM, sound->CreateSoundBuffer(nullptr, &buffer, nullptr));
     desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(&mono16);
-    EXPECT_EQ(DsHr(sound->CreateSoundBuffer(&desc, nullptr, nullptr)), "DSERR_INVALIDPARAM");
+    EXPECT_HR(DSERR_INVALIDPARAM, sound->CreateSoundBuffer(&desc, nullptr, nullptr));
     KNOWN_DIFFERENCE_WINE("Wine ignores the outer object and makes the buffer; DirectSound documents DSERR_NOAGGREGATION")
     {
         buffer = nullptr;
-        EXPECT_EQ(DsHr(sound->CreateSoundBuffer(&desc, &buffer, reinterpret_cast<IUnknown*>(&desc))),
-                  "DSERR_NOAGGREGATION");
+        EXPECT_HR(DSERR_NOAGGREGATION, sound->CreateSoundBuffer(&desc, &buffer, reinterpret_cast<IUnknown*>(&desc)));
         EXPECT_EQ(buffer, nullptr);
     }
     if (buffer) buffer->Release();
@@ -289,8 +288,8 @@ TEST_F(DirectSound, PrimaryAnd3DBuffers)
     for (const WAVEFORMATEX* format : {&mono16, &stereo16}) {
         SCOPED_TRACE(format->nChannels);
         LPDIRECTSOUNDBUFFER buffer = nullptr;
-        ASSERT_EQ(DsHr(Create(format, 2000, &buffer, DSBCAPS_STATIC | DSBCAPS_CTRL3D)), "DS_OK");
-        EXPECT_EQ(DsHr(buffer->Play(0, 0, 0)), "DS_OK");
+        ASSERT_HR(DS_OK, Create(format, 2000, &buffer, DSBCAPS_STATIC | DSBCAPS_CTRL3D));
+        EXPECT_HR(DS_OK, buffer->Play(0, 0, 0));
         EXPECT_TRUE(WaitForStop(buffer, 5000));
         buffer->Release();
     }
@@ -299,7 +298,7 @@ TEST_F(DirectSound, PrimaryAnd3DBuffers)
     KNOWN_DIFFERENCE_LINUX("no primary buffer here (DSERR_UNSUPPORTED): the device's format is fixed and the "
                            "platform never writes to the device but through its mixer")
     {
-        EXPECT_EQ(DsHr(Create(nullptr, 0, &primary, DSBCAPS_PRIMARYBUFFER)), "DS_OK");
+        EXPECT_HR(DS_OK, Create(nullptr, 0, &primary, DSBCAPS_PRIMARYBUFFER));
     }
     if (primary) primary->Release();
 }
@@ -318,7 +317,7 @@ TEST_F(DirectSound, ANewBufferIsSilence)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.format.wBitsPerSample));
         LPDIRECTSOUNDBUFFER buffer = nullptr;
-        ASSERT_EQ(DsHr(Create(&c.format, 96, &buffer)), "DS_OK");
+        ASSERT_HR(DS_OK, Create(&c.format, 96, &buffer));
         void* part1 = nullptr;
         DWORD bytes1 = 0;
         ASSERT_EQ(buffer->Lock(0, 96, &part1, &bytes1, nullptr, nullptr, 0), DS_OK);
@@ -349,14 +348,14 @@ TEST_F(DirectSound, ASizeEndingInsideAFrameIsRoundedUpToWholeFrames)
         SCOPED_TRACE(testing::Message() << c.format.nChannels << " channels of " << c.format.wBitsPerSample
                                         << " bits, " << c.bytes << " bytes");
         LPDIRECTSOUNDBUFFER buffer = nullptr;
-        ASSERT_EQ(DsHr(Create(&c.format, c.bytes, &buffer)), "DS_OK");
+        ASSERT_HR(DS_OK, Create(&c.format, c.bytes, &buffer));
         buffers.push_back(buffer);
         void* part1 = nullptr;
         DWORD bytes1 = 0;
-        ASSERT_EQ(DsHr(buffer->Lock(0, c.bytes, &part1, &bytes1, nullptr, nullptr, 0)), "DS_OK");
+        ASSERT_HR(DS_OK, buffer->Lock(0, c.bytes, &part1, &bytes1, nullptr, nullptr, 0));
         std::memset(part1, 0x11, bytes1);
         buffer->Unlock(part1, bytes1, nullptr, 0);
-        ASSERT_EQ(DsHr(buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER)), "DS_OK");
+        ASSERT_HR(DS_OK, buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER));
         ASSERT_EQ(bytes1, c.rounded);
         const auto* bytes = static_cast<const unsigned char*>(part1);
         const unsigned char silence = c.format.wBitsPerSample == 8 ? 0x80 : 0x00;
@@ -381,33 +380,33 @@ TEST_F(DirectSound, SettersKeepToTheirRangesAndControls)
     const struct {
         const char* what;
         HRESULT result;
-        const char* expected;
+        HRESULT expected;
     } cases[] = {
-        {"volume 0", buffer->SetVolume(DSBVOLUME_MAX), "DS_OK"},
-        {"volume -10000", buffer->SetVolume(DSBVOLUME_MIN), "DS_OK"},
-        {"volume 1", buffer->SetVolume(1), "DSERR_INVALIDPARAM"},
-        {"volume -10001", buffer->SetVolume(-10001), "DSERR_INVALIDPARAM"},
-        {"pan -10000", buffer->SetPan(DSBPAN_LEFT), "DS_OK"},
-        {"pan 10000", buffer->SetPan(DSBPAN_RIGHT), "DS_OK"},
-        {"pan 10001", buffer->SetPan(10001), "DSERR_INVALIDPARAM"},
-        {"pan -10001", buffer->SetPan(-10001), "DSERR_INVALIDPARAM"},
-        {"frequency 100", buffer->SetFrequency(DSBFREQUENCY_MIN), "DS_OK"},
-        {"frequency 200000", buffer->SetFrequency(DSBFREQUENCY_MAX), "DS_OK"},
-        {"frequency 0 (the original)", buffer->SetFrequency(DSBFREQUENCY_ORIGINAL), "DS_OK"},
-        {"frequency 99", buffer->SetFrequency(99), "DSERR_INVALIDPARAM"},
-        {"frequency 200001", buffer->SetFrequency(200001), "DSERR_INVALIDPARAM"},
-        {"position in the last byte", buffer->SetCurrentPosition(199), "DS_OK"},
-        {"position at the end", buffer->SetCurrentPosition(200), "DS_OK"},
-        {"position past the end", buffer->SetCurrentPosition(0xFFFFFFFF), "DS_OK"},
-        {"status into nothing", buffer->GetStatus(nullptr), "DSERR_INVALIDPARAM"},
+        {"volume 0", buffer->SetVolume(DSBVOLUME_MAX), DS_OK},
+        {"volume -10000", buffer->SetVolume(DSBVOLUME_MIN), DS_OK},
+        {"volume 1", buffer->SetVolume(1), DSERR_INVALIDPARAM},
+        {"volume -10001", buffer->SetVolume(-10001), DSERR_INVALIDPARAM},
+        {"pan -10000", buffer->SetPan(DSBPAN_LEFT), DS_OK},
+        {"pan 10000", buffer->SetPan(DSBPAN_RIGHT), DS_OK},
+        {"pan 10001", buffer->SetPan(10001), DSERR_INVALIDPARAM},
+        {"pan -10001", buffer->SetPan(-10001), DSERR_INVALIDPARAM},
+        {"frequency 100", buffer->SetFrequency(DSBFREQUENCY_MIN), DS_OK},
+        {"frequency 200000", buffer->SetFrequency(DSBFREQUENCY_MAX), DS_OK},
+        {"frequency 0 (the original)", buffer->SetFrequency(DSBFREQUENCY_ORIGINAL), DS_OK},
+        {"frequency 99", buffer->SetFrequency(99), DSERR_INVALIDPARAM},
+        {"frequency 200001", buffer->SetFrequency(200001), DSERR_INVALIDPARAM},
+        {"position in the last byte", buffer->SetCurrentPosition(199), DS_OK},
+        {"position at the end", buffer->SetCurrentPosition(200), DS_OK},
+        {"position past the end", buffer->SetCurrentPosition(0xFFFFFFFF), DS_OK},
+        {"status into nothing", buffer->GetStatus(nullptr), DSERR_INVALIDPARAM},
     };
-    for (const auto& c : cases) EXPECT_EQ(DsHr(c.result), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_HR(c.expected, c.result) << c.what;
 
     LPDIRECTSOUNDBUFFER plain = Make(Pcm(1, 22050, 16), std::vector<unsigned char>(100), DSBCAPS_STATIC);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(DsHr(plain->SetVolume(0)), "DSERR_CONTROLUNAVAIL");
-    EXPECT_EQ(DsHr(plain->SetPan(0)), "DSERR_CONTROLUNAVAIL");
-    EXPECT_EQ(DsHr(plain->SetFrequency(22050)), "DSERR_CONTROLUNAVAIL");
+    EXPECT_HR(DSERR_CONTROLUNAVAIL, plain->SetVolume(0));
+    EXPECT_HR(DSERR_CONTROLUNAVAIL, plain->SetPan(0));
+    EXPECT_HR(DSERR_CONTROLUNAVAIL, plain->SetFrequency(22050));
 }
 
 TEST_F(DirectSound, LockGivesTheBytesFromTheOffsetWrappingIntoTheSecondPart)
@@ -432,9 +431,8 @@ TEST_F(DirectSound, LockGivesTheBytesFromTheOffsetWrappingIntoTheSecondPart)
         void* part1 = nullptr;
         void* part2 = reinterpret_cast<void*>(1);
         DWORD bytes1 = 0, bytes2 = 77;
-        ASSERT_EQ(DsHr(buffer->Lock(c.offset, c.bytes, &part1, &bytes1, c.secondPart ? &part2 : nullptr,
-                                    c.secondPart ? &bytes2 : nullptr, c.flags)),
-                  "DS_OK");
+        ASSERT_HR(DS_OK, buffer->Lock(c.offset, c.bytes, &part1, &bytes1, c.secondPart ? &part2 : nullptr,
+                                    c.secondPart ? &bytes2 : nullptr, c.flags));
         if (!base) base = static_cast<unsigned char*>(part1) - c.offset;
         EXPECT_EQ(part1, base + c.offset);
         EXPECT_EQ(bytes1, c.first);
@@ -442,28 +440,27 @@ TEST_F(DirectSound, LockGivesTheBytesFromTheOffsetWrappingIntoTheSecondPart)
             EXPECT_EQ(bytes2, c.second);
             EXPECT_EQ(part2, c.second ? static_cast<void*>(base) : nullptr);
         }
-        EXPECT_EQ(DsHr(buffer->Unlock(part1, bytes1, c.secondPart ? part2 : nullptr, c.secondPart ? bytes2 : 0)),
-                  "DS_OK");
+        EXPECT_HR(DS_OK, buffer->Unlock(part1, bytes1, c.secondPart ? part2 : nullptr, c.secondPart ? bytes2 : 0));
     }
     void* part1 = nullptr;
     DWORD bytes1 = 0;
-    EXPECT_EQ(DsHr(buffer->Lock(100, 1, &part1, &bytes1, nullptr, nullptr, 0)), "DSERR_INVALIDPARAM");
-    EXPECT_EQ(DsHr(buffer->Lock(0, 101, &part1, &bytes1, nullptr, nullptr, 0)), "DSERR_INVALIDPARAM");
+    EXPECT_HR(DSERR_INVALIDPARAM, buffer->Lock(100, 1, &part1, &bytes1, nullptr, nullptr, 0));
+    EXPECT_HR(DSERR_INVALIDPARAM, buffer->Lock(0, 101, &part1, &bytes1, nullptr, nullptr, 0));
     void* part2 = reinterpret_cast<void*>(1);
     DWORD bytes2 = 77;
     bytes1 = 77;
-    EXPECT_EQ(DsHr(buffer->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, 0)), "DS_OK") << "nothing locked";
+    EXPECT_HR(DS_OK, buffer->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, 0)) << "nothing locked";
     EXPECT_EQ(bytes1, 0u);
     EXPECT_EQ(part2, nullptr);
     EXPECT_EQ(bytes2, 0u);
-    EXPECT_EQ(DsHr(buffer->Unlock(part1, 0, nullptr, 0)), "DS_OK");
+    EXPECT_HR(DS_OK, buffer->Unlock(part1, 0, nullptr, 0));
 
     // Unlock looks only at whether the parts lie inside the buffer.
-    EXPECT_EQ(DsHr(buffer->Unlock(base, 100, nullptr, 0)), "DS_OK");
-    EXPECT_EQ(DsHr(buffer->Unlock(base + 10, 10, base + 20, 10)), "DS_OK");
-    EXPECT_EQ(DsHr(buffer->Unlock(nullptr, 0, nullptr, 0)), "DS_OK");
-    EXPECT_EQ(DsHr(buffer->Unlock(base + 1, 100, nullptr, 0)), "DSERR_INVALIDPARAM") << "past the end";
-    EXPECT_EQ(DsHr(buffer->Unlock(base + 100, 0, nullptr, 0)), "DSERR_INVALIDPARAM") << "outside";
+    EXPECT_HR(DS_OK, buffer->Unlock(base, 100, nullptr, 0));
+    EXPECT_HR(DS_OK, buffer->Unlock(base + 10, 10, base + 20, 10));
+    EXPECT_HR(DS_OK, buffer->Unlock(nullptr, 0, nullptr, 0));
+    EXPECT_HR(DSERR_INVALIDPARAM, buffer->Unlock(base + 1, 100, nullptr, 0)) << "past the end";
+    EXPECT_HR(DSERR_INVALIDPARAM, buffer->Unlock(base + 100, 0, nullptr, 0)) << "outside";
 }
 
 // A position is taken modulo the buffer's size and starts its frame; Lock from the write
@@ -482,11 +479,11 @@ TEST_F(DirectSound, PositionsWrapAndStartTheirFrame)
     } cases[] = {{0, 0}, {3, 2}, {199, 198}, {200, 0}, {201, 0}, {399, 198}, {1000, 0}, {0xFFFFFFFF, 94}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
-        ASSERT_EQ(DsHr(buffer->SetCurrentPosition(c.position)), "DS_OK");
+        ASSERT_HR(DS_OK, buffer->SetCurrentPosition(c.position));
         void* part1 = nullptr;
         void* part2 = nullptr;
         DWORD bytes1 = 0, bytes2 = 0;
-        ASSERT_EQ(DsHr(buffer->Lock(0, 10, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR)), "DS_OK");
+        ASSERT_HR(DS_OK, buffer->Lock(0, 10, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR));
         EXPECT_EQ(static_cast<unsigned char*>(part1) - static_cast<unsigned char*>(base), static_cast<long>(c.cursor));
         EXPECT_EQ(bytes1 + bytes2, 10u);
         EXPECT_EQ(bytes2, c.cursor > 190 ? c.cursor - 190 : 0u);
@@ -544,9 +541,9 @@ TEST_F(DirectSound, InterfacesAndReferenceCounts)
     EXPECT_EQ(sound->QueryInterface(IID_IUnknown, &object), DS_OK);
     ASSERT_NE(object, nullptr);
     static_cast<IUnknown*>(object)->Release();
-    EXPECT_EQ(DsHr(sound->QueryInterface(IID_IDirectSoundBuffer, &object)), "DSERR_NOINTERFACE");
+    EXPECT_HR(DSERR_NOINTERFACE, sound->QueryInterface(IID_IDirectSoundBuffer, &object));
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(DsHr(sound->QueryInterface(IID_IDirectSound, nullptr)), "DSERR_INVALIDPARAM");
+    EXPECT_HR(DSERR_INVALIDPARAM, sound->QueryInterface(IID_IDirectSound, nullptr));
     EXPECT_EQ(sound->AddRef(), 2u);
     EXPECT_EQ(sound->Release(), 1u);
 
@@ -555,8 +552,8 @@ TEST_F(DirectSound, InterfacesAndReferenceCounts)
     ASSERT_EQ(Create(&format, 100, &buffer), DS_OK);
     EXPECT_EQ(buffer->QueryInterface(IID_IDirectSoundBuffer, &object), DS_OK);
     EXPECT_EQ(object, static_cast<void*>(buffer));
-    EXPECT_EQ(DsHr(buffer->QueryInterface(kOtherIid, &object)), "DSERR_NOINTERFACE");
-    EXPECT_EQ(DsHr(buffer->QueryInterface(IID_IDirectSoundBuffer, nullptr)), "DSERR_INVALIDPARAM");
+    EXPECT_HR(DSERR_NOINTERFACE, buffer->QueryInterface(kOtherIid, &object));
+    EXPECT_HR(DSERR_INVALIDPARAM, buffer->QueryInterface(IID_IDirectSoundBuffer, nullptr));
     EXPECT_EQ(buffer->AddRef(), 3u);
     EXPECT_EQ(buffer->Release(), 2u);
     EXPECT_EQ(buffer->Release(), 1u);

@@ -30,8 +30,8 @@ protected:
     }
     void TearDown() override
     {
-        for (LPDIRECTSOUNDBUFFER buffer : buffers) buffer->Release();
-        if (sound) sound->Release();
+        for (LPDIRECTSOUNDBUFFER buffer : buffers) ExpectLastRelease(buffer, "a sound buffer");
+        ExpectLastRelease(sound, "the DirectSound object");
         platform_testing::Reset();
     }
 
@@ -51,7 +51,7 @@ protected:
     {
         LPDIRECTSOUNDBUFFER buffer = nullptr;
         HRESULT hr = Create(format, static_cast<DWORD>(bytes.size()), &buffer, flags);
-        EXPECT_EQ(DsHr(hr), "DS_OK");
+        EXPECT_HR(DS_OK, hr);
         if (hr != DS_OK) return nullptr;
         buffers.push_back(buffer);
         void* part1 = nullptr;

@@ -4,48 +4,12 @@
 // allocates nothing.
 #include "dsound_fixture.h"
 
-#include <atomic>
+#include "support/counted_allocations.h"
+
 #include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
-#include <cstdlib>
-#include <new>
-
-// The sanitizers bring allocators of their own, which a partial replacement would mix with.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define COUNTS_ALLOCATIONS 0
-#else
-#define COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-#if COUNTS_ALLOCATIONS
-// Counts the allocations of the test program, to show the mixer makes none. The replaced
-// operators pair malloc with free by design, which GCC cannot tell at the inlined calls.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
-
-// The count for the other allocation checks of this test program (0 where nothing is counted).
-long CountedAllocations() { return g_allocations; }
 
 namespace {
 
@@ -284,9 +248,7 @@ TEST_F(MixerTest, TheExtensibleSpeakerMaskPlacesTheChannels)
 
 TEST_F(MixerTest, MixingAllocatesNothing)
 {
-#if !COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "allocations are counted only without sanitizers";
-#endif
+    if (!CountsAllocations()) GTEST_SKIP() << "allocations are counted only without sanitizers";
     for (int i = 0; i < 64; ++i) {
         LPDIRECTSOUNDBUFFER buffer = Make16(std::vector<int16_t>(500, 10), 8000 + 3000 * i, i % 2 ? 2 : 1);
         buffer->Play(0, 0, i % 3 ? DSBPLAY_LOOPING : 0);
@@ -298,9 +260,9 @@ TEST_F(MixerTest, MixingAllocatesNothing)
     }
     std::vector<int16_t> out(2 * 44100);
     Mix(1);  // the first call takes the device over from its thread
-    long before = g_allocations;
+    long before = CountedAllocations();
     platform_testing::MixAudio(sound, out.data(), 44100);
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(CountedAllocations() - before, 0);
     EXPECT_NE(out[0], 0) << "the voices were mixed";
 }
 

@@ -60,10 +60,10 @@ TEST_F(DirectSoundTest, ABufferOutlivingItsDirectSoundObjectIsDead)
     DWORD status = 0;
     void* part1 = nullptr;
     DWORD bytes1 = 0;
-    EXPECT_EQ(DsHr(buffer->GetStatus(&status)), "DSERR_INVALIDCALL");
-    EXPECT_EQ(DsHr(buffer->Play(0, 0, 0)), "DSERR_INVALIDCALL");
-    EXPECT_EQ(DsHr(buffer->SetVolume(0)), "DSERR_INVALIDCALL");
-    EXPECT_EQ(DsHr(buffer->Lock(0, 10, &part1, &bytes1, nullptr, nullptr, 0)), "DSERR_INVALIDCALL");
+    EXPECT_HR(DSERR_INVALIDCALL, buffer->GetStatus(&status));
+    EXPECT_HR(DSERR_INVALIDCALL, buffer->Play(0, 0, 0));
+    EXPECT_HR(DSERR_INVALIDCALL, buffer->SetVolume(0));
+    EXPECT_HR(DSERR_INVALIDCALL, buffer->Lock(0, 10, &part1, &bytes1, nullptr, nullptr, 0));
     EXPECT_EQ(buffer->Release(), 0u);
 }
 

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "support/last_release.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -86,7 +88,7 @@ public:
     }
     ~Surface()
     {
-        if (surface_) surface_->Release();
+        ExpectLastRelease(surface_, "a surface");
     }
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;

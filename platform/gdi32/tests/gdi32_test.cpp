@@ -2,15 +2,13 @@
 // failure, contexts over no surface, and text and images at the edges of surfaces whose memory
 // has guard bytes around it and after every row, so that a write outside the pixels is seen.
 #include "gdi32_fixture.h"
+#include "support/counted_allocations.h"
 
 #include <climits>
 #include <string>
 #include <vector>
 
 using namespace gdi32_testing;
-
-// The operator new count of this test program (dsound_mixer_test.cpp replaces the operators).
-long CountedAllocations();
 
 namespace {
 

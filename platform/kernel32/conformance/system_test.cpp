@@ -73,9 +73,9 @@ TEST(Clocks, LocalTimeIsTheCLibrarysLocalTime)
 }
 
 #ifdef _WIN32
-const char kProgram[] = "\\conformance_tests.exe";
+const char kProgram[] = "\\conformance_kernel32_tests.exe";
 #else
-const char kProgram[] = "\\conformance_tests";
+const char kProgram[] = "\\conformance_kernel32_tests";
 #endif
 
 TEST(Module, FileNameNamesTheProgram)

@@ -135,7 +135,9 @@ TEST_F(HostFiles, AFolderIsReadOnceWhileItsNamesChange)
         CloseHandle(h);
         EXPECT_TRUE(MoveFileExA(Path(shot).c_str(), Path("Screen.bmp").c_str(), MOVEFILE_REPLACE_EXISTING));
         std::ofstream(PosixPath("Other" + std::to_string(i)));
-        if (i > 1) EXPECT_EQ(unlink(PosixPath("Other" + std::to_string(i - 1)).c_str()), 0);
+        if (i > 1) {
+            EXPECT_EQ(unlink(PosixPath("Other" + std::to_string(i - 1)).c_str()), 0);
+        }
         HANDLE other = Open("OTHER" + std::to_string(i), GENERIC_READ, 0, OPEN_EXISTING);
         EXPECT_NE(other, INVALID_HANDLE_VALUE);
         CloseHandle(other);

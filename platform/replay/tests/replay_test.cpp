@@ -324,7 +324,9 @@ TEST_F(ReplayTest, ATerminationSignalIsRecordedAsTheCloseItBecomes)
     std::vector<uint64_t> replayed = Run(false, 5, [](int frame) {
         struct sigaction now {};
         sigaction(SIGTERM, nullptr, &now);
-        if (frame == 0) EXPECT_EQ(now.sa_handler, SIG_DFL);
+        if (frame == 0) {
+            EXPECT_EQ(now.sa_handler, SIG_DFL);
+        }
     });
     EXPECT_EQ(replayed, recorded);
 }
