@@ -61,8 +61,14 @@ void SetWindowSide(const WindowSide* side);
 bool EnsureVideo(bool quiet = false);
 bool DisplayMissing();  // EnsureVideo(false) found no display, and none since
 void EnsureEvents();    // SDL's event queue alone, for test hooks used before any window
+// A window's icon: 0xAARRGGBB pixels, rows top to bottom.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
 // The SDL window behind `hwnd` (borderless for WS_POPUP; x INT32_MIN lets SDL place it).
-bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width, int height, SDL_Surface* icon);
+bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width, int height,
+                     const IconImage* icon);
 void DestroySdlWindow(HWND hwnd);
 void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
 // Tells the minimise handler set with platform_video::SetMinimizeHandler.

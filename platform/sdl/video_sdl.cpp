@@ -56,6 +56,17 @@ void SetDefaultHints()
 
 SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwnd); }
 
+// SDL copies the icon into the window system's own form as it is set.
+void SetIcon(SDL_Window* window, const platform_video_glue::IconImage& icon)
+{
+    auto* pixels = const_cast<uint32_t*>(icon.argb.data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 // Borderless, placed and sized over the whole display the window is on. Without a window
 // manager this is full screen; with one it is what remains when the manager ignores the
 // full-screen request. Only what changes is set: SDL waits for a move or resize to be seen.
@@ -171,7 +182,7 @@ void EnsureEvents()
 }
 
 bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
-                     int height, SDL_Surface* icon)
+                     int height, const IconImage* icon)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
@@ -192,7 +203,7 @@ bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y
     window->hwnd = hwnd;
     window->sdl = sdl;
     window->id = SDL_GetWindowID(sdl);
-    if (icon) SDL_SetWindowIcon(sdl, icon);
+    if (icon) SetIcon(sdl, *icon);
     g_sdlWindows[hwnd] = std::move(window);
     WatchX11Window(hwnd, sdl);
     return true;

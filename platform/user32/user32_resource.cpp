@@ -2,9 +2,8 @@
 // LoadCursorA and the module handle. Icon files are parsed here because SDL2 reads no .ico.
 #include "user32/user32_internal.h"
 
-#include <SDL.h>
-
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -21,32 +20,24 @@ struct Icon {
     int id;
     const unsigned char* data;
     size_t size;
-    SDL_Surface* surface;  // parsed on first use; lives as long as the process
+    std::shared_ptr<platform_video_glue::IconImage> image;  // parsed on first use
     bool parsed;
-};
-
-struct IconTable {
-    std::vector<Icon> icons;
-    ~IconTable()
-    {
-        for (Icon& icon : icons) SDL_FreeSurface(icon.surface);
-    }
 };
 
 // Static-init order across files is undefined; a function-local table is ready when asked.
 std::vector<Icon>& Icons()
 {
-    static IconTable table;
-    return table.icons;
+    static std::vector<Icon> icons;
+    return icons;
 }
 
 uint32_t Read16(const unsigned char* p) { return p[0] | p[1] << 8; }
 uint32_t Read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-// The image of an .ico file with the most pixels and colours as an ARGB surface: the DIB's
-// colour table or direct colours, transparent where the AND mask is set (or by alpha at 32
-// bits). Null for anything that is not such a file.
-SDL_Surface* ParseIcon(const unsigned char* data, size_t size)
+// The image of an .ico file with the most pixels and colours as ARGB pixels: the DIB's colour
+// table or direct colours, transparent where the AND mask is set (or by alpha at 32 bits).
+// Null for anything that is not such a file.
+std::shared_ptr<platform_video_glue::IconImage> ParseIcon(const unsigned char* data, size_t size)
 {
     if (size < 6 || Read16(data) != 0 || Read16(data + 2) != 1) return nullptr;
     uint32_t count = Read16(data + 4);
@@ -79,8 +70,10 @@ SDL_Surface* ParseIcon(const unsigned char* data, size_t size)
     const unsigned char* pixels = table + 4 * colours;
     const unsigned char* mask = pixels + rowBytes * static_cast<size_t>(height);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
+    auto image = std::make_shared<platform_video_glue::IconImage>();
+    image->width = width;
+    image->height = height;
+    image->argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     bool anyAlpha = false;
     for (int32_t y = 0; y < height; ++y) {
         const unsigned char* row = pixels + rowBytes * static_cast<size_t>(height - 1 - y);  // bottom-up
@@ -91,7 +84,7 @@ SDL_Surface* ParseIcon(const unsigned char* data, size_t size)
         size_t source = static_cast<size_t>(height - 1 - y);
         const unsigned char* row = pixels + rowBytes * source;
         const unsigned char* maskRow = mask + maskRowBytes * source;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
+        uint32_t* out = image->argb.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int32_t x = 0; x < width; ++x) {
             uint32_t b, g, r, a = 255;
             if (bits <= 8) {
@@ -108,7 +101,7 @@ SDL_Surface* ParseIcon(const unsigned char* data, size_t size)
             out[x] = a << 24 | r << 16 | g << 8 | b;
         }
     }
-    return surface;
+    return image;
 }
 
 }  // namespace
@@ -117,7 +110,6 @@ void PlatformRegisterIcon(int id, const unsigned char* data, size_t size)
 {
     for (auto& icon : Icons()) {
         if (icon.id == id) {
-            SDL_FreeSurface(icon.surface);
             icon = Icon{id, data, size, nullptr, false};
             return;
         }
@@ -126,16 +118,16 @@ void PlatformRegisterIcon(int id, const unsigned char* data, size_t size)
 }
 
 // The picture of a program icon handle, or null (stock icons have none).
-SDL_Surface* PlatformIconSurface(HICON handle)
+const platform_video_glue::IconImage* PlatformIconImage(HICON handle)
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (value < kIconBase || value - kIconBase >= Icons().size()) return nullptr;
     Icon& icon = Icons()[value - kIconBase];
     if (!icon.parsed) {
-        icon.surface = ParseIcon(icon.data, icon.size);
+        icon.image = ParseIcon(icon.data, icon.size);
         icon.parsed = true;
     }
-    return icon.surface;
+    return icon.image.get();
 }
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
@@ -147,7 +139,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
         if (instance) {
             auto& icons = Icons();
             for (size_t i = 0; i < icons.size(); ++i)
-                if (static_cast<uintptr_t>(icons[i].id) == id && PlatformIconSurface(reinterpret_cast<HICON>(kIconBase + i)))
+                if (static_cast<uintptr_t>(icons[i].id) == id && PlatformIconImage(reinterpret_cast<HICON>(kIconBase + i)))
                     return reinterpret_cast<HICON>(kIconBase + i);
         }
     }

@@ -237,7 +237,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
     if (!platform_video_glue::CreateSdlWindow(window->handle, window->style, title.c_str(),
                                               x == kCwUseDefault ? INT32_MIN : x, y, width, height,
-                                              PlatformIconSurface(cls->info.hIcon))) {
+                                              PlatformIconImage(cls->info.hIcon))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

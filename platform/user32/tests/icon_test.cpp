@@ -4,7 +4,6 @@
 
 #include "user32/user32_internal.h"
 
-#include <SDL2/SDL.h>
 
 #include <fstream>
 #include <iterator>
@@ -44,19 +43,19 @@ TEST_F(Icons, AnEmbeddedIconBecomesAnArgbPictureWithItsMask)
     HICON handle = LoadIconA(instance, MAKEINTRESOURCEA(4101));
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(4101)), nullptr) << "program icons need the instance";
-    SDL_Surface* picture = PlatformIconSurface(handle);
+    const platform_video_glue::IconImage* picture = PlatformIconImage(handle);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 32);
-    EXPECT_EQ(picture->h, 32);
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(picture->height, 32);
     auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch)[x];
+        return picture->argb[static_cast<size_t>(y) * 32 + static_cast<size_t>(x)];
     };
     for (int x : {0, 7}) EXPECT_EQ(pixel(x, 0) >> 24, 0u) << "transparent at " << x << ",0";
     for (int y : {0, 1, 31}) {
         for (int x : {8, 9, 20, 31}) {
             if (y != 0 || x >= 8) {
                 unsigned i = static_cast<unsigned>((x / 2) % 16);
-                Uint32 expected = 0xFF000000u | i << 16 | (255 - i * 16) << 8 | i * 16;  // ARGB of entry i
+                uint32_t expected = 0xFF000000u | i << 16 | (255 - i * 16) << 8 | i * 16;  // ARGB of entry i
                 EXPECT_EQ(pixel(x, y), expected) << "at " << x << "," << y;
             }
         }
@@ -94,14 +93,14 @@ TEST_F(Icons, TheProgramsOwnIconLoads)
     PlatformRegisterIcon(4104, icon.data(), icon.size());
     HICON handle = LoadIconA(instance, MAKEINTRESOURCEA(4104));
     ASSERT_NE(handle, nullptr);
-    SDL_Surface* picture = PlatformIconSurface(handle);
+    const platform_video_glue::IconImage* picture = PlatformIconImage(handle);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 32);
-    EXPECT_EQ(picture->h, 32);
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(picture->height, 32);
     int opaque = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            opaque += (reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch)[x] >> 24) != 0;
+            opaque += (picture->argb[static_cast<size_t>(y) * 32 + static_cast<size_t>(x)] >> 24) != 0;
     EXPECT_GT(opaque, 0) << "the icon shows something";
 }
 
