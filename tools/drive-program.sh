@@ -20,53 +20,23 @@ while [ $# -gt 1 ]; do
 done
 program=$(realpath "$1")
 [ -n "${DISPLAY:-}" ] || { echo "drive-program.sh: no DISPLAY" >&2; exit 2; }
-cd "$(dirname "$program")"
+# shellcheck source=SCRIPTDIR/../tests/e2e/lib.sh
+. "$here/../tests/e2e/lib.sh"
+cd "$(dirname "$program")" || exit 1
 rm -f screen.bmp
 
 # Machines without a sound card get SDL's null audio device, as Wine's runs get ALSA's.
-# The native program runs in a process group of its own, which goes when this script ends:
-# an SDL message box is a forked child that would outlive a killed program and hold this
-# script's output open. (Under Wine, wine-run.sh ends what it started itself.)
-group=
 case $program in
-  *.exe) "$here/wine-run.sh" "$program" & ;;
-  *) SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} setsid "$program" &
-     group=$! ;;
+  *.exe) e2e_start_wine "$program" ;;
+  *) e2e_start env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program" ;;
 esac
-pid=$!
-trap '[ -n "$group" ] && kill -KILL -- "-$group" 2>/dev/null' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# SIGTERM asks the program to close; one held in a message box only closes after it, so a
-# program still there after five seconds is killed.
-stop_program() {
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-}
-
-fail() {
-  echo "drive-program.sh: $*" >&2
-  stop_program
-  exit 1
-}
 
 # The program's window appears (under Wine, inside the virtual desktop), then its centre
 # turns from the window's black background to the scene.
-window=""
-for _ in $(seq 1 3000); do
-  kill -0 "$pid" 2>/dev/null || break
-  window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (code $?) before showing its window"; }
-[ -n "$window" ] || fail "no visible window named game"
+if ! e2e_find_window 3000; then
+  e2e_ended && e2e_fail "the program ended (code $exit_code) before showing its window"
+  e2e_fail "no visible window named game"
+fi
 
 centre_pixel() {
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
@@ -75,13 +45,13 @@ centre_pixel() {
 }
 seen=0
 for _ in $(seq 1 3000); do
-  kill -0 "$pid" 2>/dev/null || break
+  e2e_running || break
   p=$(centre_pixel)
   if [ -n "$p" ] && [ "$p" != "000000" ]; then seen=1; break; fi
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (code $?) before showing a frame"; }
-[ "$seen" = 1 ] || fail "no frame appeared in the window"
+e2e_ended && e2e_fail "the program ended (code $exit_code) before showing a frame"
+[ "$seen" = 1 ] || e2e_fail "no frame appeared in the window"
 echo "drive-program.sh: a frame is on the screen (centre pixel #$p)"
 xdotool windowfocus --sync "$window" 2>/dev/null
 
@@ -91,26 +61,17 @@ if [ -n "$shot" ]; then
   xdotool keyup F12
 fi
 if [ "$close" = 1 ]; then
-  [ -n "$window" ] || fail "no window to close"
-  python3 "$here/x11-close-request.py" "$window" || fail "could not send the close request"
+  python3 "$here/x11-close-request.py" "$window" || e2e_fail "could not send the close request"
 else
-  xdotool keydown Escape
-  sleep 0.2
-  xdotool keyup Escape
+  e2e_press_escape
 fi
 
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-rc=$?
-if [ -n "$group" ] && left=$(pgrep -a -g "$group"); then
+e2e_wait_end 300 || e2e_fail "the program did not end"
+if left=$(e2e_leftovers); then
   echo "drive-program.sh: left running after the program ended: $left" >&2
   exit 1
 fi
-[ "$rc" = 0 ] || { echo "drive-program.sh: exit code $rc, expected 0" >&2; exit 1; }
+[ "$exit_code" = 0 ] || { echo "drive-program.sh: exit code $exit_code, expected 0" >&2; exit 1; }
 echo "drive-program.sh: the program ended with exit code 0"
 
 if [ -n "$shot" ]; then

@@ -31,7 +31,7 @@ shift "$given"
 work=$(mktemp -d "${TMPDIR:-/tmp}/replay-check.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 [ -d "$(dirname "$program")/data" ] && ln -s "$(dirname "$program")/data" "$work/data"
-cd "$work"
+cd "$work" || exit 1
 failed=0
 for check in "$@"; do
   frame=${check%%=*}

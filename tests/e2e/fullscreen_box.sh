@@ -16,10 +16,12 @@ case $1 in
   --deaf-wm|--stale-wm) wm=$1; shift ;;
 esac
 program=$(realpath "$1")
-cd "$(dirname "$program")"
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$here/lib.sh"
+cd "$(dirname "$program")" || exit 1
 grab=$(mktemp --suffix=.png)
 deaf=
-trap 'rm -f "$grab"; [ -n "$deaf" ] && kill "$deaf" 2>/dev/null' EXIT
+trap 'e2e_kill_program; rm -f "$grab"; [ -n "$deaf" ] && kill "$deaf" 2>/dev/null' EXIT
 if [ -n "$wm" ]; then
   /usr/bin/python3 "$here/deaf_wm.py" >/dev/null &
   deaf=$!
@@ -32,27 +34,18 @@ if [ -n "$wm" ]; then
     kill "$deaf"; wait "$deaf" 2>/dev/null; deaf=
   fi
 fi
-env -u GAMELAYER_WINDOWED SDL_AUDIODRIVER=dummy "$program" &
-pid=$!
-
-fail() {
-  echo "fullscreen_box.sh: $*" >&2
-  # SIGTERM only asks the program to close; a failing run must not wait on it.
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  exit 1
-}
+e2e_start env -u GAMELAYER_WINDOWED SDL_AUDIODRIVER=dummy "$program"
 
 # Polls until the grab shows the box (the first frames may still be on their way).
 box_shown() {  # what
   local out
   for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before $1"
+    e2e_running || e2e_fail "the program ended before $1"
     import -window root "$grab" 2>/dev/null
     out=$(/usr/bin/python3 "$here/check_box.py" "$grab" 1280 960 0 32 2>&1) && { echo "$1: $out"; return 0; }
     sleep 0.1
   done
-  fail "$1: $out"
+  e2e_fail "$1: $out"
 }
 window_size() {
   eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"
@@ -63,17 +56,10 @@ wait_size() {  # WxH
     [ "$(window_size)" = "$1" ] && return 0
     sleep 0.05
   done
-  fail "the window is $(window_size), expected $1"
+  e2e_fail "the window is $(window_size), expected $1"
 }
 
-window=""
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window named game"
+e2e_find_window 300 || e2e_fail "no visible window named game"
 box_shown "at start"
 wait_size 1280x1024
 
@@ -83,15 +69,7 @@ xdotool key alt+Return
 wait_size 1280x1024
 box_shown "after Alt+Enter twice"
 
-xdotool keydown Escape
-sleep 0.2
-xdotool keyup Escape
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-rc=$?
-[ "$rc" = 0 ] || { echo "fullscreen_box.sh: exit code $rc, expected 0" >&2; exit 1; }
+e2e_press_escape
+e2e_wait_end 100 || e2e_fail "the program did not end"
+[ "$exit_code" = 0 ] || e2e_fail "exit code $exit_code, expected 0"
 echo "fullscreen_box.sh: the box filled the screen at start and after Alt+Enter twice${wm:+ ($wm)}; exit code 0"

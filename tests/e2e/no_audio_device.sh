@@ -9,29 +9,23 @@
 #   any: either (default)
 #   KEY: the key that closes the box, as xdotool names it (default Return)
 set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program=$(realpath "$1")
 want=${2:-any}
 key=${3:-Return}
 [ -n "${DISPLAY:-}" ] || { echo "no_audio_device.sh: no DISPLAY" >&2; exit 2; }
 command -v xwininfo >/dev/null || { echo "no_audio_device.sh: xwininfo is not installed (x11-utils)" >&2; exit 2; }
-cd "$(dirname "$program")"
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$here/lib.sh"
+cd "$(dirname "$program")" || exit 1
 err=$(mktemp)
 empty=$(mktemp -d)
-pid=
-# The program runs in a process group of its own (setsid): SDL shows its box from a forked
-# child, and a child left behind would hold the test's output open. The whole group goes
-# when this script ends, however it ends.
-cleanup() {
-  [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null
-  rm -rf "$err" "$empty"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# SDL shows its box from a forked child of the program; the program's process group goes
+# whole when this script ends, however it ends.
+trap 'e2e_kill_program; rm -rf "$err" "$empty"' EXIT
 extra=()
 [ "$want" = own ] && extra=(PATH="$empty")  # no zenity to fall back on
-setsid env SDL_AUDIODRIVER=no-such-driver "${extra[@]}" "$program" 2>"$err" &
-pid=$!
+e2e_start env SDL_AUDIODRIVER=no-such-driver "${extra[@]}" "$program" 2>"$err"
 
 # The box is a top-level window named with the caption. SDL's box is made by a child process
 # that xdotool's search does not see; xwininfo lists every window.
@@ -40,7 +34,7 @@ find_box() {
 }
 box=
 for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
+  e2e_running || break
   box=$(find_box)
   [ -n "$box" ] && break
   sleep 0.1
@@ -67,7 +61,7 @@ echo "no_audio_device.sh: grey-level spread above the button ${spread:-?}/1000"
 xdotool windowfocus "$box" 2>/dev/null
 xdotool key "$key" 2>/dev/null
 for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
+  e2e_running || break
   # Until it is gone, the box is asked again (it may not have had the focus yet).
   if [ $((_ % 20)) = 0 ] && [ -n "$(find_box)" ]; then
     xdotool windowfocus "$box" 2>/dev/null
@@ -75,23 +69,18 @@ for _ in $(seq 1 100); do
   fi
   sleep 0.1
 done
-if kill -0 "$pid" 2>/dev/null; then
+if ! e2e_ended; then
   cat "$err" >&2
   echo "no_audio_device.sh: the program did not end after $key in its box" >&2
   exit 1
 fi
-wait "$pid"
-rc=$?
-left=$(pgrep -g "$pid" -a 2>/dev/null)
-pgid=$pid
-pid=
+left=$(e2e_leftovers)
 cat "$err" >&2
 if [ -n "$left" ]; then
-  kill -KILL -- "-$pgid" 2>/dev/null
   echo "no_audio_device.sh: left running after the program ended: $left" >&2
   exit 1
 fi
-[ "$rc" = 0 ] || { echo "no_audio_device.sh: exit code $rc, expected 0" >&2; exit 1; }
+[ "$exit_code" = 0 ] || { echo "no_audio_device.sh: exit code $exit_code, expected 0" >&2; exit 1; }
 boxes=$(grep -c '^Vantor: ' "$err")
 [ "$boxes" = 1 ] || { echo "no_audio_device.sh: $boxes boxes, expected 1" >&2; exit 1; }
 grep -qx 'Vantor: Программа прервана Ошибка в InitDirectSound' "$err" ||

@@ -6,7 +6,7 @@ set -u
 program=$(realpath "$1")
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-cd "$(dirname "$program")"
+cd "$(dirname "$program")" || exit 1
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=/nonexistent "$program" 2>"$err"
 rc=$?
 cat "$err" >&2

@@ -8,24 +8,19 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program=$(realpath "$1")
 kills=${2:-20}
 [ -n "${DISPLAY:-}" ] || { echo "screenshot_kills.sh: no DISPLAY" >&2; exit 2; }
-cd "$(dirname "$program")"
+# shellcheck source=SCRIPTDIR/lib.sh
+. "$here/lib.sh"
+cd "$(dirname "$program")" || exit 1
 
 temporaries() { ls screen.bmp.~shot*.tmp 2>/dev/null | wc -l; }
 whole=0 interrupted=0 piled=0
 rm -f screen.bmp.~shot*.tmp
 for run in $(seq 1 "$kills"); do
   rm -f screen.bmp
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$program" &
-  pid=$!
-  window=""
-  for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^game$' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  if [ -z "$window" ]; then
+  e2e_start env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$program"
+  if ! e2e_find_window 150; then
     echo "screenshot_kills.sh: run $run: no window" >&2
-    kill -KILL "$pid"; wait "$pid" 2>/dev/null
+    e2e_kill_program
     continue
   fi
   xdotool windowfocus --sync "$window" 2>/dev/null
@@ -36,8 +31,7 @@ for run in $(seq 1 "$kills"); do
   done
   # A moment within the next half second: the program rewrites the file every frame.
   sleep "0.$(printf '%03d' $((RANDOM % 500)))"
-  kill -KILL "$pid"
-  wait "$pid" 2>/dev/null
+  e2e_kill_program
   xdotool keyup F12
   left=$(temporaries)
   [ "$left" -gt 0 ] && interrupted=$((interrupted + 1))
