@@ -35,9 +35,6 @@ void Reset();
 // "SDL_CreateTexture", "SDL_UpdateTexture", "SDL_RenderCopy", "SDL_RenderPresent".
 // For a Win32 function `result` becomes the thread's last error code.
 void FailCall(const char* name, long result, int skip = 0);
-// The same for a call the test may or may not reach (a failure armed on purpose at a call that
-// runs only on some paths): Reset does not report it when it did not fire.
-void FailCallIfReached(const char* name, long result, int skip = 0);
 // A failure armed by FailCall that has not fired by the next Reset (or ReportUnfiredFailures)
 // means the test did not reach the call it meant to fail: each is given to `report` (the test
 // support's reporter fails the test), or without one written to standard error. Either way the

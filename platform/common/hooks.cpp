@@ -14,7 +14,6 @@ struct ArmedFailure {
     std::string name;
     long result;
     int skip;
-    bool mustFire;
 };
 
 std::vector<ArmedFailure>& ArmedFailures()
@@ -65,12 +64,7 @@ namespace platform_testing {
 
 void FailCall(const char* name, long result, int skip)
 {
-    ArmedFailures().push_back({name, result, skip, true});
-}
-
-void FailCallIfReached(const char* name, long result, int skip)
-{
-    ArmedFailures().push_back({name, result, skip, false});
+    ArmedFailures().push_back({name, result, skip});
 }
 
 void OnUnfiredFailure(void (*report)(const std::string& name)) { g_reportUnfired = report; }
@@ -81,7 +75,6 @@ void ReportUnfiredFailures()
     std::vector<ArmedFailure> armed;
     armed.swap(ArmedFailures());
     for (const ArmedFailure& failure : armed) {
-        if (!failure.mustFire) continue;
         if (g_reportUnfired)
             g_reportUnfired(failure.name);
         else

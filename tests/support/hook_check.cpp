@@ -11,8 +11,7 @@ namespace {
 void Report(const std::string& name)
 {
     ADD_FAILURE() << "the failure armed for " << name
-                  << " never fired: the test did not reach the call it meant to fail"
-                     " (FailCallIfReached arms one that may not be reached)";
+                  << " never fired: the test did not reach the call it meant to fail";
 }
 
 class UnfiredFailureCheck : public ::testing::EmptyTestEventListener {

@@ -34,7 +34,8 @@ TEST_F(DirectDrawConformance, CreateExGivesOnlyDirectDraw7)
     GUID driver = kOtherIid;
     void* object = nullptr;
     HRESULT hr = DirectDrawCreateEx(&driver, &object, IID_IDirectDraw7, nullptr);
-    KNOWN_DIFFERENCE_WINE("Wine takes any driver GUID for the display driver; DirectDrawCreateEx is "
+    KNOWN_DIFFERENCE_WINE("DirectDrawCreateEx function (ddraw.h)",
+                          "Wine takes any driver GUID for the display driver; DirectDrawCreateEx is "
                           "documented to refuse an unknown one with DDERR_INVALIDDIRECTDRAWGUID")
     {
         EXPECT_HR(DDERR_INVALIDDIRECTDRAWGUID, hr);
@@ -93,7 +94,8 @@ TEST_F(DirectDrawConformance, CooperativeLevelRules)
     IDirectDraw7* dd = Create();
     ASSERT_NE(dd, nullptr);
     HRESULT hr = dd->SetCooperativeLevel(window_, DDSCL_NORMAL | DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    KNOWN_DIFFERENCE_WINE("Wine takes DDSCL_NORMAL with DDSCL_EXCLUSIVE and DDSCL_FULLSCREEN; DirectDraw "
+    KNOWN_DIFFERENCE_WINE("IDirectDraw7::SetCooperativeLevel method (ddraw.h)",
+                          "Wine takes DDSCL_NORMAL with DDSCL_EXCLUSIVE and DDSCL_FULLSCREEN; DirectDraw "
                           "documents that DDSCL_NORMAL cannot be used with them")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, hr);
@@ -199,7 +201,8 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
     DDSURFACEDESC2 second = PrimaryDesc();
     IDirectDrawSurface7* surface = nullptr;
     HRESULT hr = dd->CreateSurface(&second, &surface, nullptr);
-    KNOWN_DIFFERENCE_WINE("Wine makes a second primary surface; CreateSurface is documented to refuse it "
+    KNOWN_DIFFERENCE_WINE("IDirectDraw7::CreateSurface method (ddraw.h)",
+                          "Wine makes a second primary surface; CreateSurface is documented to refuse it "
                           "with DDERR_PRIMARYSURFACEALREADYEXISTS")
     {
         EXPECT_HR(DDERR_PRIMARYSURFACEALREADYEXISTS, hr);
@@ -401,14 +404,16 @@ TEST_F(DirectDrawConformance, PaletteEntriesAndAttachment)
     EXPECT_EQ(got[2].peBlue, 6);
     EXPECT_HR(DDERR_INVALIDPARAMS, first->SetEntries(0, 0, 1, nullptr)) << "no entries";
     HRESULT past = first->GetEntries(0, 250, 7, got);
-    KNOWN_DIFFERENCE_WINE("Wine answers entries past the palette's 256 with 0x8876086C, not one of "
+    KNOWN_DIFFERENCE_WINE("IDirectDrawPalette::GetEntries method (ddraw.h)",
+                          "Wine answers entries past the palette's 256 with 0x8876086C, not one of "
                           "DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, past) << "past entry 255";
     }
     PALETTEENTRY more[8] = {};
     past = first->SetEntries(0, 250, 7, more);
-    KNOWN_DIFFERENCE_WINE("Wine takes entries past the palette's 256; a palette has 256 entries and "
+    KNOWN_DIFFERENCE_WINE("IDirectDrawPalette::SetEntries method (ddraw.h)",
+                          "Wine takes entries past the palette's 256; a palette has 256 entries and "
                           "DDERR_INVALIDPARAMS is DirectDraw's code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, past) << "past entry 255";
@@ -594,7 +599,8 @@ TEST_F(DirectDrawConformance, LostSurfacesRefuseTheirPixels)
     if (locked == DD_OK) primary->Unlock(nullptr);
     HRESULT context = primary->GetDC(&dc);
     if (context == DD_OK) primary->ReleaseDC(dc);
-    KNOWN_DIFFERENCE_WINE("Wine goes on filling, copying, locking and giving device contexts on a lost "
+    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::IsLost method (ddraw.h)",
+                          "Wine goes on filling, copying, locking and giving device contexts on a lost "
                           "surface; DirectDraw documents that a lost surface's methods give "
                           "DDERR_SURFACELOST and do nothing else")
     {

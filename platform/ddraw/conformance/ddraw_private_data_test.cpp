@@ -163,7 +163,8 @@ TEST_F(DirectDrawConformance, VolatilePrivateDataExpiresWhenThePixelsChange)
     ASSERT_HR(DD_OK, surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx));
     size = sizeof out;
     HRESULT afterFill = surface->GetPrivateData(kTag, out, &size);
-    KNOWN_DIFFERENCE_WINE("Wine keeps volatile private data whatever happens to the pixels; DirectDraw "
+    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::SetPrivateData method (ddraw.h)",
+                          "Wine keeps volatile private data whatever happens to the pixels; DirectDraw "
                           "documents that it is valid only while the contents are unchanged and that "
                           "GetPrivateData then gives DDERR_EXPIRED")
     {

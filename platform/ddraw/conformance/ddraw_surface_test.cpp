@@ -274,7 +274,8 @@ TEST_P(DirectDrawPixels, KeyedCopiesOfASurfaceWithoutAKey)
                 }
         };
         if (removed) {
-            KNOWN_DIFFERENCE_WINE("Wine goes on keying the removed key in BltFast; SetColorKey with NULL is "
+            KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::SetColorKey method (ddraw.h)",
+                                  "Wine goes on keying the removed key in BltFast; SetColorKey with NULL is "
                                   "documented to remove the key")
             check();
         } else {
@@ -528,7 +529,8 @@ TEST_F(DirectDrawConformance, DeviceContextsDrawOnTheSurface)
     SetBkColor(dc, RGB(255, 0, 255));
     TextOutA(dc, 0, 0, " ", 1);
     HRESULT other = probe->ReleaseDC(reinterpret_cast<HDC>(uintptr_t(dc) + 4));
-    KNOWN_DIFFERENCE_WINE("Wine answers a context that is not the surface's with 0x8876086C, not one "
+    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::ReleaseDC method (ddraw.h)",
+                          "Wine answers a context that is not the surface's with 0x8876086C, not one "
                           "of DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, other);
@@ -691,7 +693,8 @@ TEST_P(DirectDrawPixels, DestinationKeyedBltFast)
     WritePixels(target, targetPixel);
     ASSERT_HR(DD_OK, target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT));
     std::vector<uint32_t> after = ReadPixels(target);
-    KNOWN_DIFFERENCE_WINE("Wine takes DDBLTFAST_DESTCOLORKEY and leaves the destination as it was; "
+    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::BltFast method (ddraw.h)",
+                          "Wine takes DDBLTFAST_DESTCOLORKEY and leaves the destination as it was; "
                           "DirectDraw documents a transparent blit onto the pixels of the destination key")
     {
         for (int y = 0; y < 3; ++y)

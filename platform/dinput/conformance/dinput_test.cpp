@@ -50,7 +50,8 @@ TEST(DirectInputCreateEx, RefusesWhatItCannotMake)
 
     IUnknown* outer = reinterpret_cast<IUnknown*>(&self);
     made = &self;
-    KNOWN_DIFFERENCE_WINE("Wine gives DI_OK and no object for an outer object; COM aggregates only through "
+    KNOWN_DIFFERENCE_WINE("IClassFactory::CreateInstance method (unknwn.h)",
+                          "Wine gives DI_OK and no object for an outer object; COM aggregates only through "
                           "IUnknown and refuses others with CLASS_E_NOAGGREGATION, DirectInput's DIERR_NOAGGREGATION")
     {
         EXPECT_HR(DIERR_NOAGGREGATION, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, outer));

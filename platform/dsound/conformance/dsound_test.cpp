@@ -121,7 +121,8 @@ TEST(DirectSoundCreate, ArgumentsAndTheDefaultDevice)
     LPDIRECTSOUND sound = reinterpret_cast<LPDIRECTSOUND>(1);
     EXPECT_HR(DSERR_INVALIDPARAM, DirectSoundCreate(nullptr, nullptr, nullptr));
     IUnknown* outer = reinterpret_cast<IUnknown*>(&sound);
-    KNOWN_DIFFERENCE_WINE("Wine gives DSERR_INVALIDPARAM for an outer object; DirectSound documents DSERR_NOAGGREGATION")
+    KNOWN_DIFFERENCE_WINE("DirectSoundCreate function (dsound.h)",
+                          "Wine gives DSERR_INVALIDPARAM for an outer object; DirectSound documents DSERR_NOAGGREGATION")
     {
         EXPECT_HR(DSERR_NOAGGREGATION, DirectSoundCreate(nullptr, &sound, outer));
     }
@@ -271,7 +272,8 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
     EXPECT_HR(DSERR_INVALIDPARAM, sound->CreateSoundBuffer(nullptr, &buffer, nullptr));
     desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(&mono16);
     EXPECT_HR(DSERR_INVALIDPARAM, sound->CreateSoundBuffer(&desc, nullptr, nullptr));
-    KNOWN_DIFFERENCE_WINE("Wine ignores the outer object and makes the buffer; DirectSound documents DSERR_NOAGGREGATION")
+    KNOWN_DIFFERENCE_WINE("IDirectSound8::CreateSoundBuffer method (dsound.h)",
+                          "Wine ignores the outer object and makes the buffer; DirectSound documents DSERR_NOAGGREGATION")
     {
         buffer = nullptr;
         EXPECT_HR(DSERR_NOAGGREGATION, sound->CreateSoundBuffer(&desc, &buffer, reinterpret_cast<IUnknown*>(&desc)));

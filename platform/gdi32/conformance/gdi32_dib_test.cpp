@@ -363,7 +363,8 @@ TEST(Gdi32Dib, StretchesMirrorsAndClips)
     };
     for (const StretchCase& c : cases) run(c);
     // The documentation puts the origin of a top-down image at its upper-left corner.
-    KNOWN_DIFFERENCE_WINE("Wine counts a top-down image's source rows from its bottom, as for a bottom-up one")
+    KNOWN_DIFFERENCE_WINE("BITMAPINFOHEADER structure (wingdi.h)",
+                          "Wine counts a top-down image's source rows from its bottom, as for a bottom-up one")
     run(topDown);
 }
 

@@ -147,12 +147,14 @@ TEST(Gdi32Text, SelectObjectSwapsFontsAndStockObjectsStay)
         EXPECT_TRUE(TextOutA(dc.get(), 0, 0, "x", 1));
         EXPECT_EQ(SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(0x4321)), nullptr);
         // The documentation: DeleteObject fails for an object selected into a context.
-        KNOWN_DIFFERENCE_WINE(kDeletesSelectedFonts)
+        KNOWN_DIFFERENCE_WINE("DeleteObject function (wingdi.h)",
+                              kDeletesSelectedFonts)
         EXPECT_FALSE(DeleteObject(font)) << "a font selected into a context is not deleted";
         EXPECT_TRUE(TextOutA(dc.get(), 0, 0, "x", 1)) << "and stays usable";
         EXPECT_EQ(SelectObject(dc.get(), GetStockObject(DEFAULT_GUI_FONT)), font);
     }
-    KNOWN_DIFFERENCE_WINE(kDeletesSelectedFonts)
+    KNOWN_DIFFERENCE_WINE("DeleteObject function (wingdi.h)",
+                          kDeletesSelectedFonts)
     EXPECT_TRUE(DeleteObject(font)) << "deselected, the font is deleted";
     EXPECT_FALSE(DeleteObject(font)) << "a deleted handle is no longer an object";
     EXPECT_TRUE(DeleteObject(systemFont)) << "deleting a stock object succeeds and does nothing";

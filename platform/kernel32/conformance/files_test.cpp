@@ -200,7 +200,8 @@ const char kWineWithoutLocale[] = "Wine without the C library's Russian locale c
 TEST_F(Files, BackslashesAndWindows1251NamesReachTheFileSystem)
 {
     ASSERT_TRUE(CreateDirectoryA(Path("sub").c_str(), nullptr));
-    KNOWN_DIFFERENCE_WINE(kWineWithoutLocale)
+    KNOWN_DIFFERENCE_WINE("Determining the Current Character Set Code Page",
+                          kWineWithoutLocale)
     {
         HANDLE h = Open("sub\\\xE6.txt", GENERIC_WRITE, 0, CREATE_NEW);  // "ж.txt"
         EXPECT_NE(h, INVALID_HANDLE_VALUE);
@@ -494,7 +495,8 @@ TEST_F(Files, PathsOfManyPartsAreFoundWithoutRegardToCase)
 
 TEST_F(Files, CyrillicNamesAreFoundWithoutRegardToCase)
 {
-    KNOWN_DIFFERENCE_WINE(kWineWithoutLocale)
+    KNOWN_DIFFERENCE_WINE("Determining the Current Character Set Code Page",
+                          kWineWithoutLocale)
     {
         EXPECT_TRUE(CreateDirectoryA(Path("\xCA\xE0\xF0\xF2\xFB").c_str(), nullptr));  // "Карты"
         WriteFile5("Карты/Север.map");

@@ -121,7 +121,8 @@ TEST(Module, AShortBufferGetsTheStartOfTheName)
     EXPECT_EQ(GetModuleFileNameA(nullptr, cut, 5), 5u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(std::string(cut, 4), std::string(full, 4));
-    KNOWN_DIFFERENCE_WINE("Wine cuts the name as Windows XP did, without the terminating zero")
+    KNOWN_DIFFERENCE_WINE("GetModuleFileNameA function (libloaderapi.h)",
+                          "Wine cuts the name as Windows XP did, without the terminating zero")
     EXPECT_EQ(cut[4], '\0');
     EXPECT_EQ(cut[5], '#') << "nothing past the buffer";
 }

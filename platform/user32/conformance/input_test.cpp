@@ -178,7 +178,8 @@ TEST_F(Input, SetCursorPosMovesThePointerAndClipCursorConfinesIt)
     EXPECT_EQ(point.y, 45);
 
     // Windows keeps the pointer inside the rectangle, right and bottom edges excluded.
-    KNOWN_DIFFERENCE_WINE("Wine's virtual desktop leaves the clip rectangle unset")
+    KNOWN_DIFFERENCE_WINE("ClipCursor function (winuser.h)",
+                          "Wine's virtual desktop leaves the clip rectangle unset")
     {
         RECT clip{100, 100, 200, 150};
         EXPECT_TRUE(ClipCursor(&clip));

@@ -132,7 +132,8 @@ TEST_F(Windows, ShowWindowActivatesAndReportsTheMinimisedState)
             std::vector<WPARAM> activations;
             for (const Received& r : ReceivedOf({WM_ACTIVATE})) activations.push_back(r.wParam);
             if (step.wineDiffers) {
-                KNOWN_DIFFERENCE_WINE(step.wineDiffers) EXPECT_EQ(activations, step.activations);
+                KNOWN_DIFFERENCE_WINE("ShowWindow function (winuser.h)", step.wineDiffers)
+                EXPECT_EQ(activations, step.activations);
             } else {
                 EXPECT_EQ(activations, step.activations);
             }
