@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <ddraw.h>
 
+#include "support/caller.h"
 #include "support/conformance.h"
 #include "support/hresult.h"
 #include "support/last_release.h"
@@ -98,8 +99,9 @@ constexpr int kModeWidth = 640;
 constexpr int kModeHeight = 480;
 
 // Every pixel of a surface, row by row, read through a lock.
-inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface)
+inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface, Caller caller = Caller::Here())
 {
+    CallerTrace trace(caller);
     DDSURFACEDESC2 desc = Desc();
     std::vector<uint32_t> pixels;
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) {
@@ -117,8 +119,10 @@ inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface)
     return pixels;
 }
 
-inline void WritePixels(IDirectDrawSurface7* surface, const std::function<uint32_t(int, int)>& value)
+inline void WritePixels(IDirectDrawSurface7* surface, const std::function<uint32_t(int, int)>& value,
+                        Caller caller = Caller::Here())
 {
+    CallerTrace trace(caller);
     DDSURFACEDESC2 desc = Desc();
     ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
     int bytes = int(desc.ddpfPixelFormat.dwRGBBitCount / 8);
@@ -131,9 +135,9 @@ inline void WritePixels(IDirectDrawSurface7* surface, const std::function<uint32
 }
 
 // A pattern of colour bits only (at 32 bits the fourth byte is 0, as copies keep it).
-inline void PaintPattern(IDirectDrawSurface7* surface, int bits, uint32_t seed)
+inline void PaintPattern(IDirectDrawSurface7* surface, int bits, uint32_t seed, Caller caller = Caller::Here())
 {
-    WritePixels(surface, [=](int x, int y) { return Pattern(x, y, seed) & ColourMask(bits); });
+    WritePixels(surface, [=](int x, int y) { return Pattern(x, y, seed) & ColourMask(bits); }, caller);
 }
 
 inline DDBLTFX FillFx(DWORD colour)
@@ -176,25 +180,28 @@ protected:
         UnregisterClassA("ddraw_conformance", GetModuleHandleA(nullptr));
     }
 
-    static IDirectDraw7* Create()
+    static IDirectDraw7* Create(Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         IDirectDraw7* dd = nullptr;
         EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
         return dd;
     }
 
     // A DirectDraw object, exclusive on the test window, in a mode of the given depth.
-    IDirectDraw7* Open(int bits)
+    IDirectDraw7* Open(int bits, Caller caller = Caller::Here())
     {
-        IDirectDraw7* dd = Create();
+        IDirectDraw7* dd = Create(caller);
         if (!dd) return nullptr;
+        CallerTrace trace(caller);
         EXPECT_HR(DD_OK, dd->SetCooperativeLevel(window_, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
         EXPECT_HR(DD_OK, dd->SetDisplayMode(kModeWidth, kModeHeight, DWORD(bits), 0, 0));
         return dd;
     }
 
-    static IDirectDrawSurface7* Make(IDirectDraw7* dd, DDSURFACEDESC2 desc)
+    static IDirectDrawSurface7* Make(IDirectDraw7* dd, DDSURFACEDESC2 desc, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         IDirectDrawSurface7* surface = nullptr;
         EXPECT_HR(DD_OK, dd->CreateSurface(&desc, &surface, nullptr));
         return surface;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <dinput.h>
 
+#include "support/caller.h"
 #include "support/hresult.h"
 #include "support/last_release.h"
 #include "user32/tests/window_fixture.h"
@@ -31,8 +32,9 @@ protected:
     }
 
     // A device on a joystick, released with the fixture.
-    LPDIRECTINPUTDEVICE7A Create(int joystick)
+    LPDIRECTINPUTDEVICE7A Create(int joystick, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         LPDIRECTINPUTDEVICE7A device = nullptr;
         EXPECT_HR(DI_OK, directInput->CreateDeviceEx(platform_testing::JoystickInstanceGuid(joystick),
                                                      IID_IDirectInputDevice7A,
@@ -42,25 +44,30 @@ protected:
     }
 
     // A device with the cooperative level and the joystick format set, not yet acquired.
-    LPDIRECTINPUTDEVICE7A Open(int joystick, HWND hwnd, DWORD level = DISCL_EXCLUSIVE | DISCL_FOREGROUND)
+    LPDIRECTINPUTDEVICE7A Open(int joystick, HWND hwnd, DWORD level = DISCL_EXCLUSIVE | DISCL_FOREGROUND,
+                               Caller caller = Caller::Here())
     {
-        LPDIRECTINPUTDEVICE7A device = Create(joystick);
+        LPDIRECTINPUTDEVICE7A device = Create(joystick, caller);
         if (!device) return nullptr;
+        CallerTrace trace(caller);
         EXPECT_HR(DI_OK, device->SetCooperativeLevel(hwnd, level));
         EXPECT_HR(DI_OK, device->SetDataFormat(&c_dfDIJoystick));
         return device;
     }
 
-    static DIJOYSTATE Read(LPDIRECTINPUTDEVICE7A device)
+    static DIJOYSTATE Read(LPDIRECTINPUTDEVICE7A device, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         DIJOYSTATE state{};
         EXPECT_HR(DI_OK, device->GetDeviceState(sizeof state, &state));
         return state;
     }
 
     // The instance GUIDs EnumDevices lists for joysticks, in its order.
-    std::vector<GUID> Listed(DWORD devType = DIDEVTYPE_JOYSTICK, DWORD flags = DIEDFL_ATTACHEDONLY)
+    std::vector<GUID> Listed(DWORD devType = DIDEVTYPE_JOYSTICK, DWORD flags = DIEDFL_ATTACHEDONLY,
+                             Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         std::vector<GUID> guids;
         EXPECT_HR(DI_OK, directInput->EnumDevices(devType, &Collect, &guids, flags));
         return guids;

@@ -6,6 +6,7 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include "support/caller.h"
 #include "support/hresult.h"
 #include "support/last_release.h"
 

@@ -78,8 +78,9 @@ protected:
 
     // A buffer holding these bytes, released by the fixture.
     LPDIRECTSOUNDBUFFER Make(const WAVEFORMATEX& format, const std::vector<unsigned char>& bytes,
-                             DWORD flags = kBankFlags)
+                             DWORD flags = kBankFlags, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         LPDIRECTSOUNDBUFFER buffer = nullptr;
         HRESULT hr = Create(&format, static_cast<DWORD>(bytes.size()), &buffer, flags);
         EXPECT_HR(DS_OK, hr);
@@ -93,8 +94,9 @@ protected:
         return buffer;
     }
 
-    static DWORD Status(LPDIRECTSOUNDBUFFER buffer)
+    static DWORD Status(LPDIRECTSOUNDBUFFER buffer, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         DWORD status = 0xDEAD;
         EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
         return status;

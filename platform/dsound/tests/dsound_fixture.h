@@ -47,8 +47,9 @@ protected:
 
     // A buffer holding these bytes, released by the fixture.
     LPDIRECTSOUNDBUFFER Make(const WAVEFORMATEX& format, const std::vector<unsigned char>& bytes,
-                             DWORD flags = kBankFlags)
+                             DWORD flags = kBankFlags, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         LPDIRECTSOUNDBUFFER buffer = nullptr;
         HRESULT hr = Create(format, static_cast<DWORD>(bytes.size()), &buffer, flags);
         EXPECT_HR(DS_OK, hr);
@@ -61,11 +62,12 @@ protected:
         EXPECT_EQ(buffer->Unlock(part1, bytes1, nullptr, 0), DS_OK);
         return buffer;
     }
-    LPDIRECTSOUNDBUFFER Make16(const std::vector<int16_t>& samples, DWORD rate = 44100, WORD channels = 1)
+    LPDIRECTSOUNDBUFFER Make16(const std::vector<int16_t>& samples, DWORD rate = 44100, WORD channels = 1,
+                               Caller caller = Caller::Here())
     {
         std::vector<unsigned char> bytes(samples.size() * 2);
         std::memcpy(bytes.data(), samples.data(), bytes.size());
-        return Make(Pcm(channels, rate, 16), bytes);
+        return Make(Pcm(channels, rate, 16), bytes, kBankFlags, caller);
     }
 
     // The next frames of sound, interleaved left and right.
@@ -75,8 +77,9 @@ protected:
         platform_testing::MixAudio(sound, out.data(), frames);
         return out;
     }
-    static DWORD Status(LPDIRECTSOUNDBUFFER buffer)
+    static DWORD Status(LPDIRECTSOUNDBUFFER buffer, Caller caller = Caller::Here())
     {
+        CallerTrace trace(caller);
         DWORD status = 0xDEAD;
         EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
         return status;
