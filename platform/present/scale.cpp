@@ -383,6 +383,22 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
 
 void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
 {
+    PrepareFormats(image, screen);
+    if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ && box.w == outWidth_ && box.h == outHeight_)
+        return;
+    mode_ = mode;
+    inWidth_ = image.width;
+    inHeight_ = image.height;
+    outWidth_ = box.w;
+    outHeight_ = box.h;
+    PrepareAcross();
+    PrepareBlocks();
+    PrepareDown();
+}
+
+// The image's channels and palette in the screen's format.
+void Scaler::PrepareFormats(const Image& image, const Screen& screen)
+{
     rshift_ = screen.rshift;
     gshift_ = screen.gshift;
     bshift_ = screen.bshift;
@@ -397,13 +413,12 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
             uint32_t rgb = image.palette[i];
             palette_[i] = ToScreen(screen, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF);
         }
-    if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ && box.w == outWidth_ && box.h == outHeight_)
-        return;
-    mode_ = mode;
-    inWidth_ = image.width;
-    inHeight_ = image.height;
-    outWidth_ = box.w;
-    outHeight_ = box.h;
+}
+
+// Each output column's tap, and its weights as the vector routines take them.
+void Scaler::PrepareAcross()
+{
+    const platform_settings::Scale mode = mode_;
     xIndex_.resize(outWidth_);
     xWeight_.resize(4 * static_cast<size_t>(outWidth_));
     xInverse_.resize(4 * static_cast<size_t>(outWidth_));
@@ -422,6 +437,10 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
         identityX_ = identityX_ && t.index == x && t.weight == 0;
         blendsX_ = blendsX_ || t.weight != 0;
     }
+}
+
+void Scaler::PrepareBlocks()
+{
     // Blocks of four output pixels whose pairs lie within eight source pixels (all of them
     // when enlarging).
     const int blocks = outWidth_ / 4;
@@ -448,6 +467,12 @@ void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Sc
         pick_ = pick_ && i[7] - i[0] <= 7;
         for (int k = 0; k < 8; ++k) xPickPerm_[8 * b + k] = std::min(7, i[k] - i[0]);
     }
+}
+
+// Each output row's tap, where each source pixel's output begins, and the chunk's rows.
+void Scaler::PrepareDown()
+{
+    const platform_settings::Scale mode = mode_;
     yTaps_.resize(outHeight_);
     std::vector<int> yIndex(outHeight_);
     for (int y = 0; y < outHeight_; ++y) {

@@ -81,6 +81,10 @@ public:
 
 private:
     void Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    void PrepareFormats(const Image& image, const Screen& screen);
+    void PrepareAcross();
+    void PrepareBlocks();
+    void PrepareDown();
     Box Area(const Box& changed) const;
     void ScaleArea(const Image& image, const Screen& screen, const Box& box, const Box& area);
     void ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const;

@@ -206,12 +206,95 @@ POINT MapToMode(HWND hwnd, int x, int y)
 
 }  // namespace platform_video_glue
 
+namespace {
+
+// The GPU path, chosen at a window's first present: true when it showed the image.
+bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image, platform_settings::Scale mode)
+{
+    if (!state.pathChosen) {
+        state.pathChosen = true;
+        std::string why;
+        state.gpu = platform_present_gpu::Open(window, &why);
+        if (!state.gpu && !why.empty()) FallBack(state, why);
+    }
+    if (!state.gpu) return false;
+    std::string why;
+    if (platform_present_gpu::Present(state.gpu, image, mode, &why)) return true;
+    FallBack(state, why);
+    return false;
+}
+
+// The scaler's pass into the window surface: true when it took the image's layout, with
+// `partial` telling whether only the view's written areas changed. The window surface keeps
+// what was presented, so only what changed since (as the caller knows it, or as found by
+// comparing) is scaled again; the first frame, and any after a change of layout, palette or
+// box, whole.
+bool ScaleInto(PresentState& state, SDL_Surface* image, SDL_Surface* target,
+               const std::vector<platform_scale::Box>* known, bool* partial)
+{
+    platform_scale::Image source;
+    platform_scale::Screen screen;
+    if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    bool scaled = platform_present::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
+    *partial = false;
+    if (scaled)
+        *partial = state.view.Show(source, image->format->format, screen, known);
+    else
+        state.view.Forget();
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
+    return scaled;
+}
+
+// For layouts the scaler does not take: SDL converts the image into a kept surface of the
+// window's format and SDL_BlitScaled scales it whole (a plain blit where no scaling is needed).
+// `where` becomes the rectangle SDL drew.
+bool BlitInto(PresentState& state, SDL_Surface* image, SDL_Surface* target, SDL_Rect* where)
+{
+    if (where->w == image->w && where->h == image->h) {
+        PlainBlit(image, target, where);
+        return true;
+    }
+    SDL_Surface*& converted = state.converted;
+    if (converted && (converted->w != image->w || converted->h != image->h ||
+                      converted->format->format != target->format->format)) {
+        SDL_FreeSurface(converted);
+        converted = nullptr;
+    }
+    if (!converted) {
+        converted = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, target->format->BitsPerPixel,
+                                                   target->format->format);
+        if (!converted) return false;
+    }
+    PlainBlit(image, converted, nullptr);
+    SDL_BlitScaled(converted, nullptr, target, where);
+    return true;
+}
+
+// Sends the display what changed: the whole window when fresh, else the written areas or the box.
+void Send(PresentState& state, SDL_Window* window, bool fresh, bool partial, const SDL_Rect& box)
+{
+    if (fresh) {
+        SDL_UpdateWindowSurface(window);
+    } else if (partial) {
+        state.rects.clear();
+        for (const platform_scale::Box& area : state.view.Written())
+            state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
+        if (!state.rects.empty())
+            SDL_UpdateWindowSurfaceRects(window, state.rects.data(), static_cast<int>(state.rects.size()));
+    } else {
+        SDL_UpdateWindowSurfaceRects(window, &box, 1);
+    }
+}
+
+}  // namespace
+
 namespace platform_video {
 
-// One pass of the scaler from the image into the window surface, inside the mode's box, and
-// after the first frame only over what changed; the display is sent only that. Layouts the
-// scaler does not take are converted by SDL into a kept surface of the window's format and
-// scaled whole by SDL_BlitScaled. Bars are painted when the window surface or the box changes.
+// The image into the window surface inside the mode's box, after the first frame only over
+// what changed, and the display is sent only that. Bars are painted when the window surface
+// or the box changes.
 bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Box>* known)
 {
     SdlWindow* window = LiveWindow(hwnd);
@@ -219,69 +302,19 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
     platform_video_glue::PaceFrame();
     PresentState& state = g_states[window->sdl];
     const platform_settings::Scale mode = platform_settings::Current().scale;
-    if (!state.pathChosen) {
-        state.pathChosen = true;
-        std::string why;
-        state.gpu = platform_present_gpu::Open(window->sdl, &why);
-        if (!state.gpu && !why.empty()) FallBack(state, why);
-    }
-    if (state.gpu) {
-        std::string why;
-        if (platform_present_gpu::Present(state.gpu, image, mode, &why)) {
-            ++g_presentCount;
-            return true;
-        }
-        FallBack(state, why);
+    if (PresentOnGpu(state, window->sdl, image, mode)) {
+        ++g_presentCount;
+        return true;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
     if (!target) return false;
     platform_scale::Box box;
     bool fresh = state.view.Begin(target, target->w, target->h, mode, image->w, image->h, &box);
     if (fresh) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    platform_scale::Image source;
-    platform_scale::Screen screen;
-    if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    bool scaled = platform_present::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
-    // The window surface keeps what was presented, so only what changed since (as the caller
-    // knows it, or as found by comparing) is scaled and sent again; the first frame, and any
-    // after a change of layout, palette or box, whole.
     bool partial = false;
-    if (scaled)
-        partial = state.view.Show(source, image->format->format, screen, known);
-    else
-        state.view.Forget();
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
     SDL_Rect where{box.x, box.y, box.w, box.h};
-    if (!scaled && box.w == image->w && box.h == image->h) {
-        PlainBlit(image, target, &where);
-    } else if (!scaled) {
-        SDL_Surface*& converted = state.converted;
-        if (converted && (converted->w != image->w || converted->h != image->h ||
-                          converted->format->format != target->format->format)) {
-            SDL_FreeSurface(converted);
-            converted = nullptr;
-        }
-        if (!converted) {
-            converted = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, target->format->BitsPerPixel,
-                                                       target->format->format);
-            if (!converted) return false;
-        }
-        PlainBlit(image, converted, nullptr);
-        where = SDL_Rect{box.x, box.y, box.w, box.h};
-        SDL_BlitScaled(converted, nullptr, target, &where);
-    }
-    if (fresh) {
-        SDL_UpdateWindowSurface(window->sdl);
-    } else if (partial) {
-        state.rects.clear();
-        for (const platform_scale::Box& area : state.view.Written()) state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
-        if (!state.rects.empty())
-            SDL_UpdateWindowSurfaceRects(window->sdl, state.rects.data(), static_cast<int>(state.rects.size()));
-    } else {
-        SDL_UpdateWindowSurfaceRects(window->sdl, &where, 1);
-    }
+    if (!ScaleInto(state, image, target, known, &partial) && !BlitInto(state, image, target, &where)) return false;
+    Send(state, window->sdl, fresh, partial, where);
     ++g_presentCount;
     return true;
 }
