@@ -89,15 +89,15 @@ const char* ParseConversion(const char* p, Conversion* c)
 template <typename T>
 void AppendNumber(const Conversion& c, T value, Output* out)
 {
-    std::string spec = "%";
-    if (c.left) spec += '-';
-    if (c.zero) spec += '0';
-    if (c.alternate && (c.type == 'x' || c.type == 'X')) spec += '#';
-    if (c.width) spec += std::to_string(c.width);
-    if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-    spec += c.type;  // snprintf's %i is %d
+    std::string pattern = "%";
+    if (c.left) pattern += '-';
+    if (c.zero) pattern += '0';
+    if (c.alternate && (c.type == 'x' || c.type == 'X')) pattern += '#';
+    if (c.width) pattern += std::to_string(c.width);
+    if (c.precision >= 0) pattern += "." + std::to_string(c.precision);
+    pattern += c.type;  // snprintf's %i is %d
     char number[kWsprintfLimit + 8];
-    const int n = std::snprintf(number, sizeof number, spec.c_str(), value);
+    const int n = std::snprintf(number, sizeof number, pattern.c_str(), value);
     if (n > 0) out->Append(number, std::min(static_cast<size_t>(n), sizeof number - 1));
 }
 
