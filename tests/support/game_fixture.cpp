@@ -49,10 +49,39 @@ void GameTest::SetUp()
     std::filesystem::current_path(directory_);
 }
 
+namespace {
+
+// A reference of the fixture's own to one of the layer's objects, taken before the layer lets go
+// of them (closing the window releases them all, as WinMain's end does): the fixture's release
+// must then be the last, so nothing the test made from the object outlives it.
+class LastReference {
+public:
+    LastReference(IUnknown* object, const char* what) : object_(object), what_(what)
+    {
+        if (object_) object_->AddRef();
+    }
+    void Check()
+    {
+        if (object_) {
+            EXPECT_EQ(object_->Release(), 0u) << what_ << " still referenced once the layer released it";
+        }
+    }
+
+private:
+    IUnknown* object_;
+    const char* what_;
+};
+
+}  // namespace
+
 void GameTest::TearDown()
 {
+    LastReference references[] = {{pDirectDraw, "the DirectDraw object"},
+                                  {pDirectSound, "the DirectSound object"},
+                                  {pDirectInput, "the DirectInput object"}};
     CloseGameWindow();
     ResetLayerState();
+    for (LastReference& reference : references) reference.Check();
     std::filesystem::current_path(oldDirectory_);
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
