@@ -50,73 +50,7 @@ Extensible MakeExtensible(WORD channels, WORD bits, const GUID& subFormat, WORD 
     return e;
 }
 
-constexpr DWORD kBankFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-
-class DirectSound : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr));
-        ASSERT_NE(sound, nullptr);
-    }
-    void TearDown() override
-    {
-        for (LPDIRECTSOUNDBUFFER buffer : buffers) ExpectLastRelease(buffer, "a sound buffer");
-        ExpectLastRelease(sound, "the DirectSound object");
-    }
-
-    HRESULT Create(const WAVEFORMATEX* format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer, DWORD flags = kBankFlags,
-                   DWORD size = sizeof(DSBUFFERDESC))
-    {
-        DSBUFFERDESC desc = {};
-        desc.dwSize = size;
-        desc.dwFlags = flags;
-        desc.dwBufferBytes = bytes;
-        desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(format);
-        return sound->CreateSoundBuffer(&desc, buffer, nullptr);
-    }
-
-    // A buffer holding these bytes, released by the fixture.
-    LPDIRECTSOUNDBUFFER Make(const WAVEFORMATEX& format, const std::vector<unsigned char>& bytes,
-                             DWORD flags = kBankFlags, Caller caller = Caller::Here())
-    {
-        CallerTrace trace(caller);
-        LPDIRECTSOUNDBUFFER buffer = nullptr;
-        HRESULT hr = Create(&format, static_cast<DWORD>(bytes.size()), &buffer, flags);
-        EXPECT_HR(DS_OK, hr);
-        if (hr != DS_OK) return nullptr;
-        buffers.push_back(buffer);
-        void* part1 = nullptr;
-        DWORD bytes1 = 0;
-        EXPECT_EQ(buffer->Lock(0, static_cast<DWORD>(bytes.size()), &part1, &bytes1, nullptr, nullptr, 0), DS_OK);
-        std::memcpy(part1, bytes.data(), bytes1);
-        EXPECT_EQ(buffer->Unlock(part1, bytes1, nullptr, 0), DS_OK);
-        return buffer;
-    }
-
-    static DWORD Status(LPDIRECTSOUNDBUFFER buffer, Caller caller = Caller::Here())
-    {
-        CallerTrace trace(caller);
-        DWORD status = 0xDEAD;
-        EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
-        return status;
-    }
-
-    // Waits up to `ms` for the buffer to stop by itself; true when it did.
-    static bool WaitForStop(LPDIRECTSOUNDBUFFER buffer, DWORD ms)
-    {
-        for (DWORD waited = 0; waited < ms; waited += 5) {
-            DWORD status = 0;
-            if (buffer->GetStatus(&status) != DS_OK) return false;
-            if (!(status & DSBSTATUS_PLAYING)) return true;
-            Sleep(5);
-        }
-        return false;
-    }
-
-    LPDIRECTSOUND sound = nullptr;
-    std::vector<LPDIRECTSOUNDBUFFER> buffers;
-};
+using DirectSound = DirectSoundFixture;
 
 TEST(DirectSoundCreate, ArgumentsAndTheDefaultDevice)
 {

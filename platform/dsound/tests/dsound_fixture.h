@@ -1,6 +1,6 @@
-// Helpers of the Linux-only DirectSound tests: those of both builds, buffers filled through
-// Lock, and a fixture holding a DirectSound object on SDL's dummy audio driver whose sound
-// the test mixes itself.
+// The fixture of the Linux-only DirectSound tests: that of both builds, from and back to a reset
+// platform, on SDL's dummy audio driver, with buffers of 16-bit samples and sound the test
+// mixes itself.
 #ifndef TESTS_PLATFORM_DSOUND_FIXTURE_H
 #define TESTS_PLATFORM_DSOUND_FIXTURE_H
 
@@ -18,50 +18,25 @@
 #include <string>
 #include <vector>
 
-constexpr DWORD kBankFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-
-class DirectSoundTest : public ::testing::Test {
+class DirectSoundTest : public DirectSoundFixture {
 protected:
     void SetUp() override
     {
         platform_testing::Reset();
-        ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
-        ASSERT_NE(sound, nullptr);
+        DirectSoundFixture::SetUp();
     }
     void TearDown() override
     {
-        for (LPDIRECTSOUNDBUFFER buffer : buffers) ExpectLastRelease(buffer, "a sound buffer");
-        ExpectLastRelease(sound, "the DirectSound object");
+        DirectSoundFixture::TearDown();
         platform_testing::Reset();
     }
 
+    using DirectSoundFixture::Create;
     HRESULT Create(const WAVEFORMATEX& format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer, DWORD flags = kBankFlags)
     {
-        DSBUFFERDESC desc = {};
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = flags;
-        desc.dwBufferBytes = bytes;
-        desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(&format);
-        return sound->CreateSoundBuffer(&desc, buffer, nullptr);
+        return Create(&format, bytes, buffer, flags);
     }
 
-    // A buffer holding these bytes, released by the fixture.
-    LPDIRECTSOUNDBUFFER Make(const WAVEFORMATEX& format, const std::vector<unsigned char>& bytes,
-                             DWORD flags = kBankFlags, Caller caller = Caller::Here())
-    {
-        CallerTrace trace(caller);
-        LPDIRECTSOUNDBUFFER buffer = nullptr;
-        HRESULT hr = Create(format, static_cast<DWORD>(bytes.size()), &buffer, flags);
-        EXPECT_HR(DS_OK, hr);
-        if (hr != DS_OK) return nullptr;
-        buffers.push_back(buffer);
-        void* part1 = nullptr;
-        DWORD bytes1 = 0;
-        EXPECT_EQ(buffer->Lock(0, static_cast<DWORD>(bytes.size()), &part1, &bytes1, nullptr, nullptr, 0), DS_OK);
-        std::memcpy(part1, bytes.data(), bytes1);
-        EXPECT_EQ(buffer->Unlock(part1, bytes1, nullptr, 0), DS_OK);
-        return buffer;
-    }
     LPDIRECTSOUNDBUFFER Make16(const std::vector<int16_t>& samples, DWORD rate = 44100, WORD channels = 1,
                                Caller caller = Caller::Here())
     {
@@ -77,16 +52,6 @@ protected:
         platform_testing::MixAudio(sound, out.data(), frames);
         return out;
     }
-    static DWORD Status(LPDIRECTSOUNDBUFFER buffer, Caller caller = Caller::Here())
-    {
-        CallerTrace trace(caller);
-        DWORD status = 0xDEAD;
-        EXPECT_EQ(buffer->GetStatus(&status), DS_OK);
-        return status;
-    }
-
-    LPDIRECTSOUND sound = nullptr;
-    std::vector<LPDIRECTSOUNDBUFFER> buffers;
 };
 
 #endif
