@@ -5,9 +5,9 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "sdl/surface_glue.h"
 #include "sdl/video_glue.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <new>
@@ -68,24 +68,15 @@ void OnMinimize(HWND hwnd, bool minimized)
 Mode DesktopMode()
 {
     Mode mode{1024, 768, 32};
-    SDL_DisplayMode desktop;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        mode.width = desktop.w;
-        mode.height = desktop.h;
+    int width = 0, height = 0;
+    if (platform_surface_glue::DesktopSize(&width, &height)) {
+        mode.width = width;
+        mode.height = height;
     }
     return mode;
 }
 
 }  // namespace
-
-uint32_t SdlFormatOfDepth(int bits)
-{
-    switch (bits) {
-    case 8: return SDL_PIXELFORMAT_INDEX8;
-    case 16: return SDL_PIXELFORMAT_RGB565;
-    default: return SDL_PIXELFORMAT_RGB888;
-    }
-}
 
 DDPIXELFORMAT DescribeDepth(int bits)
 {

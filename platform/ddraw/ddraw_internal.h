@@ -35,8 +35,7 @@ struct Mode {
     int bits;
 };
 
-// The SDL pixel format and DirectDraw description of a depth of 8, 16 or 32 bits.
-uint32_t SdlFormatOfDepth(int bits);
+// The DirectDraw description of a depth of 8, 16 or 32 bits.
 DDPIXELFORMAT DescribeDepth(int bits);
 // The depth a DirectDraw pixel format describes, or 0 when it is none the surfaces hold.
 int DepthOfFormat(const DDPIXELFORMAT& format);
@@ -49,7 +48,7 @@ int RowPadding();
 
 enum class SurfaceKind { Primary, BackBuffer, Offscreen };
 
-// A surface. Its pixels live in a buffer of its own behind an SDL_Surface; while it is locked or
+// A surface. Its pixels live in a buffer of its own, which the glue wraps; while it is locked or
 // a device context is out it refuses copies to and from it and further locks, but takes colour
 // fills; a locked surface gives a device context, one at a time. A surface whose
 // device or flipping chain died is dead: its memory is gone, it lives on only until its own
@@ -134,7 +133,8 @@ private:
     unsigned budget_ = 0;
     size_t bytes_ = 0;
     uint8_t* buffer_ = nullptr;
-    SDL_Surface* sdl_ = nullptr;
+    int width_ = 0, height_ = 0, pitch_ = 0;
+    SDL_Surface* sdl_ = nullptr;  // the glue's handle on buffer_
     SDL_Palette* blackPalette_ = nullptr;
     Palette* palette_ = nullptr;
     Surface* backBuffer_ = nullptr;
@@ -157,7 +157,7 @@ private:
     unsigned contents_ = 0;  // counts changes of the pixels, for volatile private data
 };
 
-// A 256-entry palette. Its colours live in an SDL palette that the surfaces it is attached to
+// A 256-entry palette. Its colours live in a glue palette that the surfaces it is attached to
 // share, so a change reaches them at once. After its device died, its calls give
 // DDERR_INVALIDOBJECT.
 class Palette final : public IDirectDrawPalette {

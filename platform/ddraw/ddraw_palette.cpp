@@ -1,8 +1,8 @@
-// DirectDraw palettes: 256 entries kept in an SDL palette that every surface it is attached to
+// DirectDraw palettes: 256 entries kept in a glue palette that every surface it is attached to
 // shares, so new colours reach those surfaces (and the screen, for the primary) at once.
 #include "ddraw/ddraw_internal.h"
 
-#include <SDL.h>
+#include "sdl/surface_glue.h"
 
 #include <new>
 
@@ -13,7 +13,7 @@ Palette::Palette(Device* device, DWORD flags) : device_(device), flags_(flags) {
 Palette::~Palette()
 {
     if (device_) device_->Forget(this);
-    if (sdl_) SDL_FreePalette(sdl_);
+    platform_surface_glue::FreePalette(sdl_);
 }
 
 // Without DDPCAPS_ALLOW256 entries 0 and 255 stay the system's black and white.
@@ -22,7 +22,7 @@ HRESULT Palette::Create(Device* device, DWORD flags, const PALETTEENTRY* entries
     if (!(flags & DDPCAPS_8BIT) || (flags & (DDPCAPS_4BIT | DDPCAPS_8BITENTRIES))) return DDERR_INVALIDPARAMS;
     auto* made = new (std::nothrow) Palette(device, flags);
     if (!made) return DDERR_OUTOFMEMORY;
-    made->sdl_ = SDL_AllocPalette(256);
+    made->sdl_ = platform_surface_glue::NewPalette();
     if (!made->sdl_) {
         delete made;
         return DDERR_OUTOFMEMORY;
@@ -41,12 +41,7 @@ void Palette::Store(DWORD start, DWORD count, const PALETTEENTRY* entries)
         DWORD index = start + i;
         if (all || (index != 0 && index != 255)) entries_[index] = entries[i];
     }
-    SDL_Color colours[256];
-    for (DWORD i = 0; i < count; ++i) {
-        const PALETTEENTRY& e = entries_[start + i];
-        colours[i] = SDL_Color{e.peRed, e.peGreen, e.peBlue, SDL_ALPHA_OPAQUE};
-    }
-    SDL_SetPaletteColors(sdl_, colours, static_cast<int>(start), static_cast<int>(count));
+    platform_surface_glue::SetPaletteColours(sdl_, static_cast<int>(start), static_cast<int>(count), &entries_[start]);
 }
 
 HRESULT Palette::QueryInterface(REFIID riid, void** object)

@@ -1,12 +1,12 @@
-// DirectDraw surfaces: pixels in a buffer of their own behind an SDL_Surface, locks, device
+// DirectDraw surfaces: pixels in a buffer of their own (wrapped by the glue for the present and
+// GDI), locks, device
 // contexts (drawn by gdi32), colour keys, palettes, lost state, the primary's flipping chain, and
 // blits with DirectDraw's refusals (no clipper is ever attached, so a rectangle that reaches past
 // its surface is refused whole).
 #include "ddraw/ddraw_blit.h"
 #include "ddraw/ddraw_internal.h"
 #include "gdi32/gdi32_dc.h"
-
-#include <SDL.h>
+#include "sdl/surface_glue.h"
 
 #include <algorithm>
 #include <new>
@@ -37,13 +37,12 @@ bool InsideOrEmpty(const RECT& r, int width, int height)
            r.bottom <= height;
 }
 
-RECT Whole(const SDL_Surface* s) { return RECT{0, 0, s->w, s->h}; }
+RECT Whole(int width, int height) { return RECT{0, 0, width, height}; }
 
-PixelArea Area(const SDL_Surface* s, const RECT& r)
+PixelArea Area(uint8_t* pixels, int pitch, int bytes, const RECT& r)
 {
-    int bytes = s->format->BytesPerPixel;
-    auto* top = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(r.top) * s->pitch + r.left * bytes;
-    return PixelArea{top, s->pitch, r.right - r.left, r.bottom - r.top, bytes};
+    auto* top = pixels + static_cast<ptrdiff_t>(r.top) * pitch + r.left * bytes;
+    return PixelArea{top, pitch, r.right - r.left, r.bottom - r.top, bytes};
 }
 
 }  // namespace
@@ -102,17 +101,11 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     videoMemory_ = videoMemory;
     bytes_ = bytes;
     buffer_ = new (std::nothrow) uint8_t[bytes]();
-    if (buffer_)
-        sdl_ = SDL_CreateRGBSurfaceWithFormatFrom(buffer_, width, height, bits_, static_cast<int>(rowBytes),
-                                                  SdlFormatOfDepth(bits_));
-    if (sdl_ && bits_ == 8) {
-        blackPalette_ = SDL_AllocPalette(256);
-        if (blackPalette_) {
-            SDL_Color black[256] = {};
-            for (auto& c : black) c.a = SDL_ALPHA_OPAQUE;
-            SDL_SetPaletteColors(blackPalette_, black, 0, 256);
-        }
-    }
+    width_ = width;
+    height_ = height;
+    pitch_ = static_cast<int>(rowBytes);
+    if (buffer_) sdl_ = platform_surface_glue::WrapPixels(buffer_, width, height, bits_, pitch_);
+    if (sdl_ && bits_ == 8) blackPalette_ = platform_surface_glue::NewPalette();
     if (!sdl_ || (bits_ == 8 && !blackPalette_)) {
         Free();
         return DDERR_OUTOFMEMORY;
@@ -129,9 +122,9 @@ void Surface::Free()
         palette_ = nullptr;
         palette->Release();
     }
-    if (sdl_) SDL_FreeSurface(sdl_);
+    if (sdl_) platform_surface_glue::FreeSurface(sdl_);
     sdl_ = nullptr;
-    if (blackPalette_) SDL_FreePalette(blackPalette_);
+    platform_surface_glue::FreePalette(blackPalette_);
     blackPalette_ = nullptr;
     delete[] buffer_;
     buffer_ = nullptr;
@@ -204,7 +197,7 @@ void Surface::FollowPalette()
     if (!sdl_ || bits_ != 8) return;
     SDL_Palette* colours = palette_ ? palette_->Colours() : nullptr;
     if (!colours && device_ && kind_ != SurfaceKind::Primary) colours = device_->PrimaryColours();
-    SDL_SetSurfacePalette(sdl_, colours ? colours : blackPalette_);
+    platform_surface_glue::UsePalette(sdl_, colours ? colours : blackPalette_);
 }
 
 HRESULT Surface::CheckUsable() const
@@ -235,8 +228,8 @@ void Surface::PresentIfPrimary(const std::vector<platform_common::Box>* changed)
 HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed)
 {
     ++contents_;
-    PixelArea to = Area(sdl_, destRect);
-    PixelArea from = Area(source->sdl_, sourceRect);
+    PixelArea to = Area(buffer_, pitch_, bits_ / 8, destRect);
+    PixelArea from = Area(source->buffer_, source->pitch_, source->bits_ / 8, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
     uint32_t key = source->hasKey_ ? source->key_.dwColorSpaceLowValue : 0;
     if (!stretched && !keyed && !destKeyed && shown_ && source != this && to.width > 0 && to.height > 0) {
@@ -276,10 +269,10 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
     if (flags & DDBLT_COLORFILL) {
         if (!fx) return DDERR_INVALIDPARAMS;
         if ((result = CheckFillable()) != DD_OK) return result;
-        RECT r = destRect ? *destRect : Whole(sdl_);
-        if (!Inside(r, sdl_->w, sdl_->h)) return DDERR_INVALIDRECT;
+        RECT r = destRect ? *destRect : Whole(width_, height_);
+        if (!Inside(r, width_, height_)) return DDERR_INVALIDRECT;
         ++contents_;
-        FillPixels(Area(sdl_, r), fx->dwFillColor);
+        FillPixels(Area(buffer_, pitch_, bits_ / 8, r), fx->dwFillColor);
         PresentIfPrimary();
         return DD_OK;
     }
@@ -288,9 +281,9 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
     if ((flags & DDBLT_KEYSRC) && from->Alive() && !from->hasKey_) return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
-    RECT to = destRect ? *destRect : Whole(sdl_);
-    RECT in = sourceRect ? *sourceRect : Whole(from->sdl_);
-    if (!Inside(to, sdl_->w, sdl_->h) || !Inside(in, from->sdl_->w, from->sdl_->h)) return DDERR_INVALIDRECT;
+    RECT to = destRect ? *destRect : Whole(width_, height_);
+    RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
+    if (!Inside(to, width_, height_) || !Inside(in, from->width_, from->height_)) return DDERR_INVALIDRECT;
     return Copy(to, from, in, (flags & DDBLT_KEYSRC) != 0);
 }
 
@@ -304,11 +297,11 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT s
     auto* from = static_cast<Surface*>(source);
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
-    RECT in = sourceRect ? *sourceRect : Whole(from->sdl_);
-    if (!Inside(in, from->sdl_->w, from->sdl_->h)) return DDERR_INVALIDRECT;
+    RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
+    if (!Inside(in, from->width_, from->height_)) return DDERR_INVALIDRECT;
     int64_t right = int64_t(x) + (in.right - in.left);
     int64_t bottom = int64_t(y) + (in.bottom - in.top);
-    if (right > sdl_->w || bottom > sdl_->h) return DDERR_INVALIDRECT;
+    if (right > width_ || bottom > height_) return DDERR_INVALIDRECT;
     RECT to{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)};
     return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) != 0, (flags & DDBLTFAST_DESTCOLORKEY) != 0);
 }
@@ -414,9 +407,9 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
     *desc = DDSURFACEDESC2{};
     desc->dwSize = sizeof(DDSURFACEDESC2);
     desc->dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
-    desc->dwWidth = static_cast<DWORD>(sdl_->w);
-    desc->dwHeight = static_cast<DWORD>(sdl_->h);
-    desc->lPitch = sdl_->pitch;
+    desc->dwWidth = static_cast<DWORD>(width_);
+    desc->dwHeight = static_cast<DWORD>(height_);
+    desc->lPitch = pitch_;
     desc->ddpfPixelFormat = DescribeDepth(bits_);
     GetCaps(&desc->ddsCaps);
     if (kind_ == SurfaceKind::Primary && flipping_) {
@@ -443,10 +436,10 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
     if (Armed("IDirectDrawSurface7::Lock", &result)) return result;
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK) return result;
-    RECT r = rect ? *rect : Whole(sdl_);
-    if (!InsideOrEmpty(r, sdl_->w, sdl_->h)) return DDERR_INVALIDPARAMS;
+    RECT r = rect ? *rect : Whole(width_, height_);
+    if (!InsideOrEmpty(r, width_, height_)) return DDERR_INVALIDPARAMS;
     GetSurfaceDesc(desc);
-    desc->lpSurface = Area(sdl_, r).top;
+    desc->lpSurface = Area(buffer_, pitch_, bits_ / 8, r).top;
     locked_ = true;
     if (!(flags & DDLOCK_READONLY)) ++contents_;
     return DD_OK;
