@@ -1,4 +1,4 @@
-// Device contexts over SDL surfaces and the GDI calls that draw text on them: SelectObject, the
+// Device contexts over the glue's surfaces and the GDI calls that draw text on them: SelectObject, the
 // text and background colours and mode, TextOutA, GetTextExtentPoint32A; and GDI's conversion
 // of colours into a surface's pixels. Contexts come from a free list: GetDC allocates once.
 #include "gdi32/gdi32_dc.h"
@@ -47,32 +47,32 @@ struct Clip {
     int64_t col0, col1, row0, row1;
 };
 
-Clip ClipGlyph(const SDL_Surface* surface, const Glyph& glyph, int64_t x, int64_t y, int64_t top, int64_t bottom)
+Clip ClipGlyph(const Pixels& surface, const Glyph& glyph, int64_t x, int64_t y, int64_t top, int64_t bottom)
 {
     top = std::max<int64_t>(top, 0);
-    bottom = std::min<int64_t>(bottom, surface->h);
-    return {std::max<int64_t>(0, -x), std::min<int64_t>(glyph.width, surface->w - x), std::max<int64_t>(0, top - y),
+    bottom = std::min<int64_t>(bottom, surface.height);
+    return {std::max<int64_t>(0, -x), std::min<int64_t>(glyph.width, surface.width - x), std::max<int64_t>(0, top - y),
             std::min<int64_t>(glyph.rows, bottom - y)};
 }
 
 // Writes the ink of a monochrome glyph with its top-left pixel at (x, y), clipped to the surface.
 template <int Bytes>
-void DrawMonoGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y, const Clip& cell, uint32_t pixel)
+void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y, const Clip& cell, uint32_t pixel)
 {
     const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    uint8_t* pixels = surface.pixels;
     for (int64_t row = clip.row0; row < clip.row1; ++row) {
         const uint8_t* in = bits + row * glyph.width;
-        uint8_t* line = pixels + (y + row) * surface->pitch;
+        uint8_t* line = pixels + (y + row) * surface.pitch;
         for (int64_t col = clip.col0; col < clip.col1; ++col)
             if (in[col]) StorePixel(line + (x + col) * Bytes, pixel, Bytes);
     }
 }
 
-void DrawMonoGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
+void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
                    const Clip& cell, uint32_t pixel)
 {
-    switch (surface->format->BytesPerPixel) {
+    switch (surface.format.bytesPerPixel) {
     case 1: DrawMonoGlyph<1>(surface, bits, glyph, x, y, cell, pixel); break;
     case 2: DrawMonoGlyph<2>(surface, bits, glyph, x, y, cell, pixel); break;
     case 3: DrawMonoGlyph<3>(surface, bits, glyph, x, y, cell, pixel); break;
@@ -154,22 +154,22 @@ void MakeChannel(ChannelBlend* channel, uint32_t mask, int shift, int loss, uint
     }
 }
 
-void MakeGreyBlend(GreyBlend* blend, const SDL_PixelFormat* format, uint32_t ink)
+void MakeGreyBlend(GreyBlend* blend, const Format& format, uint32_t ink)
 {
-    MakeChannel(&blend->channels[0], format->Rmask, format->Rshift, format->Rloss, ink);
-    MakeChannel(&blend->channels[1], format->Gmask, format->Gshift, format->Gloss, ink);
-    MakeChannel(&blend->channels[2], format->Bmask, format->Bshift, format->Bloss, ink);
+    MakeChannel(&blend->channels[0], format.rmask, format.rshift, format.rloss, ink);
+    MakeChannel(&blend->channels[1], format.gmask, format.gshift, format.gloss, ink);
+    MakeChannel(&blend->channels[2], format.bmask, format.bshift, format.bloss, ink);
 }
 
 template <int Bytes>
-void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
+void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
                    const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
     const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    uint8_t* pixels = surface.pixels;
     for (int64_t row = clip.row0; row < clip.row1; ++row) {
         const uint8_t* in = bits + row * glyph.width;
-        uint8_t* line = pixels + (y + row) * surface->pitch;
+        uint8_t* line = pixels + (y + row) * surface.pitch;
         for (int64_t col = clip.col0; col < clip.col1; ++col) {
             const int level = in[col];
             if (level == 0) continue;
@@ -185,10 +185,10 @@ void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph
     }
 }
 
-void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
+void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
                    const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
-    switch (surface->format->BytesPerPixel) {
+    switch (surface.format.bytesPerPixel) {
     case 2: DrawGreyGlyph<2>(surface, bits, glyph, x, y, cell, blend, ink); break;
     case 3: DrawGreyGlyph<3>(surface, bits, glyph, x, y, cell, blend, ink); break;
     default: DrawGreyGlyph<4>(surface, bits, glyph, x, y, cell, blend, ink); break;
@@ -198,12 +198,11 @@ void DrawGreyGlyph(SDL_Surface* surface, const uint8_t* bits, const Glyph& glyph
 // Fills the part of the rectangle that lies on the surface.
 void FillClipped(SDL_Surface* surface, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t pixel)
 {
-    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, surface->w);
-    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, surface->h);
+    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, platform_surface_glue::Width(surface));
+    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, platform_surface_glue::Height(surface));
     if (left >= right || top >= bottom) return;
-    SDL_Rect rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                  static_cast<int>(bottom - top)};
-    SDL_FillRect(surface, &rect, pixel);
+    platform_surface_glue::Fill(surface, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                                static_cast<int>(bottom - top), pixel);
 }
 
 int64_t TextWidth(Font* font, const char* text, int length)
@@ -260,12 +259,12 @@ DeviceContext* LookupDC(HDC dc)
     return context->alive ? context : nullptr;
 }
 
-int NearestPaletteIndex(const SDL_Palette* palette, uint8_t red, uint8_t green, uint8_t blue)
+int NearestPaletteIndex(const Format& format, uint8_t red, uint8_t green, uint8_t blue)
 {
     int best = 0;
     int bestDistance = INT_MAX;
-    for (int i = 0; i < palette->ncolors; ++i) {
-        const SDL_Color& c = palette->colors[i];
+    for (int i = 0; i < format.colours; ++i) {
+        const platform_surface_glue::Colour& c = format.palette[i];
         const int dr = c.r - red, dg = c.g - green, db = c.b - blue;
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance) {
@@ -277,15 +276,14 @@ int NearestPaletteIndex(const SDL_Palette* palette, uint8_t red, uint8_t green, 
     return best;
 }
 
-uint32_t PixelOfRgb(const SDL_PixelFormat* format, uint8_t red, uint8_t green, uint8_t blue)
+uint32_t PixelOfRgb(const Format& format, uint8_t red, uint8_t green, uint8_t blue)
 {
-    if (format->palette) return static_cast<uint32_t>(NearestPaletteIndex(format->palette, red, green, blue));
-    if (SDL_ISPIXELFORMAT_INDEXED(format->format)) return 0;
-    // SDL_MapRGB keeps the top bits of each channel, as GDI does.
-    return SDL_MapRGB(format, red, green, blue);
+    if (format.colours) return static_cast<uint32_t>(NearestPaletteIndex(format, red, green, blue));
+    if (format.indexed) return 0;
+    return platform_surface_glue::MapRgb(format, red, green, blue);  // the top bits, as GDI keeps them
 }
 
-uint32_t PixelOfColor(const SDL_PixelFormat* format, COLORREF color)
+uint32_t PixelOfColor(const Format& format, COLORREF color)
 {
     return PixelOfRgb(format, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
@@ -358,17 +356,17 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     if (length == 0) return TRUE;
     Font* font = FontOf(context->font);
     if (!font) return FALSE;
-    SDL_Surface* surface = context->surface;
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) return FALSE;
+    SDL_Surface* target = context->surface;
+    Pixels surface;
+    if (!platform_surface_glue::Lock(target, &surface)) return FALSE;
     if (context->bkMode == OPAQUE)
-        FillClipped(surface, x, y, TextWidth(font, text, length), font->CellHeight(),
-                    PixelOfColor(surface->format, context->bkColor));
-    const uint32_t ink = PixelOfColor(surface->format, context->textColor);
-    const bool grey = surface->format->BytesPerPixel >= 2 && !surface->format->palette &&
+        FillClipped(target, x, y, TextWidth(font, text, length), font->CellHeight(),
+                    PixelOfColor(surface.format, context->bkColor));
+    const uint32_t ink = PixelOfColor(surface.format, context->textColor);
+    const bool grey = surface.format.bytesPerPixel >= 2 && !surface.format.colours &&
                       SmoothQuality(context->font) && font->GreyAllowed();
     GreyBlend blend;
-    if (grey) MakeGreyBlend(&blend, surface->format, ink);
+    if (grey) MakeGreyBlend(&blend, surface.format, ink);
     const int64_t baseline = static_cast<int64_t>(y) + font->Ascent();
     const Clip cell{0, 0, y, static_cast<int64_t>(y) + font->CellHeight()};
     int64_t pen = x;
@@ -383,7 +381,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         }
         pen += glyph.advance;
     }
-    if (locked) SDL_UnlockSurface(surface);
+    platform_surface_glue::Unlock(target);
     return TRUE;
 }
 

@@ -102,14 +102,15 @@ void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, 
     }
 }
 
-// The SDL format of sources with 8-bit channels, which SDL_ConvertPixels converts as GDI does;
-// unknown for the others.
-Uint32 ConvertibleFormat(const BITMAPINFOHEADER& header)
+// The layout of sources with 8-bit channels, which the glue converts as GDI does; none for the
+// others.
+platform_surface_glue::Layout ConvertibleLayout(const BITMAPINFOHEADER& header)
 {
-    if (header.biCompression != BI_RGB) return SDL_PIXELFORMAT_UNKNOWN;
-    if (header.biBitCount == 24) return SDL_PIXELFORMAT_BGR24;
-    if (header.biBitCount == 32) return SDL_PIXELFORMAT_RGB888;
-    return SDL_PIXELFORMAT_UNKNOWN;
+    using platform_surface_glue::Layout;
+    if (header.biCompression != BI_RGB) return Layout::None;
+    if (header.biBitCount == 24) return Layout::Bgr24;
+    if (header.biBitCount == 32) return Layout::Xrgb32;
+    return Layout::None;
 }
 
 // Colours to destination pixels. At 8 bits an image's colour goes to the palette entry nearest
@@ -119,13 +120,13 @@ Uint32 ConvertibleFormat(const BITMAPINFOHEADER& header)
 // cache.
 class ColorMapper {
 public:
-    explicit ColorMapper(const SDL_PixelFormat* format) : format_(format)
+    explicit ColorMapper(const Format& format) : format_(format)
     {
-        if (format->palette) cache_.assign(kCacheSize, 0);
+        if (format.colours) cache_.assign(kCacheSize, 0);
     }
     uint32_t Map(uint8_t r, uint8_t g, uint8_t b)
     {
-        if (!format_->palette) return PixelOfRgb(format_, r, g, b);
+        if (!format_.colours) return PixelOfRgb(format_, r, g, b);
         const uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
         uint64_t& slot = cache_[(rgb * 2654435761u) >> (32 - kCacheBits)];
         if ((slot >> 32) != rgb + 1)
@@ -137,7 +138,7 @@ public:
 private:
     static constexpr int kCacheBits = 12;
     static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
-    const SDL_PixelFormat* format_;
+    const Format& format_;
     std::vector<uint64_t> cache_;  // (colour + 1) << 32 | pixel; 0 is empty
 };
 
@@ -258,7 +259,7 @@ bool SourceSpan(const Dib& dib, int xSrc, int ySrc, int srcWidth, int srcHeight,
 // An image's pixels as pixels of the target format.
 class SourcePixels {
 public:
-    SourcePixels(const Dib& dib, const BITMAPINFOHEADER& header, const BITMAPINFO* info, const SDL_PixelFormat* target)
+    SourcePixels(const Dib& dib, const BITMAPINFOHEADER& header, const BITMAPINFO* info, const Format& target)
         : dib_(dib), mapper_(target)
     {
         // A 32-bit image in a 32-bit surface's own layout (BI_RGB, or bit fields of the same
@@ -266,7 +267,7 @@ public:
         const bool ownLayout = header.biCompression == BI_RGB ||
                                (dib.red.shift == 16 && dib.red.bits == 8 && dib.green.shift == 8 &&
                                 dib.green.bits == 8 && dib.blue.shift == 0 && dib.blue.bits == 8);
-        wholePixels_ = dib.bitCount == 32 && ownLayout && target->format == SDL_PIXELFORMAT_RGB888;
+        wholePixels_ = dib.bitCount == 32 && ownLayout && target.xrgb;
         if (dib.bitCount > 8) return;
         // Colour-table entries go to the nearest palette entry itself, unlike direct colours.
         const DWORD full = DWORD{1} << dib.bitCount;
@@ -334,9 +335,10 @@ private:
 
 // Same size, not mirrored, 8-bit channels into another direct-colour format: SDL converts the
 // run of each row that lies within the image.
-void ConvertRows(const Dib& dib, Uint32 sourceFormat, const Axis& across, const Axis& down, SDL_Surface* surface)
+void ConvertRows(const Dib& dib, platform_surface_glue::Layout layout, const Axis& across, const Axis& down,
+                 SDL_Surface* target, const Pixels& surface)
 {
-    const int bytes = surface->format->BytesPerPixel;
+    const int bytes = surface.format.bytesPerPixel;
     size_t run = 0;
     while (run < across.begin.size() && across.begin[run] < 0) ++run;
     size_t runEnd = run;
@@ -344,23 +346,22 @@ void ConvertRows(const Dib& dib, Uint32 sourceFormat, const Axis& across, const 
     if (runEnd == run) return;
     for (size_t i = 0; i < down.begin.size(); ++i) {
         if (down.begin[i] < 0) continue;
-        uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (down.first + static_cast<int64_t>(i)) * surface->pitch +
+        uint8_t* out = surface.pixels + (down.first + static_cast<int64_t>(i)) * surface.pitch +
                        (across.first + static_cast<int64_t>(run)) * bytes;
         const int64_t stored = dib.bottomUp ? dib.height - 1 - down.begin[i] : down.begin[i];
-        SDL_ConvertPixels(static_cast<int>(runEnd - run), 1, sourceFormat,
-                          dib.bits + stored * dib.stride + static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
-                          static_cast<int>(dib.stride), surface->format->format, out, surface->pitch);
+        platform_surface_glue::ConvertRow(
+            layout, dib.bits + stored * dib.stride + static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
+            static_cast<int>(dib.stride), static_cast<int>(runEnd - run), target, out);
     }
 }
 
 // Any other copy: each destination pixel takes the source pixels the axes give it.
-void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, SDL_Surface* surface)
+void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, const Pixels& surface)
 {
-    const int bytes = surface->format->BytesPerPixel;
+    const int bytes = surface.format.bytesPerPixel;
     for (size_t i = 0; i < down.begin.size(); ++i) {
         if (down.begin[i] < 0) continue;
-        uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (down.first + static_cast<int64_t>(i)) * surface->pitch +
-                       across.first * bytes;
+        uint8_t* out = surface.pixels + (down.first + static_cast<int64_t>(i)) * surface.pitch + across.first * bytes;
         for (size_t j = 0; j < across.begin.size(); ++j) {
             uint32_t pixel = 0;
             if (across.begin[j] >= 0 && source->Combined(down.begin[i], down.end[i], across.begin[j], across.end[j], &pixel))
@@ -392,25 +393,29 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     if (!SourceSpan(dib, xSrc, ySrc, srcWidth, srcHeight, &srcLeft, &srcTop)) return 0;
     const int lines = static_cast<int>(dib.height);
 
-    SDL_Surface* surface = context->surface;
+    SDL_Surface* target = context->surface;
     Axis across, down;
     MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)), (destWidth < 0) != (srcWidth < 0),
-            surface->w, dib.width, &across);
+            platform_surface_glue::Width(target), dib.width, &across);
     MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)), (destHeight < 0) != (srcHeight < 0),
-            surface->h, dib.height, &down);
+            platform_surface_glue::Height(target), dib.height, &down);
     if (across.begin.empty() || down.begin.empty()) return lines;  // all off the surface
 
-    const SDL_PixelFormat* target = surface->format;
-    SourcePixels source(dib, header, info, target);
-    if (!source.Decode(header.biSizeImage)) return lines;
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) return 0;
-    const Uint32 sourceFormat = ConvertibleFormat(header);
-    if (across.straight && down.straight && sourceFormat != SDL_PIXELFORMAT_UNKNOWN && !target->palette &&
-        !SDL_ISPIXELFORMAT_INDEXED(target->format) && sourceFormat != target->format)
-        ConvertRows(dib, sourceFormat, across, down, surface);
+    Pixels surface;
+    if (!platform_surface_glue::Lock(target, &surface)) return 0;
+    SourcePixels source(dib, header, info, surface.format);
+    if (!source.Decode(header.biSizeImage)) {
+        platform_surface_glue::Unlock(target);
+        return lines;
+    }
+    using platform_surface_glue::Layout;
+    const Layout layout = ConvertibleLayout(header);
+    const Format& format = surface.format;
+    if (across.straight && down.straight && layout != Layout::None && !format.colours && !format.indexed &&
+        !(layout == Layout::Xrgb32 && format.xrgb))
+        ConvertRows(dib, layout, across, down, target, surface);
     else
         StretchPixels(&source, across, down, surface);
-    if (locked) SDL_UnlockSurface(surface);
+    platform_surface_glue::Unlock(target);
     return lines;
 }

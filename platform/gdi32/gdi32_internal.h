@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include <SDL.h>
+#include "sdl/surface_glue.h"
 
 #include <cstdint>
 #include <cstring>
@@ -28,9 +28,11 @@ DeviceContext* LookupDC(HDC dc);
 
 // The pixel value GDI writes for a colour: at 8 bits the nearest palette entry (squared
 // distance, the lowest index on a tie), otherwise the top bits of each channel.
-uint32_t PixelOfRgb(const SDL_PixelFormat* format, uint8_t red, uint8_t green, uint8_t blue);
-uint32_t PixelOfColor(const SDL_PixelFormat* format, COLORREF color);
-int NearestPaletteIndex(const SDL_Palette* palette, uint8_t red, uint8_t green, uint8_t blue);
+using platform_surface_glue::Format;
+using platform_surface_glue::Pixels;
+uint32_t PixelOfRgb(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
+uint32_t PixelOfColor(const Format& format, COLORREF color);
+int NearestPaletteIndex(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
 
 // Writes the low 1 to 4 bytes of `value` at `p`, as a pixel of that many bytes.
 inline void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)

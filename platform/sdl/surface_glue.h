@@ -6,8 +6,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 struct SDL_Surface;
 struct SDL_Palette;
+struct SDL_PixelFormat;
 
 namespace platform_surface_glue {
 
@@ -21,6 +24,39 @@ void FreePalette(SDL_Palette* palette);
 void SetPaletteColours(SDL_Palette* palette, int start, int count, const PALETTEENTRY* entries);
 void UsePalette(SDL_Surface* surface, SDL_Palette* palette);  // an 8-bit surface's colours
 bool DesktopSize(int* width, int* height);  // false before video starts
+
+// ---- a surface's pixels as GDI draws into them ----
+struct Colour {
+    uint8_t r = 0, g = 0, b = 0;
+};
+struct Format {
+    int bytesPerPixel = 0;
+    bool indexed = false;  // pixels are palette indices
+    bool xrgb = false;     // 32-bit XRGB 8-8-8-8
+    int colours = 0;       // the palette's, when it has one
+    Colour palette[256];
+    uint32_t rmask = 0, gmask = 0, bmask = 0;
+    int rshift = 0, gshift = 0, bshift = 0;
+    int rloss = 0, gloss = 0, bloss = 0;  // bits each 8-bit channel loses
+    const SDL_PixelFormat* sdl = nullptr;
+};
+struct Pixels {
+    uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+    Format format;
+};
+// Locks the surface where SDL needs it and describes it; false when it cannot be locked.
+bool Lock(SDL_Surface* surface, Pixels* out);
+void Unlock(SDL_Surface* surface);
+int Width(SDL_Surface* surface);
+int Height(SDL_Surface* surface);
+// The pixel of an 8-bit-channel colour in a direct-colour format: the top bits of each channel.
+uint32_t MapRgb(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
+void Fill(SDL_Surface* surface, int x, int y, int width, int height, uint32_t pixel);
+// Rows of a DIB with 8-bit channels converted into a direct-colour surface's pixels, as GDI
+// converts them.
+enum class Layout { None, Bgr24, Xrgb32 };
+void ConvertRow(Layout from, const void* in, int inPitch, int count, SDL_Surface* to, void* out);
 
 }  // namespace platform_surface_glue
 

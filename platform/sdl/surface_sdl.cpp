@@ -50,6 +50,54 @@ void SetPaletteColours(SDL_Palette* palette, int start, int count, const PALETTE
 
 void UsePalette(SDL_Surface* surface, SDL_Palette* palette) { SDL_SetSurfacePalette(surface, palette); }
 
+bool Lock(SDL_Surface* surface, Pixels* out)
+{
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const SDL_PixelFormat* f = surface->format;
+    out->pixels = static_cast<uint8_t*>(surface->pixels);
+    out->width = surface->w;
+    out->height = surface->h;
+    out->pitch = surface->pitch;
+    Format& format = out->format;
+    format.bytesPerPixel = f->BytesPerPixel;
+    format.indexed = SDL_ISPIXELFORMAT_INDEXED(f->format);
+    format.xrgb = f->format == SDL_PIXELFORMAT_RGB888;
+    format.colours = f->palette ? f->palette->ncolors : 0;
+    for (int i = 0; i < format.colours && i < 256; ++i)
+        format.palette[i] = Colour{f->palette->colors[i].r, f->palette->colors[i].g, f->palette->colors[i].b};
+    format.rmask = f->Rmask, format.gmask = f->Gmask, format.bmask = f->Bmask;
+    format.rshift = f->Rshift, format.gshift = f->Gshift, format.bshift = f->Bshift;
+    format.rloss = f->Rloss, format.gloss = f->Gloss, format.bloss = f->Bloss;
+    format.sdl = f;
+    return true;
+}
+
+void Unlock(SDL_Surface* surface)
+{
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+int Width(SDL_Surface* surface) { return surface->w; }
+
+int Height(SDL_Surface* surface) { return surface->h; }
+
+uint32_t MapRgb(const Format& format, uint8_t red, uint8_t green, uint8_t blue)
+{
+    return SDL_MapRGB(format.sdl, red, green, blue);
+}
+
+void Fill(SDL_Surface* surface, int x, int y, int width, int height, uint32_t pixel)
+{
+    SDL_Rect rect{x, y, width, height};
+    SDL_FillRect(surface, &rect, pixel);
+}
+
+void ConvertRow(Layout from, const void* in, int inPitch, int count, SDL_Surface* to, void* out)
+{
+    const uint32_t format = from == Layout::Bgr24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_RGB888;
+    SDL_ConvertPixels(count, 1, format, in, inPitch, to->format->format, out, to->pitch);
+}
+
 bool DesktopSize(int* width, int* height)
 {
     SDL_DisplayMode desktop;
