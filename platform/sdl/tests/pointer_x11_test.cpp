@@ -3,10 +3,10 @@
 // without motion lands there, in the display mode's coordinates.
 #include "user32/tests/window_fixture.h"
 
+#include "sdl/tests/held_x_connection.h"
 #include "sdl/video_glue.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,36 +16,6 @@
 
 namespace {
 
-// An X connection of the test's own, open while it lives. A server started without -noreset
-// resets when its last client leaves, and puts the pointer back at the screen's centre: the
-// platform's reset closes SDL's connection, so the position xdotool set would be gone as
-// xdotool left, before the window was made. Xlib is reached through SDL, as the platform
-// reaches it.
-class HeldConnection {
-public:
-    HeldConnection()
-    {
-        xlib_ = SDL_LoadObject("libX11.so.6");
-        if (!xlib_) return;
-        auto open = reinterpret_cast<Display* (*)(const char*)>(SDL_LoadFunction(xlib_, "XOpenDisplay"));
-        close_ = reinterpret_cast<int (*)(Display*)>(SDL_LoadFunction(xlib_, "XCloseDisplay"));
-        if (open && close_) display_ = open(nullptr);
-    }
-    ~HeldConnection()
-    {
-        if (display_) close_(display_);
-        if (xlib_) SDL_UnloadObject(xlib_);
-    }
-    HeldConnection(const HeldConnection&) = delete;
-    HeldConnection& operator=(const HeldConnection&) = delete;
-    bool Open() const { return display_ != nullptr; }
-
-private:
-    void* xlib_ = nullptr;
-    int (*close_)(Display*) = nullptr;
-    Display* display_ = nullptr;
-};
-
 class PointerOnX11 : public WindowTest {
 protected:
     void SetUp() override
@@ -53,7 +23,7 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "needs an X display and xdotool";
-        connection_ = std::make_unique<HeldConnection>();
+        connection_ = std::make_unique<HeldXConnection>();
         ASSERT_TRUE(connection_->Open()) << "no connection to " << display;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         WindowTest::SetUp();
@@ -78,7 +48,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<HeldConnection> connection_;
+    std::unique_ptr<HeldXConnection> connection_;
 };
 
 TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)
