@@ -3,6 +3,7 @@
 // each scaling mode, and SDL's two passes (convert, then SDL_BlitScaled) that it replaces; and
 // the rescaling of only what changed in a star-field frame. Each beside memcpy of the bytes
 // written (the box at 32 bits), measured in the same run.
+#include "common/cpu.h"
 #include "present/scale.h"
 
 #include <SDL.h>
@@ -67,7 +68,8 @@ struct Screen {
 
 void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide = true)
 {
-    platform_scale::SetWideVectors(wide);
+    const platform_common::cpu::Level level = platform_common::cpu::Current();
+    if (!wide) platform_common::cpu::Use(platform_common::cpu::Level::Sse2);
     Frame frame(bytes);
     Screen target(area);
     const platform_scale::Screen& screen = target.screen;
@@ -78,7 +80,7 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * box.w * box.h * 4);
-    platform_scale::SetWideVectors(true);
+    platform_common::cpu::Use(level);
 }
 
 // About what changes in a star-field frame at its peak (there some 160 changed areas, which

@@ -7,6 +7,8 @@
 #include <ddraw.h>
 #include <dsound.h>
 
+#include "common/cpu.h"
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,13 @@ size_t VideoMemoryFree();
 
 // Marks a surface lost, as when its memory is taken away.
 void LoseSurface(IDirectDrawSurface7* surface);
+
+// The vector instructions of the pixel routines (the present's compare and scaler, DirectDraw's
+// fills and keyed copies): `level` from now on, or the best below it this processor has, until
+// Reset goes back to the cpu setting. Gives the level in use.
+platform_common::cpu::Level SetCpuLevel(platform_common::cpu::Level level);
+// The levels this processor has, plain first: run a check of those routines at each.
+const std::vector<platform_common::cpu::Level>& CpuLevels();
 
 // Bytes added to every row of surfaces created from now on (0: rows are packed).
 void SetRowPadding(int bytes);

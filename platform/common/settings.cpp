@@ -103,6 +103,15 @@ const Key kKeys[] = {
          return b.has_value();
      },
      [](const Settings& s) { return std::string(s.vsync ? "1" : "0"); }},
+    {"cpu", "GAMELAYER_CPU", "auto, avx2, sse2 or plain",
+     [](Settings& s, const std::string& v) {
+         if (Is(v, "auto")) return s.cpu.reset(), true;
+         using platform_common::cpu::Level;
+         for (Level l : {Level::Avx2, Level::Sse2, Level::Plain})
+             if (Is(v, platform_common::cpu::Name(l))) return s.cpu = l, true;
+         return false;
+     },
+     [](const Settings& s) { return std::string(s.cpu ? platform_common::cpu::Name(*s.cpu) : "auto"); }},
     // A NUL would end the name there: another file than the one written.
     {"record", "GAMELAYER_RECORD", "a file name",
      [](Settings& s, const std::string& v) { return v.find('\0') == std::string::npos && (s.record = v, true); },

@@ -5,7 +5,10 @@
 #ifndef PLATFORM_COMMON_SETTINGS_H
 #define PLATFORM_COMMON_SETTINGS_H
 
+#include "common/cpu.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform_settings {
@@ -19,6 +22,7 @@ struct Settings {
     Renderer renderer = Renderer::Auto; // renderer: GPU where there is a real one, or forced
     int maxFps = 0;                     // max_fps: frames a second at most; 0 runs unpaced
     bool vsync = false;                 // vsync: wait for vertical blank where the renderer can
+    std::optional<platform_common::cpu::Level> cpu;  // cpu: the pixel loops' vector instructions; none: the best
     std::string record;                 // record: write every input of the run to this file
     std::string replay;                 // replay: answer every input from this recording
     long long replayStop = -1;          // GAMELAYER_REPLAY_STOP: end a replay after this frame; -1 never

@@ -3,6 +3,8 @@
 // sprite copy are the frame's hot path (see FillPixels and CopyKeyed).
 #include "ddraw/ddraw_blit.h"
 
+#include "common/cpu.h"
+
 #include <cstring>
 #include <cwchar>
 
@@ -151,7 +153,7 @@ void FillPixels(const PixelArea& area, uint32_t value)
         return;
     }
 #if defined(__SSE2__)
-    if (rowBytes >= 16) {
+    if (rowBytes >= 16 && platform_common::cpu::Current() >= platform_common::cpu::Level::Sse2) {
         const __m128i v = _mm_set1_epi32(static_cast<int>(pattern));
         const size_t last = rowBytes - 16;
         for (int y = 0; y < area.height; ++y) {
@@ -194,7 +196,7 @@ void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint3
 
 // Hand-written because SDL's colour-keyed blit costs about five times as much for the layer's
 // 16x16 sprites (per-call blit setup and a pixel-at-a-time loop); SSE2 compares and blends 16
-// bytes (8 pixels at 16 bits) per step.
+// bytes (8 pixels at 16 bits) per step, at the SSE2 level and above.
 void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key)
 {
     if (key & ~ColourBits(source.bytesPerPixel)) {
@@ -202,14 +204,16 @@ void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t k
         return;
     }
 #if defined(__SSE2__)
-    switch (source.bytesPerPixel) {
-    case 1: CopyKeyedSse2<1>(destination, source, key); break;
-    case 2: CopyKeyedSse2<2>(destination, source, key); break;
-    default: CopyKeyedSse2<4>(destination, source, key); break;
+    if (platform_common::cpu::Current() >= platform_common::cpu::Level::Sse2) {
+        switch (source.bytesPerPixel) {
+        case 1: CopyKeyedSse2<1>(destination, source, key); break;
+        case 2: CopyKeyedSse2<2>(destination, source, key); break;
+        default: CopyKeyedSse2<4>(destination, source, key); break;
+        }
+        return;
     }
-#else
-    CopyKeyedPlain(destination, source, key);
 #endif
+    CopyKeyedPlain(destination, source, key);
 }
 
 void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source, uint32_t destinationKey,

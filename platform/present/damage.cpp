@@ -1,6 +1,8 @@
 // The tracker of changed areas. Hand-written: SDL keeps no record of what changed on a surface.
 #include "present/damage.h"
 
+#include "common/cpu.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -17,26 +19,27 @@ namespace platform_damage {
 namespace {
 
 // Whether kTileBytes bytes differ.
-inline bool TileDiffers(const uint8_t* a, const uint8_t* b)
-{
+inline bool TileDiffersPlain(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kTileBytes) != 0; }
+
 #if defined(__SSE2__)
+inline bool TileDiffersSse2(const uint8_t* a, const uint8_t* b)
+{
     __m128i x = _mm_setzero_si128();
     for (int i = 0; i < kTileBytes; i += 16)
         x = _mm_or_si128(x, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0xFFFF;
-#else
-    return std::memcmp(a, b, kTileBytes) != 0;
-#endif
 }
+#endif
 
 // Compares a row of `n` bytes with its kept copy tile by tile: a tile that differs is marked
 // in `dirty` and copied into the kept row. Gives the bytes it did (whole tiles).
+template <bool (*Differs)(const uint8_t*, const uint8_t*)>
 size_t CompareTiles(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
 {
     size_t at = 0;
     for (; at + kTileBytes <= n; at += kTileBytes, ++dirty)
-        if (TileDiffers(now + at, kept + at)) {
+        if (Differs(now + at, kept + at)) {
             std::memcpy(kept + at, now + at, kTileBytes);
             *dirty = 1;
         }
@@ -45,13 +48,6 @@ size_t CompareTiles(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
 
 #if defined(__x86_64__) || defined(__i386__)
 #define DAMAGE_AVX2 1
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool g_avx2 = HasAvx2();
-
 // The same with 32-byte steps: the compare is most of a present that changed little.
 __attribute__((target("avx2"))) size_t CompareTilesAvx2(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
 {
@@ -71,13 +67,27 @@ __attribute__((target("avx2"))) size_t CompareTilesAvx2(const uint8_t* now, uint
 }
 #endif
 
-void CompareRow(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+using CompareTilesFn = size_t (*)(const uint8_t*, uint8_t*, size_t, uint8_t*);
+
+CompareTilesFn CompareTilesAt(platform_common::cpu::Level level)
 {
+    switch (level) {
+    case platform_common::cpu::Level::Avx2:
 #if DAMAGE_AVX2
-    const size_t at = g_avx2 ? CompareTilesAvx2(now, kept, n, dirty) : CompareTiles(now, kept, n, dirty);
-#else
-    const size_t at = CompareTiles(now, kept, n, dirty);
+        return CompareTilesAvx2;
 #endif
+    case platform_common::cpu::Level::Sse2:
+#if defined(__SSE2__)
+        return CompareTiles<TileDiffersSse2>;
+#endif
+    case platform_common::cpu::Level::Plain: break;
+    }
+    return CompareTiles<TileDiffersPlain>;
+}
+
+void CompareRow(CompareTilesFn compareTiles, const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+{
+    const size_t at = compareTiles(now, kept, n, dirty);
     if (at < n && std::memcmp(now + at, kept + at, n - at) != 0) {
         std::memcpy(kept + at, now + at, n - at);
         dirty[at / kTileBytes] = 1;
@@ -124,11 +134,12 @@ void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int 
     // Runs of changed tiles, band by band; a run as wide as one that reached the bottom of the
     // band above lengthens it. `open_` holds those, left to right, as indices into `changed`.
     open_.clear();
+    const CompareTilesFn compareTiles = CompareTilesAt(platform_common::cpu::Current());
     for (int top = 0; top < height; top += kTileRows) {
         const int rows = std::min(kTileRows, height - top);
         std::fill(dirty_.begin(), dirty_.end(), 0);
         for (int y = top; y < top + rows; ++y)
-            CompareRow(now + static_cast<std::ptrdiff_t>(y) * nowPitch, kept + static_cast<std::ptrdiff_t>(y) * keptPitch,
+            CompareRow(compareTiles, now + static_cast<std::ptrdiff_t>(y) * nowPitch, kept + static_cast<std::ptrdiff_t>(y) * keptPitch,
                        rowBytes, dirty_.data());
         next_.clear();
         size_t above = 0;

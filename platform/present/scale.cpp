@@ -4,6 +4,8 @@
 // not the sharp mode.
 #include "present/scale.h"
 
+#include "common/cpu.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -19,6 +21,8 @@
 namespace platform_scale {
 
 namespace {
+
+using platform_common::cpu::Level;
 
 constexpr int kWhole = 1 << kWeightBits;
 
@@ -96,15 +100,9 @@ inline __m128i Blend16(__m128i a, __m128i b, __m128i weight, __m128i inverse)
 #endif
 
 #if SCALE_AVX2
-// AVX2 routines for the hot loops, chosen at run time: each does what it can in whole steps
+// AVX2 routines for the hot loops, at the AVX2 level: each does what it can in whole steps
 // and returns how many pixels it did; the SSE2 and plain loops do the rest. Blends use
 // pmaddubsw on interleaved bytes of the two pixels and byte pairs (64 - w, w) of weights.
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-bool g_wide = HasAvx2();
 
 // At least 8 pixels. Whole rows are streamed to the screen (from the first 32-byte boundary
 // on, after one plain step); short runs are stored plainly, their last step ending at the last
@@ -227,8 +225,6 @@ __attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t*
     }
     return x;
 }
-#else
-bool g_wide = false;
 #endif
 
 // Rows at least this wide are streamed to the screen with stores that go around the cache:
@@ -236,7 +232,7 @@ bool g_wide = false;
 // areas of a frame) are stored plainly.
 constexpr int kStreamWidth = 256;
 
-void StreamRow(const uint32_t* in, uint32_t* out, int n)
+void StreamRow([[maybe_unused]] Level level, const uint32_t* in, uint32_t* out, int n)
 {
     int x = 0;
 #if defined(__SSE2__)
@@ -247,7 +243,8 @@ void StreamRow(const uint32_t* in, uint32_t* out, int n)
         else
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
     };
-    if (n >= kStreamWidth) {
+    if (level < Level::Sse2) {
+    } else if (n >= kStreamWidth) {
         for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
         for (; x + 4 <= n; x += 4) copy4(x, true);
     } else if (n >= 4) {
@@ -262,7 +259,7 @@ void StreamRow(const uint32_t* in, uint32_t* out, int n)
 }
 
 // Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels.
-void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out, int n)
+void BlendRows([[maybe_unused]] Level level, const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out, int n)
 {
     auto plain = [&](int from, int to) {
         for (int x = from; x < to; ++x) {
@@ -273,7 +270,7 @@ void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t
         }
     };
 #if SCALE_AVX2
-    if (g_wide && n >= 8) {
+    if (level == Level::Avx2 && n >= 8) {
         if (n >= kStreamWidth)
             BlendRowsAvx2<true>(top, bottom, weight, out, n);
         else
@@ -283,6 +280,10 @@ void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t
 #endif
     int x = 0;
 #if defined(__SSE2__)
+    if (level < Level::Sse2) {
+        plain(0, n);
+        return;
+    }
     if (n >= kStreamWidth) x = std::min(n, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(out) & 15)) & 15) / 4);
     plain(0, x);
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(weight)),
@@ -303,16 +304,6 @@ void BlendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t
 }
 
 }  // namespace
-
-bool SetWideVectors(bool on)
-{
-#if SCALE_AVX2
-    g_wide = on && HasAvx2();
-#else
-    (void)on;
-#endif
-    return g_wide;
-}
 
 Box FitBox(Scale mode, int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
@@ -383,6 +374,7 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
 
 void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
 {
+    level_ = platform_common::cpu::Current();
     PrepareFormats(image, screen);
     if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ && box.w == outWidth_ && box.h == outHeight_)
         return;
@@ -503,7 +495,7 @@ void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* o
     }
     int x = 0;
 #if SCALE_AVX2
-    if (fast565_ && g_wide && n >= 16) {
+    if (fast565_ && level_ == Level::Avx2 && n >= 16) {
         // Whole steps, then one more that ends at the last pixel (redoing a few).
         x = Convert565Avx2(row, out, n, amask_);
         if (x < n) Convert565Avx2(row + 2 * (n - 16), out + n - 16, 16, amask_);
@@ -512,34 +504,36 @@ void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* o
 #endif
     const Channel* channels = channels_;
 #if defined(__SSE2__)
-    __m128i down[3], mask[3], widenUp[3], widenDown[3], up[3];
-    for (int c = 0; c < 3; ++c) {
-        down[c] = _mm_cvtsi32_si128(channels[c].in);
-        mask[c] = _mm_set1_epi32((1 << channels[c].bits) - 1);
-        widenUp[c] = _mm_cvtsi32_si128(8 - channels[c].bits);
-        widenDown[c] = _mm_cvtsi32_si128(channels[c].bits >= 8 ? 32 : 2 * channels[c].bits - 8);
-        up[c] = _mm_cvtsi32_si128(channels[c].out);
-    }
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(amask_)), zero = _mm_setzero_si128();
-    auto convert4 = [&](__m128i p) {
-        __m128i v = alpha;
+    if (level_ >= Level::Sse2) {
+        __m128i down[3], mask[3], widenUp[3], widenDown[3], up[3];
         for (int c = 0; c < 3; ++c) {
-            __m128i value = _mm_and_si128(_mm_srl_epi32(p, down[c]), mask[c]);
-            value = _mm_or_si128(_mm_sll_epi32(value, widenUp[c]), _mm_srl_epi32(value, widenDown[c]));
-            v = _mm_or_si128(v, _mm_sll_epi32(value, up[c]));
+            down[c] = _mm_cvtsi32_si128(channels[c].in);
+            mask[c] = _mm_set1_epi32((1 << channels[c].bits) - 1);
+            widenUp[c] = _mm_cvtsi32_si128(8 - channels[c].bits);
+            widenDown[c] = _mm_cvtsi32_si128(channels[c].bits >= 8 ? 32 : 2 * channels[c].bits - 8);
+            up[c] = _mm_cvtsi32_si128(channels[c].out);
         }
-        return v;
-    };
-    if (image.bytesPerPixel == 2) {
-        for (; x + 8 <= n; x += 8) {
-            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), convert4(_mm_unpacklo_epi16(p, zero)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), convert4(_mm_unpackhi_epi16(p, zero)));
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(amask_)), zero = _mm_setzero_si128();
+        auto convert4 = [&](__m128i p) {
+            __m128i v = alpha;
+            for (int c = 0; c < 3; ++c) {
+                __m128i value = _mm_and_si128(_mm_srl_epi32(p, down[c]), mask[c]);
+                value = _mm_or_si128(_mm_sll_epi32(value, widenUp[c]), _mm_srl_epi32(value, widenDown[c]));
+                v = _mm_or_si128(v, _mm_sll_epi32(value, up[c]));
+            }
+            return v;
+        };
+        if (image.bytesPerPixel == 2) {
+            for (; x + 8 <= n; x += 8) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), convert4(_mm_unpacklo_epi16(p, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), convert4(_mm_unpackhi_epi16(p, zero)));
+            }
+        } else {
+            for (; x + 4 <= n; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 convert4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x))));
         }
-    } else {
-        for (; x + 4 <= n; x += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                             convert4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x))));
     }
 #endif
     for (; x < n; ++x) {
@@ -566,7 +560,7 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
     if (!blendsX_) {
         int x = from;
 #if SCALE_AVX2
-        if (g_wide && pick_) {
+        if (level_ == Level::Avx2 && pick_) {
             for (; x < to && x % 8 != 0; ++x) out[x] = in[index[x]];
             x += PickRowAvx2(in, xPickBase_.data() + x / 8, xPickPerm_.data() + x, out + x, to - x);
         }
@@ -576,26 +570,28 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
     }
     int x = from;  // a multiple of 4 unless it is the start of the row
 #if SCALE_AVX2
-    if (g_wide && from % 4 == 0)
+    if (level_ == Level::Avx2 && from % 4 == 0)
         x += near_ ? FilterRowNearAvx2(in, xBase_.data() + from / 4, xPerm_.data() + 2 * from, xPairs_.data() + 8 * from,
                                        out + from, to - from)
                    : FilterRowAvx2(in, index + from, xPairs_.data() + 8 * from, out + from, to - from);
 #endif
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= to; x += 4) {
-        const int* i = index + x;
-        __m128i a = _mm_setr_epi32(static_cast<int>(in[i[0]]), static_cast<int>(in[i[1]]), static_cast<int>(in[i[2]]),
-                                   static_cast<int>(in[i[3]]));
-        __m128i b = _mm_setr_epi32(static_cast<int>(in[i[0] + 1]), static_cast<int>(in[i[1] + 1]),
-                                   static_cast<int>(in[i[2] + 1]), static_cast<int>(in[i[3] + 1]));
-        const __m128i* w = reinterpret_cast<const __m128i*>(xWeight_.data() + 4 * x);
-        const __m128i* iw = reinterpret_cast<const __m128i*>(xInverse_.data() + 4 * x);
-        __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_loadu_si128(w),
-                             _mm_loadu_si128(iw));
-        __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_loadu_si128(w + 1),
-                             _mm_loadu_si128(iw + 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    if (level_ >= Level::Sse2) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 4 <= to; x += 4) {
+            const int* i = index + x;
+            __m128i a = _mm_setr_epi32(static_cast<int>(in[i[0]]), static_cast<int>(in[i[1]]), static_cast<int>(in[i[2]]),
+                                       static_cast<int>(in[i[3]]));
+            __m128i b = _mm_setr_epi32(static_cast<int>(in[i[0] + 1]), static_cast<int>(in[i[1] + 1]),
+                                       static_cast<int>(in[i[2] + 1]), static_cast<int>(in[i[3] + 1]));
+            const __m128i* w = reinterpret_cast<const __m128i*>(xWeight_.data() + 4 * x);
+            const __m128i* iw = reinterpret_cast<const __m128i*>(xInverse_.data() + 4 * x);
+            __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_loadu_si128(w),
+                                 _mm_loadu_si128(iw));
+            __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_loadu_si128(w + 1),
+                                 _mm_loadu_si128(iw + 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
     }
 #endif
     for (; x < to; ++x) {
@@ -687,10 +683,10 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
             while (rows[k] < t.index) ++k;
             const uint32_t* top = filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_;
             if (t.weight == 0) {
-                StreamRow(top + from, out + from, area.w);
+                StreamRow(level_, top + from, out + from, area.w);
             } else {
                 const uint32_t* bottom = filtered_.data() + static_cast<size_t>(slots[k + 1]) * outWidth_;
-                BlendRows(top + from, bottom + from, t.weight, out + from, area.w);
+                BlendRows(level_, top + from, bottom + from, t.weight, out + from, area.w);
             }
         }
         chunkStart = chunkEnd;

@@ -58,17 +58,14 @@ struct Screen {
 // True when the scaler takes this image's layout (else the caller converts another way).
 bool Supported(const Image& image);
 
-// Lets the fast routine use AVX2 where the processor has it (the default), or SSE2 only;
-// gives whether AVX2 is in use. For tests that compare the two.
-bool SetWideVectors(bool on);
-
 // The plain routine: each pixel of the box from its taps, one at a time.
 void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const Box& box);
 
 // The fast routine: the same bytes as ReferenceScale. Each source row is converted once into
 // the screen's format and filtered across into a row of the box's width, a chunk of rows at a
 // time; each output row is one of those or a blend of two, streamed to the screen. The tables
-// and rows it keeps are reused, so once warm a call allocates nothing. SSE2 where the compiler targets it, AVX2 where the processor has it.
+// and rows it keeps are reused, so once warm a call allocates nothing. Its vector
+// instructions are those of platform_common::cpu::Current() at each call.
 class Scaler {
 public:
     void Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
@@ -93,6 +90,7 @@ private:
     int SourceEnd(int to) const { return std::min(inWidth_, xIndex_[to - 1] + 2); }
     void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to);
 
+    platform_common::cpu::Level level_ = platform_common::cpu::Level::Plain;
     platform_settings::Scale mode_ = platform_settings::Scale::Sharp;
     int inWidth_ = -1, inHeight_ = -1, outWidth_ = -1, outHeight_ = -1;
     bool identityX_ = false, blendsX_ = false;

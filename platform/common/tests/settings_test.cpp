@@ -260,7 +260,7 @@ TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
     EXPECT_EQ(problems, "platform: " + ini + " line 1: scale \"sha\\x00rp\" is not sharp, integer, nearest, smooth or "
                         "stretch; using sharp\n"
                         "platform: " + ini + " line 2: unknown setting \"\\x1B[2Jcolour\" (known: windowed, scale, "
-                        "renderer, max_fps, vsync, record, replay); ignored\n"
+                        "renderer, max_fps, vsync, cpu, record, replay); ignored\n"
                         "platform: " + ini + " line 3: max_fps \"fast\" is not a whole number from 0 (unpaced) to "
                         "10000; using 0\n");
     EXPECT_EQ(s.scale, Scale::Sharp);
@@ -347,8 +347,8 @@ TEST_F(SettingsTest, CurrentNamesAnUnknownVariable)
     unsetenv("GAMELAYER_FULLSCREEN");
     platform_testing::Reset();
     EXPECT_EQ(err, "platform: GAMELAYER_FULLSCREEN: unknown setting (known: GAMELAYER_WINDOWED, GAMELAYER_SCALE, "
-                   "GAMELAYER_RENDERER, GAMELAYER_MAX_FPS, GAMELAYER_VSYNC, GAMELAYER_RECORD, GAMELAYER_REPLAY, "
-                   "GAMELAYER_REPLAY_STOP); ignored\n");
+                   "GAMELAYER_RENDERER, GAMELAYER_MAX_FPS, GAMELAYER_VSYNC, GAMELAYER_CPU, GAMELAYER_RECORD, "
+                   "GAMELAYER_REPLAY, GAMELAYER_REPLAY_STOP); ignored\n");
 }
 
 }  // namespace

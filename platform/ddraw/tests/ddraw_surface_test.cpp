@@ -165,7 +165,14 @@ TEST_F(DirectDrawTest, ArmedAndLostDeviceContextsAndThePrimarys)
 
 // ---- the pixel routines on every width and alignment ------------------------------------------
 
-TEST(FillRoutine, FillsExactlyTheAreaAtEveryWidthAndAlignment)
+// The routines at each level of vector instructions the processor has, plain included.
+class PixelRoutines : public ::testing::TestWithParam<platform_common::cpu::Level> {
+protected:
+    void SetUp() override { ASSERT_EQ(platform_testing::SetCpuLevel(GetParam()), GetParam()); }
+    void TearDown() override { platform_testing::Reset(); }
+};
+
+TEST_P(PixelRoutines, FillFillsExactlyTheAreaAtEveryWidthAndAlignment)
 {
     using platform_ddraw::PixelArea;
     for (int bytes : {1, 2, 4}) {
@@ -193,7 +200,7 @@ TEST(FillRoutine, FillsExactlyTheAreaAtEveryWidthAndAlignment)
     }
 }
 
-TEST(KeyedCopyRoutines, FastAgreesWithPlainOnRandomData)
+TEST_P(PixelRoutines, KeyedCopyFastAgreesWithPlainOnRandomData)
 {
     using platform_ddraw::PixelArea;
     std::mt19937 random(12345);
@@ -227,6 +234,9 @@ TEST(KeyedCopyRoutines, FastAgreesWithPlainOnRandomData)
             }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Ddraw, PixelRoutines, ::testing::ValuesIn(platform_testing::CpuLevels()),
+                         [](const auto& info) { return std::string(platform_common::cpu::Name(info.param)); });
 
 }  // namespace
 TEST(StretchRoutines, FastAgreesWithPlainOnEverySizeUpTo24)

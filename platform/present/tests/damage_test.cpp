@@ -3,12 +3,15 @@
 // layout, palette) makes the next frame whole.
 #include "present/damage.h"
 
+#include "testing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +36,13 @@ struct Image {
     uint32_t palette[256];
 };
 
+// Runs each check at each level of vector instructions the processor has, plain included.
+class Damage : public ::testing::TestWithParam<platform_common::cpu::Level> {
+protected:
+    void SetUp() override { ASSERT_EQ(platform_testing::SetCpuLevel(GetParam()), GetParam()); }
+    void TearDown() override { platform_testing::Reset(); }
+};
+
 bool Inside(const Box& b, int x, int y) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; }
 
 bool Overlap(const Box& a, const Box& b)
@@ -40,7 +50,7 @@ bool Overlap(const Box& a, const Box& b)
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-TEST(Damage, TheFirstFrameAndAnyOfAnotherShapeAreWhole)
+TEST_P(Damage, TheFirstFrameAndAnyOfAnotherShapeAreWhole)
 {
     Tracker tracker;
     Image image(100, 50, 2);
@@ -71,7 +81,7 @@ TEST(Damage, TheFirstFrameAndAnyOfAnotherShapeAreWhole)
     EXPECT_FALSE(tracker.Find(image.View(), &changed)) << "after Forget";
 }
 
-TEST(Damage, APaletteChangeMakesTheFrameWhole)
+TEST_P(Damage, APaletteChangeMakesTheFrameWhole)
 {
     Tracker tracker;
     Image image(64, 16, 1);
@@ -92,7 +102,7 @@ Box TileOf(int x, int y, int width, int height, int bytes)
     return Box{left, top, std::min(across, width - left), std::min(down, height - top)};
 }
 
-TEST(Damage, OneChangedPixelGivesOneTileAroundIt)
+TEST_P(Damage, OneChangedPixelGivesOneTileAroundIt)
 {
     struct Case {
         int bytes, x, y;
@@ -113,7 +123,7 @@ TEST(Damage, OneChangedPixelGivesOneTileAroundIt)
     }
 }
 
-TEST(Damage, AnOddWidthsLastBytesAreCompared)
+TEST_P(Damage, AnOddWidthsLastBytesAreCompared)
 {
     // 37 pixels of 2 bytes: the row's last bytes are no whole tile.
     static_assert(74 % platform_damage::kTileBytes != 0, "a width that leaves part of a tile");
@@ -130,7 +140,7 @@ TEST(Damage, AnOddWidthsLastBytesAreCompared)
     EXPECT_TRUE(changed.empty());
 }
 
-TEST(Damage, ATallChangeIsOneAreaAndSeparateChangesAreSeparate)
+TEST_P(Damage, ATallChangeIsOneAreaAndSeparateChangesAreSeparate)
 {
     Image image(800, 600, 2);
     Tracker tracker;
@@ -148,7 +158,7 @@ TEST(Damage, ATallChangeIsOneAreaAndSeparateChangesAreSeparate)
         << changed[0].x << "," << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
 }
 
-TEST(Damage, EveryChangedPixelLiesInExactlyOneArea)
+TEST_P(Damage, EveryChangedPixelLiesInExactlyOneArea)
 {
     std::mt19937 random(5);
     for (int bytes : {1, 2, 4})
@@ -188,5 +198,8 @@ TEST(Damage, EveryChangedPixelLiesInExactlyOneArea)
             ASSERT_TRUE(changed.empty());
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracker, Damage, ::testing::ValuesIn(platform_testing::CpuLevels()),
+                         [](const auto& info) { return std::string(platform_common::cpu::Name(info.param)); });
 
 }  // namespace

@@ -2,11 +2,14 @@
 // fast routine against the plain reference for every mode, depth and screen layout.
 #include "present/scale.h"
 
+#include "testing.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -201,14 +204,11 @@ struct TestScreen {
     platform_scale::Screen screen;
 };
 
-// Runs the check with AVX2 (where the processor has it) and with SSE2 alone.
-class Vectors : public ::testing::TestWithParam<bool> {
+// Runs the check at each level of vector instructions the processor has, plain included.
+class Vectors : public ::testing::TestWithParam<platform_common::cpu::Level> {
 protected:
-    void SetUp() override
-    {
-        if (platform_scale::SetWideVectors(GetParam()) != GetParam()) GTEST_SKIP() << "no AVX2 on this processor";
-    }
-    void TearDown() override { platform_scale::SetWideVectors(true); }
+    void SetUp() override { ASSERT_EQ(platform_testing::SetCpuLevel(GetParam()), GetParam()); }
+    void TearDown() override { platform_testing::Reset(); }
 };
 
 TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
@@ -402,7 +402,7 @@ TEST(Scaler, LayoutsItDoesNotTakeAreRefused)
     EXPECT_FALSE(platform_scale::Supported(odd));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scaler, Vectors, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "avx2" : "sse2"; });
+INSTANTIATE_TEST_SUITE_P(Scaler, Vectors, ::testing::ValuesIn(platform_testing::CpuLevels()),
+                         [](const auto& info) { return std::string(platform_common::cpu::Name(info.param)); });
 
 }  // namespace
