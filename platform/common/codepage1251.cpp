@@ -75,7 +75,7 @@ bool DecodeUtf8(const unsigned char* text, size_t length, size_t* pos, uint32_t*
 
 }  // namespace
 
-namespace platform_cp1251 {
+namespace platform_common::codepage1251 {
 
 uint32_t ToCodePoint(unsigned char byte) { return byte < 0x80 ? byte : kUpper[byte - 0x80]; }
 
@@ -116,4 +116,4 @@ std::string FromUtf8(const char* utf8, char replacement)
     return utf8 ? FromUtf8(utf8, std::strlen(utf8), replacement) : std::string();
 }
 
-}  // namespace platform_cp1251
+}  // namespace platform_common::codepage1251

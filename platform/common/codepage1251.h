@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform_cp1251 {
+namespace platform_common::codepage1251 {
 
 // The code point of one Windows-1251 byte.
 uint32_t ToCodePoint(unsigned char byte);
@@ -20,6 +20,6 @@ std::string ToUtf8(const char* text);
 std::string FromUtf8(const char* utf8, size_t length, char replacement = '?');
 std::string FromUtf8(const char* utf8, char replacement = '?');
 
-}  // namespace platform_cp1251
+}  // namespace platform_common::codepage1251
 
 #endif

@@ -32,7 +32,7 @@ std::vector<void (*)()>& Resetters()
 
 }  // namespace
 
-namespace platform_hooks {
+namespace platform_common::hooks {
 
 bool ShouldFail(const char* name, long* result)
 {
@@ -58,7 +58,7 @@ void ResetAll()
     for (auto reset : Resetters()) reset();
 }
 
-}  // namespace platform_hooks
+}  // namespace platform_common::hooks
 
 namespace platform_testing {
 
@@ -82,6 +82,6 @@ void ReportUnfiredFailures()
     }
 }
 
-void Reset() { platform_hooks::ResetAll(); }
+void Reset() { platform_common::hooks::ResetAll(); }
 
 }  // namespace platform_testing

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace platform_hooks {
+namespace platform_common::hooks {
 
 // True when the call of `name` must fail; `result` then holds the armed result.
 bool ShouldFail(const char* name, long* result);
@@ -22,6 +22,9 @@ inline bool Armed(const char* name, HRESULT* result)
 void OnReset(void (*reset)());
 void ResetAll();
 
-}  // namespace platform_hooks
+}  // namespace platform_common::hooks
+
+// The former name, for the code not yet moved to the one above.
+namespace platform_hooks = platform_common::hooks;
 
 #endif

@@ -55,7 +55,7 @@ void ResetDirectDraw()
     Padding() = 0;
 }
 
-[[maybe_unused]] const bool kResetRegistered = (platform_hooks::OnReset(&ResetDirectDraw), true);
+[[maybe_unused]] const bool kResetRegistered = (platform_common::hooks::OnReset(&ResetDirectDraw), true);
 
 void OnMinimize(HWND hwnd, bool minimized)
 {
@@ -69,7 +69,7 @@ Mode DesktopMode()
 {
     Mode mode{1024, 768, 32};
     int width = 0, height = 0;
-    if (platform_surface_glue::DesktopSize(&width, &height)) {
+    if (platform_sdl::surface::DesktopSize(&width, &height)) {
         mode.width = width;
         mode.height = height;
     }
@@ -141,7 +141,7 @@ Device::~Device()
     while (!surfaces_.empty()) Surface::Retire(surfaces_.back());
     for (Palette* palette : palettes_) palette->Orphan();
     palettes_.clear();
-    if (modeSet_ && hwnd_) platform_video::RestoreDisplayMode(hwnd_);
+    if (modeSet_ && hwnd_) platform_sdl::video::RestoreDisplayMode(hwnd_);
     auto& devices = Devices();
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
 }
@@ -182,7 +182,7 @@ HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
     if (Exclusive() && !exclusive && modeSet_) RestoreDisplayMode();
     hwnd_ = hwnd;
     level_ = flags;
-    platform_video::SetMinimizeHandler(&OnMinimize);
+    platform_sdl::video::SetMinimizeHandler(&OnMinimize);
     return DD_OK;
 }
 
@@ -199,7 +199,7 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWOR
         return DDERR_INVALIDMODE;
     // The window procedure may run inside the switch and release this object.
     AddRef();
-    bool switched = !hwnd_ || platform_video::SetDisplayMode(hwnd_, static_cast<int>(width), static_cast<int>(height));
+    bool switched = !hwnd_ || platform_sdl::video::SetDisplayMode(hwnd_, static_cast<int>(width), static_cast<int>(height));
     if (switched) {
         ChangeMode(Mode{static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp)});
         modeSet_ = true;
@@ -212,7 +212,7 @@ HRESULT Device::RestoreDisplayMode()
 {
     if (!modeSet_) return DD_OK;
     AddRef();
-    if (hwnd_) platform_video::RestoreDisplayMode(hwnd_);
+    if (hwnd_) platform_sdl::video::RestoreDisplayMode(hwnd_);
     modeSet_ = false;
     ChangeMode(DesktopMode());
     Release();
@@ -310,7 +310,7 @@ HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWP
     return result;
 }
 
-bool Device::WindowMinimized() const { return hwnd_ && platform_video::IsMinimized(hwnd_); }
+bool Device::WindowMinimized() const { return hwnd_ && platform_sdl::video::IsMinimized(hwnd_); }
 
 SDL_Palette* Device::PrimaryColours() const
 {
@@ -320,7 +320,7 @@ SDL_Palette* Device::PrimaryColours() const
 bool Device::Present(const std::vector<platform_common::Box>* changed)
 {
     return primary_ && primary_->Alive() && !primary_->Lost() && hwnd_ &&
-           platform_video::Present(hwnd_, primary_->Pixels(), changed);
+           platform_sdl::video::Present(hwnd_, primary_->Pixels(), changed);
 }
 
 void Device::Adopt(Surface* surface) { surfaces_.push_back(surface); }
@@ -359,7 +359,7 @@ HRESULT WINAPI DirectDrawCreateEx(GUID* driver, LPVOID* directDraw, REFIID iid, 
 {
     long armed = 0;
     if (directDraw) *directDraw = nullptr;
-    if (platform_hooks::ShouldFail("DirectDrawCreateEx", &armed)) return static_cast<HRESULT>(armed);
+    if (platform_common::hooks::ShouldFail("DirectDrawCreateEx", &armed)) return static_cast<HRESULT>(armed);
     // Only the active display driver (no GUID) exists here.
     if (!directDraw || iid != IID_IDirectDraw7) return DDERR_INVALIDPARAMS;
     if (outer) return CLASS_E_NOAGGREGATION;

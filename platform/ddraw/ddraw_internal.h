@@ -20,7 +20,7 @@ namespace platform_ddraw {
 class Device;
 class Palette;
 
-using platform_hooks::Armed;  // true when a test armed the call to fail
+using platform_common::hooks::Armed;  // true when a test armed the call to fail
 
 // Largest side of a display mode.
 constexpr DWORD kMaxModeSide = 65535;

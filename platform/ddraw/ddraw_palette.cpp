@@ -13,7 +13,7 @@ Palette::Palette(Device* device, DWORD flags) : device_(device), flags_(flags) {
 Palette::~Palette()
 {
     if (device_) device_->Forget(this);
-    platform_surface_glue::FreePalette(sdl_);
+    platform_sdl::surface::FreePalette(sdl_);
 }
 
 // Without DDPCAPS_ALLOW256 entries 0 and 255 stay the system's black and white.
@@ -22,7 +22,7 @@ HRESULT Palette::Create(Device* device, DWORD flags, const PALETTEENTRY* entries
     if (!(flags & DDPCAPS_8BIT) || (flags & (DDPCAPS_4BIT | DDPCAPS_8BITENTRIES))) return DDERR_INVALIDPARAMS;
     auto* made = new (std::nothrow) Palette(device, flags);
     if (!made) return DDERR_OUTOFMEMORY;
-    made->sdl_ = platform_surface_glue::NewPalette();
+    made->sdl_ = platform_sdl::surface::NewPalette();
     if (!made->sdl_) {
         delete made;
         return DDERR_OUTOFMEMORY;
@@ -41,7 +41,7 @@ void Palette::Store(DWORD start, DWORD count, const PALETTEENTRY* entries)
         DWORD index = start + i;
         if (all || (index != 0 && index != 255)) entries_[index] = entries[i];
     }
-    platform_surface_glue::SetPaletteColours(sdl_, static_cast<int>(start), static_cast<int>(count), &entries_[start]);
+    platform_sdl::surface::SetPaletteColours(sdl_, static_cast<int>(start), static_cast<int>(count), &entries_[start]);
 }
 
 HRESULT Palette::QueryInterface(REFIID riid, void** object)

@@ -104,8 +104,8 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     width_ = width;
     height_ = height;
     pitch_ = static_cast<int>(rowBytes);
-    if (buffer_) sdl_ = platform_surface_glue::WrapPixels(buffer_, width, height, bits_, pitch_);
-    if (sdl_ && bits_ == 8) blackPalette_ = platform_surface_glue::NewPalette();
+    if (buffer_) sdl_ = platform_sdl::surface::WrapPixels(buffer_, width, height, bits_, pitch_);
+    if (sdl_ && bits_ == 8) blackPalette_ = platform_sdl::surface::NewPalette();
     if (!sdl_ || (bits_ == 8 && !blackPalette_)) {
         Free();
         return DDERR_OUTOFMEMORY;
@@ -115,16 +115,16 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
 
 void Surface::Free()
 {
-    if (dc_) platform_gdi::DeleteSurfaceDC(dc_);
+    if (dc_) platform_gdi32::DeleteSurfaceDC(dc_);
     dc_ = nullptr;
     if (palette_) {
         Palette* palette = palette_;
         palette_ = nullptr;
         palette->Release();
     }
-    if (sdl_) platform_surface_glue::FreeSurface(sdl_);
+    if (sdl_) platform_sdl::surface::FreeSurface(sdl_);
     sdl_ = nullptr;
-    platform_surface_glue::FreePalette(blackPalette_);
+    platform_sdl::surface::FreePalette(blackPalette_);
     blackPalette_ = nullptr;
     delete[] buffer_;
     buffer_ = nullptr;
@@ -197,7 +197,7 @@ void Surface::FollowPalette()
     if (!sdl_ || bits_ != 8) return;
     SDL_Palette* colours = palette_ ? palette_->Colours() : nullptr;
     if (!colours && device_ && kind_ != SurfaceKind::Primary) colours = device_->PrimaryColours();
-    platform_surface_glue::UsePalette(sdl_, colours ? colours : blackPalette_);
+    platform_sdl::surface::UsePalette(sdl_, colours ? colours : blackPalette_);
 }
 
 HRESULT Surface::CheckUsable() const
@@ -482,7 +482,7 @@ HRESULT Surface::GetDC(HDC* dc)
     if (Armed("IDirectDrawSurface7::GetDC", &result)) return result;
     if ((result = CheckFillable()) != DD_OK) return result;
     if (dc_) return DDERR_DCALREADYCREATED;
-    dc_ = platform_gdi::CreateSurfaceDC(sdl_);
+    dc_ = platform_gdi32::CreateSurfaceDC(sdl_);
     if (!dc_) return DDERR_OUTOFMEMORY;
     ++contents_;
     *dc = dc_;
@@ -495,7 +495,7 @@ HRESULT Surface::ReleaseDC(HDC dc)
     if (!Alive()) return DDERR_INVALIDOBJECT;
     if (!dc_) return DDERR_NODC;
     if (dc != dc_) return DDERR_INVALIDPARAMS;
-    platform_gdi::DeleteSurfaceDC(dc_);
+    platform_gdi32::DeleteSurfaceDC(dc_);
     dc_ = nullptr;
     PresentIfPrimary();
     return DD_OK;

@@ -120,7 +120,7 @@ HRESULT WINAPI DirectInputCreateEx(HINSTANCE, DWORD version, REFIID iid, LPVOID*
     // DirectInput 7 is all there is: a program asking for a later one is told so.
     if (version > 0x0700) return DIERR_OLDDIRECTINPUTVERSION;
     if (iid != IID_IDirectInput7A) return DIERR_NOINTERFACE;
-    platform_joystick_glue::SetForegroundLossHandler(&platform_dinput::LoseForeground);
+    platform_sdl::joystick::SetForegroundLossHandler(&platform_dinput::LoseForeground);
     if (!platform_dinput::EnsureJoysticks()) return DIERR_GENERIC;
     auto* created = new (std::nothrow) platform_dinput::DirectInput();
     if (!created) return DIERR_OUTOFMEMORY;

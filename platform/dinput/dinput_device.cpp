@@ -131,10 +131,10 @@ void Device::CheckStillHeld()
 {
     if (!acquired_) return;
     bool foreground = !Foreground() || GetActiveWindow() == hwnd_;
-    if (!foreground || !platform_joystick_glue::IsAttached(joystick_)) TakeAway();
+    if (!foreground || !platform_sdl::joystick::IsAttached(joystick_)) TakeAway();
 }
 
-bool Device::HasAxis(int axis) const { return axis >= 0 && axis < platform_joystick_glue::AxisCount(joystick_); }
+bool Device::HasAxis(int axis) const { return axis >= 0 && axis < platform_sdl::joystick::AxisCount(joystick_); }
 
 HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
 {
@@ -175,7 +175,7 @@ HRESULT Device::SetProperty(DIPROPGUID_& property, LPCDIPROPHEADER header)
     if (header->dwSize != (id == kPropRange ? sizeof(DIPROPRANGE) : sizeof(DIPROPDWORD)))
         return DIERR_INVALIDPARAM;
 
-    int first = 0, last = std::min(platform_joystick_glue::AxisCount(joystick_), kAxes) - 1;
+    int first = 0, last = std::min(platform_sdl::joystick::AxisCount(joystick_), kAxes) - 1;
     if (header->dwHow == DIPH_BYOFFSET) {
         // Offsets name objects of the data format in force.
         int axis = formatSet_ ? AxisAtOffset(header->dwObj) : -1;
@@ -217,7 +217,7 @@ HRESULT Device::Acquire()
         if (!formatSet_) return DIERR_INVALIDPARAM;
         CheckStillHeld();
         if (acquired_) return DI_NOEFFECT;
-        if (!platform_joystick_glue::IsAttached(joystick_)) return DIERR_INPUTLOST;
+        if (!platform_sdl::joystick::IsAttached(joystick_)) return DIERR_INPUTLOST;
         if (Foreground() && GetActiveWindow() != hwnd_) return DIERR_OTHERAPPHASPRIO;
         if (level_ & DISCL_EXCLUSIVE) {
             for (Device* other : Devices()) {
@@ -289,13 +289,13 @@ void Device::ReadState(DIJOYSTATE* state) const
     *state = DIJOYSTATE{};
     LONG* slots[kAxes] = {&state->lX, &state->lY, &state->lZ, &state->lRx,
                           &state->lRy, &state->lRz, &state->rglSlider[0], &state->rglSlider[1]};
-    int axes = std::min(platform_joystick_glue::AxisCount(joystick_), kAxes);
-    for (int i = 0; i < axes; ++i) *slots[i] = ScaleAxis(platform_joystick_glue::Axis(joystick_, i), axes_[i]);
-    int hats = platform_joystick_glue::HatCount(joystick_);
+    int axes = std::min(platform_sdl::joystick::AxisCount(joystick_), kAxes);
+    for (int i = 0; i < axes; ++i) *slots[i] = ScaleAxis(platform_sdl::joystick::Axis(joystick_, i), axes_[i]);
+    int hats = platform_sdl::joystick::HatCount(joystick_);
     for (int i = 0; i < kPovs; ++i)
-        state->rgdwPOV[i] = i < hats ? PovOf(platform_joystick_glue::HatAngle(joystick_, i)) : kCentredPov;
-    int buttons = std::min(platform_joystick_glue::ButtonCount(joystick_), kButtons);
-    for (int i = 0; i < buttons; ++i) state->rgbButtons[i] = platform_joystick_glue::Button(joystick_, i) ? 0x80 : 0;
+        state->rgdwPOV[i] = i < hats ? PovOf(platform_sdl::joystick::HatAngle(joystick_, i)) : kCentredPov;
+    int buttons = std::min(platform_sdl::joystick::ButtonCount(joystick_), kButtons);
+    for (int i = 0; i < buttons; ++i) state->rgbButtons[i] = platform_sdl::joystick::Button(joystick_, i) ? 0x80 : 0;
 }
 
 }  // namespace platform_dinput

@@ -13,17 +13,17 @@
 
 namespace platform_dinput {
 
-using platform_hooks::Armed;  // true when a test armed the call to fail
+using platform_common::hooks::Armed;  // true when a test armed the call to fail
 
 // The SDL joystick glue (../sdl/joystick_glue.h) these devices read through.
-using platform_joystick_glue::AttachedJoysticks;
-using platform_joystick_glue::CloseJoystick;
-using platform_joystick_glue::DescribeJoystick;
-using platform_joystick_glue::EnsureJoysticks;
-using platform_joystick_glue::InstanceGuidOf;
-using platform_joystick_glue::JoystickOfGuid;
-using platform_joystick_glue::OpenJoystick;
-using platform_joystick_glue::UpdateJoysticks;
+using platform_sdl::joystick::AttachedJoysticks;
+using platform_sdl::joystick::CloseJoystick;
+using platform_sdl::joystick::DescribeJoystick;
+using platform_sdl::joystick::EnsureJoysticks;
+using platform_sdl::joystick::InstanceGuidOf;
+using platform_sdl::joystick::JoystickOfGuid;
+using platform_sdl::joystick::OpenJoystick;
+using platform_sdl::joystick::UpdateJoysticks;
 
 // ---- devices (dinput_device.cpp) ----
 class DirectInput;

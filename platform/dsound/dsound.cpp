@@ -16,8 +16,8 @@ const GUID IID_IDirectSoundBuffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x
 
 namespace platform_dsound {
 
-static_assert(kDeviceRate == platform_audio_glue::kRate && kDeviceChannels == platform_audio_glue::kChannels &&
-                  kDeviceFrames == platform_audio_glue::kFrames,
+static_assert(kDeviceRate == platform_sdl::audio::kRate && kDeviceChannels == platform_sdl::audio::kChannels &&
+                  kDeviceFrames == platform_sdl::audio::kFrames,
               "the mixer makes the device's sound");
 
 namespace {
@@ -35,7 +35,7 @@ void ResumeAllDevices()
     for (Device* device : Devices()) device->ResumeDevice();
 }
 
-[[maybe_unused]] const bool kResetRegistered = (platform_hooks::OnReset(&ResumeAllDevices), true);
+[[maybe_unused]] const bool kResetRegistered = (platform_common::hooks::OnReset(&ResumeAllDevices), true);
 
 }  // namespace
 
@@ -44,7 +44,7 @@ HRESULT Device::Create(Device** result)
     *result = nullptr;
     Device* device = new (std::nothrow) Device;
     if (!device) return DSERR_OUTOFMEMORY;
-    device->audio_ = platform_audio_glue::OpenDevice(&Device::Callback, device);
+    device->audio_ = platform_sdl::audio::OpenDevice(&Device::Callback, device);
     if (device->audio_ == 0) {
         delete device;
         return DSERR_NODRIVER;
@@ -58,7 +58,7 @@ Device::~Device()
 {
     if (audio_ != 0) {
         // After this nothing mixes this object's buffers any more.
-        platform_audio_glue::CloseDevice(audio_);
+        platform_sdl::audio::CloseDevice(audio_);
         auto& devices = Devices();
         devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
     }
@@ -114,9 +114,9 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* res
     return DS_OK;
 }
 
-void Device::LockAudio() { platform_audio_glue::LockDevice(audio_); }
+void Device::LockAudio() { platform_sdl::audio::LockDevice(audio_); }
 
-void Device::UnlockAudio() { platform_audio_glue::UnlockDevice(audio_); }
+void Device::UnlockAudio() { platform_sdl::audio::UnlockDevice(audio_); }
 
 void Device::Adopt(Buffer* buffer)
 {
@@ -149,7 +149,7 @@ void Device::MixForTest(int16_t* out, size_t frames)
     AudioLock lock(this);
     if (!testMixing_) {
         testMixing_ = true;
-        platform_audio_glue::PauseDevice(audio_, true);
+        platform_sdl::audio::PauseDevice(audio_, true);
     }
     Mix(out, frames);
 }
@@ -159,7 +159,7 @@ void Device::ResumeDevice()
     AudioLock lock(this);
     if (!testMixing_) return;
     testMixing_ = false;
-    platform_audio_glue::PauseDevice(audio_, false);
+    platform_sdl::audio::PauseDevice(audio_, false);
 }
 
 }  // namespace platform_dsound

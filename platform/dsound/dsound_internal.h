@@ -16,7 +16,7 @@ namespace platform_dsound {
 
 class Buffer;
 
-using platform_hooks::Armed;  // true when a test armed the call to fail
+using platform_common::hooks::Armed;  // true when a test armed the call to fail
 
 // The device's sound: 44.1 kHz, interleaved stereo, 16-bit signed samples, left first.
 constexpr int kDeviceRate = 44100;

@@ -11,7 +11,7 @@
 #include <climits>
 #include <vector>
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 namespace {
 
@@ -198,10 +198,10 @@ void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
 // Fills the part of the rectangle that lies on the surface.
 void FillClipped(SDL_Surface* surface, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t pixel)
 {
-    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, platform_surface_glue::Width(surface));
-    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, platform_surface_glue::Height(surface));
+    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, platform_sdl::surface::Width(surface));
+    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, platform_sdl::surface::Height(surface));
     if (left >= right || top >= bottom) return;
-    platform_surface_glue::Fill(surface, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+    platform_sdl::surface::Fill(surface, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                                 static_cast<int>(bottom - top), pixel);
 }
 
@@ -264,7 +264,7 @@ int NearestPaletteIndex(const Format& format, uint8_t red, uint8_t green, uint8_
     int best = 0;
     int bestDistance = INT_MAX;
     for (int i = 0; i < format.colours; ++i) {
-        const platform_surface_glue::Colour& c = format.palette[i];
+        const platform_sdl::surface::Colour& c = format.palette[i];
         const int dr = c.r - red, dg = c.g - green, db = c.b - blue;
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < bestDistance) {
@@ -280,7 +280,7 @@ uint32_t PixelOfRgb(const Format& format, uint8_t red, uint8_t green, uint8_t bl
 {
     if (format.colours) return static_cast<uint32_t>(NearestPaletteIndex(format, red, green, blue));
     if (format.indexed) return 0;
-    return platform_surface_glue::MapRgb(format, red, green, blue);  // the top bits, as GDI keeps them
+    return platform_sdl::surface::MapRgb(format, red, green, blue);  // the top bits, as GDI keeps them
 }
 
 uint32_t PixelOfColor(const Format& format, COLORREF color)
@@ -288,9 +288,9 @@ uint32_t PixelOfColor(const Format& format, COLORREF color)
     return PixelOfRgb(format, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
-using namespace platform_gdi;
+using namespace platform_gdi32;
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
@@ -358,7 +358,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     if (!font) return FALSE;
     SDL_Surface* target = context->surface;
     Pixels surface;
-    if (!platform_surface_glue::Lock(target, &surface)) return FALSE;
+    if (!platform_sdl::surface::Lock(target, &surface)) return FALSE;
     if (context->bkMode == OPAQUE)
         FillClipped(target, x, y, TextWidth(font, text, length), font->CellHeight(),
                     PixelOfColor(surface.format, context->bkColor));
@@ -381,7 +381,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         }
         pen += glyph.advance;
     }
-    platform_surface_glue::Unlock(target);
+    platform_sdl::surface::Unlock(target);
     return TRUE;
 }
 

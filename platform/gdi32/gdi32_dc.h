@@ -7,7 +7,7 @@
 
 struct SDL_Surface;
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 // A new device context over `surface` (8-bit surfaces carry their SDL palette, used for
 // nearest-colour conversion). Defaults as GDI's: OPAQUE background mode, white background
@@ -16,6 +16,6 @@ HDC CreateSurfaceDC(SDL_Surface* surface);
 // Ends a context made by CreateSurfaceDC; objects selected into it stay alive.
 void DeleteSurfaceDC(HDC dc);
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
 #endif

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 namespace {
 
@@ -104,9 +104,9 @@ void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, 
 
 // The layout of sources with 8-bit channels, which the glue converts as GDI does; none for the
 // others.
-platform_surface_glue::Layout ConvertibleLayout(const BITMAPINFOHEADER& header)
+platform_sdl::surface::Layout ConvertibleLayout(const BITMAPINFOHEADER& header)
 {
-    using platform_surface_glue::Layout;
+    using platform_sdl::surface::Layout;
     if (header.biCompression != BI_RGB) return Layout::None;
     if (header.biBitCount == 24) return Layout::Bgr24;
     if (header.biBitCount == 32) return Layout::Xrgb32;
@@ -335,7 +335,7 @@ private:
 
 // Same size, not mirrored, 8-bit channels into another direct-colour format: SDL converts the
 // run of each row that lies within the image.
-void ConvertRows(const Dib& dib, platform_surface_glue::Layout layout, const Axis& across, const Axis& down,
+void ConvertRows(const Dib& dib, platform_sdl::surface::Layout layout, const Axis& across, const Axis& down,
                  SDL_Surface* target, const Pixels& surface)
 {
     const int bytes = surface.format.bytesPerPixel;
@@ -349,7 +349,7 @@ void ConvertRows(const Dib& dib, platform_surface_glue::Layout layout, const Axi
         uint8_t* out = surface.pixels + (down.first + static_cast<int64_t>(i)) * surface.pitch +
                        (across.first + static_cast<int64_t>(run)) * bytes;
         const int64_t stored = dib.bottomUp ? dib.height - 1 - down.begin[i] : down.begin[i];
-        platform_surface_glue::ConvertRow(
+        platform_sdl::surface::ConvertRow(
             layout, dib.bits + stored * dib.stride + static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
             static_cast<int>(dib.stride), static_cast<int>(runEnd - run), target, out);
     }
@@ -372,9 +372,9 @@ void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, c
 
 }  // namespace
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
-using namespace platform_gdi;
+using namespace platform_gdi32;
 
 // The origin of a bottom-up image is its lower-left corner, of a top-down one its upper-left
 // corner. A width or height whose sign differs between source and destination mirrors the
@@ -396,19 +396,19 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     SDL_Surface* target = context->surface;
     Axis across, down;
     MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)), (destWidth < 0) != (srcWidth < 0),
-            platform_surface_glue::Width(target), dib.width, &across);
+            platform_sdl::surface::Width(target), dib.width, &across);
     MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)), (destHeight < 0) != (srcHeight < 0),
-            platform_surface_glue::Height(target), dib.height, &down);
+            platform_sdl::surface::Height(target), dib.height, &down);
     if (across.begin.empty() || down.begin.empty()) return lines;  // all off the surface
 
     Pixels surface;
-    if (!platform_surface_glue::Lock(target, &surface)) return 0;
+    if (!platform_sdl::surface::Lock(target, &surface)) return 0;
     SourcePixels source(dib, header, info, surface.format);
     if (!source.Decode(header.biSizeImage)) {
-        platform_surface_glue::Unlock(target);
+        platform_sdl::surface::Unlock(target);
         return lines;
     }
-    using platform_surface_glue::Layout;
+    using platform_sdl::surface::Layout;
     const Layout layout = ConvertibleLayout(header);
     const Format& format = surface.format;
     if (across.straight && down.straight && layout != Layout::None && !format.colours && !format.indexed &&
@@ -416,6 +416,6 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
         ConvertRows(dib, layout, across, down, target, surface);
     else
         StretchPixels(&source, across, down, surface);
-    platform_surface_glue::Unlock(target);
+    platform_sdl::surface::Unlock(target);
     return lines;
 }

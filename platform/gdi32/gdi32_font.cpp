@@ -23,7 +23,7 @@
 #include <string>
 #include <strings.h>
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 namespace {
 
@@ -371,7 +371,7 @@ void Font::Render(unsigned char byte, bool grey, Glyph* glyph)
     glyph->ready = true;
     if (!face_) return;
     const FT_UInt index =
-        FT_Get_Char_Index(face_, western_ ? WesternCodePoint(byte) : platform_cp1251::ToCodePoint(byte));
+        FT_Get_Char_Index(face_, western_ ? WesternCodePoint(byte) : platform_common::codepage1251::ToCodePoint(byte));
     // Embolden works on outlines, so a synthetic bold never takes an embedded bitmap.
     const FT_Int32 flags = (grey ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) | (embolden_ ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(face_, index, flags) != 0) return;
@@ -435,9 +435,9 @@ void AddFontSelection(HGDIOBJ font, int delta)
     if (FontObject* found = LookupObject(font)) found->selected += delta;
 }
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
-using namespace platform_gdi;
+using namespace platform_gdi32;
 
 // Width, escapement, orientation, underline, strike-out and precisions are not applied: text is
 // horizontal.
@@ -448,7 +448,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     (void)width, (void)escapement, (void)orientation, (void)underline, (void)strikeOut;
     (void)outPrecision, (void)clipPrecision;
     long result;
-    if (platform_hooks::ShouldFail("CreateFontA", &result)) {
+    if (platform_common::hooks::ShouldFail("CreateFontA", &result)) {
         SetLastError(static_cast<DWORD>(result));
         return nullptr;
     }

@@ -12,7 +12,7 @@
 
 typedef struct FT_FaceRec_* FT_Face;
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 // Grey glyphs hold coverage levels 0 (none) to kFullLevel (ink); monochrome ones 0 or kFullLevel.
 constexpr int kFullLevel = 16;
@@ -75,6 +75,6 @@ bool SmoothQuality(HGDIOBJ object);
 // while the count is above zero. Stock fonts are not counted.
 void AddFontSelection(HGDIOBJ font, int delta);
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
 #endif

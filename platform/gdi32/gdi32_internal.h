@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 struct DeviceContext {
     SDL_Surface* surface = nullptr;
@@ -28,8 +28,8 @@ DeviceContext* LookupDC(HDC dc);
 
 // The pixel value GDI writes for a colour: at 8 bits the nearest palette entry (squared
 // distance, the lowest index on a tie), otherwise the top bits of each channel.
-using platform_surface_glue::Format;
-using platform_surface_glue::Pixels;
+using platform_sdl::surface::Format;
+using platform_sdl::surface::Pixels;
 uint32_t PixelOfRgb(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
 uint32_t PixelOfColor(const Format& format, COLORREF color);
 int NearestPaletteIndex(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
@@ -45,6 +45,6 @@ inline void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)
     }
 }
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
 #endif

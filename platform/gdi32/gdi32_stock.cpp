@@ -17,7 +17,7 @@ HGDIOBJ WINAPI GetStockObject(int object)
     return reinterpret_cast<HGDIOBJ>(kStockBase + static_cast<uintptr_t>(object));
 }
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 int StockObjectIndex(HGDIOBJ object)
 {
@@ -27,4 +27,4 @@ int StockObjectIndex(HGDIOBJ object)
     return IsAssigned(index) ? index : -1;
 }
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32

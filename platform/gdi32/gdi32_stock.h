@@ -5,11 +5,11 @@
 
 #include <windows.h>
 
-namespace platform_gdi {
+namespace platform_gdi32 {
 
 // The stock object index (0..19) of a handle from GetStockObject, or -1 for any other handle.
 int StockObjectIndex(HGDIOBJ object);
 
-}  // namespace platform_gdi
+}  // namespace platform_gdi32
 
 #endif

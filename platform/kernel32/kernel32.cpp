@@ -45,7 +45,7 @@ void CloseAll()
     g_files.clear();
 }
 
-const int kRegistered = (platform_hooks::OnReset(CloseAll), 0);
+const int kRegistered = (platform_common::hooks::OnReset(CloseAll), 0);
 
 DWORD ErrorFromErrno(int error)
 {
@@ -154,7 +154,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
                           DWORD creation, DWORD, HANDLE)
 {
     long armed = 0;
-    if (platform_hooks::ShouldFail("CreateFileA", &armed)) return Fail(static_cast<DWORD>(armed));
+    if (platform_common::hooks::ShouldFail("CreateFileA", &armed)) return Fail(static_cast<DWORD>(armed));
     if (!fileName) return Fail(ERROR_INVALID_PARAMETER);
     if (!*fileName) return Fail(ERROR_PATH_NOT_FOUND);
     if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);

@@ -256,7 +256,7 @@ Listing* CurrentListing(int folder, const struct stat& st)
     char watched[40] = ".";
     if (folder != AT_FDCWD) std::snprintf(watched, sizeof watched, "/proc/self/fd/%d", folder);
     long armed = 0;
-    int watch = platform_hooks::ShouldFail("inotify_add_watch", &armed)
+    int watch = platform_common::hooks::ShouldFail("inotify_add_watch", &armed)
         ? -1
         : inotify_add_watch(g_inotify, watched, kReported);
     if (watch < 0) return nullptr;

@@ -46,12 +46,12 @@ void CloseAllMappings()
 }
 
 const bool kRegistered =
-    (platform_kernel32::SetObjectCloser(&CloseMapping), platform_hooks::OnReset(&CloseAllMappings), true);
+    (platform_kernel32::SetObjectCloser(&CloseMapping), platform_common::hooks::OnReset(&CloseAllMappings), true);
 
 bool Armed(const char* name)
 {
     long armed = 0;
-    if (!platform_hooks::ShouldFail(name, &armed)) return false;
+    if (!platform_common::hooks::ShouldFail(name, &armed)) return false;
     SetLastError(static_cast<DWORD>(armed));
     return true;
 }

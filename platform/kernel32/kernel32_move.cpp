@@ -80,7 +80,7 @@ void SyncFolder(const std::string& folder)
 BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
 {
     long armed = 0;
-    if (platform_hooks::ShouldFail("MoveFileExA", &armed)) return Fail(static_cast<DWORD>(armed));
+    if (platform_common::hooks::ShouldFail("MoveFileExA", &armed)) return Fail(static_cast<DWORD>(armed));
     // Copying across volumes and moves at the next boot are not offered here.
     if (!existingFileName || !newFileName || (flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
         return Fail(ERROR_INVALID_PARAMETER);

@@ -13,7 +13,7 @@ namespace platform_kernel32 {
 
 std::string HostPath(const char* win32Path)
 {
-    std::string path = platform_cp1251::ToUtf8(win32Path);
+    std::string path = platform_common::codepage1251::ToUtf8(win32Path);
     for (char& c : path)
         if (c == '\\') c = '/';
     struct stat st{};

@@ -22,7 +22,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    std::string path = platform_cp1251::FromUtf8(target, static_cast<size_t>(length));
+    std::string path = platform_common::codepage1251::FromUtf8(target, static_cast<size_t>(length));
     for (char& c : path)
         if (c == '/') c = '\\';
     if (!fileName || size == 0) {
@@ -45,7 +45,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
 void WINAPI OutputDebugStringA(LPCSTR text)
 {
     if (!text) return;
-    std::string utf8 = platform_cp1251::ToUtf8(text);
+    std::string utf8 = platform_common::codepage1251::ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
 }

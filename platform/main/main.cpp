@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, &commandLine[0], SW_SHOWDEFAULT);
     // A game gives up with 0 when its window cannot be made; for want of a display (named on
     // standard error) the program has not run, and its exit code says so.
-    if (exitCode == 0 && platform_video_glue::DisplayMissing()) exitCode = 1;
+    if (exitCode == 0 && platform_sdl::video::DisplayMissing()) exitCode = 1;
     platform_replay::Finish(exitCode);
     return exitCode;
 }

@@ -315,7 +315,7 @@ std::string HwndPayload(HWND hwnd)
     return out;
 }
 
-const int kRegistered = (platform_hooks::OnReset(Stop), 0);
+const int kRegistered = (platform_common::hooks::OnReset(Stop), 0);
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform_audio_glue {
+namespace platform_sdl::audio {
 
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
@@ -23,6 +23,6 @@ void UnlockDevice(int client);
 void PauseDevice(int client, bool paused);  // a paused client's callback is not called
 void CloseDevice(int client);  // the device closes with its last client, once no callback runs
 
-}  // namespace platform_audio_glue
+}  // namespace platform_sdl::audio
 
 #endif

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace platform_audio_glue {
+namespace platform_sdl::audio {
 
 namespace {
 
@@ -165,4 +165,4 @@ void PauseDevice(int id, bool paused)
     UnlockDevice(id);
 }
 
-}  // namespace platform_audio_glue
+}  // namespace platform_sdl::audio

@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform_video_glue::SdlWindow;
+using platform_sdl::video::SdlWindow;
 
 bool InFullscreenMode(const SdlWindow& window) { return window.modeWidth && window.modeFullscreen; }
 
@@ -49,20 +49,20 @@ SDL_Point ToWindowPixels(const SdlWindow& window, POINT screen)
 
 void Push(SDL_Event& event)
 {
-    platform_video_glue::EnsureEvents();
+    platform_sdl::video::EnsureEvents();
     event.common.timestamp = SDL_GetTicks();
     SDL_PushEvent(&event);
 }
 
 Uint32 CurrentId()
 {
-    SdlWindow* window = platform_video_glue::CurrentSdlWindow();
+    SdlWindow* window = platform_sdl::video::CurrentSdlWindow();
     return window ? window->id : 0;
 }
 
 }  // namespace
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 void ScreenSize(int* width, int* height)
 {
@@ -209,4 +209,4 @@ void Beep()
     flush(info.info.x11.display);
 }
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video

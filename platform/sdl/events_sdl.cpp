@@ -15,9 +15,9 @@
 
 namespace {
 
-using platform_video_glue::Side;
-using platform_video_glue::SdlWindow;
-using platform_video_glue::WindowInfo;
+using platform_sdl::video::Side;
+using platform_sdl::video::SdlWindow;
+using platform_sdl::video::WindowInfo;
 
 std::bitset<SDL_NUM_SCANCODES> g_keys;        // down, as the messages so far tell it
 std::bitset<SDL_NUM_SCANCODES> g_swallowed;   // presses not delivered (Alt+Enter)
@@ -35,9 +35,9 @@ bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
 // The window an event is for: its own, else where input without a window goes.
 HWND TargetOf(Uint32 windowId)
 {
-    SdlWindow* screen = platform_video_glue::FindSdlWindowById(windowId);
+    SdlWindow* screen = platform_sdl::video::FindSdlWindowById(windowId);
     WindowInfo window;
-    if (screen && platform_video_glue::Describe(screen->hwnd, &window) && !window.destroying) return screen->hwnd;
+    if (screen && platform_sdl::video::Describe(screen->hwnd, &window) && !window.destroying) return screen->hwnd;
     return Side().current();
 }
 
@@ -62,7 +62,7 @@ void RequestClose(HWND hwnd)
 void HandleKey(const SDL_KeyboardEvent& key)
 {
     SDL_Scancode scancode = key.keysym.scancode;
-    int vkey = platform_video_glue::VkFromScancode(scancode);
+    int vkey = platform_sdl::video::VkFromScancode(scancode);
     if (!vkey) return;
     HWND hwnd = TargetOf(key.windowID);
     bool down = key.type == SDL_KEYDOWN;
@@ -74,9 +74,9 @@ void HandleKey(const SDL_KeyboardEvent& key)
     g_keys[scancode] = down;
 
     if (vkey == VK_RETURN && altHeld && down) {
-        SdlWindow* screen = platform_video_glue::FindSdlWindow(hwnd);
+        SdlWindow* screen = platform_sdl::video::FindSdlWindow(hwnd);
         if (screen && screen->modeWidth) {
-            if (!wasDown) platform_video_glue::ToggleFullscreen(hwnd);
+            if (!wasDown) platform_sdl::video::ToggleFullscreen(hwnd);
             g_swallowed[scancode] = true;
             return;
         }
@@ -97,7 +97,7 @@ void HandleKey(const SDL_KeyboardEvent& key)
     else if (!isAlt && down) g_altAlone = false;
 
     bool extended = false;
-    unsigned scan = platform_video_glue::ScanCodeOf(scancode, &extended);
+    unsigned scan = platform_sdl::video::ScanCodeOf(scancode, &extended);
     DWORD data = 1 | (scan & 0xFF) << 16;
     if (extended) data |= 1u << 24;
     if (system && alt) data |= 1u << 29;
@@ -109,7 +109,7 @@ void HandleKey(const SDL_KeyboardEvent& key)
 
 POINT MousePoint(HWND hwnd, int x, int y)
 {
-    POINT point = platform_video_glue::MapToMode(hwnd, x, y);
+    POINT point = platform_sdl::video::MapToMode(hwnd, x, y);
     Side().setLastMouse(point);
     return point;
 }
@@ -135,7 +135,7 @@ void HandleButton(const SDL_MouseButtonEvent& button)
         g_buttons &= ~SDL_BUTTON(button.button);
     HWND hwnd = TargetOf(button.windowID);
     WindowInfo window;
-    if (!platform_video_glue::Describe(hwnd, &window)) return;
+    if (!platform_sdl::video::Describe(hwnd, &window)) return;
     // SDL counts successive clicks; every second one is a double click.
     bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0 && (window.classStyle & CS_DBLCLKS);
     static const UINT kMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
@@ -173,9 +173,9 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
 
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
-    SdlWindow* screen = platform_video_glue::FindSdlWindowById(event.windowID);
+    SdlWindow* screen = platform_sdl::video::FindSdlWindowById(event.windowID);
     WindowInfo window;
-    if (!screen || !platform_video_glue::Describe(screen->hwnd, &window) || window.destroying) return;
+    if (!screen || !platform_sdl::video::Describe(screen->hwnd, &window) || window.destroying) return;
     HWND hwnd = screen->hwnd;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: RequestClose(hwnd); break;
@@ -184,14 +184,14 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         Side().setMinimized(hwnd, true);
         if (Side().active() == hwnd) Side().activate(nullptr);
         Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
-        platform_video_glue::NotifyMinimized(hwnd, true);
+        platform_sdl::video::NotifyMinimized(hwnd, true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
         if (!window.minimized) break;
         Side().setMinimized(hwnd, false);
         Side().activate(hwnd);
         Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
-        platform_video_glue::NotifyMinimized(hwnd, false);
+        platform_sdl::video::NotifyMinimized(hwnd, false);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (Side().active() == hwnd || !window.visible) break;
@@ -205,12 +205,12 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // The window surface still holds the last picture; show it again.
-        platform_video_glue::ShowLastFrame(screen->sdl);
+        platform_sdl::video::ShowLastFrame(screen->sdl);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // SDL makes a new window surface, which may even lie where the old one did: the next
         // present paints it whole instead of only what changed.
-        platform_video_glue::RepaintNextPresent(screen->sdl);
+        platform_sdl::video::RepaintNextPresent(screen->sdl);
         break;
     default: break;
     }
@@ -221,27 +221,27 @@ void HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
-    case SDL_TEXTINPUT: Side().keyText(platform_cp1251::FromUtf8(event.text.text)); break;
+    case SDL_TEXTINPUT: Side().keyText(platform_common::codepage1251::FromUtf8(event.text.text)); break;
     case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleButton(event.button); break;
     case SDL_MOUSEWHEEL: HandleWheel(event.wheel); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_QUIT: RequestClose(Side().current()); break;
-    case SDL_SYSWMEVENT: platform_video_glue::NoteX11Event(event.syswm.msg); break;
+    case SDL_SYSWMEVENT: platform_sdl::video::NoteX11Event(event.syswm.msg); break;
     default: break;
     }
 }
 
 Uint32 CurrentSdlId()
 {
-    SdlWindow* window = platform_video_glue::CurrentSdlWindow();
+    SdlWindow* window = platform_sdl::video::CurrentSdlWindow();
     return window ? window->id : 0;
 }
 
 void Push(SDL_Event& event)
 {
-    platform_video_glue::EnsureEvents();
+    platform_sdl::video::EnsureEvents();
     event.common.timestamp = SDL_GetTicks();
     SDL_PushEvent(&event);
 }
@@ -257,7 +257,7 @@ void PushWindowEvent(Uint8 which)
 
 }  // namespace
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 void PumpEvents()
 {
@@ -267,7 +267,7 @@ void PumpEvents()
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
         // A window destroyed from outside is asked to close, as a window manager's close would.
         while (HWND gone = TakeGoneX11Window()) {
-            if (SdlWindow* window = platform_video_glue::FindSdlWindow(gone)) {
+            if (SdlWindow* window = platform_sdl::video::FindSdlWindow(gone)) {
                 window->gone = true;
                 RequestClose(gone);
             }
@@ -337,7 +337,7 @@ void ResetEvents()
     }
 }
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video
 
 namespace platform_testing {
 
@@ -373,7 +373,7 @@ void PushMouseButton(int button, bool down, int clicks)
     Push(event);
 }
 
-void PushKey(int vkey, bool down) { platform_video_glue::SendKey(platform_video_glue::ScancodeFromVk(vkey), down); }
+void PushKey(int vkey, bool down) { platform_sdl::video::SendKey(platform_sdl::video::ScancodeFromVk(vkey), down); }
 
 void PushText(const char* utf8)
 {

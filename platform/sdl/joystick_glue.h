@@ -11,7 +11,7 @@
 struct _SDL_Joystick;
 struct DIDEVICEINSTANCEA;
 
-namespace platform_joystick_glue {
+namespace platform_sdl::joystick {
 
 // Starts SDL's joystick subsystem once, with background events on (DirectInput applies the
 // foreground rules). False when SDL cannot start it.
@@ -39,6 +39,6 @@ bool Button(_SDL_Joystick* joystick, int button);
 // between two reads is caught), and with null when every device loses its input (a test hook).
 void SetForegroundLossHandler(void (*handler)(HWND hwnd));
 
-}  // namespace platform_joystick_glue
+}  // namespace platform_sdl::joystick
 
 #endif

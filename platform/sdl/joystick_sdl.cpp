@@ -35,7 +35,7 @@ int DeviceIndexOf(int32_t id)
 
 void CopyName(const char* utf8, CHAR* out, size_t size)
 {
-    std::string text = platform_cp1251::FromUtf8(utf8 ? utf8 : "");
+    std::string text = platform_common::codepage1251::FromUtf8(utf8 ? utf8 : "");
     std::snprintf(out, size, "%s", text.c_str());
 }
 
@@ -47,9 +47,9 @@ int SDLCALL WatchForeground(void*, SDL_Event* event)
     Uint8 what = event->window.event;
     if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_MINIMIZED && what != SDL_WINDOWEVENT_HIDDEN)
         return 0;
-    platform_video_glue::SdlWindow* screen = platform_video_glue::FindSdlWindowById(event->window.windowID);
-    platform_video_glue::WindowInfo window;
-    if (!screen || !platform_video_glue::Describe(screen->hwnd, &window)) return 0;
+    platform_sdl::video::SdlWindow* screen = platform_sdl::video::FindSdlWindowById(event->window.windowID);
+    platform_sdl::video::WindowInfo window;
+    if (!screen || !platform_sdl::video::Describe(screen->hwnd, &window)) return 0;
     if (g_foregroundLoss) g_foregroundLoss(screen->hwnd);
     return 0;
 }
@@ -80,16 +80,16 @@ void ResetJoysticks()
     Virtuals().clear();
 }
 
-[[maybe_unused]] const bool kResetRegistered = (platform_hooks::OnReset(&ResetJoysticks), true);
+[[maybe_unused]] const bool kResetRegistered = (platform_common::hooks::OnReset(&ResetJoysticks), true);
 
 }  // namespace
 
-namespace platform_joystick_glue {
+namespace platform_sdl::joystick {
 
 bool EnsureJoysticks()
 {
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) return true;
-    platform_video_glue::EnsureEvents();
+    platform_sdl::video::EnsureEvents();
     // SDL keeps joystick state still while no window of its own has the keyboard focus, which
     // is always so on the dummy driver.
     SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
@@ -191,13 +191,13 @@ bool Button(_SDL_Joystick* joystick, int button) { return SDL_JoystickGetButton(
 
 void SetForegroundLossHandler(void (*handler)(HWND hwnd)) { g_foregroundLoss = handler; }
 
-}  // namespace platform_joystick_glue
+}  // namespace platform_sdl::joystick
 
 namespace platform_testing {
 
 int AttachJoystick(int axes, int buttons, int hats, const char* name)
 {
-    if (!platform_joystick_glue::EnsureJoysticks()) return -1;
+    if (!platform_sdl::joystick::EnsureJoysticks()) return -1;
     SDL_VirtualJoystickDesc desc;
     std::memset(&desc, 0, sizeof desc);
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -244,7 +244,7 @@ void SetJoystickHat(int joystick, int hat, int position)
         SDL_JoystickSetVirtualHat(virt, hat, static_cast<Uint8>(position));
 }
 
-GUID JoystickInstanceGuid(int joystick) { return platform_joystick_glue::InstanceGuidOf(joystick); }
+GUID JoystickInstanceGuid(int joystick) { return platform_sdl::joystick::InstanceGuidOf(joystick); }
 
 void LoseJoystickInput()
 {

@@ -104,7 +104,7 @@ const unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
 
 std::bitset<SDL_NUM_SCANCODES> g_pushed;  // sent as events, by scancode
 
-const int kRegistered = (platform_hooks::OnReset([] { g_pushed.reset(); }), 0);
+const int kRegistered = (platform_common::hooks::OnReset([] { g_pushed.reset(); }), 0);
 
 // The scancodes behind one GetAsyncKeyState code: both sides for the generic modifiers.
 int ScancodesOfVk(int vkey, int out[2])
@@ -122,14 +122,14 @@ int ScancodesOfVk(int vkey, int out[2])
     case VK_RETURN: out[0] = SDL_SCANCODE_RETURN, out[1] = SDL_SCANCODE_KP_ENTER; return 2;
     default: break;
     }
-    int scancode = platform_video_glue::ScancodeFromVk(vkey);
+    int scancode = platform_sdl::video::ScancodeFromVk(vkey);
     out[0] = scancode;
     return scancode ? 1 : 0;
 }
 
 }  // namespace
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 int VkFromScancode(int scancode)
 {
@@ -213,4 +213,4 @@ void SendVk(int vkey, bool extended, bool down)
     SendKey(scancode, down);
 }
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video

@@ -9,7 +9,7 @@
 
 struct SDL_Surface;
 
-namespace platform_message_box_glue {
+namespace platform_sdl::message_box {
 
 // Windows-1251 text drawn into a 32-bit surface, by the window library's GDI.
 class BoxText {
@@ -29,6 +29,6 @@ bool CanShowMessageBox();
 bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8, const char* textUtf8,
                     const char* text1251, BoxText& text, std::string* why);
 
-}  // namespace platform_message_box_glue
+}  // namespace platform_sdl::message_box
 
 #endif

@@ -43,7 +43,7 @@ std::vector<std::string> SplitLines(const char* text)
     return lines;
 }
 
-using platform_message_box_glue::BoxText;
+using platform_sdl::message_box::BoxText;
 
 Layout Measure(BoxText& text, const char* text1251)
 {
@@ -193,7 +193,7 @@ void RunBox(Box& box, std::vector<SDL_Event>* others)
             if (event.window.windowID == box.id) HandleWindowEvent(box, event.window);
             else others->push_back(event);
             break;
-        case SDL_SYSWMEVENT: platform_video_glue::NoteX11Event(event.syswm.msg); break;
+        case SDL_SYSWMEVENT: platform_sdl::video::NoteX11Event(event.syswm.msg); break;
         default: others->push_back(event); break;
         }
     }
@@ -204,7 +204,7 @@ bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* 
 {
     Box box;
     box.text = &text;
-    if (!platform_video_glue::EnsureVideo(true) || !MeasureBox(text, text1251 ? text1251 : "", &box.layout))
+    if (!platform_sdl::video::EnsureVideo(true) || !MeasureBox(text, text1251 ? text1251 : "", &box.layout))
         return false;
     box.image = SDL_CreateRGBSurfaceWithFormat(0, box.layout.width, box.layout.height, 32, SDL_PIXELFORMAT_RGB888);
     bool begun = box.image && text.Begin(box.image);
@@ -231,18 +231,18 @@ bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* 
 
 }  // namespace
 
-namespace platform_message_box_glue {
+namespace platform_sdl::message_box {
 
 bool CanShowMessageBox()
 {
-    return platform_video_glue::EnsureVideo(true) &&
-           !platform_video_glue::IsHeadlessDriver(SDL_GetCurrentVideoDriver());
+    return platform_sdl::video::EnsureVideo(true) &&
+           !platform_sdl::video::IsHeadlessDriver(SDL_GetCurrentVideoDriver());
 }
 
 bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8, const char* textUtf8,
                     const char* text1251, BoxText& text, std::string* why)
 {
-    platform_video_glue::SdlWindow* window = platform_video_glue::FindSdlWindow(owner);
+    platform_sdl::video::SdlWindow* window = platform_sdl::video::FindSdlWindow(owner);
     SDL_MessageBoxButtonData ok{};
     ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     ok.buttonid = IDOK;
@@ -261,4 +261,4 @@ bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* caption
     return false;
 }
 
-}  // namespace platform_message_box_glue
+}  // namespace platform_sdl::message_box

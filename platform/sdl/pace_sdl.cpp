@@ -19,11 +19,11 @@ Clock::time_point g_deadline{};
 
 void ResetPacing() { g_deadline = Clock::time_point{}; }
 
-const int kRegistered = (platform_hooks::OnReset(ResetPacing), 0);
+const int kRegistered = (platform_common::hooks::OnReset(ResetPacing), 0);
 
 }  // namespace
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 void PaceFrame()
 {
@@ -40,4 +40,4 @@ void PaceFrame()
     g_deadline += period;
 }
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video

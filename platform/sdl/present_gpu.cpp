@@ -14,7 +14,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-namespace platform_present_gpu {
+namespace platform_sdl::video {
 
 struct Gpu {
     SDL_Window* window = nullptr;
@@ -67,7 +67,7 @@ bool IsSoftwareRasteriser(const std::string& name)
 bool Armed(const char* name, std::string* why)
 {
     long result = 0;
-    if (!platform_hooks::ShouldFail(name, &result)) return false;
+    if (!platform_common::hooks::ShouldFail(name, &result)) return false;
     *why = std::string(name) + " failed (test hook)";
     return true;
 }
@@ -110,7 +110,7 @@ bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
 {
     if (Armed("SDL_UpdateTexture", why)) return false;
     platform_scale::Image source;
-    if (!platform_present::DescribeImage(image, gpu->palette, &source)) {
+    if (!platform_sdl::video::DescribeImage(image, gpu->palette, &source)) {
         *why = "an image layout the converter does not take";
         return false;
     }
@@ -246,4 +246,4 @@ bool ReadBack(Gpu* gpu, int x, int y, int width, int height, uint32_t* rgb)
 
 void OutputSize(Gpu* gpu, int* width, int* height) { SDL_GetRendererOutputSize(gpu->renderer, width, height); }
 
-}  // namespace platform_present_gpu
+}  // namespace platform_sdl::video

@@ -13,7 +13,7 @@
 struct SDL_Surface;
 struct SDL_Window;
 
-namespace platform_present_gpu {
+namespace platform_sdl::video {
 
 struct Gpu;
 
@@ -37,6 +37,6 @@ bool ReadBack(Gpu* gpu, int x, int y, int width, int height, uint32_t* rgb);
 // The renderer's output size.
 void OutputSize(Gpu* gpu, int* width, int* height);
 
-}  // namespace platform_present_gpu
+}  // namespace platform_sdl::video
 
 #endif

@@ -21,7 +21,7 @@
 
 namespace {
 
-using platform_video_glue::SdlWindow;
+using platform_sdl::video::SdlWindow;
 
 // What the glue keeps per window between presents.
 struct PresentState {
@@ -31,13 +31,13 @@ struct PresentState {
     std::vector<SDL_Rect> rects;
     uint32_t palette[256] = {};
     bool pathChosen = false;
-    platform_present_gpu::Gpu* gpu = nullptr;  // the GPU path, while it works
+    platform_sdl::video::Gpu* gpu = nullptr;  // the GPU path, while it works
 };
 
 void Release(PresentState& state)
 {
     SDL_FreeSurface(state.converted);
-    platform_present_gpu::Close(state.gpu);
+    platform_sdl::video::Close(state.gpu);
     state.converted = nullptr;
     state.gpu = nullptr;
 }
@@ -46,16 +46,16 @@ void Release(PresentState& state)
 void FallBack(PresentState& state, const std::string& why)
 {
     std::fprintf(stderr, "platform: GPU presentation failed (%s); presenting in software\n", why.c_str());
-    platform_present_gpu::Close(state.gpu);
+    platform_sdl::video::Close(state.gpu);
     state.gpu = nullptr;
 }
 
 std::unordered_map<SDL_Window*, PresentState> g_states;
 int g_presentCount = 0;
 
-SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwnd); }
+SdlWindow* LiveWindow(HWND hwnd) { return platform_sdl::video::FindSdlWindow(hwnd); }
 
-SdlWindow* CurrentLiveWindow() { return platform_video_glue::CurrentSdlWindow(); }
+SdlWindow* CurrentLiveWindow() { return platform_sdl::video::CurrentSdlWindow(); }
 
 platform_scale::Box ModeBox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
@@ -97,7 +97,7 @@ int PlainBlit(SDL_Surface* image, SDL_Surface* target, SDL_Rect* where)
 
 }  // namespace
 
-namespace platform_present {
+namespace platform_sdl::video {
 
 // The scaler's view of an image, or false where it does not take the image's layout.
 bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image* out)
@@ -122,9 +122,6 @@ bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image*
     return platform_scale::Supported(*out);
 }
 
-}  // namespace platform_present
-
-namespace platform_video_glue {
 
 void ForgetPresent(SDL_Window* window)
 {
@@ -138,7 +135,7 @@ void ShowLastFrame(SDL_Window* window)
 {
     auto found = g_states.find(window);
     if (found != g_states.end() && found->second.gpu) {
-        platform_present_gpu::ShowAgain(found->second.gpu);
+        platform_sdl::video::ShowAgain(found->second.gpu);
         return;
     }
     if (found != g_states.end() && found->second.view.Holds(SDL_GetWindowSurface(window)))
@@ -171,9 +168,9 @@ bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* heigh
     if (!window) return false;
     auto found = g_states.find(window->sdl);
     if (found != g_states.end() && found->second.gpu) {
-        platform_present_gpu::OutputSize(found->second.gpu, width, height);
+        platform_sdl::video::OutputSize(found->second.gpu, width, height);
         rgb->resize(static_cast<size_t>(*width) * *height);
-        return platform_present_gpu::ReadBack(found->second.gpu, 0, 0, *width, *height, rgb->data());
+        return platform_sdl::video::ReadBack(found->second.gpu, 0, 0, *width, *height, rgb->data());
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
     if (!surface) return false;
@@ -186,8 +183,6 @@ bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* heigh
     for (uint32_t& p : *rgb) p &= 0xFFFFFF;
     return true;
 }
-
-bool WantsGlWindow() { return platform_present_gpu::WantsGlWindow(); }
 
 POINT MapToMode(HWND hwnd, int x, int y)
 {
@@ -204,7 +199,7 @@ POINT MapToMode(HWND hwnd, int x, int y)
     return POINT{map(x, box.x, box.w, window->modeWidth), map(y, box.y, box.h, window->modeHeight)};
 }
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video
 
 namespace {
 
@@ -214,12 +209,12 @@ bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image, p
     if (!state.pathChosen) {
         state.pathChosen = true;
         std::string why;
-        state.gpu = platform_present_gpu::Open(window, &why);
+        state.gpu = platform_sdl::video::Open(window, &why);
         if (!state.gpu && !why.empty()) FallBack(state, why);
     }
     if (!state.gpu) return false;
     std::string why;
-    if (platform_present_gpu::Present(state.gpu, image, mode, &why)) return true;
+    if (platform_sdl::video::Present(state.gpu, image, mode, &why)) return true;
     FallBack(state, why);
     return false;
 }
@@ -236,7 +231,7 @@ bool ScaleInto(PresentState& state, SDL_Surface* image, SDL_Surface* target,
     platform_scale::Screen screen;
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    bool scaled = platform_present::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
+    bool scaled = platform_sdl::video::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
     *partial = false;
     if (scaled)
         *partial = state.view.Show(source, image->format->format, screen, known);
@@ -290,7 +285,7 @@ void Send(PresentState& state, SDL_Window* window, bool fresh, bool partial, con
 
 }  // namespace
 
-namespace platform_video {
+namespace platform_sdl::video {
 
 // The image into the window surface inside the mode's box, after the first frame only over
 // what changed, and the display is sent only that. Bars are painted when the window surface
@@ -298,8 +293,8 @@ namespace platform_video {
 bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Box>* known)
 {
     SdlWindow* window = LiveWindow(hwnd);
-    if (!window || !image || platform_video::IsMinimized(hwnd) || window->gone) return false;
-    platform_video_glue::PaceFrame();
+    if (!window || !image || platform_sdl::video::IsMinimized(hwnd) || window->gone) return false;
+    platform_sdl::video::PaceFrame();
     PresentState& state = g_states[window->sdl];
     const platform_settings::Scale mode = platform_settings::Current().scale;
     if (PresentOnGpu(state, window->sdl, image, mode)) {
@@ -319,7 +314,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
     return true;
 }
 
-}  // namespace platform_video
+}  // namespace platform_sdl::video
 
 namespace platform_testing {
 
@@ -333,9 +328,9 @@ DWORD PresentedPixel(int x, int y)
     if (found != g_states.end() && found->second.gpu) {
         uint32_t rgb = 0;
         int width = 0, height = 0;
-        platform_present_gpu::OutputSize(found->second.gpu, &width, &height);
+        platform_sdl::video::OutputSize(found->second.gpu, &width, &height);
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-        return platform_present_gpu::ReadBack(found->second.gpu, x, y, 1, 1, &rgb) ? rgb : 0;
+        return platform_sdl::video::ReadBack(found->second.gpu, x, y, 1, 1, &rgb) ? rgb : 0;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;

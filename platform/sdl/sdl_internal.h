@@ -11,7 +11,7 @@
 
 struct SDL_Window;
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 struct SdlWindow {
     HWND hwnd = nullptr;
@@ -43,6 +43,6 @@ bool IsHeadlessDriver(const char* name);
 // How many times WaitForEvent was called since the last platform reset.
 int IdleWaitCount();
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video
 
 #endif

@@ -12,7 +12,7 @@ struct SDL_Surface;
 struct SDL_Palette;
 struct SDL_PixelFormat;
 
-namespace platform_surface_glue {
+namespace platform_sdl::surface {
 
 // A surface over `pixels`: width x height, `pitch` bytes a row, at 8 bits (palette indices),
 // 16 (RGB 5-6-5) or 32 (XRGB 8-8-8-8). Null when SDL cannot make it.
@@ -58,6 +58,6 @@ void Fill(SDL_Surface* surface, int x, int y, int width, int height, uint32_t pi
 enum class Layout { None, Bgr24, Xrgb32 };
 void ConvertRow(Layout from, const void* in, int inPitch, int count, SDL_Surface* to, void* out);
 
-}  // namespace platform_surface_glue
+}  // namespace platform_sdl::surface
 
 #endif

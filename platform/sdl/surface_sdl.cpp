@@ -16,7 +16,7 @@ uint32_t FormatOfDepth(int bits)
 
 }  // namespace
 
-namespace platform_surface_glue {
+namespace platform_sdl::surface {
 
 SDL_Surface* WrapPixels(void* pixels, int width, int height, int bits, int pitch)
 {
@@ -107,4 +107,4 @@ bool DesktopSize(int* width, int* height)
     return true;
 }
 
-}  // namespace platform_surface_glue
+}  // namespace platform_sdl::surface

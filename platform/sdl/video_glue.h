@@ -17,7 +17,7 @@ struct SDL_Surface;
 struct SDL_Window;
 struct SDL_SysWMmsg;
 
-namespace platform_video {
+namespace platform_sdl::video {
 
 // Exclusive full-screen mode: a borderless full-screen window showing the image scaled to fit
 // with its aspect kept, or, under the windowed setting, a window of exactly that size. False
@@ -31,9 +31,6 @@ bool IsMinimized(HWND hwnd);
 // Called when a window is minimised or restored, after its WM_ACTIVATE is queued.
 void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized));
 
-}  // namespace platform_video
-
-namespace platform_video_glue {
 
 // ---- what the event path asks of the window library ----
 struct WindowInfo {
@@ -71,7 +68,7 @@ bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y
                      const IconImage* icon);
 void DestroySdlWindow(HWND hwnd);
 void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
-// Tells the minimise handler set with platform_video::SetMinimizeHandler.
+// Tells the minimise handler set with platform_sdl::video::SetMinimizeHandler.
 void NotifyMinimized(HWND hwnd, bool minimized);
 void ToggleFullscreen(HWND hwnd);  // a display-mode window between full screen and a window (Alt+Enter)
 // A point in window pixels in the mode's coordinates (through the letterbox, clamped); unchanged without a mode.
@@ -116,7 +113,6 @@ void ForgetPresent(SDL_Window* window);      // the next present starts afresh, 
 void ShowLastFrame(SDL_Window* window);      // after an expose
 void RepaintNextPresent(SDL_Window* window); // after a resize: the window surface is new
 void ResetPresent();                         // forgets every window and the present count
-bool WantsGlWindow();                        // new windows are OpenGL windows for the GPU path
 // For tests: whether the window presents through the GPU path, and the picture it shows as 0x00RRGGBB.
 bool GpuPresenting(HWND hwnd);
 bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height);
@@ -130,6 +126,6 @@ HWND TakeGoneX11Window();
 // 1 while a window manager runs on the window's X display, 0 while none does, -1 off X11.
 int X11WindowManagerRunning(SDL_Window* window);
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video
 
 #endif

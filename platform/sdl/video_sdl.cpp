@@ -1,6 +1,7 @@
 // The SDL video glue: SDL video start-up, the SDL window behind each HWND and display modes.
 // Presentation is in present_sdl.cpp.
 // SDL events become messages in events_sdl.cpp.
+#include "sdl/present_gpu.h"
 #include "sdl/sdl_internal.h"
 #include "sdl/video_glue.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-using platform_video_glue::SdlWindow;
+using platform_sdl::video::SdlWindow;
 
 // The SDL side of every window, by handle.
 std::map<HWND, std::unique_ptr<SdlWindow>> g_sdlWindows;
@@ -29,8 +30,8 @@ bool g_displayMissing = false;  // a window was asked for where no display could
 void (*g_minimizeHandler)(HWND, bool) = nullptr;
 
 // Until the window library registers its side, there are no windows.
-const platform_video_glue::WindowSide kNoWindows = {
-    [](HWND, platform_video_glue::WindowInfo*) { return false; },
+const platform_sdl::video::WindowSide kNoWindows = {
+    [](HWND, platform_sdl::video::WindowInfo*) { return false; },
     []() -> HWND { return nullptr; },
     []() -> HWND { return nullptr; },
     [](HWND) {},
@@ -42,7 +43,7 @@ const platform_video_glue::WindowSide kNoWindows = {
     [](POINT) {},
     [](HWND, POINT*) {},
 };
-const platform_video_glue::WindowSide* g_side = &kNoWindows;
+const platform_sdl::video::WindowSide* g_side = &kNoWindows;
 
 void SetDefaultHints()
 {
@@ -54,10 +55,10 @@ void SetDefaultHints()
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
 }
 
-SdlWindow* LiveWindow(HWND hwnd) { return platform_video_glue::FindSdlWindow(hwnd); }
+SdlWindow* LiveWindow(HWND hwnd) { return platform_sdl::video::FindSdlWindow(hwnd); }
 
 // SDL copies the icon into the window system's own form as it is set.
-void SetIcon(SDL_Window* window, const platform_video_glue::IconImage& icon)
+void SetIcon(SDL_Window* window, const platform_sdl::video::IconImage& icon)
 {
     auto* pixels = const_cast<uint32_t*>(icon.argb.data());
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, icon.width, icon.height, 32, icon.width * 4,
@@ -91,7 +92,7 @@ void CoverDisplay(SdlWindow& window)
 void ApplyMode(SdlWindow& window, bool fullscreen)
 {
     if (fullscreen) {
-        int manager = platform_video_glue::X11WindowManagerRunning(window.sdl);
+        int manager = platform_sdl::video::X11WindowManagerRunning(window.sdl);
         if (manager >= 0) CoverDisplay(window);
         if (manager != 0) SDL_SetWindowFullscreen(window.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
@@ -101,13 +102,13 @@ void ApplyMode(SdlWindow& window, bool fullscreen)
         SDL_SetWindowPosition(window.sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     window.modeFullscreen = fullscreen;
-    platform_video_glue::ForgetPresent(window.sdl);
-    platform_video_glue::SyncPointer(window);
+    platform_sdl::video::ForgetPresent(window.sdl);
+    platform_sdl::video::SyncPointer(window);
 }
 
 }  // namespace
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 SdlWindow* FindSdlWindow(HWND hwnd)
 {
@@ -254,9 +255,6 @@ void ToggleFullscreen(HWND hwnd)
     if (window && window->modeWidth) ApplyMode(*window, !window->modeFullscreen);
 }
 
-}  // namespace platform_video_glue
-
-namespace platform_video {
 
 bool SetDisplayMode(HWND hwnd, int width, int height)
 {
@@ -269,7 +267,7 @@ bool SetDisplayMode(HWND hwnd, int width, int height)
     }
     window->modeWidth = width;
     window->modeHeight = height;
-    platform_video_glue::ForgetPresent(window->sdl);
+    platform_sdl::video::ForgetPresent(window->sdl);
     ApplyMode(*window, !platform_settings::Current().windowed);
     return true;
 }
@@ -284,26 +282,26 @@ void RestoreDisplayMode(HWND hwnd)
     SDL_SetWindowPosition(window->sdl, window->savedX, window->savedY);
     window->modeWidth = window->modeHeight = 0;
     window->modeFullscreen = false;
-    platform_video_glue::ForgetPresent(window->sdl);
-    platform_video_glue::SyncPointer(*window);
+    platform_sdl::video::ForgetPresent(window->sdl);
+    platform_sdl::video::SyncPointer(*window);
 }
 
 bool IsMinimized(HWND hwnd)
 {
-    platform_video_glue::WindowInfo window;
-    return platform_video_glue::Describe(hwnd, &window) && window.minimized;
+    platform_sdl::video::WindowInfo window;
+    return platform_sdl::video::Describe(hwnd, &window) && window.minimized;
 }
 
 void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized)) { g_minimizeHandler = handler; }
 
-}  // namespace platform_video
+}  // namespace platform_sdl::video
 
 namespace platform_testing {
 
 void WindowSize(int* width, int* height)
 {
     int w = 0, h = 0;
-    if (SdlWindow* window = platform_video_glue::CurrentSdlWindow()) SDL_GetWindowSize(window->sdl, &w, &h);
+    if (SdlWindow* window = platform_sdl::video::CurrentSdlWindow()) SDL_GetWindowSize(window->sdl, &w, &h);
     if (width) *width = w;
     if (height) *height = h;
 }

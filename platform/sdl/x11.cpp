@@ -109,7 +109,7 @@ void TakeFocusIfUnmanaged(Display* display, Window window)
 
 }  // namespace
 
-namespace platform_video_glue {
+namespace platform_sdl::video {
 
 int X11WindowManagerRunning(SDL_Window* window)
 {
@@ -171,4 +171,4 @@ HWND TakeGoneX11Window()
     return nullptr;
 }
 
-}  // namespace platform_video_glue
+}  // namespace platform_sdl::video

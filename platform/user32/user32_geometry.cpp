@@ -12,7 +12,7 @@ bool Frame(HWND hwnd, RECT* client, RECT* frame)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    if (!platform_video_glue::WindowFrame(hwnd, client, frame)) *client = *frame = RECT{0, 0, 0, 0};
+    if (!platform_sdl::video::WindowFrame(hwnd, client, frame)) *client = *frame = RECT{0, 0, 0, 0};
     return true;
 }
 
@@ -65,7 +65,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, U
     bool move = !(flags & SWP_NOMOVE) && (position.x != client.left || position.y != client.top);
     bool resize = !(flags & SWP_NOSIZE) &&
                   (size.cx != client.right - client.left || size.cy != client.bottom - client.top);
-    platform_video_glue::MoveSdlWindow(hwnd, move ? &position : nullptr, resize ? &size : nullptr);
+    platform_sdl::video::MoveSdlWindow(hwnd, move ? &position : nullptr, resize ? &size : nullptr);
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if ((move || resize) && Frame(hwnd, &client, &frame)) {
@@ -83,10 +83,10 @@ int WINAPI GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN:
     case SM_CXFULLSCREEN:
-    case SM_CXVIRTUALSCREEN: platform_video_glue::ScreenSize(&width, &height); return width;
+    case SM_CXVIRTUALSCREEN: platform_sdl::video::ScreenSize(&width, &height); return width;
     case SM_CYSCREEN:
     case SM_CYFULLSCREEN:
-    case SM_CYVIRTUALSCREEN: platform_video_glue::ScreenSize(&width, &height); return height;
+    case SM_CYVIRTUALSCREEN: platform_sdl::video::ScreenSize(&width, &height); return height;
     case SM_XVIRTUALSCREEN:
     case SM_YVIRTUALSCREEN:
     case SM_SWAPBUTTON: return 0;
@@ -99,7 +99,7 @@ int WINAPI GetSystemMetrics(int index)
     case SM_MOUSEPRESENT:
     case SM_MOUSEWHEELPRESENT: return 1;
     case SM_CMOUSEBUTTONS: return 3;
-    case SM_CMONITORS: return platform_video_glue::DisplayCount();
+    case SM_CMONITORS: return platform_sdl::video::DisplayCount();
     default: return 0;
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Describe(HWND hwnd, platform_video_glue::WindowInfo* info)
+bool Describe(HWND hwnd, platform_sdl::video::WindowInfo* info)
 {
     platform_user32::Window* window = platform_user32::FindWindow(hwnd);
     if (!window) return false;
@@ -21,7 +21,7 @@ bool Describe(HWND hwnd, platform_video_glue::WindowInfo* info)
     return true;
 }
 
-const platform_video_glue::WindowSide kWindowSide = {
+const platform_sdl::video::WindowSide kWindowSide = {
     &Describe,
     &platform_user32::CurrentWindow,
     &platform_user32::ActiveWindow,
@@ -41,7 +41,7 @@ const platform_replay::InputSink kInputSink = {
     &platform_user32::SetLastMousePosition,
     &platform_user32::SetMinimizedState,
     &platform_user32::SetActiveWindow,
-    &platform_video_glue::NotifyMinimized,
+    &platform_sdl::video::NotifyMinimized,
 };
 
 }  // namespace
@@ -50,13 +50,13 @@ namespace platform_user32 {
 
 void ConnectGlue()
 {
-    platform_video_glue::SetWindowSide(&kWindowSide);
+    platform_sdl::video::SetWindowSide(&kWindowSide);
     platform_replay::SetInputSink(&kInputSink);
 }
 
 bool BoxText::Begin(SDL_Surface* image)
 {
-    dc_ = platform_gdi::CreateSurfaceDC(image);
+    dc_ = platform_gdi32::CreateSurfaceDC(image);
     font_ = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, DEFAULT_QUALITY, 0, "Arial");
     if (!dc_ || !font_) {
         End();
@@ -82,7 +82,7 @@ void BoxText::Draw(int x, int y, const std::string& text)
 
 void BoxText::End()
 {
-    if (dc_) platform_gdi::DeleteSurfaceDC(dc_);
+    if (dc_) platform_gdi32::DeleteSurfaceDC(dc_);
     if (font_) DeleteObject(font_);
     dc_ = nullptr;
     font_ = nullptr;

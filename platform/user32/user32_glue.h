@@ -15,7 +15,7 @@ namespace platform_user32 {
 void ConnectGlue();
 
 // The platform's own message box's text: 16-pixel Arial (Cyrillic), black, through GDI.
-class BoxText final : public platform_message_box_glue::BoxText {
+class BoxText final : public platform_sdl::message_box::BoxText {
 public:
     ~BoxText() override { End(); }
     bool Begin(SDL_Surface* image) override;

@@ -20,10 +20,10 @@ POINT g_pointer{0, 0};  // screen coordinates
 bool g_clipped = false;
 RECT g_clip{};
 
-const int kRegistered = (platform_hooks::OnReset([] {
+const int kRegistered = (platform_common::hooks::OnReset([] {
                              g_held.reset();
                              g_cursorCount = 0;
-                             platform_video_glue::SetCursorVisible(true);
+                             platform_sdl::video::SetCursorVisible(true);
                              g_pointer = POINT{0, 0};
                              g_clipped = false;
                          }),
@@ -32,7 +32,7 @@ const int kRegistered = (platform_hooks::OnReset([] {
 RECT ScreenRect()
 {
     int width = 0, height = 0;
-    platform_video_glue::ScreenSize(&width, &height);
+    platform_sdl::video::ScreenSize(&width, &height);
     return RECT{0, 0, width, height};
 }
 
@@ -61,12 +61,12 @@ SHORT LiveAsyncKeyState(int vkey)
     if (vkey <= 0 || vkey > 0xFF) return 0;
     const SHORT down = static_cast<SHORT>(0x8000);
     if (g_held[static_cast<size_t>(vkey)]) return down;
-    platform_video_glue::PumpDevices();
+    platform_sdl::video::PumpDevices();
     if (vkey == VK_LBUTTON || vkey == VK_RBUTTON || vkey == VK_MBUTTON) {
         int button = vkey == VK_LBUTTON ? 1 : vkey == VK_MBUTTON ? 2 : 3;
-        return platform_video_glue::IsMouseButtonDown(button) ? down : 0;
+        return platform_sdl::video::IsMouseButtonDown(button) ? down : 0;
     }
-    return platform_video_glue::IsVkDown(vkey) ? down : 0;
+    return platform_sdl::video::IsVkDown(vkey) ? down : 0;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ SHORT WINAPI GetAsyncKeyState(int vkey)
 int WINAPI ShowCursor(BOOL show)
 {
     g_cursorCount += show ? 1 : -1;
-    platform_video_glue::SetCursorVisible(g_cursorCount >= 0);
+    platform_sdl::video::SetCursorVisible(g_cursorCount >= 0);
     return g_cursorCount;
 }
 
@@ -102,7 +102,7 @@ BOOL WINAPI GetCursorPos(POINT* point)
 BOOL WINAPI SetCursorPos(int x, int y)
 {
     g_pointer = KeepInside(POINT{x, y});
-    platform_video_glue::WarpPointer(g_pointer);
+    platform_sdl::video::WarpPointer(g_pointer);
     return TRUE;
 }
 
@@ -110,7 +110,7 @@ BOOL WINAPI ClipCursor(const RECT* rect)
 {
     if (!rect) {
         g_clipped = false;
-        platform_video_glue::ConfinePointer(nullptr);
+        platform_sdl::video::ConfinePointer(nullptr);
         return TRUE;
     }
     RECT screen = ScreenRect();
@@ -125,7 +125,7 @@ BOOL WINAPI ClipCursor(const RECT* rect)
     }
     g_clipped = true;
     g_clip = clip;
-    platform_video_glue::ConfinePointer(&g_clip);
+    platform_sdl::video::ConfinePointer(&g_clip);
     POINT inside = KeepInside(g_pointer);
     if (inside.x != g_pointer.x || inside.y != g_pointer.y) SetCursorPos(inside.x, inside.y);
     return TRUE;
@@ -142,7 +142,7 @@ BOOL WINAPI GetClipCursor(LPRECT rect)
 void WINAPI keybd_event(BYTE vkey, BYTE, DWORD flags, ULONG_PTR)
 {
     // The extended flag picks the right-hand Ctrl and Alt and the keys of the navigation block.
-    platform_video_glue::SendVk(vkey, (flags & KEYEVENTF_EXTENDEDKEY) != 0, !(flags & KEYEVENTF_KEYUP));
+    platform_sdl::video::SendVk(vkey, (flags & KEYEVENTF_EXTENDEDKEY) != 0, !(flags & KEYEVENTF_KEYUP));
 }
 
 void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
@@ -167,14 +167,14 @@ void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
                    {MOUSEEVENTF_RIGHTDOWN, 3, true},   {MOUSEEVENTF_RIGHTUP, 3, false},
                    {MOUSEEVENTF_MIDDLEDOWN, 2, true},  {MOUSEEVENTF_MIDDLEUP, 2, false}};
     for (const auto& b : buttons)
-        if (flags & b.flag) platform_video_glue::SendMouseButton(b.button, b.down, g_pointer);
-    if (flags & MOUSEEVENTF_WHEEL) platform_video_glue::SendWheel(static_cast<int>(data), false);
-    if (flags & MOUSEEVENTF_HWHEEL) platform_video_glue::SendWheel(static_cast<int>(data), true);
+        if (flags & b.flag) platform_sdl::video::SendMouseButton(b.button, b.down, g_pointer);
+    if (flags & MOUSEEVENTF_WHEEL) platform_sdl::video::SendWheel(static_cast<int>(data), false);
+    if (flags & MOUSEEVENTF_HWHEEL) platform_sdl::video::SendWheel(static_cast<int>(data), true);
 }
 
 BOOL WINAPI MessageBeep(UINT)
 {
-    platform_video_glue::Beep();
+    platform_sdl::video::Beep();
     return TRUE;
 }
 

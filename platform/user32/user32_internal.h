@@ -75,7 +75,7 @@ void NotePointer(POINT screen);
 }  // namespace platform_user32
 
 // Icon resources (user32_resource.cpp): the picture of a program icon handle, or null.
-const platform_video_glue::IconImage* PlatformIconImage(HICON icon);
+const platform_sdl::video::IconImage* PlatformIconImage(HICON icon);
 // Called by each program's embedded icon at static-init time.
 void PlatformRegisterIcon(int id, const unsigned char* data, size_t size);
 

@@ -64,7 +64,7 @@ void ResetQueue()
     std::fill(std::begin(g_keyState), std::end(g_keyState), BYTE{0});
 }
 
-const int kRegistered = (platform_hooks::OnReset(ResetQueue), 0);
+const int kRegistered = (platform_common::hooks::OnReset(ResetQueue), 0);
 
 MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -291,13 +291,13 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     }
     if (Idle() && !platform_replay::Replaying()) {
         int wait = IdleWait(hwnd, filterMin, filterMax);
-        if (wait > 0) platform_video_glue::WaitForEvent(wait);
+        if (wait > 0) platform_sdl::video::WaitForEvent(wait);
     }
     // A replay delivers the recorded input of this pass instead of the machine's.
     platform_user32::ConnectGlue();
     if (!platform_replay::Pass()) {
         platform_replay::LiveInput live;
-        platform_video_glue::PumpEvents();
+        platform_sdl::video::PumpEvents();
         // SIGTERM or SIGHUP: every top-level window is asked to close, as Windows asks them
         // when the session ends or the program is closed from outside.
         if (platform_user32::TakeEndRequest())

@@ -20,7 +20,7 @@ struct Icon {
     int id;
     const unsigned char* data;
     size_t size;
-    std::shared_ptr<platform_video_glue::IconImage> image;  // parsed on first use
+    std::shared_ptr<platform_sdl::video::IconImage> image;  // parsed on first use
     bool parsed;
 };
 
@@ -37,7 +37,7 @@ uint32_t Read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 |
 // The image of an .ico file with the most pixels and colours as ARGB pixels: the DIB's colour
 // table or direct colours, transparent where the AND mask is set (or by alpha at 32 bits).
 // Null for anything that is not such a file.
-std::shared_ptr<platform_video_glue::IconImage> ParseIcon(const unsigned char* data, size_t size)
+std::shared_ptr<platform_sdl::video::IconImage> ParseIcon(const unsigned char* data, size_t size)
 {
     if (size < 6 || Read16(data) != 0 || Read16(data + 2) != 1) return nullptr;
     uint32_t count = Read16(data + 4);
@@ -70,7 +70,7 @@ std::shared_ptr<platform_video_glue::IconImage> ParseIcon(const unsigned char* d
     const unsigned char* pixels = table + 4 * colours;
     const unsigned char* mask = pixels + rowBytes * static_cast<size_t>(height);
 
-    auto image = std::make_shared<platform_video_glue::IconImage>();
+    auto image = std::make_shared<platform_sdl::video::IconImage>();
     image->width = width;
     image->height = height;
     image->argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -118,7 +118,7 @@ void PlatformRegisterIcon(int id, const unsigned char* data, size_t size)
 }
 
 // The picture of a program icon handle, or null (stock icons have none).
-const platform_video_glue::IconImage* PlatformIconImage(HICON handle)
+const platform_sdl::video::IconImage* PlatformIconImage(HICON handle)
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (value < kIconBase || value - kIconBase >= Icons().size()) return nullptr;

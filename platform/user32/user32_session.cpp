@@ -33,7 +33,7 @@ void Unwatch()
     g_request.store(0);
 }
 
-const int kRegistered = (platform_hooks::OnReset(Unwatch), 0);
+const int kRegistered = (platform_common::hooks::OnReset(Unwatch), 0);
 
 }  // namespace
 

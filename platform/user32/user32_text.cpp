@@ -21,7 +21,7 @@ constexpr size_t kWsprintfLimit = 1024;  // bytes, the terminating zero included
 
 std::vector<platform_testing::MessageBoxRecord> g_boxes;
 
-const int kRegistered = (platform_hooks::OnReset([] { g_boxes.clear(); }), 0);
+const int kRegistered = (platform_common::hooks::OnReset([] { g_boxes.clear(); }), 0);
 
 // Text padded to `width` as printf pads it: spaces, or zeros before it with the '0' flag.
 std::string Pad(std::string text, int width, bool left, bool zero)
@@ -167,8 +167,8 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...)
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    std::string utf8Text = platform_cp1251::ToUtf8(text ? text : "");
-    std::string utf8Caption = platform_cp1251::ToUtf8(caption ? caption : "Error");
+    std::string utf8Text = platform_common::codepage1251::ToUtf8(text ? text : "");
+    std::string utf8Caption = platform_common::codepage1251::ToUtf8(caption ? caption : "Error");
     std::string line = utf8Text;
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
@@ -178,12 +178,12 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type, ownerVisible});
 
     // Windows' modal loop ends at once on a pending quit message; so does the box.
-    if (platform_user32::QuitPending() || !platform_message_box_glue::CanShowMessageBox()) return IDOK;
+    if (platform_user32::QuitPending() || !platform_sdl::message_box::CanShowMessageBox()) return IDOK;
     platform_user32::Window* window = platform_user32::FindWindow(owner);
     const bool shown = window && window->visible && !window->minimized;
     platform_user32::BoxText painter;
     std::string why;
-    if (!platform_message_box_glue::ShowMessageBox(owner, shown, (type & 0x70) == MB_ICONERROR, utf8Caption.c_str(),
+    if (!platform_sdl::message_box::ShowMessageBox(owner, shown, (type & 0x70) == MB_ICONERROR, utf8Caption.c_str(),
                                                    utf8Text.c_str(), text ? text : "", painter, &why))
         std::fprintf(stderr, "platform: no message box could be shown: %s\n", why.c_str());
     return IDOK;

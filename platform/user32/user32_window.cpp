@@ -42,15 +42,15 @@ constexpr DWORD kErrorInvalidIndex = 1413;
 
 void ResetWindows()
 {
-    for (auto& entry : g_windows) platform_video_glue::DestroySdlWindow(entry.second->handle);
+    for (auto& entry : g_windows) platform_sdl::video::DestroySdlWindow(entry.second->handle);
     g_windows.clear();
     g_classes.clear();
     g_active = nullptr;
-    platform_video_glue::ResetScreen();
-    platform_video_glue::ResetEvents();
+    platform_sdl::video::ResetScreen();
+    platform_sdl::video::ResetEvents();
 }
 
-const int kRegistered = (platform_hooks::OnReset(ResetWindows), 0);
+const int kRegistered = (platform_common::hooks::OnReset(ResetWindows), 0);
 
 bool IsAtom(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
 
@@ -109,7 +109,7 @@ void Forget(HWND hwnd)
 {
     auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
     if (it == g_windows.end()) return;
-    platform_video_glue::DestroySdlWindow(hwnd);
+    platform_sdl::video::DestroySdlWindow(hwnd);
     g_windows.erase(it);
     if (g_active == hwnd) g_active = nullptr;
 }
@@ -162,7 +162,7 @@ void SetMinimizedState(HWND hwnd, bool minimized)
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
 {
     long armed = 0;
-    if (platform_hooks::ShouldFail("RegisterClassA", &armed)) {
+    if (platform_common::hooks::ShouldFail("RegisterClassA", &armed)) {
         SetLastError(static_cast<DWORD>(armed));
         return 0;
     }
@@ -207,7 +207,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             int y, int width, int height, HWND, HMENU, HINSTANCE instance, LPVOID)
 {
     long armed = 0;
-    if (platform_hooks::ShouldFail("CreateWindowExA", &armed)) {
+    if (platform_common::hooks::ShouldFail("CreateWindowExA", &armed)) {
         SetLastError(static_cast<DWORD>(armed));
         return nullptr;
     }
@@ -216,7 +216,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
     }
-    if (!platform_video_glue::EnsureVideo()) {
+    if (!platform_sdl::video::EnsureVideo()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -232,10 +232,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
     window->text = windowName ? windowName : "";
-    std::string title = platform_cp1251::ToUtf8(windowName);
+    std::string title = platform_common::codepage1251::ToUtf8(windowName);
     platform_user32::ConnectGlue();
     if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
-    if (!platform_video_glue::CreateSdlWindow(window->handle, window->style, title.c_str(),
+    if (!platform_sdl::video::CreateSdlWindow(window->handle, window->style, title.c_str(),
                                               x == kCwUseDefault ? INT32_MIN : x, y, width, height,
                                               PlatformIconImage(cls->info.hIcon))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -274,7 +274,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     if (window->visible) {
         window->visible = false;
         UpdateStyle(*window);
-        platform_video_glue::ShowSdlWindow(hwnd, false, window->minimized);
+        platform_sdl::video::ShowSdlWindow(hwnd, false, window->minimized);
     }
     Deactivate(hwnd);
     Send(hwnd, WM_DESTROY, 0, 0);
@@ -311,7 +311,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     window->minimized = minimized;
     UpdateStyle(*window);
     if (visible != wasVisible || minimized != wasMinimized)
-        platform_video_glue::ShowSdlWindow(hwnd, visible, minimized);
+        platform_sdl::video::ShowSdlWindow(hwnd, visible, minimized);
 
     bool isActive = g_active == hwnd;
     if (!visible || (minimized && !activate)) {
@@ -321,7 +321,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     } else if (isActive && minimized != wasMinimized) {
         Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), 0);
     }
-    if (minimized != wasMinimized && IsWindow(hwnd)) platform_video_glue::NotifyMinimized(hwnd, minimized);
+    if (minimized != wasMinimized && IsWindow(hwnd)) platform_sdl::video::NotifyMinimized(hwnd, minimized);
     return wasVisible;
 }
 
@@ -363,7 +363,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         Window* window = platform_user32::FindWindow(hwnd);
         if (!window) return FALSE;
         window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        platform_video_glue::SetSdlWindowTitle(hwnd, platform_cp1251::ToUtf8(window->text.c_str()).c_str());
+        platform_sdl::video::SetSdlWindowTitle(hwnd, platform_common::codepage1251::ToUtf8(window->text.c_str()).c_str());
         return TRUE;
     }
     case WM_GETTEXTLENGTH: {

@@ -13,7 +13,7 @@ namespace {
 bool g_frozen = false;
 DWORD g_frozenAt = 0;
 
-const int kRegistered = (platform_hooks::OnReset([] { g_frozen = false; }), 0);
+const int kRegistered = (platform_common::hooks::OnReset([] { g_frozen = false; }), 0);
 
 }  // namespace
 

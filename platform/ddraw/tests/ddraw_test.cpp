@@ -425,7 +425,7 @@ namespace {
 {
     std::vector<uint32_t> shown;
     int w = 0, h = 0;
-    if (!platform_video_glue::GrabPresented(hwnd, &shown, &w, &h)) return ::testing::AssertionFailure() << "no grab";
+    if (!platform_sdl::video::GrabPresented(hwnd, &shown, &w, &h)) return ::testing::AssertionFailure() << "no grab";
     if (w != kModeWidth || h != kModeHeight) return ::testing::AssertionFailure() << "window " << w << "x" << h;
     const SDL_Surface* pixels = static_cast<platform_ddraw::Surface*>(primary)->Pixels();
     int differing = 0;

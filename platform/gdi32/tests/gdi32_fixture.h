@@ -83,8 +83,8 @@ private:
 
 class ScopedDC {
 public:
-    explicit ScopedDC(SDL_Surface* surface) : dc_(platform_gdi::CreateSurfaceDC(surface)) {}
-    ~ScopedDC() { platform_gdi::DeleteSurfaceDC(dc_); }
+    explicit ScopedDC(SDL_Surface* surface) : dc_(platform_gdi32::CreateSurfaceDC(surface)) {}
+    ~ScopedDC() { platform_gdi32::DeleteSurfaceDC(dc_); }
     ScopedDC(const ScopedDC&) = delete;
     ScopedDC& operator=(const ScopedDC&) = delete;
     HDC get() const { return dc_; }

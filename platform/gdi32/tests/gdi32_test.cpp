@@ -57,7 +57,7 @@ TEST_F(Gdi32Test, WarmTextAllocatesNothing)
     EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
-TEST_F(Gdi32Test, NoContextOverNoSurface) { EXPECT_EQ(platform_gdi::CreateSurfaceDC(nullptr), nullptr); }
+TEST_F(Gdi32Test, NoContextOverNoSurface) { EXPECT_EQ(platform_gdi32::CreateSurfaceDC(nullptr), nullptr); }
 
 // Text at and past every edge, grey and monochrome, in both modes, writes only the surface's
 // own pixels.

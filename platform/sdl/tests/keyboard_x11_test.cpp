@@ -61,7 +61,7 @@ protected:
     }
     static unsigned long XWindowOf(HWND hwnd)
     {
-        platform_video_glue::SdlWindow* window = platform_video_glue::FindSdlWindow(hwnd);
+        platform_sdl::video::SdlWindow* window = platform_sdl::video::FindSdlWindow(hwnd);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         return window && SDL_GetWindowWMInfo(window->sdl, &info) ? info.info.x11.window : 0;
@@ -87,7 +87,7 @@ TEST_F(KeyboardOnX11, AWindowMappedAgainGetsTheKeysBack)
         // Away from where the window appears: the keys must not follow the pointer there.
         ASSERT_EQ(std::system("xdotool mousemove 1023 767"), 0);
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);
-        ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         Settle();
         EXPECT_TRUE(KeyArrives("a", 'A')) << "when first shown";
 

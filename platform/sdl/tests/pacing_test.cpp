@@ -35,7 +35,7 @@ protected:
         setenv("GAMELAYER_MAX_FPS", fps, 1);
         platform_testing::Reset();
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-        EXPECT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        EXPECT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
         return hwnd;
     }
@@ -48,7 +48,7 @@ TEST_F(Pacing, MaxFpsHoldsPresentsToDeadlinesOnePeriodApart)
 {
     HWND hwnd = ModeWindow("60");
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < 31; ++i) platform_video::Present(hwnd, image);
+    for (int i = 0; i < 31; ++i) platform_sdl::video::Present(hwnd, image);
     EXPECT_GE(MillisecondsSince(start), 499.9);
 }
 
@@ -57,10 +57,10 @@ TEST_F(Pacing, MaxFpsHoldsPresentsToDeadlinesOnePeriodApart)
 TEST_F(Pacing, AfterAStallFramesAreStillAPeriodApart)
 {
     HWND hwnd = ModeWindow("50");
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < 6; ++i) platform_video::Present(hwnd, image);
+    for (int i = 0; i < 6; ++i) platform_sdl::video::Present(hwnd, image);
     EXPECT_GE(MillisecondsSince(start), 99.9);
 }
 
@@ -87,10 +87,10 @@ TEST_F(IdleWait, AnEmptyPeekWaitsOnlyWhileNoWindowIsActiveOrItIsMinimised)
         if (c.show >= 0) ShowWindow(hwnd, c.show);
         if (c.pushMinimized) platform_testing::PushMinimized(true);
         Drain();
-        int before = platform_video_glue::IdleWaitCount();
+        int before = platform_sdl::video::IdleWaitCount();
         MSG msg;
         EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
-        EXPECT_EQ(platform_video_glue::IdleWaitCount() - before, c.waits);
+        EXPECT_EQ(platform_sdl::video::IdleWaitCount() - before, c.waits);
     }
 }
 
@@ -98,11 +98,11 @@ TEST_F(IdleWait, AnIdleProgramGetsTheSameMessages)
 {
     HWND hwnd = MakeWindow();  // never shown: nothing is active
     PostMessageA(hwnd, WM_USER + 1, 7, 8);
-    int before = platform_video_glue::IdleWaitCount();
+    int before = platform_sdl::video::IdleWaitCount();
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
-    EXPECT_EQ(platform_video_glue::IdleWaitCount(), before) << "a queued message is taken at once";
+    EXPECT_EQ(platform_sdl::video::IdleWaitCount(), before) << "a queued message is taken at once";
 
     // An event that comes while the queue is empty is the message the same call returns.
     platform_testing::PushMouseMotion(10, 20);

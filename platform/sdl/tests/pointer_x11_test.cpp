@@ -74,7 +74,7 @@ TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)
         std::string move = "xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY);
         ASSERT_EQ(std::system(move.c_str()), 0);
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);
-        ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         platform_testing::WindowSize(&width, &height);
         if (!c.windowed && (width != 1024 || height != 768)) GTEST_SKIP() << "the screen is not 1024x768";
 

@@ -47,7 +47,7 @@ protected:
         setenv("GAMELAYER_RENDERER", renderer, 1);
         platform_testing::Reset();
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-        EXPECT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        EXPECT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         return hwnd;
     }
     // An 800x600 image of random blocks of 1 to 7 pixels, so that every column and row edge
@@ -81,9 +81,9 @@ TEST_F(GpuPresent, ForcedOnLlvmpipeItShowsWhatSoftwareShows)
             int widths[2] = {}, heights[2] = {};
             for (int gpu = 0; gpu < 2; ++gpu) {
                 HWND hwnd = ModeWindow(scale, gpu ? "gpu" : "software");
-                platform_video::Present(hwnd, Pattern(format));
-                ASSERT_EQ(platform_video_glue::GpuPresenting(hwnd), gpu == 1);
-                ASSERT_TRUE(platform_video_glue::GrabPresented(hwnd, &pictures[gpu], &widths[gpu], &heights[gpu]));
+                platform_sdl::video::Present(hwnd, Pattern(format));
+                ASSERT_EQ(platform_sdl::video::GpuPresenting(hwnd), gpu == 1);
+                ASSERT_TRUE(platform_sdl::video::GrabPresented(hwnd, &pictures[gpu], &widths[gpu], &heights[gpu]));
             }
             ASSERT_EQ(widths[0], widths[1]);
             ASSERT_EQ(heights[0], heights[1]);
@@ -104,11 +104,11 @@ TEST_F(GpuPresent, TheModesBoxesAndBarsAreTheSoftwarePaths)
         HWND hwnd = ModeWindow(scale, "gpu");
         SDL_Surface* white = Pattern(SDL_PIXELFORMAT_RGB565);
         SDL_FillRect(white, nullptr, 0xFFFF);
-        platform_video::Present(hwnd, white);
-        ASSERT_TRUE(platform_video_glue::GpuPresenting(hwnd));
+        platform_sdl::video::Present(hwnd, white);
+        ASSERT_TRUE(platform_sdl::video::GpuPresenting(hwnd));
         std::vector<uint32_t> picture;
         int width = 0, height = 0;
-        ASSERT_TRUE(platform_video_glue::GrabPresented(hwnd, &picture, &width, &height));
+        ASSERT_TRUE(platform_sdl::video::GrabPresented(hwnd, &picture, &width, &height));
         int left = width, right = -1, top = height, bottom = -1;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -149,10 +149,10 @@ TEST_F(GpuPresent, AFailingStepFallsBackToSoftwareWithOneLine)
         SDL_Rect corner{0, 0, 1, 1};
         SDL_FillRect(image, &corner, 0xF800);
         ::testing::internal::CaptureStderr();
-        platform_video::Present(hwnd, image);
-        platform_video::Present(hwnd, image);
+        platform_sdl::video::Present(hwnd, image);
+        platform_sdl::video::Present(hwnd, image);
         std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(platform_video_glue::GpuPresenting(hwnd));
+        EXPECT_FALSE(platform_sdl::video::GpuPresenting(hwnd));
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(step), std::string::npos) << said;
         EXPECT_NE(said.find("software"), std::string::npos) << said;

@@ -33,7 +33,7 @@ protected:
         setenv("GAMELAYER_SCALE", mode, 1);
         platform_testing::Reset();
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-        EXPECT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        EXPECT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         return hwnd;
     }
     // Four 32-bit quadrants, exact through every path: red, green / blue, white.
@@ -66,7 +66,7 @@ TEST_F(ScaledPresent, EachModeFillsItsBoxBetweenBlackBars)
     for (const ModeCase& c : kModeCases) {
         SCOPED_TRACE(c.mode);
         HWND hwnd = ModeWindow(c.mode);
-        platform_video::Present(hwnd, Quadrants());
+        platform_sdl::video::Present(hwnd, Quadrants());
         const int right = c.x + c.w - 1, bottom = c.y + c.h - 1;
         struct Probe {
             int x, y;
@@ -100,7 +100,7 @@ TEST_F(ScaledPresent, SmoothBlendsTheEdgeWhereNearestAndIntegerDoNot)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " at " + std::to_string(c.x));
         HWND hwnd = ModeWindow(c.mode);
-        platform_video::Present(hwnd, Quadrants());
+        platform_sdl::video::Present(hwnd, Quadrants());
         DWORD pixel = platform_testing::PresentedPixel(c.x, 100);
         bool pure = pixel == kRed || pixel == kGreen;
         EXPECT_EQ(!pure, c.blended) << std::hex << "got 0x" << pixel;
@@ -158,7 +158,7 @@ std::vector<uint32_t> Shown(HWND hwnd)
 {
     std::vector<uint32_t> rgb;
     int width = 0, height = 0;
-    EXPECT_TRUE(platform_video_glue::GrabPresented(hwnd, &rgb, &width, &height));
+    EXPECT_TRUE(platform_sdl::video::GrabPresented(hwnd, &rgb, &width, &height));
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     return rgb;
@@ -184,7 +184,7 @@ TEST_F(ScaledPresent, AFrameThatChangedInPlacesShowsWhatAWholePresentShows)
                 SDL_SetPaletteColors(image->format->palette, colors, 0, 256);
             }
             HWND kept = ModeWindow(c.mode);
-            platform_video::Present(kept, image);
+            platform_sdl::video::Present(kept, image);
             for (int step = 0; step < 4; ++step) {
                 if (step == 2 && image->format->palette) {
                     SDL_Color color{1, 2, 3, 255};
@@ -195,15 +195,15 @@ TEST_F(ScaledPresent, AFrameThatChangedInPlacesShowsWhatAWholePresentShows)
                         SDL_FillRect(image, &r, static_cast<Uint32>(random()));
                     }
                 }
-                platform_video::Present(kept, image);
+                platform_sdl::video::Present(kept, image);
                 std::vector<uint32_t> shown = Shown(kept);
                 DestroyWindow(kept);
                 HWND fresh = ModeWindow(c.mode);
-                platform_video::Present(fresh, image);
+                platform_sdl::video::Present(fresh, image);
                 ASSERT_EQ(shown, Shown(fresh)) << "step " << step;
                 DestroyWindow(fresh);
                 kept = ModeWindow(c.mode);
-                platform_video::Present(kept, image);
+                platform_sdl::video::Present(kept, image);
             }
             DestroyWindow(kept);
         }
@@ -215,10 +215,10 @@ TEST_F(ScaledPresent, AfterAResizeTheWholeWindowIsPaintedAgain)
     // present that follows must paint all of it, not only what changed in the image.
     HWND hwnd = ModeWindow("sharp");
     SDL_Surface* image = Quadrants();
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     const std::vector<uint32_t> whole = Shown(hwnd);
-    ASSERT_NE(platform_video_glue::FindSdlWindow(hwnd), nullptr);
-    SDL_Window* window = platform_video_glue::FindSdlWindow(hwnd)->sdl;
+    ASSERT_NE(platform_sdl::video::FindSdlWindow(hwnd), nullptr);
+    SDL_Window* window = platform_sdl::video::FindSdlWindow(hwnd)->sdl;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));  // what a new surface may hold
@@ -231,7 +231,7 @@ TEST_F(ScaledPresent, AfterAResizeTheWholeWindowIsPaintedAgain)
     SDL_PushEvent(&event);
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     EXPECT_EQ(Shown(hwnd), whole);
     DestroyWindow(hwnd);
 }
@@ -255,13 +255,13 @@ TEST_F(ScaledPresent, WarmPresentsAllocateNothingInAnyModeOrDepth)
             };
             for (int i = 0; i < 3; ++i) {
                 change(i);
-                platform_video::Present(hwnd, image);
+                platform_sdl::video::Present(hwnd, image);
             }
             long before = CountedAllocations();
             SdlAllocationCounter counter;
             for (int i = 0; i < 5; ++i) {
                 change(i);
-                platform_video::Present(hwnd, image);
+                platform_sdl::video::Present(hwnd, image);
             }
             EXPECT_EQ(SdlAllocationCounter::count, 0);
             EXPECT_EQ(CountedAllocations() - before, 0);

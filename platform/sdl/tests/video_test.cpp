@@ -59,13 +59,13 @@ protected:
 TEST_F(Presenting, FullScreenScalesTheImageToTheDisplay)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
     int width = 0, height = 0;
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     int before = platform_testing::PresentCount();
-    platform_video::Present(hwnd, Quadrants(800, 600));
+    platform_sdl::video::Present(hwnd, Quadrants(800, 600));
     EXPECT_EQ(platform_testing::PresentCount(), before + 1);
     struct Probe {
         int x, y;
@@ -79,10 +79,10 @@ TEST_F(Presenting, FullScreenScalesTheImageToTheDisplay)
 TEST_F(Presenting, AnotherAspectGetsBlackBars)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 640, 400));  // 1024x640 between 64-pixel bars
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 640, 400));  // 1024x640 between 64-pixel bars
     SDL_Surface* image = Image(640, 400);
     Fill(image, 0, 0, 640, 400, kWhite);
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     struct Probe {
         int x, y;
         DWORD rgb;
@@ -96,7 +96,7 @@ TEST_F(Presenting, TheWindowedSettingShowsTheImageUnscaled)
 {
     setenv("GAMELAYER_WINDOWED", "1", 1);
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
     int width = 0, height = 0;
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 800);
@@ -104,7 +104,7 @@ TEST_F(Presenting, TheWindowedSettingShowsTheImageUnscaled)
     SDL_Surface* image = Quadrants(800, 600);
     Fill(image, 399, 299, 1, 1, kBlack);  // single pixels land exactly where they are
     Fill(image, 799, 599, 1, 1, kBlue);
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     EXPECT_TRUE(Near(platform_testing::PresentedPixel(399, 299), kBlack));
     EXPECT_TRUE(Near(platform_testing::PresentedPixel(398, 299), kRed));
     EXPECT_TRUE(Near(platform_testing::PresentedPixel(400, 299), kGreen));
@@ -120,15 +120,15 @@ TEST_F(Presenting, EightBitImagesGoThroughTheirCurrentPalette)
         if (windowed) setenv("GAMELAYER_WINDOWED", "1", 1);
         else unsetenv("GAMELAYER_WINDOWED");
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-        ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         SDL_Surface* image = Image(800, 600, SDL_PIXELFORMAT_INDEX8);
         SDL_FillRect(image, nullptr, 5);
         SDL_Color first{10, 20, 30, 255}, second{200, 100, 50, 255};
         SDL_SetPaletteColors(image->format->palette, &first, 5, 1);
-        platform_video::Present(hwnd, image);
+        platform_sdl::video::Present(hwnd, image);
         EXPECT_EQ(platform_testing::PresentedPixel(300, 300), 0x0A141Eu);
         SDL_SetPaletteColors(image->format->palette, &second, 5, 1);
-        platform_video::Present(hwnd, image);
+        platform_sdl::video::Present(hwnd, image);
         EXPECT_EQ(platform_testing::PresentedPixel(300, 300), 0xC86432u) << "a palette change shows at the next present";
     }
 }
@@ -136,11 +136,11 @@ TEST_F(Presenting, EightBitImagesGoThroughTheirCurrentPalette)
 TEST_F(Presenting, TheImagesColourKeyAndBlendingDoNotReachTheScreen)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
     SDL_Surface* image = Image(800, 600, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(image, nullptr, 0x0000FF00);  // green with zero alpha
     SDL_SetColorKey(image, SDL_TRUE, 0x0000FF00);
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     EXPECT_EQ(platform_testing::PresentedPixel(100, 100), kGreen);
     Uint32 key = 0;
     EXPECT_EQ(SDL_GetColorKey(image, &key), 0) << "the image keeps its key";
@@ -177,12 +177,12 @@ TEST_F(Presenting, WarmPresentsAllocateNothing)
         if (windowed) setenv("GAMELAYER_WINDOWED", "1", 1);
         else unsetenv("GAMELAYER_WINDOWED");
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-        ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+        ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         SDL_Surface* image = Quadrants(800, 600);
-        platform_video::Present(hwnd, image);
-        platform_video::Present(hwnd, image);
+        platform_sdl::video::Present(hwnd, image);
+        platform_sdl::video::Present(hwnd, image);
         AllocationCounter counter;
-        for (int i = 0; i < 10; ++i) platform_video::Present(hwnd, image);
+        for (int i = 0; i < 10; ++i) platform_sdl::video::Present(hwnd, image);
         EXPECT_EQ(AllocationCounter::count, 0);
     }
 }
@@ -190,27 +190,27 @@ TEST_F(Presenting, WarmPresentsAllocateNothing)
 TEST_F(Presenting, NothingIsPresentedForAMinimisedOrMissingWindow)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
     SDL_Surface* image = Quadrants(800, 600);
     int before = platform_testing::PresentCount();
     ShowWindow(hwnd, SW_MINIMIZE);
-    platform_video::Present(hwnd, image);
-    platform_video::Present(reinterpret_cast<HWND>(0x777), image);
+    platform_sdl::video::Present(hwnd, image);
+    platform_sdl::video::Present(reinterpret_cast<HWND>(0x777), image);
     EXPECT_EQ(platform_testing::PresentCount(), before);
-    EXPECT_FALSE(platform_video::SetDisplayMode(reinterpret_cast<HWND>(0x777), 800, 600));
+    EXPECT_FALSE(platform_sdl::video::SetDisplayMode(reinterpret_cast<HWND>(0x777), 800, 600));
     DestroyWindow(hwnd);
-    platform_video::Present(hwnd, image);
+    platform_sdl::video::Present(hwnd, image);
     EXPECT_EQ(platform_testing::PresentCount(), before);
 }
 
 TEST_F(Presenting, RestoreDisplayModeBringsTheWindowBack)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
     int width = 0, height = 0;
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 1024);
-    platform_video::RestoreDisplayMode(hwnd);
+    platform_sdl::video::RestoreDisplayMode(hwnd);
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);

@@ -43,7 +43,7 @@ TEST_F(Icons, AnEmbeddedIconBecomesAnArgbPictureWithItsMask)
     HICON handle = LoadIconA(instance, MAKEINTRESOURCEA(4101));
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(4101)), nullptr) << "program icons need the instance";
-    const platform_video_glue::IconImage* picture = PlatformIconImage(handle);
+    const platform_sdl::video::IconImage* picture = PlatformIconImage(handle);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 32);
     EXPECT_EQ(picture->height, 32);
@@ -93,7 +93,7 @@ TEST_F(Icons, TheProgramsOwnIconLoads)
     PlatformRegisterIcon(4104, icon.data(), icon.size());
     HICON handle = LoadIconA(instance, MAKEINTRESOURCEA(4104));
     ASSERT_NE(handle, nullptr);
-    const platform_video_glue::IconImage* picture = PlatformIconImage(handle);
+    const platform_sdl::video::IconImage* picture = PlatformIconImage(handle);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 32);
     EXPECT_EQ(picture->height, 32);

@@ -198,7 +198,7 @@ TEST_F(EventPath, MousePositionsAreInDisplayModeCoordinates)
                      std::to_string(c.x) + "," + std::to_string(c.y));
         platform_testing::Reset();
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-        ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, c.modeWidth, c.modeHeight));
+        ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, c.modeWidth, c.modeHeight));
         platform_testing::PushMouseMotion(c.x, c.y);
         platform_testing::PushMouseButton(1, true);
         std::vector<MSG> messages;
@@ -216,7 +216,7 @@ TEST_F(EventPath, MousePositionsInAWindowedModeAreWindowPixels)
 {
     setenv("GAMELAYER_WINDOWED", "1", 1);
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    bool set = platform_video::SetDisplayMode(hwnd, 800, 600);
+    bool set = platform_sdl::video::SetDisplayMode(hwnd, 800, 600);
     unsetenv("GAMELAYER_WINDOWED");
     ASSERT_TRUE(set);
     platform_testing::PushMouseMotion(799, 0);
@@ -232,7 +232,7 @@ TEST_F(EventPath, MinimiseAndRestoreQueueActivationAndTellTheHandler)
 {
     HWND hwnd = MakeShownWindow();
     g_minimizeCalls.clear();
-    platform_video::SetMinimizeHandler(RecordMinimize);
+    platform_sdl::video::SetMinimizeHandler(RecordMinimize);
 
     platform_testing::PushMinimized(true);
     std::vector<MSG> messages = Drain();
@@ -240,7 +240,7 @@ TEST_F(EventPath, MinimiseAndRestoreQueueActivationAndTellTheHandler)
     EXPECT_EQ(messages[0].message, static_cast<UINT>(WM_ACTIVATE));
     EXPECT_EQ(messages[0].hwnd, hwnd);
     EXPECT_EQ(messages[0].wParam, static_cast<WPARAM>(MAKEWPARAM(WA_INACTIVE, 1)));
-    EXPECT_TRUE(platform_video::IsMinimized(hwnd));
+    EXPECT_TRUE(platform_sdl::video::IsMinimized(hwnd));
     ASSERT_EQ(g_minimizeCalls.size(), 1u);
     EXPECT_EQ(g_minimizeCalls[0], std::make_pair(hwnd, true));
 
@@ -251,10 +251,10 @@ TEST_F(EventPath, MinimiseAndRestoreQueueActivationAndTellTheHandler)
     messages = Drain();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].wParam, static_cast<WPARAM>(MAKEWPARAM(WA_ACTIVE, 0)));
-    EXPECT_FALSE(platform_video::IsMinimized(hwnd));
+    EXPECT_FALSE(platform_sdl::video::IsMinimized(hwnd));
     ASSERT_EQ(g_minimizeCalls.size(), 2u);
     EXPECT_EQ(g_minimizeCalls[1], std::make_pair(hwnd, false));
-    platform_video::SetMinimizeHandler(nullptr);
+    platform_sdl::video::SetMinimizeHandler(nullptr);
 }
 
 TEST_F(EventPath, ACloseRequestBecomesOneWmCloseAndTheDefaultProcedureDestroys)
@@ -273,7 +273,7 @@ TEST_F(EventPath, ACloseRequestBecomesOneWmCloseAndTheDefaultProcedureDestroys)
 TEST_F(EventPath, AltEnterTogglesADisplayModeWindowAndIsNotDelivered)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_video::SetDisplayMode(hwnd, 800, 600));
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
     int width = 0, height = 0;
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 1024) << "full screen on the 1024x768 dummy display";

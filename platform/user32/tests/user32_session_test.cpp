@@ -114,10 +114,10 @@ TEST_F(EndSignalTest, AProgramAtRestIsAskedToClose)
     platform_testing::PushMinimized(true);
     Drain();
     raise(SIGHUP);
-    int before = platform_video_glue::IdleWaitCount();
+    int before = platform_sdl::video::IdleWaitCount();
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
-    EXPECT_EQ(platform_video_glue::IdleWaitCount(), before) << "no wait while a close request is pending";
+    EXPECT_EQ(platform_sdl::video::IdleWaitCount(), before) << "no wait while a close request is pending";
 }
 
 }  // namespace
