@@ -7,6 +7,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "common/state.h"
 #include "replay/replay.h"
 
 #include <algorithm>
@@ -14,18 +15,22 @@
 
 namespace {
 
-std::bitset<256> g_held;                  // HoldKey, by virtual key
-int g_cursorCount = 0;
-POINT g_pointer{0, 0};  // screen coordinates
-bool g_clipped = false;
-RECT g_clip{};
+struct Input {
+    std::bitset<256> held;                  // HoldKey, by virtual key
+    int cursorCount = 0;
+    POINT pointer{0, 0};  // screen coordinates
+    bool clipped = false;
+    RECT clip{};
+};
+
+Input& State() { return platform_common::KeptState<Input>(); }
 
 const int kRegistered = (platform_common::hooks::OnReset([] {
-                             g_held.reset();
-                             g_cursorCount = 0;
+                             State().held.reset();
+                             State().cursorCount = 0;
                              platform_sdl::video::SetCursorVisible(true);
-                             g_pointer = POINT{0, 0};
-                             g_clipped = false;
+                             State().pointer = POINT{0, 0};
+                             State().clipped = false;
                          }),
                          0);
 
@@ -39,7 +44,7 @@ RECT ScreenRect()
 // The pointer stays inside the clip rectangle, or the screen; right and bottom are outside.
 POINT KeepInside(POINT point)
 {
-    RECT area = g_clipped ? g_clip : ScreenRect();
+    RECT area = State().clipped ? State().clip : ScreenRect();
     if (area.right <= area.left || area.bottom <= area.top) return point;
     point.x = std::max(area.left, std::min(point.x, area.right - 1));
     point.y = std::max(area.top, std::min(point.y, area.bottom - 1));
@@ -50,7 +55,7 @@ POINT KeepInside(POINT point)
 
 namespace platform_user32 {
 
-void NotePointer(POINT screen) { g_pointer = KeepInside(screen); }
+void NotePointer(POINT screen) { State().pointer = KeepInside(screen); }
 
 }  // namespace platform_user32
 
@@ -60,7 +65,7 @@ SHORT LiveAsyncKeyState(int vkey)
 {
     if (vkey <= 0 || vkey > 0xFF) return 0;
     const SHORT down = static_cast<SHORT>(0x8000);
-    if (g_held[static_cast<size_t>(vkey)]) return down;
+    if (State().held[static_cast<size_t>(vkey)]) return down;
     platform_sdl::video::PumpDevices();
     if (vkey == VK_LBUTTON || vkey == VK_RBUTTON || vkey == VK_MBUTTON) {
         int button = vkey == VK_LBUTTON ? 1 : vkey == VK_MBUTTON ? 2 : 3;
@@ -80,9 +85,9 @@ SHORT WINAPI GetAsyncKeyState(int vkey)
 
 int WINAPI ShowCursor(BOOL show)
 {
-    g_cursorCount += show ? 1 : -1;
-    platform_sdl::video::SetCursorVisible(g_cursorCount >= 0);
-    return g_cursorCount;
+    State().cursorCount += show ? 1 : -1;
+    platform_sdl::video::SetCursorVisible(State().cursorCount >= 0);
+    return State().cursorCount;
 }
 
 BOOL WINAPI GetCursorPos(POINT* point)
@@ -92,7 +97,7 @@ BOOL WINAPI GetCursorPos(POINT* point)
         return FALSE;
     }
     // Screen coordinates depend on where the window sits: a replay answers them.
-    POINT live = g_pointer;
+    POINT live = State().pointer;
     platform_replay::Filled(platform_replay::Call::GetCursorPos, 0, 0, &live, sizeof live);
     *point = live;
     return TRUE;
@@ -101,15 +106,15 @@ BOOL WINAPI GetCursorPos(POINT* point)
 // The pointer moves at once; the window under it hears WM_MOUSEMOVE through the event path.
 BOOL WINAPI SetCursorPos(int x, int y)
 {
-    g_pointer = KeepInside(POINT{x, y});
-    platform_sdl::video::WarpPointer(g_pointer);
+    State().pointer = KeepInside(POINT{x, y});
+    platform_sdl::video::WarpPointer(State().pointer);
     return TRUE;
 }
 
 BOOL WINAPI ClipCursor(const RECT* rect)
 {
     if (!rect) {
-        g_clipped = false;
+        State().clipped = false;
         platform_sdl::video::ConfinePointer(nullptr);
         return TRUE;
     }
@@ -123,18 +128,18 @@ BOOL WINAPI ClipCursor(const RECT* rect)
         clip.right = clip.left + 1;
         clip.bottom = clip.top + 1;
     }
-    g_clipped = true;
-    g_clip = clip;
-    platform_sdl::video::ConfinePointer(&g_clip);
-    POINT inside = KeepInside(g_pointer);
-    if (inside.x != g_pointer.x || inside.y != g_pointer.y) SetCursorPos(inside.x, inside.y);
+    State().clipped = true;
+    State().clip = clip;
+    platform_sdl::video::ConfinePointer(&State().clip);
+    POINT inside = KeepInside(State().pointer);
+    if (inside.x != State().pointer.x || inside.y != State().pointer.y) SetCursorPos(inside.x, inside.y);
     return TRUE;
 }
 
 BOOL WINAPI GetClipCursor(LPRECT rect)
 {
     if (!rect) return FALSE;
-    *rect = g_clipped ? g_clip : ScreenRect();
+    *rect = State().clipped ? State().clip : ScreenRect();
     return TRUE;
 }
 
@@ -155,7 +160,7 @@ void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
             to = POINT{static_cast<LONG>((static_cast<int64_t>(dx & 0xFFFF) * screen.right) >> 16),
                        static_cast<LONG>((static_cast<int64_t>(dy & 0xFFFF) * screen.bottom) >> 16)};
         } else {
-            to = POINT{g_pointer.x + static_cast<LONG>(dx), g_pointer.y + static_cast<LONG>(dy)};
+            to = POINT{State().pointer.x + static_cast<LONG>(dx), State().pointer.y + static_cast<LONG>(dy)};
         }
         SetCursorPos(to.x, to.y);
     }
@@ -167,7 +172,7 @@ void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
                    {MOUSEEVENTF_RIGHTDOWN, 3, true},   {MOUSEEVENTF_RIGHTUP, 3, false},
                    {MOUSEEVENTF_MIDDLEDOWN, 2, true},  {MOUSEEVENTF_MIDDLEUP, 2, false}};
     for (const auto& b : buttons)
-        if (flags & b.flag) platform_sdl::video::SendMouseButton(b.button, b.down, g_pointer);
+        if (flags & b.flag) platform_sdl::video::SendMouseButton(b.button, b.down, State().pointer);
     if (flags & MOUSEEVENTF_WHEEL) platform_sdl::video::SendWheel(static_cast<int>(data), false);
     if (flags & MOUSEEVENTF_HWHEEL) platform_sdl::video::SendWheel(static_cast<int>(data), true);
 }
@@ -182,7 +187,7 @@ namespace platform_testing {
 
 void HoldKey(int vkey, bool down)
 {
-    if (vkey > 0 && vkey <= 0xFF) g_held[static_cast<size_t>(vkey)] = down;
+    if (vkey > 0 && vkey <= 0xFF) State().held[static_cast<size_t>(vkey)] = down;
 }
 
 }  // namespace platform_testing

@@ -6,6 +6,7 @@
 #include "user32/user32_internal.h"
 
 #include "common/hooks.h"
+#include "common/state.h"
 #include "replay/replay.h"
 
 #include <mmsystem.h>
@@ -41,27 +42,31 @@ struct RemovedKey {
     bool translated = false;
 };
 
-std::deque<Entry> g_queue;
-std::vector<Timer> g_timers;
-bool g_quit = false;
-int g_quitCode = 0;
-uint64_t g_nextSerial = 1;
-uint64_t g_textTarget = 0;  // the latest key press queued by the event path
-RemovedKey g_removedKey;
-POINT g_mouse{0, 0};
-UINT_PTR g_nextThreadTimer = 0x7F00;
-BYTE g_keyState[256] = {};
+struct Queue {
+    std::deque<Entry> queue;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quitCode = 0;
+    uint64_t nextSerial = 1;
+    uint64_t textTarget = 0;  // the latest key press queued by the event path
+    RemovedKey removedKey = {};
+    POINT mouse{0, 0};
+    UINT_PTR nextThreadTimer = 0x7F00;
+    BYTE keyState[256] = {};
+};
+
+Queue& State() { return platform_common::KeptState<Queue>(); }
 
 void ResetQueue()
 {
-    g_queue.clear();
-    g_timers.clear();
-    g_quit = false;
-    g_quitCode = 0;
-    g_textTarget = 0;
-    g_removedKey = RemovedKey();
-    g_mouse = POINT{0, 0};
-    std::fill(std::begin(g_keyState), std::end(g_keyState), BYTE{0});
+    State().queue.clear();
+    State().timers.clear();
+    State().quit = false;
+    State().quitCode = 0;
+    State().textTarget = 0;
+    State().removedKey = RemovedKey();
+    State().mouse = POINT{0, 0};
+    std::fill(std::begin(State().keyState), std::end(State().keyState), BYTE{0});
 }
 
 const int kRegistered = (platform_common::hooks::OnReset(ResetQueue), 0);
@@ -74,7 +79,7 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     msg.wParam = wParam;
     msg.lParam = lParam;
     msg.time = timeGetTime();
-    msg.pt = g_mouse;
+    msg.pt = State().mouse;
     return msg;
 }
 
@@ -95,10 +100,10 @@ bool Matches(const MSG& msg, HWND hwnd, UINT first, UINT last)
 // Characters go before any input still queued, as Windows' posted messages precede input.
 void QueueCharacters(HWND hwnd, UINT message, const std::string& chars, LPARAM lParam)
 {
-    auto at = g_queue.begin();
-    while (at != g_queue.end() && !at->input) ++at;
+    auto at = State().queue.begin();
+    while (at != State().queue.end() && !at->input) ++at;
     for (unsigned char c : chars) {
-        at = g_queue.insert(at, Entry{MakeMsg(hwnd, message, c, lParam), false, 0, {}});
+        at = State().queue.insert(at, Entry{MakeMsg(hwnd, message, c, lParam), false, 0, {}});
         ++at;
     }
 }
@@ -123,7 +128,7 @@ bool TimerDue(const Timer& timer, DWORD now) { return static_cast<int32_t>(now -
 
 void SetKey(int vkey, bool down)
 {
-    BYTE& state = g_keyState[vkey & 0xFF];
+    BYTE& state = State().keyState[vkey & 0xFF];
     if (down && !(state & 0x80)) state ^= 0x01;  // each press toggles
     state = static_cast<BYTE>(down ? state | 0x80 : state & ~0x80);
 }
@@ -150,7 +155,7 @@ void TrackKeyState(const MSG& msg)
             break;
         }
         SetKey(side, down);
-        SetKey(vkey, ((g_keyState[left] | g_keyState[right]) & 0x80) != 0);
+        SetKey(vkey, ((State().keyState[left] | State().keyState[right]) & 0x80) != 0);
         break;
     }
     case WM_LBUTTONDOWN:
@@ -180,8 +185,8 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ClientToScreen(hwnd, &screen);
         NotePointer(screen);
     }
-    if (message == WM_MOUSEMOVE && !g_queue.empty()) {
-        Entry& last = g_queue.back();
+    if (message == WM_MOUSEMOVE && !State().queue.empty()) {
+        Entry& last = State().queue.back();
         if (last.input && last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == hwnd &&
             last.msg.wParam == wParam) {
             last.msg = MakeMsg(hwnd, message, wParam, lParam);
@@ -189,27 +194,27 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
     }
     uint64_t serial = 0;
-    if (IsKeyPress(message)) serial = g_textTarget = g_nextSerial++;
-    g_queue.push_back(Entry{MakeMsg(hwnd, message, wParam, lParam), true, serial, {}});
+    if (IsKeyPress(message)) serial = State().textTarget = State().nextSerial++;
+    State().queue.push_back(Entry{MakeMsg(hwnd, message, wParam, lParam), true, serial, {}});
 }
 
 void AttachKeyText(const std::string& text)
 {
     if (text.empty()) return;
     platform_replay::RecordKeyText(text);
-    if (g_textTarget) {
-        for (auto& entry : g_queue) {
-            if (entry.serial == g_textTarget) {
+    if (State().textTarget) {
+        for (auto& entry : State().queue) {
+            if (entry.serial == State().textTarget) {
                 entry.text += text;
                 return;
             }
         }
-        if (g_removedKey.serial == g_textTarget) {
-            if (!g_removedKey.translated) {
-                g_removedKey.text += text;
+        if (State().removedKey.serial == State().textTarget) {
+            if (!State().removedKey.translated) {
+                State().removedKey.text += text;
                 return;
             }
-            const MSG& key = g_removedKey.msg;
+            const MSG& key = State().removedKey.msg;
             QueueCharacters(key.hwnd, key.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, text, key.lParam);
             return;
         }
@@ -217,32 +222,32 @@ void AttachKeyText(const std::string& text)
     // Text no key press is waiting for (an input method's, say): characters of their own.
     HWND hwnd = CurrentWindow();
     if (!hwnd) return;
-    for (unsigned char c : text) g_queue.push_back(Entry{MakeMsg(hwnd, WM_CHAR, c, 1), true, 0, {}});
+    for (unsigned char c : text) State().queue.push_back(Entry{MakeMsg(hwnd, WM_CHAR, c, 1), true, 0, {}});
 }
 
 bool IsQueued(HWND hwnd, UINT message)
 {
-    for (const auto& entry : g_queue)
+    for (const auto& entry : State().queue)
         if (entry.msg.hwnd == hwnd && entry.msg.message == message) return true;
     return false;
 }
 
 void KillWindowTimers(HWND hwnd)
 {
-    for (size_t i = g_timers.size(); i-- > 0;)
-        if (g_timers[i].hwnd == hwnd) g_timers.erase(g_timers.begin() + static_cast<long>(i));
+    for (size_t i = State().timers.size(); i-- > 0;)
+        if (State().timers[i].hwnd == hwnd) State().timers.erase(State().timers.begin() + static_cast<long>(i));
 }
 
-bool QuitPending() { return g_quit; }
+bool QuitPending() { return State().quit; }
 
-POINT LastMousePosition() { return g_mouse; }
+POINT LastMousePosition() { return State().mouse; }
 
-BYTE KeyStateOf(int vkey) { return vkey > 0 && vkey <= 0xFF ? g_keyState[vkey] : 0; }
+BYTE KeyStateOf(int vkey) { return vkey > 0 && vkey <= 0xFF ? State().keyState[vkey] : 0; }
 
 void SetLastMousePosition(POINT point)
 {
     platform_replay::RecordMousePosition(point);
-    g_mouse = point;
+    State().mouse = point;
 }
 
 }  // namespace platform_user32
@@ -263,15 +268,15 @@ bool Idle()
 // is no call of the program's and leaves nothing in a recording.
 int IdleWait(HWND hwnd, UINT filterMin, UINT filterMax)
 {
-    for (const auto& entry : g_queue)
+    for (const auto& entry : State().queue)
         if (Matches(entry.msg, hwnd, filterMin, filterMax)) return 0;
-    if (g_quit || platform_user32::EndRequested()) return 0;  // nor while a signal asks to close
+    if (State().quit || platform_user32::EndRequested()) return 0;  // nor while a signal asks to close
     timespec clock{};
     clock_gettime(CLOCK_MONOTONIC, &clock);
     DWORD now = static_cast<DWORD>(static_cast<uint64_t>(clock.tv_sec) * 1000u +
                                    static_cast<uint64_t>(clock.tv_nsec) / 1000000u);
     int wait = kIdleWaitMs;
-    for (const auto& timer : g_timers) {
+    for (const auto& timer : State().timers) {
         int left = static_cast<int32_t>(timer.due - now);
         if (left < wait) wait = left < 0 ? 0 : left;
     }
@@ -306,29 +311,29 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     }
     bool remove = removeMsg & PM_REMOVE;
 
-    for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+    for (auto it = State().queue.begin(); it != State().queue.end(); ++it) {
         if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (remove) {
             if (it->input) TrackKeyState(it->msg);
             if (it->serial) {
-                g_removedKey.serial = it->serial;
-                g_removedKey.msg = it->msg;
-                g_removedKey.text = it->text;
-                g_removedKey.translated = false;
+                State().removedKey.serial = it->serial;
+                State().removedKey.msg = it->msg;
+                State().removedKey.text = it->text;
+                State().removedKey.translated = false;
             }
-            g_queue.erase(it);
+            State().queue.erase(it);
         }
         return TRUE;
     }
     // The quit message belongs to no window, and passes every window filter and range.
-    if (g_quit) {
-        *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0);
-        if (remove) g_quit = false;
+    if (State().quit) {
+        *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(State().quitCode), 0);
+        if (remove) State().quit = false;
         return TRUE;
     }
     DWORD now = timeGetTime();
-    for (auto& timer : g_timers) {
+    for (auto& timer : State().timers) {
         if (!TimerDue(timer, now)) continue;
         MSG candidate = MakeMsg(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
         if (!Matches(candidate, hwnd, filterMin, filterMax)) continue;
@@ -348,11 +353,11 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
     if (!IsKeyPress(message)) return FALSE;
 
     std::string chars;
-    if (g_removedKey.serial && !g_removedKey.translated && g_removedKey.msg.hwnd == msg->hwnd &&
-        g_removedKey.msg.message == message && g_removedKey.msg.wParam == msg->wParam &&
-        g_removedKey.msg.lParam == msg->lParam) {
-        g_removedKey.translated = true;
-        chars = g_removedKey.text;
+    if (State().removedKey.serial && !State().removedKey.translated && State().removedKey.msg.hwnd == msg->hwnd &&
+        State().removedKey.msg.message == message && State().removedKey.msg.wParam == msg->wParam &&
+        State().removedKey.msg.lParam == msg->lParam) {
+        State().removedKey.translated = true;
+        chars = State().removedKey.text;
     }
     if (chars.empty()) {
         unsigned char control = ControlCharacter(msg->wParam);
@@ -369,7 +374,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg)
     if (!window) return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
         // Only a timer procedure that is really registered for this timer gets called.
-        for (const auto& timer : g_timers) {
+        for (const auto& timer : State().timers) {
             if (timer.hwnd == msg->hwnd && timer.id == msg->wParam &&
                 reinterpret_cast<LPARAM>(timer.proc) == msg->lParam) {
                 TIMERPROC proc = timer.proc;
@@ -389,14 +394,14 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    g_queue.push_back(Entry{MakeMsg(hwnd, message, wParam, lParam), false, 0, {}});
+    State().queue.push_back(Entry{MakeMsg(hwnd, message, wParam, lParam), false, 0, {}});
     return TRUE;
 }
 
 void WINAPI PostQuitMessage(int exitCode)
 {
-    g_quit = true;
-    g_quitCode = exitCode;
+    State().quit = true;
+    State().quitCode = exitCode;
 }
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
@@ -410,31 +415,31 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     if (elapse > 0x7FFFFFFF) elapse = 0x7FFFFFFF;
     DWORD due = timeGetTime() + elapse;
     if (!hwnd) {
-        for (auto& timer : g_timers) {
+        for (auto& timer : State().timers) {
             if (!timer.hwnd && timer.id == id && id) {
                 timer = Timer{nullptr, id, elapse, proc, due};
                 return id;
             }
         }
-        id = g_nextThreadTimer++;
-        g_timers.push_back(Timer{nullptr, id, elapse, proc, due});
+        id = State().nextThreadTimer++;
+        State().timers.push_back(Timer{nullptr, id, elapse, proc, due});
         return id;
     }
-    for (auto& timer : g_timers) {
+    for (auto& timer : State().timers) {
         if (timer.hwnd == hwnd && timer.id == id) {
             timer = Timer{hwnd, id, elapse, proc, due};
             return id ? id : 1;
         }
     }
-    g_timers.push_back(Timer{hwnd, id, elapse, proc, due});
+    State().timers.push_back(Timer{hwnd, id, elapse, proc, due});
     return id ? id : 1;
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
 {
-    for (size_t i = 0; i < g_timers.size(); ++i) {
-        if (g_timers[i].hwnd == hwnd && g_timers[i].id == id) {
-            g_timers.erase(g_timers.begin() + static_cast<long>(i));
+    for (size_t i = 0; i < State().timers.size(); ++i) {
+        if (State().timers[i].hwnd == hwnd && State().timers[i].id == id) {
+            State().timers.erase(State().timers.begin() + static_cast<long>(i));
             return TRUE;
         }
     }

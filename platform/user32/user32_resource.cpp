@@ -2,6 +2,8 @@
 // LoadCursorA and the module handle. Icon files are parsed here because SDL2 reads no .ico.
 #include "user32/user32_internal.h"
 
+#include "common/state.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,12 +26,11 @@ struct Icon {
     bool parsed;
 };
 
-// Static-init order across files is undefined; a function-local table is ready when asked.
-std::vector<Icon>& Icons()
-{
-    static std::vector<Icon> icons;
-    return icons;
-}
+struct IconTable {
+    std::vector<Icon> icons;
+};
+
+std::vector<Icon>& Icons() { return platform_common::KeptState<IconTable>().icons; }
 
 uint32_t Read16(const unsigned char* p) { return p[0] | p[1] << 8; }
 uint32_t Read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }

@@ -4,6 +4,7 @@
 #include "user32/user32_internal.h"
 
 #include "common/hooks.h"
+#include "common/state.h"
 
 #include <atomic>
 #include <csignal>
@@ -13,8 +14,13 @@ namespace {
 // Set by the handler, taken by the event path. Lock-free, so a handler may set it on any thread.
 std::atomic<int> g_request{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-bool g_watching = false;
 const int kEndSignals[] = {SIGTERM, SIGHUP};
+
+struct Session {
+    bool watching = false;
+};
+
+Session& State() { return platform_common::KeptState<Session>(); }
 
 // Only the flag: nothing else is safe in a handler. A wait for events is never longer than a
 // few milliseconds (PeekMessageA's idle wait), and skipped while a request is pending, so the
@@ -29,7 +35,7 @@ void Unwatch()
         if (sigaction(signal, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == OnEndSignal)
             std::signal(signal, SIG_DFL);
     }
-    g_watching = false;
+    State().watching = false;
     g_request.store(0);
 }
 
@@ -41,8 +47,8 @@ namespace platform_user32 {
 
 void WatchEndSignals()
 {
-    if (g_watching) return;
-    g_watching = true;
+    if (State().watching) return;
+    State().watching = true;
     for (int signal : kEndSignals) {
         struct sigaction old {};
         if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)

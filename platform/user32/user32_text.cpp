@@ -8,6 +8,7 @@
 #include "testing.h"
 #include "common/codepage1251.h"
 #include "common/hooks.h"
+#include "common/state.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -19,9 +20,13 @@ namespace {
 
 constexpr size_t kWsprintfLimit = 1024;  // bytes, the terminating zero included
 
-std::vector<platform_testing::MessageBoxRecord> g_boxes;
+struct Boxes {
+    std::vector<platform_testing::MessageBoxRecord> boxes;
+};
 
-const int kRegistered = (platform_common::hooks::OnReset([] { g_boxes.clear(); }), 0);
+Boxes& State() { return platform_common::KeptState<Boxes>(); }
+
+const int kRegistered = (platform_common::hooks::OnReset([] { State().boxes.clear(); }), 0);
 
 // Text padded to `width` as printf pads it: spaces, or zeros before it with the '0' flag.
 std::string Pad(std::string text, int width, bool left, bool zero)
@@ -175,7 +180,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), line.c_str());
     std::fflush(stderr);
     const bool ownerVisible = owner && IsWindow(owner) && (GetWindowLongA(owner, GWL_STYLE) & WS_VISIBLE);
-    g_boxes.push_back({owner, text ? text : "", caption ? caption : "", type, ownerVisible});
+    State().boxes.push_back({owner, text ? text : "", caption ? caption : "", type, ownerVisible});
 
     // Windows' modal loop ends at once on a pending quit message; so does the box.
     if (platform_user32::QuitPending() || !platform_sdl::message_box::CanShowMessageBox()) return IDOK;
@@ -201,6 +206,6 @@ BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom)
 
 namespace platform_testing {
 
-const std::vector<MessageBoxRecord>& MessageBoxes() { return g_boxes; }
+const std::vector<MessageBoxRecord>& MessageBoxes() { return State().boxes; }
 
 }  // namespace platform_testing

@@ -6,6 +6,7 @@
 
 #include "common/codepage1251.h"
 #include "common/hooks.h"
+#include "common/state.h"
 #include "replay/replay.h"
 
 #include <algorithm>
@@ -28,13 +29,17 @@ struct WindowClass {
     LPCSTR menuId = nullptr;
 };
 
-std::vector<WindowClass> g_classes;
-ATOM g_nextAtom = 0xC000;
-// Windows by handle; handles only grow, so the last entry is the newest window and no
-// handle value ever comes back.
-std::map<uintptr_t, std::unique_ptr<Window>> g_windows;
-uintptr_t g_nextHandle = 0x00010010;
-HWND g_active = nullptr;
+struct Windows {
+    std::vector<WindowClass> classes;
+    ATOM nextAtom = 0xC000;
+    // Windows by handle; handles only grow, so the last entry is the newest window and no
+    // handle value ever comes back.
+    std::map<uintptr_t, std::unique_ptr<Window>> windows;
+    uintptr_t nextHandle = 0x00010010;
+    HWND active = nullptr;
+};
+
+Windows& State() { return platform_common::KeptState<Windows>(); }
 
 constexpr int kCwUseDefault = static_cast<int>(0x80000000u);
 constexpr DWORD kErrorClassHasWindows = 1412;
@@ -42,10 +47,10 @@ constexpr DWORD kErrorInvalidIndex = 1413;
 
 void ResetWindows()
 {
-    for (auto& entry : g_windows) platform_sdl::video::DestroySdlWindow(entry.second->handle);
-    g_windows.clear();
-    g_classes.clear();
-    g_active = nullptr;
+    for (auto& entry : State().windows) platform_sdl::video::DestroySdlWindow(entry.second->handle);
+    State().windows.clear();
+    State().classes.clear();
+    State().active = nullptr;
     platform_sdl::video::ResetScreen();
     platform_sdl::video::ResetEvents();
 }
@@ -59,7 +64,7 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance, bool exactInstance)
 {
     if (!name) return nullptr;
     WindowClass* other = nullptr;
-    for (auto& cls : g_classes) {
+    for (auto& cls : State().classes) {
         bool same = IsAtom(name) ? cls.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
                                  : strcasecmp(cls.name.c_str(), name) == 0;
         if (!same) continue;
@@ -87,31 +92,31 @@ void UpdateStyle(Window& window)
 // Makes hwnd the active window: the previous one hears WA_INACTIVE first, then hwnd WA_ACTIVE.
 void Activate(HWND hwnd)
 {
-    HWND previous = g_active;
-    g_active = hwnd;
+    HWND previous = State().active;
+    State().active = hwnd;
     if (previous && previous != hwnd) {
         Window* old = platform_user32::FindWindow(previous);
         if (old) Send(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized), 0);
     }
     Window* window = platform_user32::FindWindow(hwnd);
-    if (window && g_active == hwnd) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
+    if (window && State().active == hwnd) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
 }
 
 void Deactivate(HWND hwnd)
 {
-    if (g_active != hwnd) return;
-    g_active = nullptr;
+    if (State().active != hwnd) return;
+    State().active = nullptr;
     Window* window = platform_user32::FindWindow(hwnd);
     if (window) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window->minimized), 0);
 }
 
 void Forget(HWND hwnd)
 {
-    auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
-    if (it == g_windows.end()) return;
+    auto it = State().windows.find(reinterpret_cast<uintptr_t>(hwnd));
+    if (it == State().windows.end()) return;
     platform_sdl::video::DestroySdlWindow(hwnd);
-    g_windows.erase(it);
-    if (g_active == hwnd) g_active = nullptr;
+    State().windows.erase(it);
+    if (State().active == hwnd) State().active = nullptr;
 }
 
 }  // namespace
@@ -120,24 +125,24 @@ namespace platform_user32 {
 
 Window* FindWindow(HWND hwnd)
 {
-    auto it = g_windows.find(reinterpret_cast<uintptr_t>(hwnd));
-    return it == g_windows.end() ? nullptr : it->second.get();
+    auto it = State().windows.find(reinterpret_cast<uintptr_t>(hwnd));
+    return it == State().windows.end() ? nullptr : it->second.get();
 }
 
-HWND ActiveWindow() { return g_active; }
+HWND ActiveWindow() { return State().active; }
 
 std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> windows;
-    for (const auto& entry : g_windows)
+    for (const auto& entry : State().windows)
         if (!entry.second->destroying) windows.push_back(entry.second->handle);
     return windows;
 }
 
 HWND CurrentWindow()
 {
-    if (g_active) return g_active;
-    for (auto it = g_windows.rbegin(); it != g_windows.rend(); ++it)
+    if (State().active) return State().active;
+    for (auto it = State().windows.rbegin(); it != State().windows.rend(); ++it)
         if (!it->second->destroying) return it->second->handle;
     return nullptr;
 }
@@ -145,7 +150,7 @@ HWND CurrentWindow()
 void SetActiveWindow(HWND hwnd)
 {
     platform_replay::RecordActive(hwnd);
-    g_active = hwnd;
+    State().active = hwnd;
 }
 
 void SetMinimizedState(HWND hwnd, bool minimized)
@@ -175,14 +180,14 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    WindowClass cls{wndClass->lpszClassName, g_nextAtom, *wndClass, false, {}, nullptr};
+    WindowClass cls{wndClass->lpszClassName, State().nextAtom, *wndClass, false, {}, nullptr};
     cls.info.lpszClassName = nullptr;
     cls.info.lpszMenuName = nullptr;
     cls.menuIsName = !IsAtom(wndClass->lpszMenuName);
     if (cls.menuIsName) cls.menuName = wndClass->lpszMenuName;
     else cls.menuId = wndClass->lpszMenuName;
-    g_nextAtom = g_nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(g_nextAtom + 1);
-    g_classes.push_back(cls);
+    State().nextAtom = State().nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(State().nextAtom + 1);
+    State().classes.push_back(cls);
     return cls.atom;
 }
 
@@ -193,13 +198,13 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
-    for (auto& entry : g_windows) {
+    for (auto& entry : State().windows) {
         if (entry.second->classAtom == cls->atom) {
             SetLastError(kErrorClassHasWindows);
             return FALSE;
         }
     }
-    g_classes.erase(g_classes.begin() + (cls - g_classes.data()));
+    State().classes.erase(State().classes.begin() + (cls - State().classes.data()));
     return TRUE;
 }
 
@@ -223,8 +228,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     if (width == kCwUseDefault || height == kCwUseDefault) width = 640, height = 480;
 
     auto window = std::make_unique<Window>();
-    window->handle = reinterpret_cast<HWND>(g_nextHandle);
-    g_nextHandle += 0x10;
+    window->handle = reinterpret_cast<HWND>(State().nextHandle);
+    State().nextHandle += 0x10;
     window->classAtom = cls->atom;
     window->classStyle = cls->info.style;
     window->proc = cls->info.lpfnWndProc;
@@ -242,7 +247,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     }
     HWND hwnd = window->handle;
-    g_windows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(window);
+    State().windows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(window);
 
     if (!Send(hwnd, WM_NCCREATE, 0, 0)) {
         Send(hwnd, WM_NCDESTROY, 0, 0);
@@ -313,7 +318,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     if (visible != wasVisible || minimized != wasMinimized)
         platform_sdl::video::ShowSdlWindow(hwnd, visible, minimized);
 
-    bool isActive = g_active == hwnd;
+    bool isActive = State().active == hwnd;
     if (!visible || (minimized && !activate)) {
         Deactivate(hwnd);
     } else if (activate && (!isActive || minimized != wasMinimized)) {

@@ -4,23 +4,28 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "common/state.h"
 #include "replay/replay.h"
 
 #include <ctime>
 
 namespace {
 
-bool g_frozen = false;
-DWORD g_frozenAt = 0;
+struct Clock {
+    bool frozen = false;
+    DWORD frozenAt = 0;
+};
 
-const int kRegistered = (platform_common::hooks::OnReset([] { g_frozen = false; }), 0);
+Clock& State() { return platform_common::KeptState<Clock>(); }
+
+const int kRegistered = (platform_common::hooks::OnReset([] { State().frozen = false; }), 0);
 
 }  // namespace
 
 DWORD WINAPI timeGetTime(void)
 {
-    DWORD live = g_frozenAt;
-    if (!g_frozen) {
+    DWORD live = State().frozenAt;
+    if (!State().frozen) {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         live = static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u +
@@ -33,11 +38,11 @@ namespace platform_testing {
 
 void SetClock(DWORD ms)
 {
-    g_frozen = true;
-    g_frozenAt = ms;
+    State().frozen = true;
+    State().frozenAt = ms;
 }
 
-void ReleaseClock() { g_frozen = false; }
+void ReleaseClock() { State().frozen = false; }
 
 }  // namespace platform_testing
 
