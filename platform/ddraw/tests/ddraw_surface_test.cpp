@@ -200,7 +200,8 @@ TEST_P(PixelRoutines, FillFillsExactlyTheAreaAtEveryWidthAndAlignment)
     }
 }
 
-TEST_P(PixelRoutines, KeyedCopyFastAgreesWithPlainOnRandomData)
+// Both routines against the pixels worked out here (at the plain level CopyKeyed is the plain one).
+TEST_P(PixelRoutines, KeyedCopiesSkipExactlyTheKeyedPixels)
 {
     using platform_ddraw::PixelArea;
     std::mt19937 random(12345);
@@ -224,13 +225,23 @@ TEST_P(PixelRoutines, KeyedCopyFastAgreesWithPlainOnRandomData)
                         std::memcpy(&source[offset + y * pitch + x * bytes], &v, bytes);
                     }
                 for (size_t i = 0; i < plain.size(); ++i) plain[i] = fast[i] = uint8_t(random());
+                std::vector<uint8_t> expected = plain;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        uint32_t v = 0;
+                        std::memcpy(&v, &source[offset + y * pitch + x * bytes], bytes);
+                        if ((v & platform_ddraw::ColourBits(bytes)) != key)
+                            std::memcpy(&expected[(offset ^ 1) + y * pitch + x * bytes], &v, bytes);
+                    }
                 PixelArea from{source.data() + offset, pitch, width, height, bytes};
                 PixelArea toPlain{plain.data() + (offset ^ 1), pitch, width, height, bytes};
                 PixelArea toFast{fast.data() + (offset ^ 1), pitch, width, height, bytes};
                 platform_ddraw::CopyKeyedPlain(toPlain, from, key);
                 platform_ddraw::CopyKeyed(toFast, from, key);
-                ASSERT_EQ(plain, fast) << bytes << " bytes per pixel, key " << std::hex << key << std::dec
-                                       << ", width " << width << ", offset " << offset;
+                ASSERT_EQ(plain, expected) << "plain: " << bytes << " bytes per pixel, key " << std::hex << key
+                                           << std::dec << ", width " << width << ", offset " << offset;
+                ASSERT_EQ(fast, expected) << bytes << " bytes per pixel, key " << std::hex << key << std::dec
+                                          << ", width " << width << ", offset " << offset;
             }
     }
 }

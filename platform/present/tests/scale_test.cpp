@@ -213,10 +213,13 @@ protected:
 
 TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
 {
+    // Small sizes, each depth into each layout: odd widths and heights (the vector loops' tails),
+    // the image's own size, one pixel, shrinking, enlarging far more down than across, and
+    // boxes 256 pixels wide and more (rows streamed to the screen).
     struct Size {
         int imageWidth, imageHeight, areaWidth, areaHeight;
-    } sizes[] = {{800, 600, 1024, 768}, {13, 7, 61, 45}, {5, 3, 5, 3}, {37, 21, 1000, 17}, {64, 48, 30, 20},
-                 {1, 1, 9, 9}, {3, 11, 200, 250}, {160, 120, 500, 400}};
+    } sizes[] = {{13, 7, 61, 45}, {5, 3, 5, 3}, {37, 21, 1000, 17}, {64, 48, 30, 20},
+                 {1, 1, 9, 9}, {3, 11, 200, 250}, {97, 13, 301, 41}};
     int compared = 0;
     for (const Depth& depth : kDepths)
         for (const Layout& layout : kLayouts)
@@ -235,7 +238,7 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
                         << size.imageHeight << " in " << size.areaWidth << "x" << size.areaHeight;
                     ++compared;
                 }
-    EXPECT_EQ(compared, 5 * 3 * 8 * 5);
+    EXPECT_EQ(compared, 5 * 3 * 7 * 5);
     // The frame's own size at the game's depths, once per mode.
     for (const Depth& depth : {kDepths[0], kDepths[1]})
         for (Scale mode : kModes) {
@@ -283,6 +286,9 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
     for (const Depth& depth : kDepths)
         for (const Size& size : sizes)
             for (Scale mode : kModes) {
+                // The frame's own sizes at its depth only: the other depths differ in the
+                // conversion alone, which the small sizes cover.
+                if (size.imageWidth == 800 && &depth != &kDepths[1]) continue;
                 TestImage image(depth, size.imageWidth, size.imageHeight, random());
                 TestScreen reference(kLayouts[1], size.areaWidth, size.areaHeight);
                 TestScreen fast(kLayouts[1], size.areaWidth, size.areaHeight);
