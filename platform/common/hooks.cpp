@@ -1,5 +1,6 @@
 // Armed failures and the reset list behind platform_testing::FailCall and Reset.
 #include "common/hooks.h"
+#include "common/state.h"
 
 #include "testing.h"
 
@@ -16,19 +17,17 @@ struct ArmedFailure {
     int skip;
 };
 
-std::vector<ArmedFailure>& ArmedFailures()
-{
-    static std::vector<ArmedFailure> armed;
-    return armed;
-}
+struct Hooks {
+    std::vector<ArmedFailure> armed;
+    void (*reportUnfired)(const std::string& name) = nullptr;
+    std::vector<void (*)()> resetters;
+};
 
-void (*g_reportUnfired)(const std::string& name) = nullptr;
+Hooks& State() { return platform_common::KeptState<Hooks>(); }
 
-std::vector<void (*)()>& Resetters()
-{
-    static std::vector<void (*)()> resetters;
-    return resetters;
-}
+std::vector<ArmedFailure>& ArmedFailures() { return State().armed; }
+
+std::vector<void (*)()>& Resetters() { return State().resetters; }
 
 }  // namespace
 
@@ -67,7 +66,7 @@ void FailCall(const char* name, long result, int skip)
     ArmedFailures().push_back({name, result, skip});
 }
 
-void OnUnfiredFailure(void (*report)(const std::string& name)) { g_reportUnfired = report; }
+void OnUnfiredFailure(void (*report)(const std::string& name)) { State().reportUnfired = report; }
 
 void ReportUnfiredFailures()
 {
@@ -75,8 +74,8 @@ void ReportUnfiredFailures()
     std::vector<ArmedFailure> armed;
     armed.swap(ArmedFailures());
     for (const ArmedFailure& failure : armed) {
-        if (g_reportUnfired)
-            g_reportUnfired(failure.name);
+        if (State().reportUnfired)
+            State().reportUnfired(failure.name);
         else
             std::fprintf(stderr, "platform: the armed failure of %s never fired\n", failure.name.c_str());
     }

@@ -5,6 +5,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "common/state.h"
 #include "sdl/surface_glue.h"
 #include "sdl/video_glue.h"
 
@@ -29,23 +30,19 @@ struct Budget {
     unsigned generation = 1;
 };
 
-Budget& VideoBudget()
-{
-    static Budget budget;
-    return budget;
-}
+struct Module {
+    Budget budget;
+    int padding = 0;
+    std::vector<Device*> devices;
+};
 
-int& Padding()
-{
-    static int padding = 0;
-    return padding;
-}
+Module& State() { return platform_common::KeptState<Module>(); }
 
-std::vector<Device*>& Devices()
-{
-    static std::vector<Device*> devices;
-    return devices;
-}
+Budget& VideoBudget() { return State().budget; }
+
+int& Padding() { return State().padding; }
+
+std::vector<Device*>& Devices() { return State().devices; }
 
 void ResetDirectDraw()
 {

@@ -8,6 +8,8 @@
 #include "gdi32/gdi32_dc.h"
 #include "sdl/surface_glue.h"
 
+#include "common/state.h"
+
 #include <algorithm>
 #include <new>
 
@@ -17,12 +19,12 @@ namespace {
 
 // Surfaces that died (with their device or chain) while the program still held them, kept
 // until their last Release. A program may never give that one (the layer never releases its
-// back buffer), so the list is never destroyed: what it holds stays reachable, not leaked.
-std::vector<Surface*>& DeadSurfaces()
-{
-    static auto* dead = new std::vector<Surface*>;
-    return *dead;
-}
+// back buffer): what it holds stays reachable, not leaked.
+struct Graveyard {
+    std::vector<Surface*> dead;
+};
+
+std::vector<Surface*>& DeadSurfaces() { return platform_common::KeptState<Graveyard>().dead; }
 
 bool Inside(const RECT& r, int width, int height)
 {

@@ -6,6 +6,7 @@
 
 #include "testing.h"
 #include "common/hooks.h"
+#include "common/state.h"
 #include "sdl/audio_glue.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@ namespace {
 
 // The live DirectSound objects; used by the main thread only. Kept to the end of the process:
 // a game may release its object from an atexit handler or a static destructor.
-std::vector<Device*>& Devices()
-{
-    static auto* devices = new std::vector<Device*>;
-    return *devices;
-}
+struct LiveDevices {
+    std::vector<Device*> list;
+};
+
+std::vector<Device*>& Devices() { return platform_common::KeptState<LiveDevices>().list; }
 
 void ResumeAllDevices()
 {

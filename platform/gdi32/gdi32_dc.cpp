@@ -7,6 +7,8 @@
 #include "gdi32/gdi32_internal.h"
 #include "gdi32/gdi32_stock.h"
 
+#include "common/state.h"
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -24,11 +26,7 @@ struct Contexts {
     std::vector<size_t> freeSlots;
 };
 
-Contexts& State()
-{
-    static Contexts contexts;
-    return contexts;
-}
+Contexts& State() { return platform_common::KeptState<Contexts>(); }
 
 enum class Kind { kNone, kFont, kBrush, kPen };
 

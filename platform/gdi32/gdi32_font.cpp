@@ -5,6 +5,7 @@
 #include "gdi32/gdi32_font.h"
 
 #include "common/codepage1251.h"
+#include "common/state.h"
 #include "gdi32/gdi32_stock.h"
 #include "common/hooks.h"
 
@@ -107,11 +108,7 @@ struct Caches {
     Font* stock[20] = {};
 };
 
-Caches& State()
-{
-    static Caches caches;
-    return caches;
-}
+Caches& State() { return platform_common::KeptState<Caches>(); }
 
 FT_Library Library()
 {

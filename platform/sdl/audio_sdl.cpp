@@ -11,6 +11,8 @@
 // Windows' system libraries outlive the game's statics.
 #include "sdl/audio_glue.h"
 
+#include "common/state.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -40,11 +42,7 @@ struct Shared {
 
 // Main thread only, except what the callback reads with the device locked by SDL. Made on
 // first use and kept to the end of the process (see above).
-Shared& State()
-{
-    static Shared* shared = new Shared;
-    return *shared;
-}
+Shared& State() { return platform_common::KeptState<Shared>(); }
 
 // Closes the device at exit: its thread stops before the process goes on ending.
 void CloseAtExit()

@@ -7,6 +7,7 @@
 
 #include "testing.h"
 #include "common/codepage1251.h"
+#include "common/state.h"
 #include "common/hooks.h"
 
 #include <dinput.h>
@@ -55,11 +56,11 @@ int SDLCALL WatchForeground(void*, SDL_Event* event)
 }
 
 // Virtual joysticks the test hooks attached, by instance id, with the handle that drives them.
-std::map<int32_t, SDL_Joystick*>& Virtuals()
-{
-    static std::map<int32_t, SDL_Joystick*> virtuals;
-    return virtuals;
-}
+struct VirtualSticks {
+    std::map<int32_t, SDL_Joystick*> byId;
+};
+
+std::map<int32_t, SDL_Joystick*>& Virtuals() { return platform_common::KeptState<VirtualSticks>().byId; }
 
 SDL_Joystick* VirtualJoystick(int joystick)
 {
