@@ -5,6 +5,7 @@
 #include "testing.h"
 #include "common/codepage1251.h"
 #include "common/hooks.h"
+#include "common/state.h"
 #include "kernel32/kernel32_internal.h"
 
 #include <cerrno>
@@ -31,18 +32,22 @@ struct OpenFile {
     ino_t inode;
 };
 
-std::mutex g_mutex;
-std::map<uintptr_t, OpenFile> g_files;
-// Handle values step by 4 from here and are never handed out twice.
-uintptr_t g_nextHandle = 0x104;
-// Closes handles of kernel objects other than files (kernel32_mapping.cpp).
-bool (*g_objectCloser)(HANDLE) = nullptr;
+struct Files {
+    std::mutex mutex;
+    std::map<uintptr_t, OpenFile> files;
+    // Handle values step by 4 from here and are never handed out twice.
+    uintptr_t nextHandle = 0x104;
+    // Closes handles of kernel objects other than files (kernel32_mapping.cpp).
+    bool (*objectCloser)(HANDLE) = nullptr;
+};
+
+Files& State() { return platform_common::KeptState<Files>(); }
 
 void CloseAll()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (auto& entry : g_files) close(entry.second.fd);
-    g_files.clear();
+    std::lock_guard<std::mutex> lock(State().mutex);
+    for (auto& entry : State().files) close(entry.second.fd);
+    State().files.clear();
 }
 
 const int kRegistered = (platform_common::hooks::OnReset(CloseAll), 0);
@@ -99,11 +104,11 @@ bool SharingAllows(const OpenFile& open, DWORD access, DWORD share)
     return true;
 }
 
-// The open file behind a handle, or null with ERROR_INVALID_HANDLE. Caller holds g_mutex.
+// The open file behind a handle, or null with ERROR_INVALID_HANDLE. Caller holds State().mutex.
 OpenFile* Lookup(HANDLE handle)
 {
-    auto it = g_files.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == g_files.end()) {
+    auto it = State().files.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == State().files.end()) {
         t_lastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
@@ -122,15 +127,15 @@ namespace platform_kernel32 {
 
 HANDLE NewHandle()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    uintptr_t handle = g_nextHandle;
-    g_nextHandle += 4;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    uintptr_t handle = State().nextHandle;
+    State().nextHandle += 4;
     return reinterpret_cast<HANDLE>(handle);
 }
 
 int DuplicateFileDescriptor(HANDLE file, DWORD* access)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     OpenFile* open = Lookup(file);
     if (!open) return -1;
     int fd = fcntl(open->fd, F_DUPFD_CLOEXEC, 0);
@@ -144,8 +149,8 @@ int DuplicateFileDescriptor(HANDLE file, DWORD* access)
 
 void SetObjectCloser(bool (*close)(HANDLE object))
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_objectCloser = close;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().objectCloser = close;
 }
 
 }  // namespace platform_kernel32
@@ -161,7 +166,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
     if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) return Fail(ERROR_INVALID_PARAMETER);
 
     std::string path = platform_kernel32::HostPath(fileName);
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
 
     // Sharing is decided before anything touches the file, so a refused open truncates nothing.
     struct stat before{};
@@ -171,7 +176,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
         // a folder, before open() could wait for a FIFO's other end.
         if (!S_ISREG(before.st_mode)) return Fail(ERROR_ACCESS_DENIED);
         if (creation == CREATE_NEW) return Fail(ERROR_FILE_EXISTS);
-        for (const auto& entry : g_files) {
+        for (const auto& entry : State().files) {
             const OpenFile& open = entry.second;
             if (open.device == before.st_dev && open.inode == before.st_ino &&
                 !SharingAllows(open, access, shareMode))
@@ -205,9 +210,9 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
         return Fail(ERROR_ACCESS_DENIED);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    uintptr_t handle = g_nextHandle;
-    g_nextHandle += 4;
-    g_files[handle] = OpenFile{fd, access, shareMode, opened.st_dev, opened.st_ino};
+    uintptr_t handle = State().nextHandle;
+    State().nextHandle += 4;
+    State().files[handle] = OpenFile{fd, access, shareMode, opened.st_dev, opened.st_ino};
     bool reportExisting = existed && (creation == CREATE_ALWAYS || creation == OPEN_ALWAYS);
     t_lastError = reportExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS;
     return reinterpret_cast<HANDLE>(handle);
@@ -216,7 +221,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped)
 {
     if (read) *read = 0;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     OpenFile* open = Lookup(file);
     if (!open) return FALSE;
     if (overlapped || (!buffer && toRead)) {
@@ -247,7 +252,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
                       LPOVERLAPPED overlapped)
 {
     if (written) *written = 0;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     OpenFile* open = Lookup(file);
     if (!open) return FALSE;
     if (overlapped || (!buffer && toWrite)) {
@@ -275,7 +280,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD writte
 
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     OpenFile* open = Lookup(file);
     if (!open) return INVALID_SET_FILE_POINTER;
     // Without the high word the distance is a signed 32-bit number.
@@ -320,7 +325,7 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWOR
 
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     OpenFile* open = Lookup(file);
     if (!open) return INVALID_FILE_SIZE;
     struct stat st{};
@@ -336,17 +341,17 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
 
 BOOL WINAPI CloseHandle(HANDLE object)
 {
-    std::unique_lock<std::mutex> lock(g_mutex);
-    auto it = g_files.find(reinterpret_cast<uintptr_t>(object));
-    if (it == g_files.end()) {
-        bool (*closer)(HANDLE) = g_objectCloser;
+    std::unique_lock<std::mutex> lock(State().mutex);
+    auto it = State().files.find(reinterpret_cast<uintptr_t>(object));
+    if (it == State().files.end()) {
+        bool (*closer)(HANDLE) = State().objectCloser;
         lock.unlock();
         if (closer && closer(object)) return TRUE;
         t_lastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     close(it->second.fd);
-    g_files.erase(it);
+    State().files.erase(it);
     return TRUE;
 }
 
@@ -357,7 +362,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName)
         return FALSE;
     }
     std::string path = platform_kernel32::HostPath(fileName);
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     struct stat st{};
     if (lstat(path.c_str(), &st) != 0) {
         t_lastError = OpenError(path, errno);
@@ -367,7 +372,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName)
         t_lastError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
-    for (const auto& entry : g_files) {
+    for (const auto& entry : State().files) {
         const OpenFile& open = entry.second;
         if (open.device == st.st_dev && open.inode == st.st_ino && !(open.share & FILE_SHARE_DELETE)) {
             t_lastError = ERROR_SHARING_VIOLATION;

@@ -9,6 +9,7 @@
 #include "kernel32/kernel32_internal.h"
 
 #include "common/hooks.h"
+#include "common/state.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -115,56 +116,60 @@ constexpr size_t kKeptListings = 256;
 
 constexpr uint32_t kReported = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
 
-std::mutex g_mutex;
-int g_inotify = -1;
-bool g_inotifyTried = false;
-bool g_forked = false;
-std::map<FolderId, Listing> g_listings;
-std::unordered_map<int, FolderId> g_byWatch;
-uint64_t g_uses = 0;
-size_t g_folderReads = 0;
+struct Folders {
+    std::mutex mutex;
+    int inotify = -1;
+    bool inotifyTried = false;
+    bool forked = false;
+    std::map<FolderId, Listing> listings;
+    std::unordered_map<int, FolderId> byWatch;
+    uint64_t uses = 0;
+    size_t folderReads = 0;
+};
+
+Folders& State() { return platform_common::KeptState<Folders>(); }
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 void Forget(std::map<FolderId, Listing>::iterator it)
 {
-    inotify_rm_watch(g_inotify, it->second.watch);
-    g_byWatch.erase(it->second.watch);
-    g_listings.erase(it);
+    inotify_rm_watch(State().inotify, it->second.watch);
+    State().byWatch.erase(it->second.watch);
+    State().listings.erase(it);
 }
 
 void ForgetAll()
 {
-    while (!g_listings.empty()) Forget(g_listings.begin());
+    while (!State().listings.empty()) Forget(State().listings.begin());
 }
 
 // A child of fork shares the parent's inotify queue, whose reports only one of them would
 // read: the child takes a queue of its own (and leaves the parent's watches alone).
-void PrepareFork() { g_mutex.lock(); }
-void ParentAfterFork() { g_mutex.unlock(); }
+void PrepareFork() { State().mutex.lock(); }
+void ParentAfterFork() { State().mutex.unlock(); }
 void ChildAfterFork()
 {
-    g_forked = true;
-    g_mutex.unlock();
+    State().forked = true;
+    State().mutex.unlock();
 }
 
 bool Inotify()
 {
-    if (g_forked) {
-        g_forked = false;
-        close(g_inotify);
-        g_inotify = -1;
-        g_inotifyTried = false;
-        g_listings.clear();
-        g_byWatch.clear();
+    if (State().forked) {
+        State().forked = false;
+        close(State().inotify);
+        State().inotify = -1;
+        State().inotifyTried = false;
+        State().listings.clear();
+        State().byWatch.clear();
     }
-    if (!g_inotifyTried) {
-        g_inotifyTried = true;
-        g_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (!State().inotifyTried) {
+        State().inotifyTried = true;
+        State().inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         static const int kAtFork = pthread_atfork(PrepareFork, ParentAfterFork, ChildAfterFork);
         (void)kAtFork;
     }
-    return g_inotify >= 0;
+    return State().inotify >= 0;
 }
 
 // Applies every report queued so far to the listings.
@@ -172,7 +177,7 @@ void ReadReports()
 {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
-        ssize_t size = read(g_inotify, buffer, sizeof buffer);
+        ssize_t size = read(State().inotify, buffer, sizeof buffer);
         if (size < 0 && errno == EINTR) continue;
         if (size <= 0) return;
         for (ssize_t at = 0; at < size;) {
@@ -182,12 +187,12 @@ void ReadReports()
                 ForgetAll();
                 continue;
             }
-            auto watched = g_byWatch.find(event->wd);
-            if (watched == g_byWatch.end()) continue;
-            auto it = g_listings.find(watched->second);
-            if (it == g_listings.end() || (event->mask & IN_IGNORED)) {  // the folder is gone, or its file system
-                if (it != g_listings.end()) g_listings.erase(it);
-                g_byWatch.erase(watched);
+            auto watched = State().byWatch.find(event->wd);
+            if (watched == State().byWatch.end()) continue;
+            auto it = State().listings.find(watched->second);
+            if (it == State().listings.end() || (event->mask & IN_IGNORED)) {  // the folder is gone, or its file system
+                if (it != State().listings.end()) State().listings.erase(it);
+                State().byWatch.erase(watched);
                 continue;
             }
             Listing& listing = it->second;
@@ -210,7 +215,7 @@ bool ReadFolder(int folder, Take take)
         close(fd);
         return false;
     }
-    ++g_folderReads;
+    ++State().folderReads;
     while (dirent* entry = readdir(dir))
         if (!IsDots(entry->d_name) && !take(entry->d_name)) break;
     closedir(dir);
@@ -233,8 +238,8 @@ std::string Scan(int folder, const std::string& name)
 Listing* CurrentListing(int folder, const struct stat& st)
 {
     const FolderId id{st.st_dev, st.st_ino};
-    auto it = g_listings.find(id);
-    if (it != g_listings.end()) {
+    auto it = State().listings.find(id);
+    if (it != State().listings.end()) {
         Listing& listing = it->second;
         if (SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) return &listing;
         if (listing.reported) {  // the reports already told of what changed the times
@@ -246,9 +251,9 @@ Listing* CurrentListing(int folder, const struct stat& st)
         Forget(it);
     }
 
-    if (g_listings.size() >= kKeptListings) {
-        auto oldest = g_listings.begin();
-        for (auto candidate = g_listings.begin(); candidate != g_listings.end(); ++candidate)
+    if (State().listings.size() >= kKeptListings) {
+        auto oldest = State().listings.begin();
+        for (auto candidate = State().listings.begin(); candidate != State().listings.end(); ++candidate)
             if (candidate->second.used < oldest->second.used) oldest = candidate;
         Forget(oldest);
     }
@@ -258,12 +263,12 @@ Listing* CurrentListing(int folder, const struct stat& st)
     long armed = 0;
     int watch = platform_common::hooks::ShouldFail("inotify_add_watch", &armed)
         ? -1
-        : inotify_add_watch(g_inotify, watched, kReported);
+        : inotify_add_watch(State().inotify, watched, kReported);
     if (watch < 0) return nullptr;
-    auto known = g_byWatch.find(watch);
-    if (known != g_byWatch.end() && known->second != id) {  // the watch of a folder since gone
-        g_listings.erase(known->second);
-        g_byWatch.erase(known);
+    auto known = State().byWatch.find(watch);
+    if (known != State().byWatch.end() && known->second != id) {  // the watch of a folder since gone
+        State().listings.erase(known->second);
+        State().byWatch.erase(known);
     }
     // The times are those from before the watch: a change in between makes them differ, and
     // with no report yet the folder is read again at the next lookup.
@@ -272,11 +277,11 @@ Listing* CurrentListing(int folder, const struct stat& st)
             listing.Add(entry);
             return true;
         })) {
-        inotify_rm_watch(g_inotify, watch);
+        inotify_rm_watch(State().inotify, watch);
         return nullptr;
     }
-    g_byWatch[watch] = id;
-    return &(g_listings[id] = std::move(listing));
+    State().byWatch[watch] = id;
+    return &(State().listings[id] = std::move(listing));
 }
 
 }  // namespace
@@ -285,21 +290,21 @@ namespace platform_kernel32 {
 
 std::string FindIgnoringCase(int folder, const std::string& name)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(State().mutex);
     if (!Inotify()) return Scan(folder, name);
     ReadReports();
     struct stat st{};
     if (fstatat(folder, ".", &st, 0) != 0 || !S_ISDIR(st.st_mode)) return {};
     Listing* listing = CurrentListing(folder, st);
     if (!listing) return Scan(folder, name);
-    listing->used = ++g_uses;
+    listing->used = ++State().uses;
     return listing->Find(name);
 }
 
 size_t FolderReads()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_folderReads;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().folderReads;
 }
 
 }  // namespace platform_kernel32

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "common/hooks.h"
+#include "common/state.h"
 #include "kernel32/kernel32_internal.h"
 
 #include <cstdint>
@@ -23,26 +24,30 @@ struct Mapping {
     uint64_t size;
 };
 
-std::mutex g_mutex;
-std::map<uintptr_t, Mapping> g_mappings;
-std::map<uintptr_t, size_t> g_views;  // base address -> length
+struct Mappings {
+    std::mutex mutex;
+    std::map<uintptr_t, Mapping> mappings;
+    std::map<uintptr_t, size_t> views;  // base address -> length
+};
+
+Mappings& State() { return platform_common::KeptState<Mappings>(); }
 
 bool CloseMapping(HANDLE object)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_mappings.find(reinterpret_cast<uintptr_t>(object));
-    if (it == g_mappings.end()) return false;
+    std::lock_guard<std::mutex> lock(State().mutex);
+    auto it = State().mappings.find(reinterpret_cast<uintptr_t>(object));
+    if (it == State().mappings.end()) return false;
     close(it->second.fd);
-    g_mappings.erase(it);
+    State().mappings.erase(it);
     return true;
 }
 
 // Mapping handles go with the files at a reset; views stay, since the test may still read them.
 void CloseAllMappings()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (auto& entry : g_mappings) close(entry.second.fd);
-    g_mappings.clear();
+    std::lock_guard<std::mutex> lock(State().mutex);
+    for (auto& entry : State().mappings) close(entry.second.fd);
+    State().mappings.clear();
 }
 
 const bool kRegistered =
@@ -94,8 +99,8 @@ HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD prote
     if (size == 0) size = static_cast<uint64_t>(st.st_size);
     HANDLE handle = platform_kernel32::NewHandle();
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        g_mappings[reinterpret_cast<uintptr_t>(handle)] = Mapping{fd, size};
+        std::lock_guard<std::mutex> lock(State().mutex);
+        State().mappings[reinterpret_cast<uintptr_t>(handle)] = Mapping{fd, size};
     }
     SetLastError(NO_ERROR);
     return handle;
@@ -104,9 +109,9 @@ HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD prote
 LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes)
 {
     if (Armed("MapViewOfFile")) return nullptr;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_mappings.find(reinterpret_cast<uintptr_t>(mapping));
-    if (it == g_mappings.end()) return FailMapping(ERROR_INVALID_HANDLE);
+    std::lock_guard<std::mutex> lock(State().mutex);
+    auto it = State().mappings.find(reinterpret_cast<uintptr_t>(mapping));
+    if (it == State().mappings.end()) return FailMapping(ERROR_INVALID_HANDLE);
     const Mapping& map = it->second;
     if (access & FILE_MAP_WRITE) return FailMapping(ERROR_ACCESS_DENIED);
     if (!(access & FILE_MAP_READ)) return FailMapping(ERROR_INVALID_PARAMETER);
@@ -118,20 +123,20 @@ LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWOR
     void* view = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, map.fd,
                       static_cast<off_t>(offset));
     if (view == MAP_FAILED) return FailMapping(ERROR_NOT_ENOUGH_MEMORY);
-    g_views[reinterpret_cast<uintptr_t>(view)] = static_cast<size_t>(length);
+    State().views[reinterpret_cast<uintptr_t>(view)] = static_cast<size_t>(length);
     SetLastError(NO_ERROR);
     return view;
 }
 
 BOOL WINAPI UnmapViewOfFile(LPCVOID baseAddress)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_views.find(reinterpret_cast<uintptr_t>(baseAddress));
-    if (it == g_views.end()) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    auto it = State().views.find(reinterpret_cast<uintptr_t>(baseAddress));
+    if (it == State().views.end()) {
         SetLastError(ERROR_INVALID_ADDRESS);
         return FALSE;
     }
     munmap(const_cast<void*>(baseAddress), it->second);
-    g_views.erase(it);
+    State().views.erase(it);
     return TRUE;
 }
