@@ -5,6 +5,7 @@
 
 #include "common/hooks.h"
 #include "common/settings.h"
+#include "common/state.h"
 
 #include <cerrno>
 #include <csignal>
@@ -25,11 +26,6 @@ namespace {
 
 enum class Mode { Unknown, Off, Record, Replay };
 
-Mode g_mode = Mode::Unknown;
-bool g_applying = false;  // delivering recorded events: no nested delivery
-bool g_live = false;      // the live event path is running: its effects are recorded
-uint64_t g_frame = 0;
-
 // A record read from the recording, holding its own payload (the reader's buffer moves on).
 struct Held {
     Record record;
@@ -48,19 +44,28 @@ struct Held {
     }
 };
 
-// Recording.
-int g_out = -1;
-std::string g_outPath;
-std::string g_pending;  // records not yet written
+struct Session {
+    Mode mode = Mode::Unknown;
+    bool applying = false;  // delivering recorded events: no nested delivery
+    bool live = false;      // the live event path is running: its effects are recorded
+    uint64_t frame = 0;
 
-// Replay.
-int g_in = -1;
-std::unique_ptr<Reader> g_reader;
-Held g_next;
-Reader::Status g_status = Reader::Status::End;
-std::string g_path;
-const platform_replay::InputSink* g_sink = nullptr;  // where replayed input events go
-long long g_stopFrame = -1;
+    // Recording.
+    int out = -1;
+    std::string outPath;
+    std::string pending;  // records not yet written
+
+    // Replay.
+    int in = -1;
+    std::unique_ptr<Reader> reader;
+    Held next;
+    Reader::Status status = Reader::Status::End;
+    std::string path;
+    const platform_replay::InputSink* sink = nullptr;  // where replayed input events go
+    long long stopFrame = -1;
+};
+
+Session& State() { return platform_common::KeptState<Session>(); }
 
 std::string ProgramName()
 {
@@ -82,8 +87,8 @@ std::string ProgramName()
 void Advance()
 {
     Record record;
-    g_status = g_reader->Next(&record);
-    if (g_status == Reader::Status::Record) g_next.Take(record);
+    State().status = State().reader->Next(&record);
+    if (State().status == Reader::Status::Record) State().next.Take(record);
 }
 
 // Writes all of `data`; false with errno set where a write fails. A pipe whose reader has gone
@@ -128,22 +133,22 @@ bool WriteAll(int fd, const char* data, size_t size)
 // A write of the recording failed: said once, and the run goes on without recording.
 void LoseRecording(const std::string& then)
 {
-    std::fprintf(stderr, "record: cannot write %s (%s)%s\n", g_outPath.c_str(), std::strerror(errno), then.c_str());
+    std::fprintf(stderr, "record: cannot write %s (%s)%s\n", State().outPath.c_str(), std::strerror(errno), then.c_str());
     std::fflush(stderr);
-    close(g_out);
-    g_out = -1;
-    g_pending.clear();
-    g_mode = Mode::Off;
+    close(State().out);
+    State().out = -1;
+    State().pending.clear();
+    State().mode = Mode::Off;
 }
 
 void StartRecording(const std::string& path)
 {
-    g_mode = Mode::Off;
-    g_outPath = path;
+    State().mode = Mode::Off;
+    State().outPath = path;
     // Opened without blocking: a FIFO with no reader fails at once (ENXIO) instead of holding
     // up the start; one with a reader is written as a file is, waiting for the reader.
-    g_out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (g_out < 0) {
+    State().out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (State().out < 0) {
         int error = errno;
         struct stat info {};
         if (error == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
@@ -153,84 +158,84 @@ void StartRecording(const std::string& path)
                          std::strerror(error));
         return;
     }
-    int flags = fcntl(g_out, F_GETFL);
-    if (flags >= 0) fcntl(g_out, F_SETFL, flags & ~O_NONBLOCK);
+    int flags = fcntl(State().out, F_GETFL);
+    if (flags >= 0) fcntl(State().out, F_SETFL, flags & ~O_NONBLOCK);
     std::string program = ProgramName();
     std::string header(kMagic, sizeof kMagic);
     PutU32(header, kVersion);
     PutU16(header, static_cast<uint16_t>(program.size()));
     header += program;
-    g_mode = Mode::Record;
-    if (!WriteAll(g_out, header.data(), header.size())) LoseRecording("; running without recording");
+    State().mode = Mode::Record;
+    if (!WriteAll(State().out, header.data(), header.size())) LoseRecording("; running without recording");
 }
 
 void StartReplay(const std::string& path)
 {
-    g_path = path;
+    State().path = path;
     // Opened without blocking, so that a FIFO cannot hold up the start; only a file will do.
-    g_in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (g_in < 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
+    State().in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (State().in < 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
     struct stat info {};
-    if (fstat(g_in, &info) != 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
+    if (fstat(State().in, &info) != 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
     if (!S_ISREG(info.st_mode)) Fail(2, path + " is not a regular file; refused");
-    int flags = fcntl(g_in, F_GETFL);
-    if (flags >= 0) fcntl(g_in, F_SETFL, flags & ~O_NONBLOCK);
-    g_reader = std::make_unique<Reader>(g_in);
+    int flags = fcntl(State().in, F_GETFL);
+    if (flags >= 0) fcntl(State().in, F_SETFL, flags & ~O_NONBLOCK);
+    State().reader = std::make_unique<Reader>(State().in);
     std::string program, error;
-    if (!g_reader->ReadHeader(&program, &error)) Fail(2, path + " is " + error + "; refused");
+    if (!State().reader->ReadHeader(&program, &error)) Fail(2, path + " is " + error + "; refused");
     std::string self = ProgramName();
     if (program != self) Fail(2, path + " records the program \"" + program + "\", not \"" + self + "\"; refused");
-    g_stopFrame = platform_settings::Current().replayStop;
-    g_mode = Mode::Replay;
+    State().stopFrame = platform_settings::Current().replayStop;
+    State().mode = Mode::Replay;
     Advance();
 }
 
 Mode CurrentMode()
 {
-    if (g_mode == Mode::Unknown) {
-        g_mode = Mode::Off;
+    if (State().mode == Mode::Unknown) {
+        State().mode = Mode::Off;
         const platform_settings::Settings& settings = platform_settings::Current();
         if (!settings.replay.empty())
             StartReplay(settings.replay);
         else if (!settings.record.empty())
             StartRecording(settings.record);
     }
-    return g_mode;
+    return State().mode;
 }
 
 void Write(Tag tag, uint8_t kind, uint32_t argument, const void* payload, size_t size)
 {
-    g_pending += static_cast<char>(tag);
-    g_pending += static_cast<char>(kind);
-    PutU32(g_pending, argument);
-    PutU16(g_pending, static_cast<uint16_t>(size));
-    g_pending.append(static_cast<const char*>(payload), size);
+    State().pending += static_cast<char>(tag);
+    State().pending += static_cast<char>(kind);
+    PutU32(State().pending, argument);
+    PutU16(State().pending, static_cast<uint16_t>(size));
+    State().pending.append(static_cast<const char*>(payload), size);
 }
 
 void Flush()
 {
-    if (g_out < 0 || g_pending.empty()) return;
-    if (!WriteAll(g_out, g_pending.data(), g_pending.size())) {
-        LoseRecording(" at frame " + std::to_string(g_frame) + "; running on without recording");
+    if (State().out < 0 || State().pending.empty()) return;
+    if (!WriteAll(State().out, State().pending.data(), State().pending.size())) {
+        LoseRecording(" at frame " + std::to_string(State().frame) + "; running on without recording");
         return;
     }
-    g_pending.clear();
+    State().pending.clear();
 }
 
-std::string Frame() { return "frame " + std::to_string(g_frame); }
+std::string Frame() { return "frame " + std::to_string(State().frame); }
 
 [[noreturn]] void Diverged(const std::string& wanted)
 {
-    if (g_status == Reader::Status::Failed)
-        Fail(3, "cannot read " + g_path + " on at " + Frame() + " (" + std::strerror(g_reader->Error()) +
+    if (State().status == Reader::Status::Failed)
+        Fail(3, "cannot read " + State().path + " on at " + Frame() + " (" + std::strerror(State().reader->Error()) +
                     "): stopped before " + wanted);
-    if (g_status == Reader::Status::Cut)
-        Fail(3, g_path + " ends at " + Frame() + ", cut short or damaged: stopped before " + wanted);
-    if (g_status == Reader::Status::End)
-        Fail(3, g_path + " ends at " + Frame() + " without the program's end: stopped before " + wanted);
-    if (g_next.record.tag == kEnd)
+    if (State().status == Reader::Status::Cut)
+        Fail(3, State().path + " ends at " + Frame() + ", cut short or damaged: stopped before " + wanted);
+    if (State().status == Reader::Status::End)
+        Fail(3, State().path + " ends at " + Frame() + " without the program's end: stopped before " + wanted);
+    if (State().next.record.tag == kEnd)
         Fail(2, Frame() + ": the program goes on with " + wanted + " where the recorded run ended");
-    Fail(2, Frame() + ": the program calls " + wanted + " where the recording has " + Describe(g_next.Get()));
+    Fail(2, Frame() + ": the program calls " + wanted + " where the recording has " + Describe(State().next.Get()));
 }
 
 std::string Wanted(Call call, uint32_t argument)
@@ -242,49 +247,49 @@ std::string Wanted(Call call, uint32_t argument)
 
 void DeliverEvent(const Record& event)
 {
-    if (!g_sink) return;
+    if (!State().sink) return;
     const unsigned char* p = event.payload;
     auto hwndAt = [&](size_t at) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReadU64(p + at))); };
     switch (static_cast<Event>(event.kind)) {
     case Event::InputMessage:
         if (event.size != 28) break;
-        g_sink->message(hwndAt(0), ReadU32(p + 8), static_cast<WPARAM>(ReadU64(p + 12)),
+        State().sink->message(hwndAt(0), ReadU32(p + 8), static_cast<WPARAM>(ReadU64(p + 12)),
                         static_cast<LPARAM>(ReadU64(p + 20)));
         return;
     case Event::KeyText:
-        g_sink->keyText(std::string(reinterpret_cast<const char*>(p), event.size));
+        State().sink->keyText(std::string(reinterpret_cast<const char*>(p), event.size));
         return;
     case Event::MousePosition:
         if (event.size != 8) break;
-        g_sink->mousePosition(POINT{static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4))});
+        State().sink->mousePosition(POINT{static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4))});
         return;
     case Event::Minimized:
         if (event.size != 8) break;
-        g_sink->minimized(hwndAt(0), event.argument != 0);
+        State().sink->minimized(hwndAt(0), event.argument != 0);
         return;
     case Event::Active:
         if (event.size != 8) break;
-        g_sink->active(hwndAt(0));
+        State().sink->active(hwndAt(0));
         return;
     case Event::SurfacesLost:
         if (event.size != 8) break;
-        g_sink->surfacesLost(hwndAt(0), event.argument != 0);
+        State().sink->surfacesLost(hwndAt(0), event.argument != 0);
         return;
     }
-    Fail(3, g_path + " is damaged at " + Frame() + ": " + Describe(event));
+    Fail(3, State().path + " is damaged at " + Frame() + ": " + Describe(event));
 }
 
 // Delivers the events that come next in the recording.
 void DeliverEvents()
 {
-    if (g_applying) return;
-    g_applying = true;
-    while (g_status == Reader::Status::Record && g_next.record.tag == kEvent) {
-        Held event = g_next;
+    if (State().applying) return;
+    State().applying = true;
+    while (State().status == Reader::Status::Record && State().next.record.tag == kEvent) {
+        Held event = State().next;
         Advance();
         DeliverEvent(event.Get());
     }
-    g_applying = false;
+    State().applying = false;
 }
 
 // The recorded answer of a call, checked to be that call; its payload stays valid until the
@@ -292,19 +297,19 @@ void DeliverEvents()
 Record Expect(Call call, uint32_t argument)
 {
     DeliverEvents();
-    const Record& next = g_next.record;
-    if (g_status != Reader::Status::Record || next.tag != kCall || next.kind != static_cast<uint8_t>(call) ||
+    const Record& next = State().next.record;
+    if (State().status != Reader::Status::Record || next.tag != kCall || next.kind != static_cast<uint8_t>(call) ||
         next.argument != argument)
         Diverged(Wanted(call, argument));
     static Held answer;
-    answer = g_next;
+    answer = State().next;
     Advance();
     return answer.Get();
 }
 
 void RecordEvent(Event event, uint32_t argument, const std::string& payload)
 {
-    if (!g_live || CurrentMode() != Mode::Record) return;
+    if (!State().live || CurrentMode() != Mode::Record) return;
     Write(kEvent, static_cast<uint8_t>(event), argument, payload.data(), payload.size());
 }
 
@@ -319,8 +324,8 @@ const int kRegistered = (platform_common::hooks::OnReset(Stop), 0);
 
 }  // namespace
 
-LiveInput::LiveInput() { g_live = true; }
-LiveInput::~LiveInput() { g_live = false; }
+LiveInput::LiveInput() { State().live = true; }
+LiveInput::~LiveInput() { State().live = false; }
 
 bool Recording() { return CurrentMode() == Mode::Record; }
 bool Replaying() { return CurrentMode() == Mode::Replay; }
@@ -331,15 +336,15 @@ bool Pass()
     case Mode::Record:
         Flush();
         Write(kPass, 0, 0, nullptr, 0);
-        ++g_frame;
+        ++State().frame;
         return false;
     case Mode::Replay:
         DeliverEvents();
-        if (g_status != Reader::Status::Record || g_next.record.tag != kPass) Diverged("PeekMessageA");
+        if (State().status != Reader::Status::Record || State().next.record.tag != kPass) Diverged("PeekMessageA");
         Advance();
-        ++g_frame;
-        if (g_stopFrame >= 0 && g_frame > static_cast<uint64_t>(g_stopFrame)) {
-            std::fprintf(stderr, "replay: stopped at frame %lld as asked\n", g_stopFrame);
+        ++State().frame;
+        if (State().stopFrame >= 0 && State().frame > static_cast<uint64_t>(State().stopFrame)) {
+            std::fprintf(stderr, "replay: stopped at frame %lld as asked\n", State().stopFrame);
             std::fflush(nullptr);
             _exit(0);
         }
@@ -360,7 +365,7 @@ uint32_t Value(Call call, uint32_t argument, uint32_t live)
     }
     case Mode::Replay: {
         Record answer = Expect(call, argument);
-        if (answer.size != 4) Fail(3, g_path + " is damaged at " + Frame());
+        if (answer.size != 4) Fail(3, State().path + " is damaged at " + Frame());
         return ReadU32(answer.payload);
     }
     default: return live;
@@ -387,7 +392,7 @@ uint32_t Filled(Call call, uint32_t argument, uint32_t result, void* data, size_
     }
     case Mode::Replay: {
         Record answer = Expect(call, argument);
-        if (answer.size != 4 + size) Fail(3, g_path + " is damaged at " + Frame());
+        if (answer.size != 4 + size) Fail(3, State().path + " is damaged at " + Frame());
         std::memcpy(data, answer.payload + 4, size);
         return ReadU32(answer.payload);
     }
@@ -430,8 +435,8 @@ void Finish(int exitCode)
     }
     case Mode::Replay: {
         DeliverEvents();
-        Record end = g_next.Get();
-        if (g_status != Reader::Status::Record || end.tag != kEnd) Diverged("the program's end");
+        Record end = State().next.Get();
+        if (State().status != Reader::Status::Record || end.tag != kEnd) Diverged("the program's end");
         int recorded = end.size >= 4 ? static_cast<int32_t>(ReadU32(end.payload)) : 0;
         if (recorded != exitCode)
             Fail(2, Frame() + ": the program ends with exit code " + std::to_string(exitCode) +
@@ -442,24 +447,24 @@ void Finish(int exitCode)
     }
 }
 
-void SetInputSink(const InputSink* sink) { g_sink = sink; }
+void SetInputSink(const InputSink* sink) { State().sink = sink; }
 
 void Stop()
 {
     Flush();
-    if (g_out >= 0) close(g_out);
-    g_out = -1;
-    g_pending.clear();
-    g_reader.reset();
-    if (g_in >= 0) close(g_in);
-    g_in = -1;
-    g_next = Held();
-    g_status = Reader::Status::End;
-    g_frame = 0;
-    g_stopFrame = -1;
-    g_applying = false;
-    g_live = false;
-    g_mode = Mode::Unknown;
+    if (State().out >= 0) close(State().out);
+    State().out = -1;
+    State().pending.clear();
+    State().reader.reset();
+    if (State().in >= 0) close(State().in);
+    State().in = -1;
+    State().next = Held();
+    State().status = Reader::Status::End;
+    State().frame = 0;
+    State().stopFrame = -1;
+    State().applying = false;
+    State().live = false;
+    State().mode = Mode::Unknown;
 }
 
 }  // namespace platform_replay
