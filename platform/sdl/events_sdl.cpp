@@ -4,6 +4,7 @@
 // requests), and the test hooks that push SDL events.
 #include "testing.h"
 #include "common/codepage1251.h"
+#include "common/state.h"
 #include "sdl/sdl_internal.h"
 #include "sdl/video_glue.h"
 
@@ -19,18 +20,22 @@ using platform_sdl::video::Side;
 using platform_sdl::video::SdlWindow;
 using platform_sdl::video::WindowInfo;
 
-std::bitset<SDL_NUM_SCANCODES> g_keys;        // down, as the messages so far tell it
-std::bitset<SDL_NUM_SCANCODES> g_swallowed;   // presses not delivered (Alt+Enter)
-bool g_altAlone = false;                      // Alt is down and no other key was pressed since
-Uint32 g_buttons = 0;                         // SDL_BUTTON masks, as the messages tell it
-Uint32 g_pushedButtons = 0;                   // as the test hooks pushed them
-int g_pushedX = 0, g_pushedY = 0;
-int g_idleWaits = 0;
-// The pointer in window pixels as the last motion told it, for that window's clicks.
-Uint32 g_pointerWindow = 0;
-int g_pointerX = 0, g_pointerY = 0;
+struct Events {
+    std::bitset<SDL_NUM_SCANCODES> keys;        // down, as the messages so far tell it
+    std::bitset<SDL_NUM_SCANCODES> swallowed;   // presses not delivered (Alt+Enter)
+    bool altAlone = false;                      // Alt is down and no other key was pressed since
+    Uint32 buttons = 0;                         // SDL_BUTTON masks, as the messages tell it
+    Uint32 pushedButtons = 0;                   // as the test hooks pushed them
+    int pushedX = 0, pushedY = 0;
+    int idleWaits = 0;
+    // The pointer in window pixels as the last motion told it, for that window's clicks.
+    Uint32 pointerWindow = 0;
+    int pointerX = 0, pointerY = 0;
+};
 
-bool Down(SDL_Scancode a, SDL_Scancode b) { return g_keys[a] || g_keys[b]; }
+Events& State() { return platform_common::KeptState<Events>(); }
+
+bool Down(SDL_Scancode a, SDL_Scancode b) { return State().keys[a] || State().keys[b]; }
 
 // The window an event is for: its own, else where input without a window goes.
 HWND TargetOf(Uint32 windowId)
@@ -44,9 +49,9 @@ HWND TargetOf(Uint32 windowId)
 WPARAM MouseFlags()
 {
     WPARAM flags = 0;
-    if (g_buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
-    if (g_buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
-    if (g_buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON;
+    if (State().buttons & SDL_BUTTON_LMASK) flags |= MK_LBUTTON;
+    if (State().buttons & SDL_BUTTON_RMASK) flags |= MK_RBUTTON;
+    if (State().buttons & SDL_BUTTON_MMASK) flags |= MK_MBUTTON;
     if (Down(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT)) flags |= MK_SHIFT;
     if (Down(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL)) flags |= MK_CONTROL;
     return flags;
@@ -66,23 +71,23 @@ void HandleKey(const SDL_KeyboardEvent& key)
     if (!vkey) return;
     HWND hwnd = TargetOf(key.windowID);
     bool down = key.type == SDL_KEYDOWN;
-    bool wasDown = g_keys[scancode];
+    bool wasDown = State().keys[scancode];
     bool isAlt = scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
-    bool otherAlt = scancode == SDL_SCANCODE_LALT ? g_keys[SDL_SCANCODE_RALT] : g_keys[SDL_SCANCODE_LALT];
+    bool otherAlt = scancode == SDL_SCANCODE_LALT ? State().keys[SDL_SCANCODE_RALT] : State().keys[SDL_SCANCODE_LALT];
     bool altHeld = isAlt ? otherAlt : Down(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     bool ctrl = Down(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    g_keys[scancode] = down;
+    State().keys[scancode] = down;
 
     if (vkey == VK_RETURN && altHeld && down) {
         SdlWindow* screen = platform_sdl::video::FindSdlWindow(hwnd);
         if (screen && screen->modeWidth) {
             if (!wasDown) platform_sdl::video::ToggleFullscreen(hwnd);
-            g_swallowed[scancode] = true;
+            State().swallowed[scancode] = true;
             return;
         }
     }
-    if (!down && g_swallowed[scancode]) {
-        g_swallowed[scancode] = false;
+    if (!down && State().swallowed[scancode]) {
+        State().swallowed[scancode] = false;
         return;
     }
     if (!hwnd) return;
@@ -90,11 +95,11 @@ void HandleKey(const SDL_KeyboardEvent& key)
     bool alt = (isAlt && down) || altHeld;  // Alt down while this key goes down or up
     bool system;
     if (isAlt && !down)
-        system = g_altAlone && !ctrl;  // Alt released without another key: still a system key
+        system = State().altAlone && !ctrl;  // Alt released without another key: still a system key
     else
         system = (alt && !ctrl) || vkey == VK_F10;
-    if (isAlt && down && !wasDown) g_altAlone = true;
-    else if (!isAlt && down) g_altAlone = false;
+    if (isAlt && down && !wasDown) State().altAlone = true;
+    else if (!isAlt && down) State().altAlone = false;
 
     bool extended = false;
     unsigned scan = platform_sdl::video::ScanCodeOf(scancode, &extended);
@@ -116,9 +121,9 @@ POINT MousePoint(HWND hwnd, int x, int y)
 
 void HandleMotion(const SDL_MouseMotionEvent& motion)
 {
-    g_pointerWindow = motion.windowID;
-    g_pointerX = motion.x;
-    g_pointerY = motion.y;
+    State().pointerWindow = motion.windowID;
+    State().pointerX = motion.x;
+    State().pointerY = motion.y;
     HWND hwnd = TargetOf(motion.windowID);
     if (!hwnd) return;
     POINT point = MousePoint(hwnd, motion.x, motion.y);
@@ -130,9 +135,9 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     if (button.button < SDL_BUTTON_LEFT || button.button > SDL_BUTTON_RIGHT) return;
     bool down = button.type == SDL_MOUSEBUTTONDOWN;
     if (down)
-        g_buttons |= SDL_BUTTON(button.button);
+        State().buttons |= SDL_BUTTON(button.button);
     else
-        g_buttons &= ~SDL_BUTTON(button.button);
+        State().buttons &= ~SDL_BUTTON(button.button);
     HWND hwnd = TargetOf(button.windowID);
     WindowInfo window;
     if (!platform_sdl::video::Describe(hwnd, &window)) return;
@@ -144,8 +149,8 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     UINT message = kMessages[button.button - 1][doubleClick ? 2 : down ? 0 : 1];
     // SDL gives a click the position of its own last motion, which a window that appeared or
     // moved under a still pointer does not have; SyncPointer's motion does.
-    bool known = g_pointerWindow && g_pointerWindow == button.windowID;
-    POINT point = MousePoint(hwnd, known ? g_pointerX : button.x, known ? g_pointerY : button.y);
+    bool known = State().pointerWindow && State().pointerWindow == button.windowID;
+    POINT point = MousePoint(hwnd, known ? State().pointerX : button.x, known ? State().pointerY : button.y);
     Side().post(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
@@ -299,7 +304,7 @@ void SyncPointer(SdlWindow& window)
 
 void WaitForEvent(int milliseconds)
 {
-    ++g_idleWaits;
+    ++State().idleWaits;
     if (milliseconds <= 0) return;
     if (SDL_WasInit(SDL_INIT_EVENTS))
         SDL_WaitEventTimeout(nullptr, milliseconds);  // null: the event stays queued
@@ -307,7 +312,7 @@ void WaitForEvent(int milliseconds)
         SDL_Delay(static_cast<Uint32>(milliseconds));  // no event can come; only time passes
 }
 
-int IdleWaitCount() { return g_idleWaits; }
+int IdleWaitCount() { return State().idleWaits; }
 
 void PumpDevices()
 {
@@ -317,20 +322,20 @@ void PumpDevices()
 bool IsMouseButtonDown(int button)
 {
     Uint32 mask = SDL_BUTTON(button);
-    if (g_pushedButtons & mask) return true;
+    if (State().pushedButtons & mask) return true;
     return SDL_WasInit(SDL_INIT_VIDEO) && (SDL_GetMouseState(nullptr, nullptr) & mask);
 }
 
 void ResetEvents()
 {
-    g_keys.reset();
-    g_swallowed.reset();
-    g_altAlone = false;
-    g_buttons = g_pushedButtons = 0;
-    g_pushedX = g_pushedY = 0;
-    g_idleWaits = 0;
-    g_pointerWindow = 0;
-    g_pointerX = g_pointerY = 0;
+    State().keys.reset();
+    State().swallowed.reset();
+    State().altAlone = false;
+    State().buttons = State().pushedButtons = 0;
+    State().pushedX = State().pushedY = 0;
+    State().idleWaits = 0;
+    State().pointerWindow = 0;
+    State().pointerX = State().pointerY = 0;
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -346,30 +351,30 @@ void PushMouseMotion(int x, int y)
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = CurrentSdlId();
-    event.motion.state = g_pushedButtons;
+    event.motion.state = State().pushedButtons;
     event.motion.x = x;
     event.motion.y = y;
-    event.motion.xrel = x - g_pushedX;
-    event.motion.yrel = y - g_pushedY;
-    g_pushedX = x;
-    g_pushedY = y;
+    event.motion.xrel = x - State().pushedX;
+    event.motion.yrel = y - State().pushedY;
+    State().pushedX = x;
+    State().pushedY = y;
     Push(event);
 }
 
 void PushMouseButton(int button, bool down, int clicks)
 {
     if (down)
-        g_pushedButtons |= SDL_BUTTON(button);
+        State().pushedButtons |= SDL_BUTTON(button);
     else
-        g_pushedButtons &= ~SDL_BUTTON(button);
+        State().pushedButtons &= ~SDL_BUTTON(button);
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = CurrentSdlId();
     event.button.button = static_cast<Uint8>(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = static_cast<Uint8>(clicks);
-    event.button.x = g_pushedX;
-    event.button.y = g_pushedY;
+    event.button.x = State().pushedX;
+    event.button.y = State().pushedY;
     Push(event);
 }
 

@@ -4,6 +4,7 @@
 #include "sdl/video_glue.h"
 
 #include "common/hooks.h"
+#include "common/state.h"
 
 #include <SDL.h>
 
@@ -102,9 +103,13 @@ const unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
-std::bitset<SDL_NUM_SCANCODES> g_pushed;  // sent as events, by scancode
+struct Keys {
+    std::bitset<SDL_NUM_SCANCODES> pushed;  // sent as events, by scancode
+};
 
-const int kRegistered = (platform_common::hooks::OnReset([] { g_pushed.reset(); }), 0);
+Keys& State() { return platform_common::KeptState<Keys>(); }
+
+const int kRegistered = (platform_common::hooks::OnReset([] { State().pushed.reset(); }), 0);
 
 // The scancodes behind one GetAsyncKeyState code: both sides for the generic modifiers.
 int ScancodesOfVk(int vkey, int out[2])
@@ -181,12 +186,12 @@ unsigned ScanCodeOf(int scancode, bool* extended)
 
 void SetPushedKey(int scancode, bool down)
 {
-    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) g_pushed[static_cast<size_t>(scancode)] = down;
+    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) State().pushed[static_cast<size_t>(scancode)] = down;
 }
 
 bool IsPushedKeyDown(int scancode)
 {
-    return scancode > 0 && scancode < SDL_NUM_SCANCODES && g_pushed[static_cast<size_t>(scancode)];
+    return scancode > 0 && scancode < SDL_NUM_SCANCODES && State().pushed[static_cast<size_t>(scancode)];
 }
 
 bool IsVkDown(int vkey)

@@ -6,6 +6,7 @@
 
 #include "common/hooks.h"
 #include "common/settings.h"
+#include "common/state.h"
 #include "replay/replay.h"
 
 #include <chrono>
@@ -15,9 +16,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point g_deadline{};
+struct Pace {
+    Clock::time_point deadline{};
+};
 
-void ResetPacing() { g_deadline = Clock::time_point{}; }
+Pace& State() { return platform_common::KeptState<Pace>(); }
+
+void ResetPacing() { State().deadline = Clock::time_point{}; }
 
 const int kRegistered = (platform_common::hooks::OnReset(ResetPacing), 0);
 
@@ -33,11 +38,11 @@ void PaceFrame()
     Clock::time_point now = Clock::now();
     // A frame later than a whole period (the first, or one after a stall) starts the count
     // afresh instead of rushing the frames it missed.
-    if (g_deadline == Clock::time_point{} || now > g_deadline + period)
-        g_deadline = now;
-    else if (now < g_deadline)
-        std::this_thread::sleep_until(g_deadline);
-    g_deadline += period;
+    if (State().deadline == Clock::time_point{} || now > State().deadline + period)
+        State().deadline = now;
+    else if (now < State().deadline)
+        std::this_thread::sleep_until(State().deadline);
+    State().deadline += period;
 }
 
 }  // namespace platform_sdl::video

@@ -4,6 +4,7 @@
 #include "sdl/sdl_internal.h"
 
 #include "common/settings.h"
+#include "common/state.h"
 #include "present/scale.h"
 #include "present/view.h"
 #include "sdl/present_gpu.h"
@@ -50,8 +51,12 @@ void FallBack(PresentState& state, const std::string& why)
     state.gpu = nullptr;
 }
 
-std::unordered_map<SDL_Window*, PresentState> g_states;
-int g_presentCount = 0;
+struct Presents {
+    std::unordered_map<SDL_Window*, PresentState> states;
+    int presentCount = 0;
+};
+
+Presents& State() { return platform_common::KeptState<Presents>(); }
 
 SdlWindow* LiveWindow(HWND hwnd) { return platform_sdl::video::FindSdlWindow(hwnd); }
 
@@ -125,49 +130,49 @@ bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image*
 
 void ForgetPresent(SDL_Window* window)
 {
-    auto found = g_states.find(window);
-    if (found == g_states.end()) return;
+    auto found = State().states.find(window);
+    if (found == State().states.end()) return;
     Release(found->second);
-    g_states.erase(found);
+    State().states.erase(found);
 }
 
 void ShowLastFrame(SDL_Window* window)
 {
-    auto found = g_states.find(window);
-    if (found != g_states.end() && found->second.gpu) {
+    auto found = State().states.find(window);
+    if (found != State().states.end() && found->second.gpu) {
         platform_sdl::video::ShowAgain(found->second.gpu);
         return;
     }
-    if (found != g_states.end() && found->second.view.Holds(SDL_GetWindowSurface(window)))
+    if (found != State().states.end() && found->second.view.Holds(SDL_GetWindowSurface(window)))
         SDL_UpdateWindowSurface(window);
 }
 
 void RepaintNextPresent(SDL_Window* window)
 {
-    auto found = g_states.find(window);
-    if (found != g_states.end()) found->second.view.Repaint();
+    auto found = State().states.find(window);
+    if (found != State().states.end()) found->second.view.Repaint();
 }
 
 void ResetPresent()
 {
-    for (auto& [window, state] : g_states) Release(state);
-    g_states.clear();
-    g_presentCount = 0;
+    for (auto& [window, state] : State().states) Release(state);
+    State().states.clear();
+    State().presentCount = 0;
 }
 
 bool GpuPresenting(HWND hwnd)
 {
     SdlWindow* window = LiveWindow(hwnd);
-    auto found = window ? g_states.find(window->sdl) : g_states.end();
-    return found != g_states.end() && found->second.gpu;
+    auto found = window ? State().states.find(window->sdl) : State().states.end();
+    return found != State().states.end() && found->second.gpu;
 }
 
 bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height)
 {
     SdlWindow* window = LiveWindow(hwnd);
     if (!window) return false;
-    auto found = g_states.find(window->sdl);
-    if (found != g_states.end() && found->second.gpu) {
+    auto found = State().states.find(window->sdl);
+    if (found != State().states.end() && found->second.gpu) {
         platform_sdl::video::OutputSize(found->second.gpu, width, height);
         rgb->resize(static_cast<size_t>(*width) * *height);
         return platform_sdl::video::ReadBack(found->second.gpu, 0, 0, *width, *height, rgb->data());
@@ -295,10 +300,10 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
     SdlWindow* window = LiveWindow(hwnd);
     if (!window || !image || platform_sdl::video::IsMinimized(hwnd) || window->gone) return false;
     platform_sdl::video::PaceFrame();
-    PresentState& state = g_states[window->sdl];
+    PresentState& state = State().states[window->sdl];
     const platform_settings::Scale mode = platform_settings::Current().scale;
     if (PresentOnGpu(state, window->sdl, image, mode)) {
-        ++g_presentCount;
+        ++State().presentCount;
         return true;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
@@ -310,7 +315,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
     SDL_Rect where{box.x, box.y, box.w, box.h};
     if (!ScaleInto(state, image, target, known, &partial) && !BlitInto(state, image, target, &where)) return false;
     Send(state, window->sdl, fresh, partial, where);
-    ++g_presentCount;
+    ++State().presentCount;
     return true;
 }
 
@@ -318,14 +323,14 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Bo
 
 namespace platform_testing {
 
-int PresentCount() { return g_presentCount; }
+int PresentCount() { return State().presentCount; }
 
 DWORD PresentedPixel(int x, int y)
 {
     SdlWindow* window = CurrentLiveWindow();
     if (!window) return 0;
-    auto found = g_states.find(window->sdl);
-    if (found != g_states.end() && found->second.gpu) {
+    auto found = State().states.find(window->sdl);
+    if (found != State().states.end() && found->second.gpu) {
         uint32_t rgb = 0;
         int width = 0, height = 0;
         platform_sdl::video::OutputSize(found->second.gpu, &width, &height);

@@ -8,6 +8,7 @@
 #include "replay/replay.h"
 
 #include "common/settings.h"
+#include "common/state.h"
 #include "testing.h"
 
 #include <SDL.h>
@@ -23,12 +24,6 @@ namespace {
 
 using platform_sdl::video::SdlWindow;
 
-// The SDL side of every window, by handle.
-std::map<HWND, std::unique_ptr<SdlWindow>> g_sdlWindows;
-bool g_cursorVisible = true;
-bool g_displayMissing = false;  // a window was asked for where no display could be opened
-void (*g_minimizeHandler)(HWND, bool) = nullptr;
-
 // Until the window library registers its side, there are no windows.
 const platform_sdl::video::WindowSide kNoWindows = {
     [](HWND, platform_sdl::video::WindowInfo*) { return false; },
@@ -43,7 +38,19 @@ const platform_sdl::video::WindowSide kNoWindows = {
     [](POINT) {},
     [](HWND, POINT*) {},
 };
-const platform_sdl::video::WindowSide* g_side = &kNoWindows;
+
+using MinimizeHandler = void (*)(HWND, bool);
+
+// The SDL side of every window, by handle.
+struct Screen {
+    std::map<HWND, std::unique_ptr<SdlWindow>> sdlWindows;
+    bool cursorVisible = true;
+    bool displayMissing = false;  // a window was asked for where no display could be opened
+    MinimizeHandler minimizeHandler = nullptr;
+    const platform_sdl::video::WindowSide* side = &kNoWindows;
+};
+
+Screen& State() { return platform_common::KeptState<Screen>(); }
 
 void SetDefaultHints()
 {
@@ -112,23 +119,23 @@ namespace platform_sdl::video {
 
 SdlWindow* FindSdlWindow(HWND hwnd)
 {
-    auto it = g_sdlWindows.find(hwnd);
-    return it == g_sdlWindows.end() ? nullptr : it->second.get();
+    auto it = State().sdlWindows.find(hwnd);
+    return it == State().sdlWindows.end() ? nullptr : it->second.get();
 }
 
 SdlWindow* FindSdlWindowById(uint32_t id)
 {
     if (id == 0) return nullptr;
-    for (auto& entry : g_sdlWindows)
+    for (auto& entry : State().sdlWindows)
         if (entry.second->id == id) return entry.second.get();
     return nullptr;
 }
 
 SdlWindow* CurrentSdlWindow() { return FindSdlWindow(Side().current()); }
 
-void SetWindowSide(const WindowSide* side) { g_side = side ? side : &kNoWindows; }
+void SetWindowSide(const WindowSide* side) { State().side = side ? side : &kNoWindows; }
 
-const WindowSide& Side() { return *g_side; }
+const WindowSide& Side() { return *State().side; }
 
 bool Describe(HWND hwnd, WindowInfo* info) { return hwnd && Side().describe(hwnd, info); }
 
@@ -144,7 +151,7 @@ bool EnsureVideo(bool quiet)
     auto missing = [quiet](const char* why) {
         if (!quiet) {
             std::fprintf(stderr, "platform: no display: %s\n", why);
-            g_displayMissing = true;
+            State().displayMissing = true;
         }
         return false;
     };
@@ -168,12 +175,12 @@ bool EnsureVideo(bool quiet)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    g_displayMissing = false;
-    SDL_ShowCursor(g_cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    State().displayMissing = false;
+    SDL_ShowCursor(State().cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     return true;
 }
 
-bool DisplayMissing() { return g_displayMissing; }
+bool DisplayMissing() { return State().displayMissing; }
 
 void EnsureEvents()
 {
@@ -205,18 +212,18 @@ bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y
     window->sdl = sdl;
     window->id = SDL_GetWindowID(sdl);
     if (icon) SetIcon(sdl, *icon);
-    g_sdlWindows[hwnd] = std::move(window);
+    State().sdlWindows[hwnd] = std::move(window);
     WatchX11Window(hwnd, sdl);
     return true;
 }
 
 void DestroySdlWindow(HWND hwnd)
 {
-    auto it = g_sdlWindows.find(hwnd);
-    if (it == g_sdlWindows.end()) return;
+    auto it = State().sdlWindows.find(hwnd);
+    if (it == State().sdlWindows.end()) return;
     ForgetPresent(it->second->sdl);
     SDL_DestroyWindow(it->second->sdl);
-    g_sdlWindows.erase(it);
+    State().sdlWindows.erase(it);
 }
 
 void ShowSdlWindow(HWND hwnd, bool visible, bool minimized)
@@ -237,14 +244,14 @@ void ShowSdlWindow(HWND hwnd, bool visible, bool minimized)
 
 void SetCursorVisible(bool visible)
 {
-    g_cursorVisible = visible;
+    State().cursorVisible = visible;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void NotifyMinimized(HWND hwnd, bool minimized)
 {
     platform_replay::RecordSurfacesLost(hwnd, minimized);
-    if (g_minimizeHandler) g_minimizeHandler(hwnd, minimized);
+    if (State().minimizeHandler) State().minimizeHandler(hwnd, minimized);
 }
 
 void ResetScreen() { ResetPresent(); }
@@ -292,7 +299,7 @@ bool IsMinimized(HWND hwnd)
     return platform_sdl::video::Describe(hwnd, &window) && window.minimized;
 }
 
-void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized)) { g_minimizeHandler = handler; }
+void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized)) { State().minimizeHandler = handler; }
 
 }  // namespace platform_sdl::video
 

@@ -4,6 +4,7 @@
 // window manager runs; without one, a window mapped again takes the keyboard focus itself.
 #include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
+#include "common/state.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -32,23 +33,27 @@ using Flush = int (*)(Display*);
 
 // Fixed storage: the error handler runs inside Xlib and may touch nothing else.
 constexpr size_t kMaxWindows = 64;
-XWindow g_windows[kMaxWindows];
-size_t g_count = 0;
-ErrorHandler g_previous = nullptr;
-bool g_installed = false;
+struct X11 {
+    XWindow windows[kMaxWindows] = {};
+    size_t count = 0;
+    ErrorHandler previous = nullptr;
+    bool installed = false;
+};
+
+X11& State() { return platform_common::KeptState<X11>(); }
 
 // Requests naming windows that no longer exist (ours, or ones SDL asks about while handling
 // the destruction) are harmless; other errors go to the handler installed before.
 int OnXError(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-        for (size_t i = 0; i < g_count; ++i)
-            if (g_windows[i].id == error->resourceid) g_windows[i].gone = true;
+        for (size_t i = 0; i < State().count; ++i)
+            if (State().windows[i].id == error->resourceid) State().windows[i].gone = true;
         return 0;
     }
     // A focus request for a window unmapped again before it arrived (X_SetInputFocus is 42).
     if (error->error_code == BadMatch && error->request_code == 42) return 0;
-    return g_previous ? g_previous(display, error) : 0;
+    return State().previous ? State().previous(display, error) : 0;
 }
 
 // Xlib, already loaded by SDL, reached the way SDL reaches it: the platform does not link it.
@@ -128,22 +133,22 @@ void WatchX11Window(HWND hwnd, SDL_Window* window)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    if (!g_installed) {
+    if (!State().installed) {
         auto set = XlibFunction<SetErrorHandler>("XSetErrorHandler");
         if (!set) return;
-        g_previous = set(OnXError);
+        State().previous = set(OnXError);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-        g_installed = true;
+        State().installed = true;
     }
     // Entries of destroyed windows (which make no more X requests) are reused; so are X ids.
     XWindow entry{hwnd, info.info.x11.window, false, false};
-    for (size_t i = 0; i < g_count; ++i) {
-        if (!FindSdlWindow(g_windows[i].hwnd) || g_windows[i].id == entry.id) {
-            g_windows[i] = entry;
+    for (size_t i = 0; i < State().count; ++i) {
+        if (!FindSdlWindow(State().windows[i].hwnd) || State().windows[i].id == entry.id) {
+            State().windows[i] = entry;
             return;
         }
     }
-    if (g_count < kMaxWindows) g_windows[g_count++] = entry;
+    if (State().count < kMaxWindows) State().windows[State().count++] = entry;
 }
 
 void NoteX11Event(const SDL_SysWMmsg* message)
@@ -151,22 +156,22 @@ void NoteX11Event(const SDL_SysWMmsg* message)
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& event = message->msg.x11.event;
     if (event.type == MapNotify) {
-        for (size_t i = 0; i < g_count; ++i)
-            if (g_windows[i].id == event.xmap.window && !g_windows[i].gone && FindSdlWindow(g_windows[i].hwnd))
+        for (size_t i = 0; i < State().count; ++i)
+            if (State().windows[i].id == event.xmap.window && !State().windows[i].gone && FindSdlWindow(State().windows[i].hwnd))
                 TakeFocusIfUnmanaged(event.xmap.display, event.xmap.window);
         return;
     }
     if (event.type != DestroyNotify) return;
-    for (size_t i = 0; i < g_count; ++i)
-        if (g_windows[i].id == event.xdestroywindow.window) g_windows[i].gone = true;
+    for (size_t i = 0; i < State().count; ++i)
+        if (State().windows[i].id == event.xdestroywindow.window) State().windows[i].gone = true;
 }
 
 HWND TakeGoneX11Window()
 {
-    for (size_t i = 0; i < g_count; ++i) {
-        if (!g_windows[i].gone || g_windows[i].reported) continue;
-        g_windows[i].reported = true;
-        return g_windows[i].hwnd;
+    for (size_t i = 0; i < State().count; ++i) {
+        if (!State().windows[i].gone || State().windows[i].reported) continue;
+        State().windows[i].reported = true;
+        return State().windows[i].hwnd;
     }
     return nullptr;
 }
