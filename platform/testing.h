@@ -106,6 +106,8 @@ const std::vector<MessageBoxRecord>& MessageBoxes();
 // colour (0xRRGGBB) of one window pixel as last presented.
 int PresentCount();
 void WindowSize(int* width, int* height);
+// Stops SDL video; the next window starts it again, with the SDL_VIDEODRIVER of then.
+void StopVideo();
 DWORD PresentedPixel(int x, int y);
 
 // Mixes the next `frames` frames of a DirectSound object's sound into `out` on the calling

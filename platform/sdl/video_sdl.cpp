@@ -313,4 +313,6 @@ void WindowSize(int* width, int* height)
     if (height) *height = h;
 }
 
+void StopVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
 }  // namespace platform_testing

@@ -5,9 +5,8 @@
 #include "ddraw_fixture.h"
 
 #include "ddraw/ddraw_internal.h"
+#include "sdl/surface_glue.h"
 #include "sdl/video_glue.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -427,14 +426,17 @@ namespace {
     int w = 0, h = 0;
     if (!platform_sdl::video::GrabPresented(hwnd, &shown, &w, &h)) return ::testing::AssertionFailure() << "no grab";
     if (w != kModeWidth || h != kModeHeight) return ::testing::AssertionFailure() << "window " << w << "x" << h;
-    const SDL_Surface* pixels = static_cast<platform_ddraw::Surface*>(primary)->Pixels();
+    SDL_Surface* surface = static_cast<platform_ddraw::Surface*>(primary)->Pixels();
+    platform_sdl::surface::Pixels pixels;
+    if (!platform_sdl::surface::Lock(surface, &pixels)) return ::testing::AssertionFailure() << "no lock";
     int differing = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint32_t p;
-            std::memcpy(&p, static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + 4 * x, 4);
+            std::memcpy(&p, pixels.pixels + y * pixels.pitch + 4 * x, 4);
             differing += (p & 0xFFFFFF) != shown[static_cast<size_t>(y) * w + x];
         }
+    platform_sdl::surface::Unlock(surface);
     if (differing) return ::testing::AssertionFailure() << differing << " pixels differ";
     return ::testing::AssertionSuccess();
 }

@@ -4,8 +4,6 @@
 
 #include "sdl/video_glue.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
 #include <set>
 
@@ -50,7 +48,7 @@ TEST_F(UserWindows, CreateWindowWithoutADisplayFailsAndSaysWhy)
     // A process of its own: SDL video must start again with a driver that cannot start.
     EXPECT_EXIT(
         {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            platform_testing::StopVideo();
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
             platform_testing::Reset();
             Register("game");
