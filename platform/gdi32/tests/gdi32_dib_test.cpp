@@ -78,20 +78,20 @@ Dib MakeF(int bitCount, bool topDown)
 }
 
 // Palette of 8-bit targets: ink and paper sit at 7 and 3, all else far from both.
-std::vector<SDL_Color> DibPalette()
+std::vector<PALETTEENTRY> DibPalette()
 {
-    std::vector<SDL_Color> colors(256, SDL_Color{128, 255, 0, 255});
-    colors[7] = {kInk.r, kInk.g, kInk.b, 255};
-    colors[3] = {kPaper.r, kPaper.g, kPaper.b, 255};
+    std::vector<PALETTEENTRY> colors(256, PALETTEENTRY{128, 255, 0, 0});
+    colors[7] = {kInk.r, kInk.g, kInk.b, 0};
+    colors[3] = {kPaper.r, kPaper.g, kPaper.b, 0};
     return colors;
 }
 
 constexpr uint32_t kUntouched = 0x42;
 
-std::unique_ptr<GuardedSurface> Target(Uint32 format, int width = 12, int height = 14)
+std::unique_ptr<GuardedSurface> Target(int bits, int width = 12, int height = 14)
 {
-    auto surface = std::make_unique<GuardedSurface>(width, height, format);
-    if (format == SDL_PIXELFORMAT_INDEX8) surface->SetPalette(DibPalette());
+    auto surface = std::make_unique<GuardedSurface>(width, height, bits);
+    if (bits == 8) surface->SetPalette(DibPalette());
     surface->Fill(kUntouched);
     return surface;
 }
@@ -109,10 +109,10 @@ TEST_F(Gdi32Test, ImagesNeverWriteOutsideTheSurface)
     };
     for (const int bitCount : {8, 24, 32})
         for (const bool topDown : {false, true})
-            for (const Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888})
+            for (const int bits : {8, 16, 32})
                 for (const auto& r : rects) {
                     const Dib dib = MakeF(bitCount, topDown);
-                    auto surface = Target(format);
+                    auto surface = Target(bits);
                     {
                         ScopedDC dc(surface->get());
                         StretchDIBits(dc.get(), r.xDest, r.yDest, r.destWidth, r.destHeight, r.xSrc, r.ySrc,
@@ -120,7 +120,7 @@ TEST_F(Gdi32Test, ImagesNeverWriteOutsideTheSurface)
                     }
                     EXPECT_EQ(surface->DamagedGuard(), "")
                         << bitCount << " bits" << (topDown ? " top-down" : "") << " into "
-                        << SDL_GetPixelFormatName(format) << ", destination (" << r.xDest << ", " << r.yDest << ", "
+                        << bits << " bits, destination (" << r.xDest << ", " << r.yDest << ", "
                         << r.destWidth << ", " << r.destHeight << ")";
                 }
     // RLE8 runs, deltas and absolute runs that reach past rows and the image.
@@ -130,7 +130,7 @@ TEST_F(Gdi32Test, ImagesNeverWriteOutsideTheSurface)
         Dib dib = MakeF(8, false);
         dib.Header().biCompression = BI_RLE8;
         dib.Header().biSizeImage = static_cast<DWORD>(stream.size());
-        auto surface = Target(SDL_PIXELFORMAT_RGB565);
+        auto surface = Target(16);
         {
             ScopedDC dc(surface->get());
             StretchDIBits(dc.get(), 10, 12, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight, stream.data(), dib.Info(),

@@ -1,15 +1,15 @@
-// Shared by the gdi32 tests: SDL surfaces over buffers with guard bytes around them and
+// Shared by the gdi32 tests: the glue's surfaces over buffers with guard bytes around them and
 // padding after every row, so that a write outside the pixels is seen; device contexts over
 // them; the fixture, which starts each test from a reset platform.
 #ifndef TESTS_PLATFORM_GDI32_FIXTURE_H
 #define TESTS_PLATFORM_GDI32_FIXTURE_H
 
 #include "gdi32/gdi32_dc.h"
+#include "sdl/surface_glue.h"
 #include "testing.h"
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -23,24 +23,28 @@ constexpr uint8_t kGuardByte = 0xA5;
 constexpr size_t kGuardSize = 256;
 constexpr int kRowPadding = 8;
 
-// An SDL surface over caller memory: guard bytes before and after it and after each row.
+// A surface of `bits` per pixel (8, 16 or 32, as DirectDraw makes them) over caller memory: guard bytes before and after it and after each row.
 class GuardedSurface {
 public:
-    GuardedSurface(int width, int height, Uint32 format)
+    GuardedSurface(int width, int height, int bits)
+        : width_(width), height_(height)
     {
-        bytes_ = SDL_BYTESPERPIXEL(format);
+        bytes_ = bits / 8;
         pitch_ = width * bytes_ + kRowPadding;
         memory_.assign(kGuardSize * 2 + static_cast<size_t>(pitch_) * height, kGuardByte);
-        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(memory_.data() + kGuardSize, width, height,
-                                                      SDL_BITSPERPIXEL(format), pitch_, format);
+        surface_ = platform_sdl::surface::WrapPixels(memory_.data() + kGuardSize, width, height, bits, pitch_);
     }
-    ~GuardedSurface() { SDL_FreeSurface(surface_); }
+    ~GuardedSurface()
+    {
+        platform_sdl::surface::FreeSurface(surface_);
+        platform_sdl::surface::FreePalette(palette_);
+    }
     GuardedSurface(const GuardedSurface&) = delete;
     GuardedSurface& operator=(const GuardedSurface&) = delete;
 
     SDL_Surface* get() const { return surface_; }
-    int width() const { return surface_->w; }
-    int height() const { return surface_->h; }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     uint32_t Pixel(int x, int y) const
     {
@@ -53,9 +57,11 @@ public:
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x) std::memcpy(Row(y) + x * bytes_, &value, bytes_);
     }
-    void SetPalette(const std::vector<SDL_Color>& colors)
+    void SetPalette(const std::vector<PALETTEENTRY>& colors)
     {
-        SDL_SetPaletteColors(surface_->format->palette, colors.data(), 0, static_cast<int>(colors.size()));
+        if (!palette_) palette_ = platform_sdl::surface::NewPalette();
+        platform_sdl::surface::SetPaletteColours(palette_, 0, static_cast<int>(colors.size()), colors.data());
+        platform_sdl::surface::UsePalette(surface_, palette_);
     }
     // The first byte outside the pixels that changed, as a description; empty when none did.
     std::string DamagedGuard() const
@@ -77,6 +83,8 @@ private:
 
     std::vector<uint8_t> memory_;
     SDL_Surface* surface_ = nullptr;
+    SDL_Palette* palette_ = nullptr;
+    int width_ = 0, height_ = 0;
     int bytes_ = 0;
     int pitch_ = 0;
 };

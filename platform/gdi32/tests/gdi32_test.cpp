@@ -35,7 +35,7 @@ TEST_F(Gdi32Test, WarmTextAllocatesNothing)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "allocations are counted only without sanitizers";
 #endif
-    GuardedSurface grey(300, 40, SDL_PIXELFORMAT_RGB565), mono(300, 40, SDL_PIXELFORMAT_INDEX8);
+    GuardedSurface grey(300, 40, 16), mono(300, 40, 8);
     auto print = [](const GuardedSurface& surface) {
         HFONT font = MakeFont(20);
         ScopedDC dc(surface.get());
@@ -69,11 +69,11 @@ TEST_F(Gdi32Test, TextNeverWritesOutsideTheSurface)
                      {28, 10},    {-60, 0},          {0, 11},         {INT_MIN, INT_MIN}, {INT_MAX - 5, 0},
                      {0, INT_MAX}, {-10, INT_MIN + 3}, {INT_MAX, INT_MAX}};
     const std::string text = "Jg\xE6W 0\xD9";
-    for (const Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888})
+    for (const int bits : {8, 16, 32})
         for (const DWORD quality : {static_cast<DWORD>(DEFAULT_QUALITY), static_cast<DWORD>(NONANTIALIASED_QUALITY)})
             for (const int mode : {OPAQUE, TRANSPARENT})
                 for (const auto& at : positions) {
-                    GuardedSurface surface(30, 12, format);
+                    GuardedSurface surface(30, 12, bits);
                     surface.Fill(3);
                     HFONT font = MakeFont(40, quality);
                     {
@@ -85,7 +85,7 @@ TEST_F(Gdi32Test, TextNeverWritesOutsideTheSurface)
                     }
                     DeleteObject(font);
                     EXPECT_EQ(surface.DamagedGuard(), "")
-                        << SDL_GetPixelFormatName(format) << ", quality " << quality << ", mode " << mode << ", at ("
+                        << bits << " bits, quality " << quality << ", mode " << mode << ", at ("
                         << at.x << ", " << at.y << ")";
                 }
 }
