@@ -59,6 +59,7 @@ struct Session {
     int in = -1;
     std::unique_ptr<Reader> reader;
     Held next;
+    Held answer;  // the call's answer last given, whose payload the record given points into
     Reader::Status status = Reader::Status::End;
     std::string path;
     const platform_replay::InputSink* sink = nullptr;  // where replayed input events go
@@ -301,10 +302,9 @@ Record Expect(Call call, uint32_t argument)
     if (State().status != Reader::Status::Record || next.tag != kCall || next.kind != static_cast<uint8_t>(call) ||
         next.argument != argument)
         Diverged(Wanted(call, argument));
-    static Held answer;
-    answer = State().next;
+    State().answer = State().next;
     Advance();
-    return answer.Get();
+    return State().answer.Get();
 }
 
 void RecordEvent(Event event, uint32_t argument, const std::string& payload)
