@@ -18,7 +18,7 @@
 
 namespace {
 
-using platform_scale::Scale;
+using platform_present::scale::Scale;
 
 struct Area {
     int w, h;
@@ -50,7 +50,7 @@ struct Frame {
     }
     std::vector<uint8_t> pixels;
     uint32_t palette[256];
-    platform_scale::Image image;
+    platform_present::scale::Image image;
 };
 
 // A 32-bit screen of the given size.
@@ -63,7 +63,7 @@ struct Screen {
         screen.pitch = area.w * 4;
     }
     std::vector<uint8_t> bytes;
-    platform_scale::Screen screen;
+    platform_present::scale::Screen screen;
 };
 
 void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide = true)
@@ -72,9 +72,9 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide
     if (!wide) platform_common::cpu::Use(platform_common::cpu::Level::Sse2);
     Frame frame(bytes);
     Screen target(area);
-    const platform_scale::Screen& screen = target.screen;
-    platform_scale::Box box = platform_scale::FitBox(mode, 800, 600, area.w, area.h);
-    platform_scale::Scaler scaler;
+    const platform_present::scale::Screen& screen = target.screen;
+    platform_present::scale::Box box = platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
+    platform_present::scale::Scaler scaler;
     for (auto _ : state) {
         scaler.Scale(mode, frame.image, screen, box);
         benchmark::ClobberMemory();
@@ -85,12 +85,12 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide
 
 // About what changes in a star-field frame at its peak (there some 160 changed areas, which
 // reach some 80,000 pixels of a 1024x768 screen): 160 areas of 16x16 pixels at random.
-std::vector<platform_scale::Box> StarChanges()
+std::vector<platform_present::scale::Box> StarChanges()
 {
     std::mt19937 random(11);
-    std::vector<platform_scale::Box> changed;
+    std::vector<platform_present::scale::Box> changed;
     for (int i = 0; i < 160; ++i)
-        changed.push_back(platform_scale::Box{static_cast<int>(random() % 784), static_cast<int>(random() % 584), 16, 16});
+        changed.push_back(platform_present::scale::Box{static_cast<int>(random() % 784), static_cast<int>(random() % 584), 16, 16});
     return changed;
 }
 
@@ -99,11 +99,11 @@ size_t Rescaled(benchmark::State* state, Scale mode, Area area)
 {
     Frame frame(2);
     Screen target(area);
-    const platform_scale::Screen& screen = target.screen;
-    platform_scale::Box box = platform_scale::FitBox(mode, 800, 600, area.w, area.h);
-    platform_scale::Scaler scaler;
-    const std::vector<platform_scale::Box> changed = StarChanges();
-    std::vector<platform_scale::Box> written;
+    const platform_present::scale::Screen& screen = target.screen;
+    platform_present::scale::Box box = platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
+    platform_present::scale::Scaler scaler;
+    const std::vector<platform_present::scale::Box> changed = StarChanges();
+    std::vector<platform_present::scale::Box> written;
     scaler.Rescale(mode, frame.image, screen, box, changed, &written);
     if (state)
         for (auto _ : *state) {
@@ -111,7 +111,7 @@ size_t Rescaled(benchmark::State* state, Scale mode, Area area)
             benchmark::ClobberMemory();
         }
     size_t bytes = 0;
-    for (const platform_scale::Box& w : written) bytes += static_cast<size_t>(w.w) * w.h * 4;
+    for (const platform_present::scale::Box& w : written) bytes += static_cast<size_t>(w.w) * w.h * 4;
     return bytes;
 }
 
@@ -122,7 +122,7 @@ void SdlTwoPasses(benchmark::State& state, Area area)
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
     SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGB888);
-    platform_scale::Box box = platform_scale::FitBox(Scale::Nearest, 800, 600, area.w, area.h);
+    platform_present::scale::Box box = platform_present::scale::FitBox(Scale::Nearest, 800, 600, area.w, area.h);
     for (auto _ : state) {
         SDL_BlitSurface(image, nullptr, converted, nullptr);
         SDL_Rect where{box.x, box.y, box.w, box.h};
@@ -162,19 +162,19 @@ void Register()
     };
     for (const Area& area : kAreas) {
         for (Scale mode : kModes) {
-            platform_scale::Box box = platform_scale::FitBox(mode, 800, 600, area.w, area.h);
+            platform_present::scale::Box box = platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
             size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
-            add(std::string(platform_settings::Name(mode)) + "/16/" + SizeName(area), bytes,
+            add(std::string(platform_common::settings::Name(mode)) + "/16/" + SizeName(area), bytes,
                 [mode, area](benchmark::State& s) { Scaled(s, mode, 2, area); });
         }
-        platform_scale::Box box = platform_scale::FitBox(Scale::Sharp, 800, 600, area.w, area.h);
+        platform_present::scale::Box box = platform_present::scale::FitBox(Scale::Sharp, 800, 600, area.w, area.h);
         size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
         for (int depth : {1, 4})
             add("sharp/" + std::to_string(8 * depth) + "/" + SizeName(area), bytes,
                 [depth, area](benchmark::State& s) { Scaled(s, Scale::Sharp, depth, area); });
         add("sdl-two-passes/16/" + SizeName(area), bytes, [area](benchmark::State& s) { SdlTwoPasses(s, area); });
         for (Scale mode : {Scale::Sharp, Scale::Nearest})
-            add(std::string("rescale-160/") + platform_settings::Name(mode) + "/16/" + SizeName(area), Rescaled(nullptr, mode, area),
+            add(std::string("rescale-160/") + platform_common::settings::Name(mode) + "/16/" + SizeName(area), Rescaled(nullptr, mode, area),
                 [mode, area](benchmark::State& s) { Rescaled(&s, mode, area); });
         // SSE2 alone, for comparison with AVX2 where the processor has it.
         add("sharp/16/" + SizeName(area) + "/sse2", bytes,

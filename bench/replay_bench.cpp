@@ -44,7 +44,7 @@ void BM_LoopPassRecorded(benchmark::State& state)
     g_passes = 0;
     setenv("GAMELAYER_RECORD", kRecording.c_str(), 1);
     platform_replay::Stop();
-    platform_settings::Forget();
+    platform_common::settings::Forget();
     for (auto _ : state) {
         Pass();
         ++g_passes;
@@ -52,7 +52,7 @@ void BM_LoopPassRecorded(benchmark::State& state)
     platform_replay::Finish(0);
     platform_replay::Stop();
     unsetenv("GAMELAYER_RECORD");
-    platform_settings::Forget();
+    platform_common::settings::Forget();
 }
 BENCHMARK(BM_LoopPassRecorded);
 

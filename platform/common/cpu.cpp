@@ -29,7 +29,7 @@ std::vector<Level> Probe()
     return levels;
 }
 
-const int kRegistered = (platform_hooks::OnReset([] { detail::g_level.store(-1); }), 0);
+const int kRegistered = (platform_common::hooks::OnReset([] { detail::g_level.store(-1); }), 0);
 
 }  // namespace
 
@@ -63,7 +63,7 @@ Level Choose(std::optional<Level> asked, const std::vector<Level>& available, st
 Level detail::Decide()
 {
     std::string note;
-    const Level level = Choose(platform_settings::Current().cpu, Available(), &note);
+    const Level level = Choose(platform_common::settings::Current().cpu, Available(), &note);
     std::fwrite(note.data(), 1, note.size(), stderr);
     std::fflush(stderr);
     g_level.store(static_cast<int>(level), std::memory_order_relaxed);

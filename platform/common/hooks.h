@@ -24,7 +24,4 @@ void ResetAll();
 
 }  // namespace platform_common::hooks
 
-// The former name, for the code not yet moved to the one above.
-namespace platform_hooks = platform_common::hooks;
-
 #endif

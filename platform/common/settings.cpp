@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace platform_settings {
+namespace platform_common::settings {
 namespace {
 
 constexpr int kMaxFpsLimit = 10000;
@@ -279,7 +279,7 @@ namespace {
 
 std::optional<Settings> g_current;
 
-const int kRegistered = (platform_hooks::OnReset(Forget), 0);
+const int kRegistered = (platform_common::hooks::OnReset(Forget), 0);
 
 void NoteUnknownVariables(char** environment, std::string* problems)
 {
@@ -310,4 +310,4 @@ const Settings& Current()
 
 void Forget() { g_current.reset(); }
 
-}  // namespace platform_settings
+}  // namespace platform_common::settings

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace platform_settings {
+namespace platform_common::settings {
 
 enum class Scale { Sharp, Integer, Nearest, Smooth, Stretch };
 enum class Renderer { Auto, Software, Gpu };
@@ -43,6 +43,6 @@ Settings Read(const std::function<const char*(const char*)>& environment, const 
 const char* Name(Scale scale);
 const char* Name(Renderer renderer);
 
-}  // namespace platform_settings
+}  // namespace platform_common::settings
 
 #endif

@@ -145,7 +145,7 @@ private:
     // ReleaseDC; copies are refused meanwhile); so a plain copy into it can find what it
     // changes as it copies.
     bool shown_ = false;
-    platform_damage::Comparer comparer_;
+    platform_present::damage::Comparer comparer_;
     std::vector<platform_common::Box> changed_;
     HDC dc_ = nullptr;
     bool hasKey_ = false;

@@ -14,7 +14,7 @@
 #include <immintrin.h>
 #endif
 
-namespace platform_damage {
+namespace platform_present::damage {
 
 namespace {
 
@@ -198,4 +198,4 @@ bool Tracker::Accept(const Frame& f, const std::vector<Box>& changed)
     return true;
 }
 
-}  // namespace platform_damage
+}  // namespace platform_present::damage

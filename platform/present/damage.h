@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform_damage {
+namespace platform_present::damage {
 
 using platform_common::Box;
 
@@ -68,6 +68,6 @@ private:
     Comparer comparer_;
 };
 
-}  // namespace platform_damage
+}  // namespace platform_present::damage
 
 #endif

@@ -18,7 +18,7 @@
 #include <immintrin.h>
 #endif
 
-namespace platform_scale {
+namespace platform_present::scale {
 
 namespace {
 
@@ -372,7 +372,7 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
     }
 }
 
-void Scaler::Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
+void Scaler::Prepare(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
 {
     level_ = platform_common::cpu::Current();
     PrepareFormats(image, screen);
@@ -410,7 +410,7 @@ void Scaler::PrepareFormats(const Image& image, const Screen& screen)
 // Each output column's tap, and its weights as the vector routines take them.
 void Scaler::PrepareAcross()
 {
-    const platform_settings::Scale mode = mode_;
+    const platform_common::settings::Scale mode = mode_;
     xIndex_.resize(outWidth_);
     xWeight_.resize(4 * static_cast<size_t>(outWidth_));
     xInverse_.resize(4 * static_cast<size_t>(outWidth_));
@@ -464,7 +464,7 @@ void Scaler::PrepareBlocks()
 // Each output row's tap, where each source pixel's output begins, and the chunk's rows.
 void Scaler::PrepareDown()
 {
-    const platform_settings::Scale mode = mode_;
+    const platform_common::settings::Scale mode = mode_;
     yTaps_.resize(outHeight_);
     std::vector<int> yIndex(outHeight_);
     for (int y = 0; y < outHeight_; ++y) {
@@ -696,14 +696,14 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
 #endif
 }
 
-void Scaler::Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
+void Scaler::Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
 {
     if (box.w <= 0 || box.h <= 0 || !Supported(image)) return;
     Prepare(mode, image, screen, box);
     ScaleArea(image, screen, box, Box{0, 0, box.w, box.h});
 }
 
-void Scaler::Rescale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
+void Scaler::Rescale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
                      const std::vector<Box>& changed, std::vector<Box>* written)
 {
     written->clear();
@@ -717,4 +717,4 @@ void Scaler::Rescale(platform_settings::Scale mode, const Image& image, const Sc
     }
 }
 
-}  // namespace platform_scale
+}  // namespace platform_present::scale

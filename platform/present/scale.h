@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform_scale {
+namespace platform_present::scale {
 
-using platform_settings::Scale;
+using platform_common::settings::Scale;
 
 using platform_common::Box;
 
@@ -68,16 +68,16 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
 // instructions are those of platform_common::cpu::Current() at each call.
 class Scaler {
 public:
-    void Scale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    void Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
     // Scales again only the output pixels that depend on the `changed` areas of the image (in
     // image pixels), which come out as Scale would make them; the rest of the screen is left
     // as it is. `written` receives the areas of the screen written, one for each changed area
     // that reaches any output pixel.
-    void Rescale(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
+    void Rescale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
                  const std::vector<Box>& changed, std::vector<Box>* written);
 
 private:
-    void Prepare(platform_settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    void Prepare(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
     void PrepareFormats(const Image& image, const Screen& screen);
     void PrepareAcross();
     void PrepareBlocks();
@@ -91,7 +91,7 @@ private:
     void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to);
 
     platform_common::cpu::Level level_ = platform_common::cpu::Level::Plain;
-    platform_settings::Scale mode_ = platform_settings::Scale::Sharp;
+    platform_common::settings::Scale mode_ = platform_common::settings::Scale::Sharp;
     int inWidth_ = -1, inHeight_ = -1, outWidth_ = -1, outHeight_ = -1;
     bool identityX_ = false, blendsX_ = false;
     std::vector<int> xIndex_;
@@ -121,6 +121,6 @@ private:
     uint32_t amask_ = 0;
 };
 
-}  // namespace platform_scale
+}  // namespace platform_present::scale
 
 #endif

@@ -3,10 +3,10 @@
 
 namespace platform_present {
 
-bool View::Begin(const void* screen, int screenWidth, int screenHeight, platform_settings::Scale mode,
+bool View::Begin(const void* screen, int screenWidth, int screenHeight, platform_common::settings::Scale mode,
                  int imageWidth, int imageHeight, platform_common::Box* box)
 {
-    *box = platform_scale::FitBox(mode, imageWidth, imageHeight, screenWidth, screenHeight);
+    *box = platform_present::scale::FitBox(mode, imageWidth, imageHeight, screenWidth, screenHeight);
     bool fresh = screen != screen_ || screenWidth != screenWidth_ || screenHeight != screenHeight_ || *box != box_ ||
                  mode != mode_;
     if (fresh) {
@@ -20,10 +20,10 @@ bool View::Begin(const void* screen, int screenWidth, int screenHeight, platform
     return fresh;
 }
 
-bool View::Show(const platform_scale::Image& image, uint32_t layout, const platform_scale::Screen& screen,
+bool View::Show(const platform_present::scale::Image& image, uint32_t layout, const platform_present::scale::Screen& screen,
                 const std::vector<platform_common::Box>* known)
 {
-    const platform_damage::Frame frame{image.pixels, image.width,   image.height, image.pitch,
+    const platform_present::damage::Frame frame{image.pixels, image.width,   image.height, image.pitch,
                                        image.bytesPerPixel, layout, image.palette};
     bool partial = known ? damage_.Accept(frame, *known) : damage_.Find(frame, &changed_);
     if (partial)

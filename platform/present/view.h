@@ -19,12 +19,12 @@ public:
     // the screen's memory) of the given size; `box` receives where the image goes. True when
     // the screen is to be painted whole first, bars included: a new screen, size, box or mode,
     // or after Repaint.
-    bool Begin(const void* screen, int screenWidth, int screenHeight, platform_settings::Scale mode, int imageWidth,
+    bool Begin(const void* screen, int screenWidth, int screenHeight, platform_common::settings::Scale mode, int imageWidth,
                int imageHeight, platform_common::Box* box);
     // Scales the image into the box: only what changed since the image last shown where that
     // is known (`known`, vouched for by the caller) or found by comparing; else whole. True
     // when only Written() is to be sent; false when the whole box is.
-    bool Show(const platform_scale::Image& image, uint32_t layout, const platform_scale::Screen& screen,
+    bool Show(const platform_present::scale::Image& image, uint32_t layout, const platform_present::scale::Screen& screen,
               const std::vector<platform_common::Box>* known);
     // The image went to the screen another way: the next Show scales it whole.
     void Forget() { damage_.Forget(); }
@@ -39,9 +39,9 @@ private:
     const void* screen_ = nullptr;
     int screenWidth_ = 0, screenHeight_ = 0;
     platform_common::Box box_;
-    platform_settings::Scale mode_ = platform_settings::Scale::Sharp;
-    platform_scale::Scaler scaler_;
-    platform_damage::Tracker damage_;
+    platform_common::settings::Scale mode_ = platform_common::settings::Scale::Sharp;
+    platform_present::scale::Scaler scaler_;
+    platform_present::damage::Tracker damage_;
     std::vector<platform_common::Box> changed_, written_;
 };
 

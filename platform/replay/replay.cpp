@@ -186,7 +186,7 @@ void StartReplay(const std::string& path)
     if (!State().reader->ReadHeader(&program, &error)) Fail(2, path + " is " + error + "; refused");
     std::string self = ProgramName();
     if (program != self) Fail(2, path + " records the program \"" + program + "\", not \"" + self + "\"; refused");
-    State().stopFrame = platform_settings::Current().replayStop;
+    State().stopFrame = platform_common::settings::Current().replayStop;
     State().mode = Mode::Replay;
     Advance();
 }
@@ -195,7 +195,7 @@ Mode CurrentMode()
 {
     if (State().mode == Mode::Unknown) {
         State().mode = Mode::Off;
-        const platform_settings::Settings& settings = platform_settings::Current();
+        const platform_common::settings::Settings& settings = platform_common::settings::Current();
         if (!settings.replay.empty())
             StartReplay(settings.replay);
         else if (!settings.record.empty())

@@ -32,7 +32,7 @@ namespace platform_sdl::video {
 
 void PaceFrame()
 {
-    int fps = platform_settings::Current().maxFps;
+    int fps = platform_common::settings::Current().maxFps;
     if (fps <= 0 || platform_replay::Replaying()) return;  // a replay runs at full speed
     const Clock::duration period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000LL / fps));
     Clock::time_point now = Clock::now();

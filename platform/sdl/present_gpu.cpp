@@ -25,10 +25,10 @@ struct Gpu {
     Uint32 textureFormat = 0;
     // The last frame's drawing, for ReadBack.
     bool drawn = false;
-    platform_settings::Scale mode = platform_settings::Scale::Sharp;
+    platform_common::settings::Scale mode = platform_common::settings::Scale::Sharp;
     SDL_Rect box{0, 0, 0, 0};
     bool viaEnlarged = false;
-    platform_scale::Scaler converter;  // the image into the texture
+    platform_present::scale::Scaler converter;  // the image into the texture
     uint32_t palette[256] = {};
 };
 
@@ -109,7 +109,7 @@ bool Draw(Gpu* gpu, std::string* why)
 bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
 {
     if (Armed("SDL_UpdateTexture", why)) return false;
-    platform_scale::Image source;
+    platform_present::scale::Image source;
     if (!platform_sdl::video::DescribeImage(image, gpu->palette, &source)) {
         *why = "an image layout the converter does not take";
         return false;
@@ -117,7 +117,7 @@ bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) != 0) return Failed("SDL_LockTexture", why);
-    platform_scale::Screen screen;
+    platform_present::scale::Screen screen;
     screen.pixels = static_cast<uint8_t*>(pixels);
     screen.width = image->w;
     screen.height = image->h;
@@ -125,7 +125,7 @@ bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
     screen.amask = 0xFF000000u;  // ARGB8888
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     source.pixels = static_cast<const uint8_t*>(image->pixels);
-    gpu->converter.Scale(platform_settings::Scale::Nearest, source, screen, platform_scale::Box{0, 0, image->w, image->h});
+    gpu->converter.Scale(platform_common::settings::Scale::Nearest, source, screen, platform_present::scale::Box{0, 0, image->w, image->h});
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
     SDL_UnlockTexture(gpu->texture);
     return true;
@@ -135,10 +135,10 @@ bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
 
 bool WantsGlWindow()
 {
-    switch (platform_settings::Current().renderer) {
-    case platform_settings::Renderer::Gpu: return true;
-    case platform_settings::Renderer::Auto: return HasGpuDevice();
-    case platform_settings::Renderer::Software: break;
+    switch (platform_common::settings::Current().renderer) {
+    case platform_common::settings::Renderer::Gpu: return true;
+    case platform_common::settings::Renderer::Auto: return HasGpuDevice();
+    case platform_common::settings::Renderer::Software: break;
     }
     return false;
 }
@@ -146,9 +146,9 @@ bool WantsGlWindow()
 Gpu* Open(SDL_Window* window, std::string* why)
 {
     why->clear();
-    const platform_settings::Settings& settings = platform_settings::Current();
-    if (settings.renderer == platform_settings::Renderer::Software) return nullptr;
-    const bool forced = settings.renderer == platform_settings::Renderer::Gpu;
+    const platform_common::settings::Settings& settings = platform_common::settings::Current();
+    if (settings.renderer == platform_common::settings::Renderer::Software) return nullptr;
+    const bool forced = settings.renderer == platform_common::settings::Renderer::Gpu;
     if (!forced && !HasGpuDevice()) return nullptr;
     if (Armed("SDL_CreateRenderer", why)) return nullptr;
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -182,9 +182,9 @@ void Close(Gpu* gpu)
     delete gpu;
 }
 
-bool Present(Gpu* gpu, SDL_Surface* image, platform_settings::Scale mode, std::string* why)
+bool Present(Gpu* gpu, SDL_Surface* image, platform_common::settings::Scale mode, std::string* why)
 {
-    using platform_settings::Scale;
+    using platform_common::settings::Scale;
     const Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     if (!gpu->texture || gpu->textureWidth != image->w || gpu->textureHeight != image->h || gpu->textureFormat != format) {
         DestroyTextures(gpu);
@@ -198,7 +198,7 @@ bool Present(Gpu* gpu, SDL_Surface* image, platform_settings::Scale mode, std::s
     }
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(gpu->renderer, &width, &height) != 0) return Failed("SDL_GetRendererOutputSize", why);
-    platform_scale::Box box = platform_scale::FitBox(mode, image->w, image->h, width, height);
+    platform_present::scale::Box box = platform_present::scale::FitBox(mode, image->w, image->h, width, height);
     gpu->mode = mode;
     gpu->box = SDL_Rect{box.x, box.y, box.w, box.h};
 

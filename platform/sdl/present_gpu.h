@@ -28,7 +28,7 @@ Gpu* Open(SDL_Window* window, std::string* why);
 void Close(Gpu* gpu);
 
 // Shows `image` scaled in `mode`; false (with `why`) when a step failed.
-bool Present(Gpu* gpu, SDL_Surface* image, platform_settings::Scale mode, std::string* why);
+bool Present(Gpu* gpu, SDL_Surface* image, platform_common::settings::Scale mode, std::string* why);
 
 // Draws the last frame again and shows it (after an expose).
 void ShowAgain(Gpu* gpu);

@@ -62,13 +62,13 @@ SdlWindow* LiveWindow(HWND hwnd) { return platform_sdl::video::FindSdlWindow(hwn
 
 SdlWindow* CurrentLiveWindow() { return platform_sdl::video::CurrentSdlWindow(); }
 
-platform_scale::Box ModeBox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
+platform_present::scale::Box ModeBox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
-    return platform_scale::FitBox(platform_settings::Current().scale, imageWidth, imageHeight, areaWidth, areaHeight);
+    return platform_present::scale::FitBox(platform_common::settings::Current().scale, imageWidth, imageHeight, areaWidth, areaHeight);
 }
 
 // The scaler's view of a window surface: 32 bits, 8-bit colour channels; else false.
-bool DescribeScreen(SDL_Surface* target, platform_scale::Screen* out)
+bool DescribeScreen(SDL_Surface* target, platform_present::scale::Screen* out)
 {
     const SDL_PixelFormat* f = target->format;
     if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
@@ -105,7 +105,7 @@ int PlainBlit(SDL_Surface* image, SDL_Surface* target, SDL_Rect* where)
 namespace platform_sdl::video {
 
 // The scaler's view of an image, or false where it does not take the image's layout.
-bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image* out)
+bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_present::scale::Image* out)
 {
     const SDL_PixelFormat* f = image->format;
     out->pixels = static_cast<const uint8_t*>(image->pixels);
@@ -124,7 +124,7 @@ bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image*
             palette[i] = i < f->palette->ncolors ? static_cast<uint32_t>(colors[i].r) << 16 | colors[i].g << 8 | colors[i].b : 0;
         out->palette = palette;
     }
-    return platform_scale::Supported(*out);
+    return platform_present::scale::Supported(*out);
 }
 
 
@@ -195,7 +195,7 @@ POINT MapToMode(HWND hwnd, int x, int y)
     if (!window || !window->modeWidth) return POINT{x, y};
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    platform_scale::Box box = ModeBox(window->modeWidth, window->modeHeight, width, height);
+    platform_present::scale::Box box = ModeBox(window->modeWidth, window->modeHeight, width, height);
     if (box.w <= 0 || box.h <= 0) return POINT{0, 0};
     auto map = [](int v, int origin, int extent, int mode) {
         int64_t m = v < origin ? 0 : static_cast<int64_t>(v - origin) * mode / extent;
@@ -209,7 +209,7 @@ POINT MapToMode(HWND hwnd, int x, int y)
 namespace {
 
 // The GPU path, chosen at a window's first present: true when it showed the image.
-bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image, platform_settings::Scale mode)
+bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image, platform_common::settings::Scale mode)
 {
     if (!state.pathChosen) {
         state.pathChosen = true;
@@ -230,10 +230,10 @@ bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image, p
 // comparing) is scaled again; the first frame, and any after a change of layout, palette or
 // box, whole.
 bool ScaleInto(PresentState& state, SDL_Surface* image, SDL_Surface* target,
-               const std::vector<platform_scale::Box>* known, bool* partial)
+               const std::vector<platform_present::scale::Box>* known, bool* partial)
 {
-    platform_scale::Image source;
-    platform_scale::Screen screen;
+    platform_present::scale::Image source;
+    platform_present::scale::Screen screen;
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     bool scaled = platform_sdl::video::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
@@ -279,7 +279,7 @@ void Send(PresentState& state, SDL_Window* window, bool fresh, bool partial, con
         SDL_UpdateWindowSurface(window);
     } else if (partial) {
         state.rects.clear();
-        for (const platform_scale::Box& area : state.view.Written())
+        for (const platform_present::scale::Box& area : state.view.Written())
             state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
         if (!state.rects.empty())
             SDL_UpdateWindowSurfaceRects(window, state.rects.data(), static_cast<int>(state.rects.size()));
@@ -295,20 +295,20 @@ namespace platform_sdl::video {
 // The image into the window surface inside the mode's box, after the first frame only over
 // what changed, and the display is sent only that. Bars are painted when the window surface
 // or the box changes.
-bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_scale::Box>* known)
+bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::scale::Box>* known)
 {
     SdlWindow* window = LiveWindow(hwnd);
     if (!window || !image || platform_sdl::video::IsMinimized(hwnd) || window->gone) return false;
     platform_sdl::video::PaceFrame();
     PresentState& state = State().states[window->sdl];
-    const platform_settings::Scale mode = platform_settings::Current().scale;
+    const platform_common::settings::Scale mode = platform_common::settings::Current().scale;
     if (PresentOnGpu(state, window->sdl, image, mode)) {
         ++State().presentCount;
         return true;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
     if (!target) return false;
-    platform_scale::Box box;
+    platform_present::scale::Box box;
     bool fresh = state.view.Begin(target, target->w, target->h, mode, image->w, image->h, &box);
     if (fresh) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     bool partial = false;

@@ -12,7 +12,7 @@ namespace platform_sdl::video {
 
 // The scaler's view of an SDL surface, or false where it does not take the surface's layout;
 // an 8-bit surface's palette is written into `palette` (256 entries).
-bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_scale::Image* out);
+bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_present::scale::Image* out);
 
 }  // namespace platform_sdl::video
 

@@ -275,7 +275,7 @@ bool SetDisplayMode(HWND hwnd, int width, int height)
     window->modeWidth = width;
     window->modeHeight = height;
     platform_sdl::video::ForgetPresent(window->sdl);
-    ApplyMode(*window, !platform_settings::Current().windowed);
+    ApplyMode(*window, !platform_common::settings::Current().windowed);
     return true;
 }
 

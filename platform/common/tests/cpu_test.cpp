@@ -26,7 +26,7 @@ TEST(CpuSetting, TakesEachLevelAndAutoAndNamesABadValue)
                  {" plain ", Level::Plain, false}, {"sse3", std::nullopt, true}, {"1", std::nullopt, true}};
     for (const Case& c : cases) {
         std::string problems;
-        platform_settings::Settings s = platform_settings::Read(
+        platform_common::settings::Settings s = platform_common::settings::Read(
             [&c](const char* name) -> const char* { return std::string(name) == "GAMELAYER_CPU" ? c.value : nullptr; },
             nullptr, &problems);
         EXPECT_EQ(s.cpu, c.expected) << c.value;

@@ -16,9 +16,9 @@
 
 namespace {
 
-using platform_settings::Renderer;
-using platform_settings::Scale;
-using platform_settings::Settings;
+using platform_common::settings::Renderer;
+using platform_common::settings::Scale;
+using platform_common::settings::Settings;
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
     void WriteIni(const std::string& text) { std::ofstream(ini) << text; }
     Settings Read(std::string* problems = nullptr)
     {
-        return platform_settings::Read(
+        return platform_common::settings::Read(
             [this](const char* name) -> const char* {
                 auto it = environment.find(name);
                 return it == environment.end() ? nullptr : it->second.c_str();
@@ -317,7 +317,7 @@ TEST_F(SettingsTest, CurrentReadsTheWorkingDirectoryAndStandardError)
     setenv("GAMELAYER_RENDERER", "software", 1);
     platform_testing::Reset();
     ::testing::internal::CaptureStderr();
-    Settings s = platform_settings::Current();
+    Settings s = platform_common::settings::Current();
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.scale, Scale::Smooth);
     EXPECT_EQ(s.renderer, Renderer::Software);
@@ -327,9 +327,9 @@ TEST_F(SettingsTest, CurrentReadsTheWorkingDirectoryAndStandardError)
 
     // Read once: a changed file is seen only after a reset.
     WriteIni("scale=integer\n");
-    EXPECT_EQ(platform_settings::Current().scale, Scale::Smooth);
+    EXPECT_EQ(platform_common::settings::Current().scale, Scale::Smooth);
     platform_testing::Reset();
-    EXPECT_EQ(platform_settings::Current().scale, Scale::Integer);
+    EXPECT_EQ(platform_common::settings::Current().scale, Scale::Integer);
 
     unsetenv("GAMELAYER_RENDERER");
     ASSERT_EQ(chdir(previous), 0);
@@ -342,7 +342,7 @@ TEST_F(SettingsTest, CurrentNamesAnUnknownVariable)
     setenv("GAMELAYER_FULLSCREEN", "1", 1);
     platform_testing::Reset();
     ::testing::internal::CaptureStderr();
-    platform_settings::Current();
+    platform_common::settings::Current();
     std::string err = ::testing::internal::GetCapturedStderr();
     unsetenv("GAMELAYER_FULLSCREEN");
     platform_testing::Reset();

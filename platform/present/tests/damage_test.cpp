@@ -16,9 +16,9 @@
 
 namespace {
 
-using platform_damage::Box;
-using platform_damage::Frame;
-using platform_damage::Tracker;
+using platform_present::damage::Box;
+using platform_present::damage::Frame;
+using platform_present::damage::Tracker;
 
 struct Image {
     Image(int width, int height, int bytes) : width(width), height(height), bytes(bytes), pitch(width * bytes + 12)
@@ -97,7 +97,7 @@ TEST_P(Damage, APaletteChangeMakesTheFrameWhole)
 // The tile holding pixel x, y of an image of the given width, height and depth.
 Box TileOf(int x, int y, int width, int height, int bytes)
 {
-    const int across = platform_damage::kTileBytes / bytes, down = platform_damage::kTileRows;
+    const int across = platform_present::damage::kTileBytes / bytes, down = platform_present::damage::kTileRows;
     const int left = x / across * across, top = y / down * down;
     return Box{left, top, std::min(across, width - left), std::min(down, height - top)};
 }
@@ -126,7 +126,7 @@ TEST_P(Damage, OneChangedPixelGivesOneTileAroundIt)
 TEST_P(Damage, AnOddWidthsLastBytesAreCompared)
 {
     // 37 pixels of 2 bytes: the row's last bytes are no whole tile.
-    static_assert(74 % platform_damage::kTileBytes != 0, "a width that leaves part of a tile");
+    static_assert(74 % platform_present::damage::kTileBytes != 0, "a width that leaves part of a tile");
     Image image(37, 5, 2);
     Tracker tracker;
     std::vector<Box> changed;

@@ -14,8 +14,8 @@
 
 namespace {
 
-using platform_scale::Box;
-using platform_scale::Scale;
+using platform_present::scale::Box;
+using platform_present::scale::Scale;
 
 const Scale kModes[] = {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth, Scale::Stretch};
 
@@ -40,8 +40,8 @@ TEST(ScaleBox, EachModePlacesTheImageCentred)
         {Scale::Stretch, 800, 600, {0, 0, 800, 600}},
     };
     for (const Case& c : cases) {
-        Box box = platform_scale::FitBox(c.mode, 800, 600, c.areaWidth, c.areaHeight);
-        EXPECT_EQ(box, c.expected) << platform_settings::Name(c.mode) << " in " << c.areaWidth << "x" << c.areaHeight << ": got "
+        Box box = platform_present::scale::FitBox(c.mode, 800, 600, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(box, c.expected) << platform_common::settings::Name(c.mode) << " in " << c.areaWidth << "x" << c.areaHeight << ": got "
                                    << box.x << "," << box.y << " " << box.w << "x" << box.h;
     }
 }
@@ -59,7 +59,7 @@ Runs Stripes(Scale mode, int in, int out)
     Runs runs;
     int run = 0, last = -1, blendedRun = 0;
     for (int d = 0; d < out; ++d) {
-        platform_scale::Tap t = platform_scale::AxisTap(mode, in, out, d);
+        platform_present::scale::Tap t = platform_present::scale::AxisTap(mode, in, out, d);
         EXPECT_GE(t.index, 0);
         EXPECT_LT(t.index, in);
         EXPECT_TRUE(t.weight == 0 || t.index + 1 < in) << "a blend past the last pixel at " << d;
@@ -109,8 +109,8 @@ TEST(ScaleTaps, SharpKeepsPixelsEvenWhereNearestDoesNot)
     EXPECT_GT(smooth.blended, 2000);
     // Below 2x there is no whole multiple to keep: sharp is smooth.
     for (int d = 0; d < 1280; ++d) {
-        platform_scale::Tap a = platform_scale::AxisTap(Scale::Sharp, 800, 1280, d),
-                            b = platform_scale::AxisTap(Scale::Smooth, 800, 1280, d);
+        platform_present::scale::Tap a = platform_present::scale::AxisTap(Scale::Sharp, 800, 1280, d),
+                            b = platform_present::scale::AxisTap(Scale::Smooth, 800, 1280, d);
         ASSERT_TRUE(a.index == b.index && a.weight == b.weight) << "at " << d;
     }
 }
@@ -119,7 +119,7 @@ TEST(ScaleTaps, IntegerRepeatsEachPixelExactly)
 {
     for (int k = 1; k <= 4; ++k)
         for (int d = 0; d < 600 * k; ++d) {
-            platform_scale::Tap t = platform_scale::AxisTap(Scale::Integer, 600, 600 * k, d);
+            platform_present::scale::Tap t = platform_present::scale::AxisTap(Scale::Integer, 600, 600 * k, d);
             ASSERT_EQ(t.index, d / k) << k << "x at " << d;
             ASSERT_EQ(t.weight, 0);
         }
@@ -128,16 +128,16 @@ TEST(ScaleTaps, IntegerRepeatsEachPixelExactly)
 TEST(ScaleTaps, SmoothBlendsHalfWayBetweenPixelsAtTwiceTheSize)
 {
     // At 2x output pixel centres fall a quarter of the way between source centres.
-    platform_scale::Tap t = platform_scale::AxisTap(Scale::Smooth, 4, 8, 1);
+    platform_present::scale::Tap t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 1);
     EXPECT_EQ(t.index, 0);
     EXPECT_EQ(t.weight, 16);
-    t = platform_scale::AxisTap(Scale::Smooth, 4, 8, 2);
+    t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 2);
     EXPECT_EQ(t.index, 0);
     EXPECT_EQ(t.weight, 48);
-    t = platform_scale::AxisTap(Scale::Smooth, 4, 8, 0);  // before the first centre: the edge pixel
+    t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 0);  // before the first centre: the edge pixel
     EXPECT_EQ(t.index, 0);
     EXPECT_EQ(t.weight, 0);
-    t = platform_scale::AxisTap(Scale::Smooth, 4, 8, 7);
+    t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 7);
     EXPECT_EQ(t.index, 3);
     EXPECT_EQ(t.weight, 0);
 }
@@ -184,7 +184,7 @@ struct TestImage {
     int pitch;
     std::vector<uint8_t> bytes;
     uint32_t palette[256];
-    platform_scale::Image image;
+    platform_present::scale::Image image;
 };
 
 struct TestScreen {
@@ -201,7 +201,7 @@ struct TestScreen {
         screen.amask = layout.amask;
     }
     std::vector<uint8_t> pixels;
-    platform_scale::Screen screen;
+    platform_present::scale::Screen screen;
 };
 
 // Runs the check at each level of vector instructions the processor has, plain included.
@@ -228,13 +228,13 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
                     TestImage image(depth, size.imageWidth, size.imageHeight, 1234 + compared);
                     TestScreen reference(layout, size.areaWidth, size.areaHeight);
                     TestScreen fast(layout, size.areaWidth, size.areaHeight);
-                    Box box = platform_scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth,
+                    Box box = platform_present::scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth,
                                                      size.areaHeight);
-                    platform_scale::ReferenceScale(mode, image.image, reference.screen, box);
-                    platform_scale::Scaler scaler;
+                    platform_present::scale::ReferenceScale(mode, image.image, reference.screen, box);
+                    platform_present::scale::Scaler scaler;
                     scaler.Scale(mode, image.image, fast.screen, box);
                     ASSERT_EQ(fast.pixels, reference.pixels)
-                        << depth.name << " to " << layout.name << ", " << platform_settings::Name(mode) << ", " << size.imageWidth << "x"
+                        << depth.name << " to " << layout.name << ", " << platform_common::settings::Name(mode) << ", " << size.imageWidth << "x"
                         << size.imageHeight << " in " << size.areaWidth << "x" << size.areaHeight;
                     ++compared;
                 }
@@ -244,11 +244,11 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
         for (Scale mode : kModes) {
             TestImage image(depth, 800, 600, 77);
             TestScreen reference(kLayouts[0], 1024, 768), fast(kLayouts[0], 1024, 768);
-            Box box = platform_scale::FitBox(mode, 800, 600, 1024, 768);
-            platform_scale::ReferenceScale(mode, image.image, reference.screen, box);
-            platform_scale::Scaler scaler;
+            Box box = platform_present::scale::FitBox(mode, 800, 600, 1024, 768);
+            platform_present::scale::ReferenceScale(mode, image.image, reference.screen, box);
+            platform_present::scale::Scaler scaler;
             scaler.Scale(mode, image.image, fast.screen, box);
-            ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_settings::Name(mode) << ", 800x600 in 1024x768";
+            ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_common::settings::Name(mode) << ", 800x600 in 1024x768";
         }
 }
 
@@ -256,7 +256,7 @@ TEST_P(Vectors, AKeptScalerFollowsChangesOfImageModeAndBox)
 {
     // One scaler through a sequence of calls, each checked against the reference: new
     // content in the same image, another size, another mode.
-    platform_scale::Scaler scaler;
+    platform_present::scale::Scaler scaler;
     const Layout& layout = kLayouts[0];
     struct Step {
         int depth, width, height;
@@ -267,8 +267,8 @@ TEST_P(Vectors, AKeptScalerFollowsChangesOfImageModeAndBox)
     for (const Step& step : steps) {
         TestImage image(kDepths[step.depth], step.width, step.height, ++seed);
         TestScreen reference(layout, 203, 151), fast(layout, 203, 151);
-        Box box = platform_scale::FitBox(step.mode, step.width, step.height, 203, 151);
-        platform_scale::ReferenceScale(step.mode, image.image, reference.screen, box);
+        Box box = platform_present::scale::FitBox(step.mode, step.width, step.height, 203, 151);
+        platform_present::scale::ReferenceScale(step.mode, image.image, reference.screen, box);
         scaler.Scale(step.mode, image.image, fast.screen, box);
         ASSERT_EQ(fast.pixels, reference.pixels) << "step with seed " << seed;
     }
@@ -292,8 +292,8 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
                 TestImage image(depth, size.imageWidth, size.imageHeight, random());
                 TestScreen reference(kLayouts[1], size.areaWidth, size.areaHeight);
                 TestScreen fast(kLayouts[1], size.areaWidth, size.areaHeight);
-                Box box = platform_scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth, size.areaHeight);
-                platform_scale::Scaler scaler;
+                Box box = platform_present::scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth, size.areaHeight);
+                platform_present::scale::Scaler scaler;
                 scaler.Scale(mode, image.image, fast.screen, box);
                 // Changed areas: random ones, one at each corner, one pixel, one row.
                 std::vector<Box> changed;
@@ -312,8 +312,8 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
                             image.bytes[static_cast<size_t>(y) * image.pitch + c.x * depth.bytes + b] ^= static_cast<uint8_t>(1 + random() % 255);
                 std::vector<Box> written;
                 scaler.Rescale(mode, image.image, fast.screen, box, changed, &written);
-                platform_scale::ReferenceScale(mode, image.image, reference.screen, box);
-                ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_settings::Name(mode) << ", "
+                platform_present::scale::ReferenceScale(mode, image.image, reference.screen, box);
+                ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_common::settings::Name(mode) << ", "
                                                          << w << "x" << h << " in " << size.areaWidth << "x" << size.areaHeight;
                 ASSERT_LE(written.size(), changed.size());
                 ASSERT_FALSE(written.empty());
@@ -329,8 +329,8 @@ TEST(Scaler, RescalingASmallChangeWritesASmallArea)
     // widens to across and three rows down; nothing changed writes nothing.
     TestImage image(kDepths[1], 800, 600, 3);
     TestScreen screen(kLayouts[0], 1024, 768);
-    Box box = platform_scale::FitBox(Scale::Sharp, 800, 600, 1024, 768);
-    platform_scale::Scaler scaler;
+    Box box = platform_present::scale::FitBox(Scale::Sharp, 800, 600, 1024, 768);
+    platform_present::scale::Scaler scaler;
     std::vector<Box> written;
     scaler.Rescale(Scale::Sharp, image.image, screen.screen, box, {Box{400, 300, 1, 1}}, &written);
     ASSERT_EQ(written.size(), 1u);
@@ -356,7 +356,7 @@ TEST(Scaler, ChannelsArriveWhereTheScreenWantsThem)
             TestImage image(kDepths[c.depth], 1, 1, 1);
             std::memcpy(image.bytes.data(), &c.value, kDepths[c.depth].bytes);
             TestScreen screen(layout, 1, 1);
-            platform_scale::ReferenceScale(Scale::Sharp, image.image, screen.screen, Box{0, 0, 1, 1});
+            platform_present::scale::ReferenceScale(Scale::Sharp, image.image, screen.screen, Box{0, 0, 1, 1});
             uint32_t pixel;
             std::memcpy(&pixel, screen.pixels.data(), 4);
             uint32_t expected = (c.rgb >> 16 & 0xFF) << layout.rshift | (c.rgb >> 8 & 0xFF) << layout.gshift |
@@ -367,7 +367,7 @@ TEST(Scaler, ChannelsArriveWhereTheScreenWantsThem)
     image.bytes[0] = 7;
     image.palette[7] = 0xABCDEF;
     TestScreen screen(kLayouts[0], 1, 1);
-    platform_scale::Scaler scaler;
+    platform_present::scale::Scaler scaler;
     scaler.Scale(Scale::Sharp, image.image, screen.screen, Box{0, 0, 1, 1});
     uint32_t pixel;
     std::memcpy(&pixel, screen.pixels.data(), 4);
@@ -379,7 +379,7 @@ TEST_P(Vectors, NothingOutsideTheBoxIsTouched)
     TestImage image(kDepths[1], 10, 10, 5);
     TestScreen screen(kLayouts[0], 40, 30);
     Box box{7, 3, 20, 20};
-    platform_scale::Scaler scaler;
+    platform_present::scale::Scaler scaler;
     scaler.Scale(Scale::Smooth, image.image, screen.screen, box);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 45; ++x) {
@@ -393,19 +393,19 @@ TEST_P(Vectors, NothingOutsideTheBoxIsTouched)
 TEST(Scaler, LayoutsItDoesNotTakeAreRefused)
 {
     TestImage image(kDepths[1], 4, 4, 1);
-    EXPECT_TRUE(platform_scale::Supported(image.image));
-    platform_scale::Image odd = image.image;
+    EXPECT_TRUE(platform_present::scale::Supported(image.image));
+    platform_present::scale::Image odd = image.image;
     odd.bytesPerPixel = 3;
-    EXPECT_FALSE(platform_scale::Supported(odd));
+    EXPECT_FALSE(platform_present::scale::Supported(odd));
     odd = image.image;
     odd.rmask = 0xA000;  // not one run of bits
-    EXPECT_FALSE(platform_scale::Supported(odd));
+    EXPECT_FALSE(platform_present::scale::Supported(odd));
     odd.rmask = 0xE000;  // 3 bits
-    EXPECT_FALSE(platform_scale::Supported(odd));
+    EXPECT_FALSE(platform_present::scale::Supported(odd));
     odd = image.image;
     odd.bytesPerPixel = 1;
     odd.palette = nullptr;
-    EXPECT_FALSE(platform_scale::Supported(odd));
+    EXPECT_FALSE(platform_present::scale::Supported(odd));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaler, Vectors, ::testing::ValuesIn(platform_testing::CpuLevels()),
