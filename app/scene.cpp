@@ -9,8 +9,8 @@ std::list<Star> StarList;
 bool bSpawn = true;
 LPDIRECTDRAWSURFACE7 pStarImage = nullptr;
 
-DWORD ColorBackground, ColorWhite, ColorBlue, ColorRed, ColorGreen, ColorOrange, ColorYellow, ColorPurple,
-    ColorOlive, ColorGray, ColorLightGray, ColorSlate, ColorDarkRed;
+DWORD ColorBackground, ColorWhite, ColorBlue, ColorRed, ColorGreen, ColorOrange, ColorYellow,
+    ColorPurple, ColorOlive, ColorGray, ColorLightGray, ColorSlate, ColorDarkRed;
 
 namespace {
 
@@ -47,7 +47,8 @@ void DrawStars()
             star.countdown = RandomInt(2, 15);
             if (++star.frame > 2) star.frame = 0;
         }
-        DrawSprite(star.x, star.y, star.frame * CellSize, star.row * CellSize, CellSize, CellSize, pStarImage);
+        DrawSprite(star.x, star.y, star.frame * CellSize, star.row * CellSize, CellSize, CellSize,
+                   pStarImage);
     }
 }
 

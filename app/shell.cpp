@@ -19,9 +19,8 @@ const UINT_PTR TimerId = 1;
 const int IconResource = 101;
 const char ClassName[] = "game";
 // "Программа прервана\nОшибка в %s" in Windows-1251.
-const char FatalFormat[] =
-    "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xEF\xF0\xE5\xF0\xE2\xE0\xED\xE0\n"
-    "\xCE\xF8\xE8\xE1\xEA\xE0 \xE2 %s";
+const char FatalFormat[] = "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xEF\xF0\xE5\xF0\xE2\xE0\xED\xE0\n"
+                           "\xCE\xF8\xE8\xE1\xEA\xE0 \xE2 %s";
 const size_t FatalTextSize = 256;
 const size_t FatalFixedLength = sizeof(FatalFormat) - 1 - 2;  // without "%s"
 
@@ -50,10 +49,8 @@ void FatalError(HWND hwnd, const char* name)
 bool PumpMessage()
 {
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        return false;
-    if (msg.message == WM_QUIT)
-        return true;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) return true;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
     return false;
@@ -70,11 +67,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         ReleaseDirectInput();
         PostQuitMessage(0);
         return 0;
-    case WM_ACTIVATE:
-        bActive = HIWORD(wParam) == 0;
-        return 0;
-    case WM_TIMER:
-        return 0;
+    case WM_ACTIVATE: bActive = HIWORD(wParam) == 0; return 0;
+    case WM_TIMER: return 0;
     case WM_CHAR:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -82,9 +76,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK:
-        HandlePointerMessage(message, wParam, lParam);
-        return 0;
+    case WM_RBUTTONDBLCLK: HandlePointerMessage(message, wParam, lParam); return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -102,21 +94,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow)
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszMenuName = ClassName;
     wc.lpszClassName = ClassName;
-    if (!RegisterClassA(&wc))
-        return 0;
+    if (!RegisterClassA(&wc)) return 0;
 
     hMainWnd = CreateWindowExA(0, ClassName, ClassName, WS_POPUP, 0, 0, ScreenWidth, ScreenHeight,
                                nullptr, nullptr, instance, nullptr);
-    if (!hMainWnd)
-        return 0;
+    if (!hMainWnd) return 0;
 
     ShowWindow(hMainWnd, cmdShow);
     UpdateWindow(hMainWnd);
     ShowCursor(FALSE);
     SetTimer(hMainWnd, TimerId, 1000, nullptr);
 
-    if (InitDirectInput(hMainWnd))
-        bJoystick = true;
+    if (InitDirectInput(hMainWnd)) bJoystick = true;
     if (!InitDirectSound(hMainWnd)) {
         FatalError(hMainWnd, "InitDirectSound");
         return 0;
@@ -131,15 +120,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow)
     InitScene();
 
     for (;;) {
-        if (PumpMessage())
-            return 0;
-        if (!bActive)
-            continue;
-        if (!RestoreSurfaces())
-            return 0;
+        if (PumpMessage()) return 0;
+        if (!bActive) continue;
+        if (!RestoreSurfaces()) return 0;
         RunFrame();
-        if (KeyDown(VK_ESCAPE) || bQuit)
-            DestroyWindow(hMainWnd);
+        if (KeyDown(VK_ESCAPE) || bQuit) DestroyWindow(hMainWnd);
         if (KeyDown(VK_F12) && pWorkSurface)
             SaveScreenshot(0, 0, ScreenWidth, ScreenHeight, pWorkSurface, "screen.bmp");
     }

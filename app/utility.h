@@ -7,7 +7,7 @@
 extern int FpsFrames;       // calls counted since the last update
 extern DWORD FpsStartTime;  // timeGetTime values bounding the last measured window
 extern DWORD FpsEndTime;
-extern int FpsValue;        // the last computed rate
+extern int FpsValue;  // the last computed rate
 
 // Frames per second, updated every tenth call as the average over those ten calls.
 int GetFps();

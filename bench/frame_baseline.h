@@ -47,8 +47,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o && !run.report_rms)
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o &&
+                !run.report_rms)
+                seconds_[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
     }
     void Finalize() override
     {
@@ -57,8 +59,8 @@ public:
         if (fill <= 0 || copy <= 0) return;
         std::printf("\n%-28s %12s %12s %12s\n", "per iteration", "us", "x memset", "x memcpy");
         for (const auto& entry : seconds_)
-            std::printf("%-28s %12.2f %12.1f %12.1f\n", entry.first.c_str(), entry.second * 1e6, entry.second / fill,
-                        entry.second / copy);
+            std::printf("%-28s %12.2f %12.1f %12.1f\n", entry.first.c_str(), entry.second * 1e6,
+                        entry.second / fill, entry.second / copy);
     }
     double Seconds(const std::string& name) { return seconds_[name]; }
 

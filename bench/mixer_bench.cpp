@@ -67,10 +67,12 @@ struct Voices {
             // Two seconds of noise-like samples.
             std::vector<unsigned char> bytes(format.nAvgBytesPerSec * 2);
             uint32_t seed = 12345u + static_cast<uint32_t>(i);
-            for (auto& b : bytes) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+            for (auto& b : bytes)
+                b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
             DSBUFFERDESC desc = {};
             desc.dwSize = sizeof(desc);
-            desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+            desc.dwFlags =
+                DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
             desc.dwBufferBytes = static_cast<DWORD>(bytes.size());
             desc.lpwfxFormat = &format;
             LPDIRECTSOUNDBUFFER buffer = nullptr;
@@ -101,7 +103,8 @@ Voices& TheVoices()
 void CountSecondsOfSound(benchmark::State& state)
 {
     state.counters["core_per_s_of_sound"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Mixer64Voices(benchmark::State& state)
@@ -135,7 +138,8 @@ void BM_Mixer64WideVoices(benchmark::State& state)
         format.nAvgBytesPerSec = voice.rate * format.nBlockAlign;
         std::vector<unsigned char> bytes(format.nAvgBytesPerSec * 2);
         uint32_t seed = 777u + static_cast<uint32_t>(i);
-        for (auto& b : bytes) b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
+        for (auto& b : bytes)
+            b = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 24);
         if (format.wFormatTag == 3) {
             // Floats within full scale.
             for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
@@ -145,7 +149,8 @@ void BM_Mixer64WideVoices(benchmark::State& state)
         }
         DSBUFFERDESC desc = {};
         desc.dwSize = sizeof(desc);
-        desc.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+        desc.dwFlags =
+            DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
         desc.dwBufferBytes = static_cast<DWORD>(bytes.size());
         desc.lpwfxFormat = &format;
         LPDIRECTSOUNDBUFFER buffer = nullptr;
@@ -196,8 +201,9 @@ void BM_SdlAudioStream64Voices(benchmark::State& state)
     std::vector<size_t> inBytes;
     for (int i = 0; i < kVoices; ++i) {
         VoiceShape voice = ShapeOf(i);
-        streams.push_back(SDL_NewAudioStream(voice.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS, static_cast<Uint8>(voice.channels),
-                                             static_cast<int>(voice.frequency), AUDIO_S16SYS, 2, kFramesPerSecond));
+        streams.push_back(SDL_NewAudioStream(
+            voice.bits == 8 ? AUDIO_U8 : AUDIO_S16SYS, static_cast<Uint8>(voice.channels),
+            static_cast<int>(voice.frequency), AUDIO_S16SYS, 2, kFramesPerSecond));
         inBytes.push_back(voice.frequency * voice.channels * voice.bits / 8);
     }
     std::vector<int16_t> voice(2 * kFramesPerSecond);
@@ -207,10 +213,12 @@ void BM_SdlAudioStream64Voices(benchmark::State& state)
         std::fill(sums.begin(), sums.end(), 0);
         for (int i = 0; i < kVoices; ++i) {
             SDL_AudioStreamPut(streams[i], voices.samples[i].data(), static_cast<int>(inBytes[i]));
-            int got = SDL_AudioStreamGet(streams[i], voice.data(), static_cast<int>(voice.size() * 2));
+            int got =
+                SDL_AudioStreamGet(streams[i], voice.data(), static_cast<int>(voice.size() * 2));
             for (int s = 0; s < got / 2; ++s) sums[s] += voice[s];
         }
-        for (size_t s = 0; s < out.size(); ++s) out[s] = static_cast<int16_t>(std::min(32767, std::max(-32768, sums[s])));
+        for (size_t s = 0; s < out.size(); ++s)
+            out[s] = static_cast<int16_t>(std::min(32767, std::max(-32768, sums[s])));
         benchmark::DoNotOptimize(out.data());
     }
     for (SDL_AudioStream* stream : streams) SDL_FreeAudioStream(stream);
@@ -225,12 +233,14 @@ const char* BigWave()
     static const char* name = [] {
         const char* path = "/tmp/mixer_bench_10mb.wav";
         std::vector<unsigned char> file(44 + kBigSamples, 0x40);
-        const unsigned char header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                          16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
-                                          4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0xA0, 0};
+        const unsigned char header[44] = {
+            'R', 'I', 'F', 'F', 0,  0, 0,   0,   'W', 'A',  'V',  'E', 'f',  'm',  't',
+            ' ', 16,  0,   0,   0,  1, 0,   2,   0,   0x44, 0xAC, 0,   0,    0x10, 0xB1,
+            2,   0,   4,   0,   16, 0, 'd', 'a', 't', 'a',  0,    0,   0xA0, 0};
         std::memcpy(file.data(), header, sizeof(header));
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                    static_cast<std::streamsize>(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
         return path;
     }();
     return name;

@@ -58,9 +58,11 @@ void SaveCycle(benchmark::State& state, bool uniqueName)
     const std::string target = dir + "\\screen.bmp";
     unsigned long n = 0;
     for (auto _ : state) {
-        std::string temporary = uniqueName ? dir + "\\screen.bmp." + std::to_string(++n) + ".tmp" : target + ".tmp";
-        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, uniqueName ? CREATE_NEW : CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::string temporary =
+            uniqueName ? dir + "\\screen.bmp." + std::to_string(++n) + ".tmp" : target + ".tmp";
+        HANDLE file =
+            CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr,
+                        uniqueName ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             state.SkipWithError("CreateFileA failed");
             break;
@@ -111,7 +113,8 @@ BENCHMARK(BM_SaveScreenshot)->Arg(10)->Arg(100000);
 void Open(benchmark::State& state, const std::string& name, bool opens)
 {
     for (auto _ : state) {
-        HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
         if ((file != INVALID_HANDLE_VALUE) != opens) {
             state.SkipWithError("the open did not do as expected");
             break;
@@ -152,19 +155,22 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o && !run.report_rms)
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o &&
+                !run.report_rms)
+                seconds_[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-36s %12s %12s %10s\n", "per iteration", "us", "baseline us", "ratio");
-        const char* sized[] = {"BM_SaveScreenshot", "BM_SaveFixedTemporary", "BM_SaveUniqueTemporary",
-                               "BM_OpenOtherCase", "BM_OpenMissing"};
+        const char* sized[] = {"BM_SaveScreenshot", "BM_SaveFixedTemporary",
+                               "BM_SaveUniqueTemporary", "BM_OpenOtherCase", "BM_OpenMissing"};
         for (const char* name : sized)
             Line(std::string(name) + "/100000", std::string(name) + "/10");
         for (const char* depth : {"8", "64", "512"})
-            Line(std::string("BM_ManyPartsOtherCase/") + depth, std::string("BM_ManyPartsAsWritten/") + depth);
+            Line(std::string("BM_ManyPartsOtherCase/") + depth,
+                 std::string("BM_ManyPartsAsWritten/") + depth);
     }
 
 private:
@@ -172,7 +178,8 @@ private:
     {
         const double time = seconds_[name], base = seconds_[baseline];
         if (time <= 0 || base <= 0) return;
-        std::printf("%-36s %12.2f %12.2f %10.1f\n", name.c_str(), time * 1e6, base * 1e6, time / base);
+        std::printf("%-36s %12.2f %12.2f %10.1f\n", name.c_str(), time * 1e6, base * 1e6,
+                    time / base);
     }
     std::map<std::string, double> seconds_;
 };
@@ -190,7 +197,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const fs::path temporary = fs::temp_directory_path();
-    for (int entries : {10, 100000}) fs::remove_all(temporary / ("path_bench_" + std::to_string(entries)));
-    for (int depth : {8, 64, 512}) fs::remove_all(temporary / ("path_bench_chain_" + std::to_string(depth)));
+    for (int entries : {10, 100000})
+        fs::remove_all(temporary / ("path_bench_" + std::to_string(entries)));
+    for (int depth : {8, 64, 512})
+        fs::remove_all(temporary / ("path_bench_chain_" + std::to_string(depth)));
     return 0;
 }

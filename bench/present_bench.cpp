@@ -24,7 +24,8 @@ struct Area {
     int w, h;
 };
 const Area kAreas[] = {{1024, 768}, {1920, 1080}, {3840, 2160}};
-const Scale kModes[] = {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth, Scale::Stretch};
+const Scale kModes[] = {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth,
+                        Scale::Stretch};
 
 std::string SizeName(const Area& a) { return std::to_string(a.w) + "x" + std::to_string(a.h); }
 
@@ -73,7 +74,8 @@ void Scaled(benchmark::State& state, Scale mode, int bytes, Area area, bool wide
     Frame frame(bytes);
     Screen target(area);
     const platform_present::scale::Screen& screen = target.screen;
-    platform_present::scale::Box box = platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
+    platform_present::scale::Box box =
+        platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
     platform_present::scale::Scaler scaler;
     for (auto _ : state) {
         scaler.Scale(mode, frame.image, screen, box);
@@ -90,7 +92,8 @@ std::vector<platform_present::scale::Box> StarChanges()
     std::mt19937 random(11);
     std::vector<platform_present::scale::Box> changed;
     for (int i = 0; i < 160; ++i)
-        changed.push_back(platform_present::scale::Box{static_cast<int>(random() % 784), static_cast<int>(random() % 584), 16, 16});
+        changed.push_back(platform_present::scale::Box{static_cast<int>(random() % 784),
+                                                       static_cast<int>(random() % 584), 16, 16});
     return changed;
 }
 
@@ -100,7 +103,8 @@ size_t Rescaled(benchmark::State* state, Scale mode, Area area)
     Frame frame(2);
     Screen target(area);
     const platform_present::scale::Screen& screen = target.screen;
-    platform_present::scale::Box box = platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
+    platform_present::scale::Box box =
+        platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
     platform_present::scale::Scaler scaler;
     const std::vector<platform_present::scale::Box> changed = StarChanges();
     std::vector<platform_present::scale::Box> written;
@@ -111,7 +115,8 @@ size_t Rescaled(benchmark::State* state, Scale mode, Area area)
             benchmark::ClobberMemory();
         }
     size_t bytes = 0;
-    for (const platform_present::scale::Box& w : written) bytes += static_cast<size_t>(w.w) * w.h * 4;
+    for (const platform_present::scale::Box& w : written)
+        bytes += static_cast<size_t>(w.w) * w.h * 4;
     return bytes;
 }
 
@@ -120,9 +125,12 @@ size_t Rescaled(benchmark::State* state, Scale mode, Area area)
 void SdlTwoPasses(benchmark::State& state, Area area)
 {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
-    SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGB888);
-    platform_present::scale::Box box = platform_present::scale::FitBox(Scale::Nearest, 800, 600, area.w, area.h);
+    SDL_Surface* converted =
+        SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* screen =
+        SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGB888);
+    platform_present::scale::Box box =
+        platform_present::scale::FitBox(Scale::Nearest, 800, 600, area.w, area.h);
     for (auto _ : state) {
         SDL_BlitSurface(image, nullptr, converted, nullptr);
         SDL_Rect where{box.x, box.y, box.w, box.h};
@@ -157,24 +165,30 @@ void Register()
         g_baselineOf[name] = MemcpyName(bytes);
         if (!copies[bytes]) {
             copies[bytes] = true;
-            benchmark::RegisterBenchmark(MemcpyName(bytes).c_str(), [bytes](benchmark::State& s) { Memcpy(s, bytes); });
+            benchmark::RegisterBenchmark(MemcpyName(bytes).c_str(),
+                                         [bytes](benchmark::State& s) { Memcpy(s, bytes); });
         }
     };
     for (const Area& area : kAreas) {
         for (Scale mode : kModes) {
-            platform_present::scale::Box box = platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
+            platform_present::scale::Box box =
+                platform_present::scale::FitBox(mode, 800, 600, area.w, area.h);
             size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
             add(std::string(platform_common::settings::Name(mode)) + "/16/" + SizeName(area), bytes,
                 [mode, area](benchmark::State& s) { Scaled(s, mode, 2, area); });
         }
-        platform_present::scale::Box box = platform_present::scale::FitBox(Scale::Sharp, 800, 600, area.w, area.h);
+        platform_present::scale::Box box =
+            platform_present::scale::FitBox(Scale::Sharp, 800, 600, area.w, area.h);
         size_t bytes = static_cast<size_t>(box.w) * box.h * 4;
         for (int depth : {1, 4})
             add("sharp/" + std::to_string(8 * depth) + "/" + SizeName(area), bytes,
                 [depth, area](benchmark::State& s) { Scaled(s, Scale::Sharp, depth, area); });
-        add("sdl-two-passes/16/" + SizeName(area), bytes, [area](benchmark::State& s) { SdlTwoPasses(s, area); });
+        add("sdl-two-passes/16/" + SizeName(area), bytes,
+            [area](benchmark::State& s) { SdlTwoPasses(s, area); });
         for (Scale mode : {Scale::Sharp, Scale::Nearest})
-            add(std::string("rescale-160/") + platform_common::settings::Name(mode) + "/16/" + SizeName(area), Rescaled(nullptr, mode, area),
+            add(std::string("rescale-160/") + platform_common::settings::Name(mode) + "/16/" +
+                    SizeName(area),
+                Rescaled(nullptr, mode, area),
                 [mode, area](benchmark::State& s) { Rescaled(&s, mode, area); });
         // SSE2 alone, for comparison with AVX2 where the processor has it.
         add("sharp/16/" + SizeName(area) + "/sse2", bytes,
@@ -190,7 +204,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds_[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
                 order_.push_back(run.benchmark_name());
             }
     }
@@ -202,8 +217,8 @@ public:
             auto base = g_baselineOf.find(name);
             if (base == g_baselineOf.end() || !seconds_.count(base->second)) continue;
             double copy = seconds_[base->second];
-            std::printf("%-28s %10.1f %12.1f %10.2f\n", name.c_str(), seconds_[name] * 1e6, copy * 1e6,
-                        seconds_[name] / copy);
+            std::printf("%-28s %10.1f %12.1f %10.2f\n", name.c_str(), seconds_[name] * 1e6,
+                        copy * 1e6, seconds_[name] / copy);
         }
     }
 

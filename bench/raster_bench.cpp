@@ -43,7 +43,8 @@ bool Open()
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto dir = std::filesystem::temp_directory_path() / "raster_bench";
     std::filesystem::create_directories(dir / "data");
-    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp", dir / "data" / "star.bmp",
+    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp",
+                               dir / "data" / "star.bmp",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::current_path(dir);
 
@@ -153,11 +154,12 @@ public:
         RatioReporter::Finalize();
         const double copy = Seconds("BM_Memcpy");
         if (copy <= 0) return;
-        const double parts = Seconds("BM_FillRect") + Seconds("BM_Sprites1001") + Seconds("BM_PrintText") +
-                             Seconds("BM_BltFastFull");
-        std::printf("\nsum of the four parts: %.2f us = %.2f x memcpy; all four in one loop: %.2f x memcpy "
-                    "(target: at most 6)\n",
-                    parts * 1e6, parts / copy, Seconds("BM_AllFour") / copy);
+        const double parts = Seconds("BM_FillRect") + Seconds("BM_Sprites1001") +
+                             Seconds("BM_PrintText") + Seconds("BM_BltFastFull");
+        std::printf(
+            "\nsum of the four parts: %.2f us = %.2f x memcpy; all four in one loop: %.2f x memcpy "
+            "(target: at most 6)\n",
+            parts * 1e6, parts / copy, Seconds("BM_AllFour") / copy);
     }
 };
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-const std::filesystem::path kRecording = std::filesystem::temp_directory_path() / "replay_bench.rec";
+const std::filesystem::path kRecording =
+    std::filesystem::temp_directory_path() / "replay_bench.rec";
 long g_passes = 0;
 
 void Pass()
@@ -72,13 +73,16 @@ int main(int argc, char** argv)
     // The file holds the last run of BM_LoopPassRecorded, as g_passes counts it.
     std::error_code error;
     auto bytes = std::filesystem::file_size(kRecording, error);
-    double plain = reporter.Seconds("BM_LoopPass"), recorded = reporter.Seconds("BM_LoopPassRecorded");
+    double plain = reporter.Seconds("BM_LoopPass"),
+           recorded = reporter.Seconds("BM_LoopPassRecorded");
     if (!error && plain > 0 && recorded > 0) {
         double perPass = static_cast<double>(bytes) / static_cast<double>(g_passes ? g_passes : 1);
-        std::printf("\nrecording: %.2fx the pass without it; about %.0f bytes a frame (last run), %.1f KiB a "
-                    "minute at 60 frames a second, %.1f MiB a minute unpaced (%.0f frames a second)\n",
-                    recorded / plain, perPass, perPass * 3600 / 1024, perPass * 60 / recorded / (1 << 20),
-                    1 / recorded);
+        std::printf(
+            "\nrecording: %.2fx the pass without it; about %.0f bytes a frame (last run), %.1f KiB "
+            "a "
+            "minute at 60 frames a second, %.1f MiB a minute unpaced (%.0f frames a second)\n",
+            recorded / plain, perPass, perPass * 3600 / 1024, perPass * 60 / recorded / (1 << 20),
+            1 / recorded);
     }
     std::filesystem::remove(kRecording, error);
     return 0;

@@ -17,7 +17,8 @@ inline bool OpenStarField(const char* folder)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto dir = std::filesystem::temp_directory_path() / folder;
     std::filesystem::create_directories(dir / "data");
-    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp", dir / "data" / "star.bmp",
+    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / "star.bmp",
+                               dir / "data" / "star.bmp",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::current_path(dir);
 

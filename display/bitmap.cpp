@@ -47,9 +47,13 @@ unsigned long long DataBytes(const BITMAPINFOHEADER& header)
 // of biClrUsed entries (256 at 8 bits when it is 0). 0 when it does not agree.
 unsigned long long DescribedRowsOffset(const BITMAPINFOHEADER& header, DWORD offBits)
 {
-    const bool masks = header.biCompression == BI_BITFIELDS && header.biSize < InfoHeaderSize + MaskBytes;
-    const unsigned long long colours = header.biClrUsed ? header.biClrUsed : header.biBitCount == 8 ? 256 : 0;
-    const unsigned long long described = FileHeaderSize + header.biSize + (masks ? MaskBytes : 0) + 4 * colours;
+    const bool masks =
+        header.biCompression == BI_BITFIELDS && header.biSize < InfoHeaderSize + MaskBytes;
+    const unsigned long long colours = header.biClrUsed         ? header.biClrUsed
+                                       : header.biBitCount == 8 ? 256
+                                                                : 0;
+    const unsigned long long described =
+        FileHeaderSize + header.biSize + (masks ? MaskBytes : 0) + 4 * colours;
     return header.biSize >= InfoHeaderSize && offBits == described ? described : 0;
 }
 
@@ -62,11 +66,11 @@ unsigned long long RowsOffset(const BITMAPINFOHEADER& header, DWORD offBits, DWO
     const unsigned long long data = DataBytes(header);
     if (const unsigned long long described = DescribedRowsOffset(header, offBits))
         return fileSize >= described + data ? described : 0;
-    unsigned long long headerBytes = InfoHeaderSize + (header.biCompression == BI_BITFIELDS ? MaskBytes : 0);
+    unsigned long long headerBytes =
+        InfoHeaderSize + (header.biCompression == BI_BITFIELDS ? MaskBytes : 0);
     if (header.biSize > headerBytes) headerBytes = header.biSize;
     const DWORD table = header.biBitCount == 8 ? ColorTableSize : 0;
-    if (fileSize < FileHeaderSize + headerBytes + table + data)
-        return 0;
+    if (fileSize < FileHeaderSize + headerBytes + table + data) return 0;
     return FileHeaderSize + InfoHeaderSize + table;
 }
 
@@ -74,10 +78,8 @@ unsigned long long RowsOffset(const BITMAPINFOHEADER& header, DWORD offBits, DWO
 bool WithinBounds(const BITMAPINFOHEADER& header)
 {
     const long long pixels = static_cast<long long>(header.biWidth) * header.biHeight;
-    if (pixels > MaxPixels)
-        return false;
-    if (header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS)
-        return true;
+    if (pixels > MaxPixels) return false;
+    if (header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS) return true;
     return pixels <= CompressedPixelsFree || pixels <= CompressedPixelsPerByte * header.biSizeImage;
 }
 
@@ -87,7 +89,10 @@ struct BitmapFile {
     BITMAPINFOHEADER header;
     DWORD rows;  // file offset of the pixel rows
 
-    const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(block + Lead + FileHeaderSize); }
+    const BITMAPINFO* Info() const
+    {
+        return reinterpret_cast<const BITMAPINFO*>(block + Lead + FileHeaderSize);
+    }
     const BYTE* Rows() const { return block + Lead + rows; }
 };
 
@@ -95,11 +100,12 @@ struct BitmapFile {
 // BMP the loader takes.
 bool ReadBitmapFile(const char* fileName, BitmapFile* bitmap)
 {
-    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    HANDLE file =
+        CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
     const DWORD fileSize = GetFileSize(file, nullptr);
-    if (fileSize == INVALID_FILE_SIZE || fileSize < FileHeaderSize + InfoHeaderSize || fileSize > ~DWORD(0) - Lead) {
+    if (fileSize == INVALID_FILE_SIZE || fileSize < FileHeaderSize + InfoHeaderSize ||
+        fileSize > ~DWORD(0) - Lead) {
         CloseHandle(file);
         return false;
     }
@@ -121,8 +127,8 @@ bool ReadBitmapFile(const char* fileName, BitmapFile* bitmap)
         DWORD offBits;
         std::memcpy(&offBits, block + Lead + 10, sizeof(offBits));
         const WORD bits = header.biBitCount;
-        if ((bits == 8 || bits == 16 || bits == 24 || bits == 32) && header.biWidth > 0 && header.biHeight > 0 &&
-            WithinBounds(header))
+        if ((bits == 8 || bits == 16 || bits == 24 || bits == 32) && header.biWidth > 0 &&
+            header.biHeight > 0 && WithinBounds(header))
             rows = RowsOffset(header, offBits, read);
     }
     if (!rows) {
@@ -139,18 +145,19 @@ bool ReadBitmapFile(const char* fileName, BitmapFile* bitmap)
 bool DrawBitmap(LPDIRECTDRAWSURFACE7 surface, const BitmapFile& bitmap)
 {
     HDC dc;
-    if (surface->GetDC(&dc) != DD_OK)
-        return false;
+    if (surface->GetDC(&dc) != DD_OK) return false;
     const BITMAPINFOHEADER& header = bitmap.header;
-    StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight, bitmap.Rows(),
-                  bitmap.Info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 0, 0, header.biWidth, header.biHeight, 0, 0, header.biWidth, header.biHeight,
+                  bitmap.Rows(), bitmap.Info(), DIB_RGB_COLORS, SRCCOPY);
     surface->ReleaseDC(dc);
     return true;
 }
 
 // Tags the image table's object in the private data of the surfaces it records.
-const GUID ImageSlotTag = {0x5b0e3f1a, 0x8c47, 0x4e2d, {0xa6, 0x19, 0x73, 0xd2, 0x0c, 0x5e, 0x9b, 0x41}};
-const GUID UnknownIid = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID ImageSlotTag = {
+    0x5b0e3f1a, 0x8c47, 0x4e2d, {0xa6, 0x19, 0x73, 0xd2, 0x0c, 0x5e, 0x9b, 0x41}};
+const GUID UnknownIid = {
+    0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // Held by a recorded image's surface alone, which releases it when the surface is destroyed: the
 // last Release clears the image's slot, unless the table forgot the image or game code put
@@ -160,11 +167,9 @@ public:
     explicit ImageSlotLink(LPDIRECTDRAWSURFACE7 surface) : surface_(surface) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
+        if (!object) return E_POINTER;
         *object = nullptr;
-        if (!(riid == UnknownIid))
-            return E_NOINTERFACE;
+        if (!(riid == UnknownIid)) return E_NOINTERFACE;
         AddRef();
         *object = static_cast<IUnknown*>(this);
         return S_OK;
@@ -188,8 +193,7 @@ ImageSlotLink* ImageSlotLinks[MaxImageSurfaces] = {};
 ULONG ImageSlotLink::Release()
 {
     const ULONG left = --refs_;
-    if (left > 0)
-        return left;
+    if (left > 0) return left;
     if (slot_ >= 0) {
         ImageSlotLinks[slot_] = nullptr;
         if (ImageSurfaces[slot_] == surface_) {
@@ -206,26 +210,20 @@ ULONG ImageSlotLink::Release()
 // too long to keep or a surface that keeps no private data leaves it out.
 void RecordImage(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
-    if (std::strlen(fileName) >= static_cast<size_t>(MaxImageFileName))
-        return;
+    if (std::strlen(fileName) >= static_cast<size_t>(MaxImageFileName)) return;
     int slot = 0;
-    while (slot < ImageSurfaceCount && ImageSurfaces[slot])
-        ++slot;
-    if (slot == MaxImageSurfaces)
-        return;
+    while (slot < ImageSurfaceCount && ImageSurfaces[slot]) ++slot;
+    if (slot == MaxImageSurfaces) return;
     ImageSlotLink* link = new (std::nothrow) ImageSlotLink(surface);
-    if (!link)
-        return;
-    const HRESULT kept = surface->SetPrivateData(ImageSlotTag, link, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER);
+    if (!link) return;
+    const HRESULT kept =
+        surface->SetPrivateData(ImageSlotTag, link, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER);
     link->Release();  // the surface holds it now, or nothing does
-    if (kept != DD_OK)
-        return;
-    if (ImageSlotLinks[slot])
-        ImageSlotLinks[slot]->Forget();
+    if (kept != DD_OK) return;
+    if (ImageSlotLinks[slot]) ImageSlotLinks[slot]->Forget();
     link->Attach(slot);
     ImageSlotLinks[slot] = link;
-    if (slot == ImageSurfaceCount)
-        ++ImageSurfaceCount;
+    if (slot == ImageSurfaceCount) ++ImageSurfaceCount;
     ImageSurfaces[slot] = surface;
     std::strcpy(ImageFileNames[slot], fileName);
 }
@@ -249,8 +247,7 @@ void ForgetRecordedImage(int slot)
 
 bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
 {
-    if (!surface)
-        return false;
+    if (!surface) return false;
     DDCOLORKEY key;
     key.dwColorSpaceLowValue = ColorKey;
     key.dwColorSpaceHighValue = ColorKey;
@@ -260,9 +257,9 @@ bool SetSurfaceColorKey(LPDIRECTDRAWSURFACE7 surface)
 LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
 {
     BitmapFile bitmap;
-    if (!ReadBitmapFile(fileName, &bitmap))
-        return nullptr;
-    LPDIRECTDRAWSURFACE7 surface = CreateOffscreenSurface(bitmap.header.biWidth, bitmap.header.biHeight);
+    if (!ReadBitmapFile(fileName, &bitmap)) return nullptr;
+    LPDIRECTDRAWSURFACE7 surface =
+        CreateOffscreenSurface(bitmap.header.biWidth, bitmap.header.biHeight);
     if (!surface) {
         delete[] bitmap.block;
         return nullptr;
@@ -276,17 +273,15 @@ LPDIRECTDRAWSURFACE7 LoadBitmapSurface(const char* fileName)
 
 bool ReloadBitmapSurface(LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
-    if (!surface)
-        return false;
+    if (!surface) return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
-    if (surface->GetSurfaceDesc(&desc) != DD_OK)
-        return false;
+    if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
     BitmapFile bitmap;
-    if (!ReadBitmapFile(fileName, &bitmap))
-        return false;
+    if (!ReadBitmapFile(fileName, &bitmap)) return false;
     const bool drawn = static_cast<DWORD>(bitmap.header.biWidth) == desc.dwWidth &&
-                       static_cast<DWORD>(bitmap.header.biHeight) == desc.dwHeight && DrawBitmap(surface, bitmap);
+                       static_cast<DWORD>(bitmap.header.biHeight) == desc.dwHeight &&
+                       DrawBitmap(surface, bitmap);
     delete[] bitmap.block;
     return drawn;
 }

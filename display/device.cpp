@@ -52,7 +52,8 @@ bool InitDirectDraw(HWND hwnd, int bits)
     pWorkSurface = nullptr;
     pPalette = nullptr;
 
-    if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&pDirectDraw), IID_IDirectDraw7, nullptr) != DD_OK)
+    if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&pDirectDraw), IID_IDirectDraw7,
+                           nullptr) != DD_OK)
         return Fail(hwnd, "DirectDrawCreate");
     if (pDirectDraw->SetCooperativeLevel(hwnd, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE) != DD_OK)
         return Fail(hwnd, "SetCooperativeLevel");
@@ -62,12 +63,10 @@ bool InitDirectDraw(HWND hwnd, int bits)
 
     if (pDirectDraw->SetDisplayMode(ScreenWidth, ScreenHeight, ScreenBits, 0, 0) != DD_OK)
         return Fail(hwnd, "SetDisplayMode");
-    if (!CreateMainSurfaces())
-        return Fail(hwnd, "CreateMainSurfaces");
+    if (!CreateMainSurfaces()) return Fail(hwnd, "CreateMainSurfaces");
     if (ScreenBits == 8) {
         pPalette = CreateDirectDrawPalette(pDirectDraw, "data\\palette.bmp");
-        if (!pPalette)
-            return Fail(hwnd, "CreateDirectDrawPalette");
+        if (!pPalette) return Fail(hwnd, "CreateDirectDrawPalette");
         pPrimary->SetPalette(pPalette);
     }
     return true;
@@ -75,24 +74,20 @@ bool InitDirectDraw(HWND hwnd, int bits)
 
 bool CreateMainSurfaces()
 {
-    if (!pDirectDraw)
-        return false;
+    if (!pDirectDraw) return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     desc.dwBackBufferCount = 1;
-    if (pDirectDraw->CreateSurface(&desc, &pPrimary, nullptr) != DD_OK)
-        return false;
+    if (pDirectDraw->CreateSurface(&desc, &pPrimary, nullptr) != DD_OK) return false;
 
     DDSCAPS2 caps = {};
     caps.dwCaps = DDSCAPS_BACKBUFFER;
-    if (pPrimary->GetAttachedSurface(&caps, &pBackBuffer) != DD_OK)
-        return false;
+    if (pPrimary->GetAttachedSurface(&caps, &pBackBuffer) != DD_OK) return false;
 
     pWorkSurface = CreateOffscreenSurface(ScreenWidth, ScreenHeight);
-    if (!pWorkSurface)
-        return false;
+    if (!pWorkSurface) return false;
     pProbeSurface = CreateOffscreenSurface(16, 16);
     return pProbeSurface != nullptr;
 }
@@ -112,8 +107,7 @@ LPDIRECTDRAWSURFACE7 CreateOffscreenSurface(int width, int height)
         break;
     default: return nullptr;
     }
-    if (!pDirectDraw)
-        return nullptr;
+    if (!pDirectDraw) return nullptr;
 
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
@@ -123,8 +117,7 @@ LPDIRECTDRAWSURFACE7 CreateOffscreenSurface(int width, int height)
     for (int i = 0; i < count; ++i) {
         desc.ddsCaps.dwCaps = attempts[i];
         LPDIRECTDRAWSURFACE7 surface = nullptr;
-        if (pDirectDraw->CreateSurface(&desc, &surface, nullptr) >= 0)
-            return surface;
+        if (pDirectDraw->CreateSurface(&desc, &surface, nullptr) >= 0) return surface;
     }
     return nullptr;
 }
@@ -132,12 +125,11 @@ LPDIRECTDRAWSURFACE7 CreateOffscreenSurface(int width, int height)
 LPDIRECTDRAWPALETTE CreateDirectDrawPalette(LPDIRECTDRAW7 directDraw, const char* fileName)
 {
     ReleaseAndClear(pPalette);
-    if (!directDraw)
-        return nullptr;
+    if (!directDraw) return nullptr;
 
-    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
+    HANDLE file =
+        CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
     // A file shorter than the table leaves the rest of the buffer zero: black, not garbage.
     BYTE* buffer = new BYTE[PaletteBytes]();
     DWORD read = 0;
@@ -151,7 +143,8 @@ LPDIRECTDRAWPALETTE CreateDirectDrawPalette(LPDIRECTDRAW7 directDraw, const char
         PaletteEntries[i].peBlue = buffer[4 * i];
     }
     LPDIRECTDRAWPALETTE palette = nullptr;
-    if (directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, PaletteEntries, &palette, nullptr) != DD_OK)
+    if (directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, PaletteEntries, &palette,
+                                  nullptr) != DD_OK)
         palette = nullptr;
     delete[] buffer;
     return palette;
@@ -159,21 +152,17 @@ LPDIRECTDRAWPALETTE CreateDirectDrawPalette(LPDIRECTDRAW7 directDraw, const char
 
 bool RestoreSurfaces()
 {
-    if (!pPrimary)
-        return false;
+    if (!pPrimary) return false;
     if (pPrimary->IsLost() != DD_OK) {
         pPrimary->Restore();
-        if (pWorkSurface && pWorkSurface->IsLost() != DD_OK)
-            pWorkSurface->Restore();
+        if (pWorkSurface && pWorkSurface->IsLost() != DD_OK) pWorkSurface->Restore();
     }
-    if (pProbeSurface && pProbeSurface->IsLost() != DD_OK)
-        pProbeSurface->Restore();
+    if (pProbeSurface && pProbeSurface->IsLost() != DD_OK) pProbeSurface->Restore();
     // Images come back blank; those loaded from a file get their pixels again. What cannot be
     // restored or reloaded stays as it is.
     for (int i = 0; i < ImageSurfaceCount; ++i) {
         LPDIRECTDRAWSURFACE7 image = ImageSurfaces[i];
-        if (!image || image->IsLost() == DD_OK)
-            continue;
+        if (!image || image->IsLost() == DD_OK) continue;
         if (image->Restore() == DD_OK && ImageFileNames[i][0])
             ReloadBitmapSurface(image, ImageFileNames[i]);
     }
@@ -182,23 +171,20 @@ bool RestoreSurfaces()
 
 void ShowFrame()
 {
-    if (!bActive || !pPrimary || !pWorkSurface)
-        return;
+    if (!bActive || !pPrimary || !pWorkSurface) return;
     RECT source = {0, 0, ScreenWidth, ScreenHeight};
     pPrimary->BltFast(0, 0, pWorkSurface, &source, DDBLTFAST_WAIT);
 }
 
 void ReleaseDirectDraw()
 {
-    if (!pDirectDraw)
-        return;
+    if (!pDirectDraw) return;
     ReleaseAndClear(pPrimary);
     ReleaseAndClear(pWorkSurface);
     ReleaseAndClear(pPalette);
     // Images LoadBitmapSurface recorded belong to their callers; the rest to the table.
     for (int i = 0; i < ImageSurfaceCount; ++i) {
-        if (IsRecordedImage(i))
-            ForgetRecordedImage(i);
+        if (IsRecordedImage(i)) ForgetRecordedImage(i);
         ReleaseAndClear(ImageSurfaces[i]);
         ImageFileNames[i][0] = '\0';
     }

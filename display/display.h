@@ -77,19 +77,22 @@ void FillRectOn(int x, int y, int w, int h, DWORD colour, LPDIRECTDRAWSURFACE7 t
 void DrawFrame(int x, int y, int w, int h, DWORD colour);
 void DrawFrameOn(int x, int y, int w, int h, DWORD colour, LPDIRECTDRAWSURFACE7 target);
 void DrawBevel(int x, int y, int w, int h, DWORD first, DWORD second);
-void DrawBevelOn(int x, int y, int w, int h, DWORD first, DWORD second, LPDIRECTDRAWSURFACE7 target);
-void FillClippedRect(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH, DWORD colour);
-void FillClippedRectOn(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH, DWORD colour,
-                       LPDIRECTDRAWSURFACE7 target);
-void DrawClippedFrame(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH, DWORD colour);
-void DrawClippedFrameOn(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH, DWORD colour,
-                        LPDIRECTDRAWSURFACE7 target);
+void DrawBevelOn(int x, int y, int w, int h, DWORD first, DWORD second,
+                 LPDIRECTDRAWSURFACE7 target);
+void FillClippedRect(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH,
+                     DWORD colour);
+void FillClippedRectOn(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH,
+                       DWORD colour, LPDIRECTDRAWSURFACE7 target);
+void DrawClippedFrame(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH,
+                      DWORD colour);
+void DrawClippedFrameOn(int x, int y, int w, int h, int clipX, int clipY, int clipW, int clipH,
+                        DWORD colour, LPDIRECTDRAWSURFACE7 target);
 void DrawImage(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source);
 void DrawSprite(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source);
 void DrawSpriteOn(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source,
                   LPDIRECTDRAWSURFACE7 target);
-void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH, int destW, int destH,
-                LPDIRECTDRAWSURFACE7 source);
+void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH, int destW,
+                int destH, LPDIRECTDRAWSURFACE7 source);
 void PrintText(int x, int y, int height, COLORREF colour, const char* text);
 
 // ---- screenshot writer and file helpers ------------------------------------------------------

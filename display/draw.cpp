@@ -97,7 +97,8 @@ bool CutSpan(Span& s, int limit)
     if (s.destLength <= 0 || s.sourceLength <= 0 || from >= to) return false;
     const long long cutBefore = from - s.destFrom, keep = to - from;
     const long long srcStart = cutBefore * s.sourceLength / s.destLength;
-    const long long srcEnd = ((cutBefore + keep) * s.sourceLength + s.destLength - 1) / s.destLength;
+    const long long srcEnd =
+        ((cutBefore + keep) * s.sourceLength + s.destLength - 1) / s.destLength;
     s.destFrom = static_cast<int>(from);
     s.destLength = static_cast<int>(keep);
     s.sourceFrom += static_cast<int>(srcStart);
@@ -158,21 +159,24 @@ void FillClippedRectOn(int x, int y, int w, int h, int cx, int cy, int cw, int c
 
 void DrawClippedFrame(int x, int y, int w, int h, int cx, int cy, int cw, int ch, DWORD colour)
 {
-    ClippedFrame(x, y, w, h, cx, cy, cw, ch, [colour](int fx, int fy, int fw, int fh) { FillRect(fx, fy, fw, fh, colour); });
+    ClippedFrame(x, y, w, h, cx, cy, cw, ch,
+                 [colour](int fx, int fy, int fw, int fh) { FillRect(fx, fy, fw, fh, colour); });
 }
 
 void DrawClippedFrameOn(int x, int y, int w, int h, int cx, int cy, int cw, int ch, DWORD colour,
                         LPDIRECTDRAWSURFACE7 target)
 {
-    ClippedFrame(x, y, w, h, cx, cy, cw, ch,
-                 [colour, target](int fx, int fy, int fw, int fh) { FillRectOn(fx, fy, fw, fh, colour, target); });
+    ClippedFrame(x, y, w, h, cx, cy, cw, ch, [colour, target](int fx, int fy, int fw, int fh) {
+        FillRectOn(fx, fy, fw, fh, colour, target);
+    });
 }
 
 void DrawImage(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source)
 {
     if (!bActive || !pWorkSurface) return;
     RECT rect = {sourceX, sourceY, sourceX + w, sourceY + h};
-    pWorkSurface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), source, &rect, DDBLTFAST_WAIT);
+    pWorkSurface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), source, &rect,
+                          DDBLTFAST_WAIT);
 }
 
 void DrawSpriteOn(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDRAWSURFACE7 source,
@@ -203,8 +207,8 @@ void DrawSprite(int x, int y, int sourceX, int sourceY, int w, int h, LPDIRECTDR
     DrawSpriteOn(x, y, sourceX, sourceY, w, h, source, pWorkSurface);
 }
 
-void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH, int destW, int destH,
-                LPDIRECTDRAWSURFACE7 source)
+void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH, int destW,
+                int destH, LPDIRECTDRAWSURFACE7 source)
 {
     if (!bActive || !pWorkSurface) return;
     // A copy whose destination may reach past the work surface is cut to it; the source is
@@ -214,8 +218,10 @@ void DrawScaled(int x, int y, int sourceX, int sourceY, int sourceW, int sourceH
         Span across = {x, destW, sourceX, sourceW};
         Span down = {y, destH, sourceY, sourceH};
         if (!CutSpan(across, ScreenWidth) || !CutSpan(down, ScreenHeight)) return;
-        x = across.destFrom, destW = across.destLength, sourceX = across.sourceFrom, sourceW = across.sourceLength;
-        y = down.destFrom, destH = down.destLength, sourceY = down.sourceFrom, sourceH = down.sourceLength;
+        x = across.destFrom, destW = across.destLength, sourceX = across.sourceFrom,
+        sourceW = across.sourceLength;
+        y = down.destFrom, destH = down.destLength, sourceY = down.sourceFrom,
+        sourceH = down.sourceLength;
     }
     RECT dest, from;
     SetRect(&dest, x, y, x + destW, y + destH);
@@ -228,8 +234,9 @@ void PrintText(int x, int y, int height, COLORREF colour, const char* text)
     if (!bActive || !pWorkSurface) return;
     HDC dc;
     if (pWorkSurface->GetDC(&dc) != DD_OK) return;
-    HFONT font = CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, "Arial Cyr");
+    HFONT font =
+        CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, "Arial Cyr");
     SelectObject(dc, font);
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);

@@ -28,8 +28,7 @@ bool RectInSurface(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface)
 {
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
-    if (surface->GetSurfaceDesc(&desc) != DD_OK)
-        return false;
+    if (surface->GetSurfaceDesc(&desc) != DD_OK) return false;
     const long long width = desc.dwWidth, height = desc.dwHeight;
     return x >= 0 && y >= 0 && w > 0 && h > 0 && x + static_cast<long long>(w) <= width &&
            y + static_cast<long long>(h) <= height;
@@ -54,7 +53,8 @@ HANDLE CreateTemporary(const char* fileName, std::string* name)
     for (int slot = 0; slot < TemporarySlots; ++slot) {
         *name = TemporaryName(fileName, slot);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            HANDLE file = CreateFileA(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr);
+            HANDLE file = CreateFileA(name->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, 0, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
                 for (int later = slot + 1; later < TemporarySlots; ++later)
                     DeleteFileA(TemporaryName(fileName, later).c_str());
@@ -63,8 +63,7 @@ HANDLE CreateTemporary(const char* fileName, std::string* name)
             const DWORD error = GetLastError();
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
                 return INVALID_HANDLE_VALUE;  // no folder, no access: no slot does better
-            if (attempt == 0 && !DeleteFileA(name->c_str()))
-                break;
+            if (attempt == 0 && !DeleteFileA(name->c_str())) break;
         }
     }
     return INVALID_HANDLE_VALUE;
@@ -78,18 +77,17 @@ HANDLE CreateTemporary(const char* fileName, std::string* name)
 // save.
 bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, const char* fileName)
 {
-    if (!surface || !RectInSurface(x, y, w, h, surface))
-        return false;
+    if (!surface || !RectInSurface(x, y, w, h, surface)) return false;
     const int bytesPerPixel = ScreenBits == 8 ? 1 : ScreenBits == 16 ? 2 : 4;
     const DWORD pixelBytes = static_cast<DWORD>(w) * bytesPerPixel;
     const DWORD rowLength = (pixelBytes + 3) & ~3u;
     const DWORD imageSize = rowLength * static_cast<DWORD>(h);
-    const DWORD dataOffset = FileHeaderSize + InfoHeaderSize + (ScreenBits == 8 ? ColorTableSize : 0);
+    const DWORD dataOffset =
+        FileHeaderSize + InfoHeaderSize + (ScreenBits == 8 ? ColorTableSize : 0);
 
     std::string temporary;
     HANDLE file = CreateTemporary(fileName, &temporary);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    if (file == INVALID_HANDLE_VALUE) return false;
 
     BYTE header[FileHeaderSize + InfoHeaderSize] = {};
     header[0] = 'B';
@@ -122,7 +120,8 @@ bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, co
         const BYTE padding[3] = {0, 0, 0};
         const DWORD paddingBytes = rowLength - pixelBytes;
         for (int r = y + h - 1; r >= y && whole; --r) {
-            const BYTE* row = pixels + static_cast<ptrdiff_t>(r) * pitch + static_cast<ptrdiff_t>(x) * bytesPerPixel;
+            const BYTE* row = pixels + static_cast<ptrdiff_t>(r) * pitch +
+                              static_cast<ptrdiff_t>(x) * bytesPerPixel;
             whole = WriteBytes(file, row, pixelBytes) == pixelBytes &&
                     (paddingBytes == 0 || WriteBytes(file, padding, paddingBytes) == paddingBytes);
         }
@@ -130,16 +129,14 @@ bool SaveScreenshot(int x, int y, int w, int h, LPDIRECTDRAWSURFACE7 surface, co
     }
     whole = CloseFile(file) && pixels && whole &&
             MoveFileExA(temporary.c_str(), fileName, MOVEFILE_REPLACE_EXISTING);
-    if (!whole)
-        DeleteFileA(temporary.c_str());
+    if (!whole) DeleteFileA(temporary.c_str());
     return whole;
 }
 
 bool ReadBitmapSize(int* width, int* height, const char* fileName)
 {
     HANDLE file = OpenForRead(fileName);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    if (file == INVALID_HANDLE_VALUE) return false;
     // A file shorter than the two fields leaves their missing bytes zero.
     BYTE skipped[18], w[4] = {}, h[4] = {};
     ReadBytes(file, skipped, sizeof(skipped));
@@ -159,13 +156,16 @@ HANDLE OpenForRead(const char* fileName)
 
 HANDLE CreateForWrite(const char* fileName)
 {
-    return CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0,
-                       nullptr);
+    return CreateFileA(fileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       CREATE_ALWAYS, 0, nullptr);
 }
 
 DWORD GetFileLength(HANDLE file) { return GetFileSize(file, nullptr); }
 
-DWORD SeekFile(HANDLE file, LONG offset) { return SetFilePointer(file, offset, nullptr, FILE_BEGIN); }
+DWORD SeekFile(HANDLE file, LONG offset)
+{
+    return SetFilePointer(file, offset, nullptr, FILE_BEGIN);
+}
 
 DWORD ReadBytes(HANDLE file, void* buffer, DWORD count)
 {

@@ -11,8 +11,7 @@ void* LockSurface(LPDIRECTDRAWSURFACE7 surface)
     desc.dwSize = sizeof(desc);
     HRESULT result = surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
     while (result == DDERR_SURFACELOST) {
-        if (surface->Restore() != DD_OK)
-            return nullptr;
+        if (surface->Restore() != DD_OK) return nullptr;
         result = surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
     }
     return result == DD_OK ? desc.lpSurface : nullptr;
@@ -23,8 +22,7 @@ bool GetSurfacePitch(int* pitch, int* height, LPDIRECTDRAWSURFACE7 surface)
     if (!surface) return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) < 0)
-        return false;
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) < 0) return false;
     *pitch = desc.lPitch;
     *height = static_cast<int>(desc.dwHeight);
     surface->Unlock(nullptr);
@@ -36,8 +34,7 @@ bool ClearSurface(LPDIRECTDRAWSURFACE7 surface)
     if (!surface) return false;
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
-    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) < 0)
-        return false;
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) < 0) return false;
     std::memset(desc.lpSurface, 0, static_cast<size_t>(desc.lPitch) * desc.dwHeight);
     surface->Unlock(nullptr);
     return true;
@@ -68,18 +65,15 @@ DWORD PixelAt(const BYTE* p)
 
 DWORD MakeColor(int red, int green, int blue)
 {
-    if (!pProbeSurface)
-        return 0;
+    if (!pProbeSurface) return 0;
     HDC dc;
-    if (pProbeSurface->GetDC(&dc) != DD_OK)
-        return 0;
+    if (pProbeSurface->GetDC(&dc) != DD_OK) return 0;
     SetBkColor(dc, RGB(red & 0xFF, green & 0xFF, blue & 0xFF));
     TextOutA(dc, 0, 0, " ", 1);
     pProbeSurface->ReleaseDC(dc);
 
     const BYTE* pixels = static_cast<const BYTE*>(LockSurface(pProbeSurface));
-    if (!pixels)
-        return 0;
+    if (!pixels) return 0;
     const DWORD value = PixelAt(pixels);
     pProbeSurface->Unlock(nullptr);
     return value;
@@ -87,16 +81,14 @@ DWORD MakeColor(int red, int green, int blue)
 
 DWORD ReadPixel(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight)
-        return 0;
+    if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return 0;
     int pitch = 0, height = 0;
-    if (!GetSurfacePitch(&pitch, &height, pWorkSurface))
-        return 0;
+    if (!GetSurfacePitch(&pitch, &height, pWorkSurface)) return 0;
     const BYTE* pixels = static_cast<const BYTE*>(LockSurface(pWorkSurface));
-    if (!pixels)
-        return 0;
+    if (!pixels) return 0;
     const int bytes = ScreenBits == 8 ? 1 : ScreenBits == 16 ? 2 : 4;
-    const DWORD value = PixelAt(pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * bytes);
+    const DWORD value =
+        PixelAt(pixels + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * bytes);
     pWorkSurface->Unlock(nullptr);
     return value;
 }

@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DDSURFACEDESC2 desc = {};
         desc.dwSize = sizeof(desc);
         surface->GetSurfaceDesc(&desc);
-        DrawSprite(-3, 590, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), surface);
-        DrawSprite(10, 10, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), surface);
+        DrawSprite(-3, 590, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight),
+                   surface);
+        DrawSprite(10, 10, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight),
+                   surface);
         surface->Release();
     }
     return 0;

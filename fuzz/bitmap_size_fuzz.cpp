@@ -18,7 +18,8 @@ int32_t FieldAt(const uint8_t* data, size_t size, size_t offset)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     int width = -1, height = -1;
-    if (!ReadBitmapSize(&width, &height, WriteInput("bitmap_size_fuzz.bmp", data, size))) __builtin_trap();
+    if (!ReadBitmapSize(&width, &height, WriteInput("bitmap_size_fuzz.bmp", data, size)))
+        __builtin_trap();
     if (width != FieldAt(data, size, 18) || height != FieldAt(data, size, 22)) __builtin_trap();
     return 0;
 }

@@ -22,7 +22,8 @@ inline const std::string& InputPath(const char* name)
 {
     static const std::string path = [name] {
         const char* dir = std::getenv("TMPDIR");
-        return std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." + std::to_string(getpid());
+        return std::string(dir && *dir ? dir : "/tmp") + "/" + name + "." +
+               std::to_string(getpid());
     }();
     return path;
 }

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    LPDIRECTDRAWPALETTE palette = CreateDirectDrawPalette(pDirectDraw, WriteInput("palette_fuzz.bmp", data, size));
+    LPDIRECTDRAWPALETTE palette =
+        CreateDirectDrawPalette(pDirectDraw, WriteInput("palette_fuzz.bmp", data, size));
     if (!palette) __builtin_trap();  // any readable file makes a palette
     PALETTEENTRY entries[256];
     if (palette->GetEntries(0, 0, 256, entries) != DD_OK) __builtin_trap();
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint8_t bgr[3] = {};
         for (size_t c = 0; c < 3; ++c)
             if (table + 4 * i + c < size) bgr[c] = data[table + 4 * i + c];
-        if (entries[i].peBlue != bgr[0] || entries[i].peGreen != bgr[1] || entries[i].peRed != bgr[2])
+        if (entries[i].peBlue != bgr[0] || entries[i].peGreen != bgr[1] ||
+            entries[i].peRed != bgr[2])
             __builtin_trap();
     }
     palette->Release();

@@ -35,13 +35,16 @@ Seen ReadAll(int fd, size_t chunk, const uint8_t* data, size_t size)
         uint64_t at = reader->Offset();
         status = reader->Next(&record);
         if (status != platform_replay::Reader::Status::Record) break;
-        if (at + platform_replay::kRecordHeader + record.size != reader->Offset() || reader->Offset() > size)
+        if (at + platform_replay::kRecordHeader + record.size != reader->Offset() ||
+            reader->Offset() > size)
             __builtin_trap();
-        if (std::memcmp(record.payload, data + at + platform_replay::kRecordHeader, record.size) != 0 ||
+        if (std::memcmp(record.payload, data + at + platform_replay::kRecordHeader, record.size) !=
+                0 ||
             data[at] != record.tag)
             __builtin_trap();
         if (platform_replay::Describe(record).empty()) __builtin_trap();
-        seen.records.append(reinterpret_cast<const char*>(data + at), platform_replay::kRecordHeader + record.size);
+        seen.records.append(reinterpret_cast<const char*>(data + at),
+                            platform_replay::kRecordHeader + record.size);
     }
     seen.status = static_cast<int>(status);
     seen.offset = reader->Offset();
@@ -53,10 +56,12 @@ Seen ReadAll(int fd, size_t chunk, const uint8_t* data, size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const int fd = memfd_create("recording", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) __builtin_trap();
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
+        __builtin_trap();
     Seen small = ReadAll(fd, 1, data, size);
     Seen large = ReadAll(fd, platform_replay::Reader::kBufferSize, data, size);
-    if (small.status != large.status || small.records != large.records || small.offset != large.offset)
+    if (small.status != large.status || small.records != large.records ||
+        small.offset != large.offset)
         __builtin_trap();
     return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* path = WriteInput("gamelayer.ini", data, size);
     std::string problems;
-    platform_common::settings::Settings s = platform_common::settings::Read(nullptr, path, &problems);
+    platform_common::settings::Settings s =
+        platform_common::settings::Read(nullptr, path, &problems);
 
     size_t fileLines = 1;
     for (size_t i = 0; i < size; ++i) fileLines += data[i] == '\n';

@@ -54,10 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    const int volume = -static_cast<int>(Tail(data, size, 0) * 40);  // 0 to -10200: past the end is refused
+    const int volume =
+        -static_cast<int>(Tail(data, size, 0) * 40);  // 0 to -10200: past the end is refused
     const int pan = static_cast<int>(Tail(data, size, 1) * 80) - 10200;
-    static const DWORD kFrequencies[] = {0, 100, 101, 8000, 11025, 22050, 44100, 44101, 96000, 199999, 200000};
-    const DWORD frequency = kFrequencies[Tail(data, size, 2) % (sizeof(kFrequencies) / sizeof(kFrequencies[0]))];
+    static const DWORD kFrequencies[] = {0,     100,   101,   8000,   11025, 22050,
+                                         44100, 44101, 96000, 199999, 200000};
+    const DWORD frequency =
+        kFrequencies[Tail(data, size, 2) % (sizeof(kFrequencies) / sizeof(kFrequencies[0]))];
     SetSoundFrequency(number, frequency);
     StartSoundEx(pan, volume, DSBPLAY_LOOPING, number);
 

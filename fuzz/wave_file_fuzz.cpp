@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The format block, cbSize included, lies inside the file.
     const WAVEFORMATEX* format = wave.GetFormat();
-    volatile unsigned sink = format->wFormatTag + format->nChannels + format->nSamplesPerSec + format->nBlockAlign +
-                             format->wBitsPerSample + format->cbSize;
+    volatile unsigned sink = format->wFormatTag + format->nChannels + format->nSamplesPerSec +
+                             format->nBlockAlign + format->wBitsPerSample + format->cbSize;
     (void)sink;
     DWORD total = wave.GetSize();
     if (total > size) __builtin_trap();  // the data lies inside the file
@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> out(4096);
     DWORD got = 0;
     for (size_t i = 0; i < 64; ++i) {
-        DWORD piece = 1 + (data[i % size] * 31u + static_cast<DWORD>(i)) % static_cast<DWORD>(out.size());
+        DWORD piece =
+            1 + (data[i % size] * 31u + static_cast<DWORD>(i)) % static_cast<DWORD>(out.size());
         DWORD n = wave.Read(out.data(), piece);
         if (n > piece) __builtin_trap();
         got += n;

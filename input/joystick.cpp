@@ -32,8 +32,8 @@ bool bJoyButton10 = false;
 
 namespace {
 
-const DWORD DeadZone = 1000;     // ten-thousandths of the range: 10 %
-const DWORD Saturation = 9000;   // 90 %
+const DWORD DeadZone = 1000;    // ten-thousandths of the range: 10 %
+const DWORD Saturation = 9000;  // 90 %
 const BYTE ButtonPressed = 0x80;
 
 DIPROPRANGE RangeRecord(DWORD axis, int half)
@@ -62,8 +62,7 @@ DIPROPDWORD DwordRecord(DWORD axis, DWORD value)
 // True when a calibration step succeeded; otherwise its text goes to JoyError.
 bool StepDone(HRESULT result, const char* failureText)
 {
-    if (result == DI_OK)
-        return true;
+    if (result == DI_OK) return true;
     wsprintfA(JoyError, "%s", failureText);
     return false;
 }
@@ -73,23 +72,22 @@ bool StepDone(HRESULT result, const char* failureText)
 bool InitDirectInput(HWND hwnd)
 {
     hJoyWnd = hwnd;
-    HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(hwnd, GWL_HINSTANCE)));
+    HINSTANCE instance =
+        reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(hwnd, GWL_HINSTANCE)));
     if (DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A,
                             reinterpret_cast<LPVOID*>(&pDirectInput), nullptr) != DI_OK)
         return false;
-    if (pDirectInput->EnumDevices(DIDEVTYPE_JOYSTICK, EnumJoystickCallback, nullptr, DIEDFL_ATTACHEDONLY) != DI_OK)
+    if (pDirectInput->EnumDevices(DIDEVTYPE_JOYSTICK, EnumJoystickCallback, nullptr,
+                                  DIEDFL_ATTACHEDONLY) != DI_OK)
         return false;
-    if (!bJoyFound)
-        return false;
-    if (pDirectInput->CreateDeviceEx(JoyGuid, IID_IDirectInputDevice7A, reinterpret_cast<LPVOID*>(&pJoystick),
-                                     nullptr) != DI_OK)
+    if (!bJoyFound) return false;
+    if (pDirectInput->CreateDeviceEx(JoyGuid, IID_IDirectInputDevice7A,
+                                     reinterpret_cast<LPVOID*>(&pJoystick), nullptr) != DI_OK)
         return false;
     if (pJoystick->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND) != DI_OK)
         return false;
-    if (pJoystick->SetDataFormat(&c_dfDIJoystick) != DI_OK)
-        return false;
-    if (!CalibrateJoystick())
-        return false;
+    if (pJoystick->SetDataFormat(&c_dfDIJoystick) != DI_OK) return false;
+    if (!CalibrateJoystick()) return false;
     pJoystick->Acquire();
     return true;
 }
@@ -126,8 +124,7 @@ bool CalibrateJoystick()
 
 void ReadJoystick()
 {
-    if (!pJoystick)
-        return;
+    if (!pJoystick) return;
     pJoystick->Poll();
     DIJOYSTATE state;
     HRESULT result = pJoystick->GetDeviceState(sizeof(DIJOYSTATE), &state);
@@ -135,8 +132,7 @@ void ReadJoystick()
         pJoystick->Acquire();
         result = pJoystick->GetDeviceState(sizeof(DIJOYSTATE), &state);
     }
-    if (result != DI_OK)
-        return;
+    if (result != DI_OK) return;
 
     int halfWidth = ScreenWidth / 2;
     int halfHeight = ScreenHeight / 2;
@@ -151,14 +147,12 @@ void ReadJoystick()
     bool* const buttons[] = {&bJoyButton0, &bJoyButton1, &bJoyButton2, &bJoyButton3,
                              &bJoyButton4, &bJoyButton5, &bJoyButton6, &bJoyButton7,
                              &bJoyButton8, &bJoyButton9, &bJoyButton10};
-    for (int n = 0; n < 11; ++n)
-        *buttons[n] = (state.rgbButtons[n] & ButtonPressed) != 0;
+    for (int n = 0; n < 11; ++n) *buttons[n] = (state.rgbButtons[n] & ButtonPressed) != 0;
 }
 
 void AcquireJoystick(bool acquire)
 {
-    if (!pJoystick)
-        return;
+    if (!pJoystick) return;
     if (acquire)
         pJoystick->Acquire();
     else

@@ -79,7 +79,8 @@ void PushMinimized(bool minimized);
 // Virtual joysticks (SDL's), listed by DirectInput after the joysticks attached before them.
 // `axes` up to 8 are X, Y, Z, Rx, Ry, Rz and two sliders; `hats` up to 4 are the POVs.
 // AttachJoystick gives the handle the calls below take, or -1; Reset detaches them all.
-int AttachJoystick(int axes = 2, int buttons = 12, int hats = 0, const char* name = "Virtual Joystick");
+int AttachJoystick(int axes = 2, int buttons = 12, int hats = 0,
+                   const char* name = "Virtual Joystick");
 void DetachJoystick(int joystick);
 // Raw positions as SDL reports them: axes -32768..32767 (0 centred), hats a mask of
 // 1 up, 2 right, 4 down, 8 left. Devices see them at their next Poll or GetDeviceState.

@@ -13,15 +13,16 @@ int NextSound = 0;
 
 namespace {
 
-static_assert(sizeof(void*) != 4 || sizeof(DSBUFFERDESC) == 36, "the buffer record is 36 bytes on 32-bit Windows");
+static_assert(sizeof(void*) != 4 || sizeof(DSBUFFERDESC) == 36,
+              "the buffer record is 36 bytes on 32-bit Windows");
 
-const DWORD BufferFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+const DWORD BufferFlags =
+    DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 
 // The loaded sound of a number, or null for an empty number or one outside 0 to 399.
 LPDIRECTSOUNDBUFFER SoundOf(int number)
 {
-    if (number < 0 || number >= MaxSounds)
-        return nullptr;
+    if (number < 0 || number >= MaxSounds) return nullptr;
     return SoundBuffer[number];
 }
 
@@ -29,10 +30,8 @@ LPDIRECTSOUNDBUFFER SoundOf(int number)
 
 bool InitDirectSound(HWND hwnd)
 {
-    if (DirectSoundCreate(nullptr, &pDirectSound, nullptr) != DS_OK)
-        return false;
-    if (pDirectSound->SetCooperativeLevel(hwnd, DSSCL_PRIORITY) != DS_OK)
-        return false;
+    if (DirectSoundCreate(nullptr, &pDirectSound, nullptr) != DS_OK) return false;
+    if (pDirectSound->SetCooperativeLevel(hwnd, DSSCL_PRIORITY) != DS_OK) return false;
     return true;
 }
 
@@ -57,8 +56,7 @@ void ReleaseDirectSound()
 bool LoadSound(int& number, const char* fileName)
 {
     int n = number;
-    if (n < 0 || n >= MaxSounds || !pDirectSound)
-        return false;
+    if (n < 0 || n >= MaxSounds || !pDirectSound) return false;
 
     delete pWave;
     pWave = new (std::nothrow) WaveFile;
@@ -105,8 +103,7 @@ bool LoadSound(int& number, const char* fileName)
 int AddSound(const char* fileName)
 {
     int n = NextSound;
-    if (!LoadSound(n, fileName))
-        return -1;
+    if (!LoadSound(n, fileName)) return -1;
     ++NextSound;
     return n;
 }
@@ -116,8 +113,7 @@ void StartSound(int pan, int volume, int number) { StartSoundEx(pan, volume, 0, 
 void StartSoundEx(int pan, int volume, DWORD flags, int number)
 {
     LPDIRECTSOUNDBUFFER sound = SoundOf(number);
-    if (!sound)
-        return;
+    if (!sound) return;
     sound->SetCurrentPosition(0);
     sound->SetVolume(volume);
     sound->SetPan(pan);
@@ -126,23 +122,19 @@ void StartSoundEx(int pan, int volume, DWORD flags, int number)
 
 void StopSound(int number)
 {
-    if (LPDIRECTSOUNDBUFFER sound = SoundOf(number))
-        sound->Stop();
+    if (LPDIRECTSOUNDBUFFER sound = SoundOf(number)) sound->Stop();
 }
 
 void SetSoundFrequency(int number, DWORD frequency)
 {
-    if (LPDIRECTSOUNDBUFFER sound = SoundOf(number))
-        sound->SetFrequency(frequency);
+    if (LPDIRECTSOUNDBUFFER sound = SoundOf(number)) sound->SetFrequency(frequency);
 }
 
 bool IsSoundPlaying(int number)
 {
     LPDIRECTSOUNDBUFFER sound = SoundOf(number);
-    if (!sound)
-        return false;
+    if (!sound) return false;
     DWORD status = 0;
-    if (sound->GetStatus(&status) != DS_OK)
-        return false;
+    if (sound->GetStatus(&status) != DS_OK) return false;
     return (status & DSBSTATUS_PLAYING) != 0;
 }

@@ -40,7 +40,8 @@ bool WalkChunks(const BYTE* view, DWORD fileSize, bool pads, Layout* layout)
         const DWORD size = ReadDword(chunk + 4);
         const unsigned long long body = offset + ChunkHeader;
         const DWORD inFile = size <= fileSize - body ? size : static_cast<DWORD>(fileSize - body);
-        if (!haveFormat && std::memcmp(chunk, "fmt ", 4) == 0 && size >= FormatBytes && inFile >= FormatBytes) {
+        if (!haveFormat && std::memcmp(chunk, "fmt ", 4) == 0 && size >= FormatBytes &&
+            inFile >= FormatBytes) {
             layout->format = static_cast<DWORD>(body);
             layout->formatBytes = inFile;
             haveFormat = true;
@@ -59,16 +60,15 @@ bool WalkChunks(const BYTE* view, DWORD fileSize, bool pads, Layout* layout)
 // lies inside the file.
 bool FixedLayout(const BYTE* view, DWORD fileSize, Layout* layout)
 {
-    if (fileSize < CanonicalData)
-        return false;
+    if (fileSize < CanonicalData) return false;
     WAVEFORMATEX format;
     std::memcpy(&format, view + CanonicalFormat, FormatBytes);
     const DWORD align = static_cast<DWORD>(format.nChannels) * ((format.wBitsPerSample + 7u) / 8u);
-    if (format.nChannels == 0 || format.wBitsPerSample == 0 || format.nSamplesPerSec == 0 || format.nBlockAlign != align)
+    if (format.nChannels == 0 || format.wBitsPerSample == 0 || format.nSamplesPerSec == 0 ||
+        format.nBlockAlign != align)
         return false;
     const DWORD dataSize = ReadDword(view + CanonicalSize);
-    if (dataSize > fileSize - CanonicalData)
-        return false;
+    if (dataSize > fileSize - CanonicalData) return false;
     *layout = {CanonicalFormat, FormatBytes, CanonicalData, dataSize};
     return true;
 }
@@ -83,25 +83,25 @@ bool FindLayout(const BYTE* view, DWORD fileSize, Layout* layout)
 
 }  // namespace
 
-WaveFile::WaveFile() : pView(nullptr), pFormat(nullptr), Position(0), DataSize(0), DataStart(0), ShortFormat() {}
+WaveFile::WaveFile()
+    : pView(nullptr), pFormat(nullptr), Position(0), DataSize(0), DataStart(0), ShortFormat()
+{}
 
 WaveFile::~WaveFile() { Close(); }
 
 bool WaveFile::Open(const char* name)
 {
     Close();
-    HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
+    HANDLE file =
+        CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
     DWORD fileSize = GetFileSize(file, nullptr);
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, fileSize, nullptr);
     CloseHandle(file);
-    if (!mapping)
-        return false;
+    if (!mapping) return false;
     const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
     CloseHandle(mapping);
-    if (!view)
-        return false;
+    if (!view) return false;
     Layout layout = {0, 0, 0, 0};
     if (!FindLayout(static_cast<const BYTE*>(view), fileSize, &layout)) {
         UnmapViewOfFile(view);
@@ -142,17 +142,14 @@ void WaveFile::Close()
 
 void WaveFile::Rewind()
 {
-    if (pView)
-        Position = DataStart;
+    if (pView) Position = DataStart;
 }
 
 DWORD WaveFile::Read(void* destination, DWORD count)
 {
-    if (!pView)
-        return 0;
+    if (!pView) return 0;
     DWORD end = DataStart + DataSize;
-    if (Position == end)
-        return 0;
+    if (Position == end) return 0;
     DWORD remaining = end - Position;
     if (count <= remaining) {
         std::memcpy(destination, pView + Position, count);

@@ -36,7 +36,7 @@ public:
 private:
     const BYTE* pView;
     WAVEFORMATEX* pFormat;
-    DWORD Position;   // offset in the view of the next byte Read copies
+    DWORD Position;  // offset in the view of the next byte Read copies
     DWORD DataSize;
     DWORD DataStart;  // offset in the view of the first sample byte: 44 in a canonical file
     WAVEFORMATEX ShortFormat;  // pFormat's block when the file's has no cbSize

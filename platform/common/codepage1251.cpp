@@ -82,7 +82,8 @@ uint32_t ToCodePoint(unsigned char byte) { return byte < 0x80 ? byte : kUpper[by
 int FromCodePoint(uint32_t codePoint)
 {
     if (codePoint < 0x80) return static_cast<int>(codePoint);
-    if (codePoint >= 0x0410 && codePoint <= 0x044F) return static_cast<int>(codePoint - 0x0410 + 0xC0);
+    if (codePoint >= 0x0410 && codePoint <= 0x044F)
+        return static_cast<int>(codePoint - 0x0410 + 0xC0);
     for (int i = 0; i < 0x40; ++i)
         if (kUpper[i] == codePoint) return 0x80 + i;
     return -1;
@@ -92,11 +93,15 @@ std::string ToUtf8(const char* text, size_t length)
 {
     std::string out;
     out.reserve(length * 2);
-    for (size_t i = 0; i < length; ++i) AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(text[i])));
+    for (size_t i = 0; i < length; ++i)
+        AppendUtf8(out, ToCodePoint(static_cast<unsigned char>(text[i])));
     return out;
 }
 
-std::string ToUtf8(const char* text) { return text ? ToUtf8(text, std::strlen(text)) : std::string(); }
+std::string ToUtf8(const char* text)
+{
+    return text ? ToUtf8(text, std::strlen(text)) : std::string();
+}
 
 std::string FromUtf8(const char* utf8, size_t length, char replacement)
 {

@@ -56,7 +56,8 @@ Level Choose(std::optional<Level> asked, const std::vector<Level>& available, st
     for (Level l : available)
         if (l <= *asked) level = l;
     if (level != *asked && note)
-        *note += std::string("platform: cpu ") + Name(*asked) + " is more than this processor has; using " + Name(level) + "\n";
+        *note += std::string("platform: cpu ") + Name(*asked) +
+                 " is more than this processor has; using " + Name(level) + "\n";
     return level;
 }
 
@@ -81,8 +82,14 @@ Level Use(Level level)
 
 namespace platform_testing {
 
-platform_common::cpu::Level SetCpuLevel(platform_common::cpu::Level level) { return platform_common::cpu::Use(level); }
+platform_common::cpu::Level SetCpuLevel(platform_common::cpu::Level level)
+{
+    return platform_common::cpu::Use(level);
+}
 
-const std::vector<platform_common::cpu::Level>& CpuLevels() { return platform_common::cpu::Available(); }
+const std::vector<platform_common::cpu::Level>& CpuLevels()
+{
+    return platform_common::cpu::Available();
+}
 
 }  // namespace platform_testing

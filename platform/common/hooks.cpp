@@ -77,7 +77,8 @@ void ReportUnfiredFailures()
         if (State().reportUnfired)
             State().reportUnfired(failure.name);
         else
-            std::fprintf(stderr, "platform: the armed failure of %s never fired\n", failure.name.c_str());
+            std::fprintf(stderr, "platform: the armed failure of %s never fired\n",
+                         failure.name.c_str());
     }
 }
 

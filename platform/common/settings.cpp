@@ -59,7 +59,7 @@ std::optional<long long> ParseFrame(const std::string& v)
 }
 
 struct Key {
-    const char* name;      // in gamelayer.ini; null for a setting of the environment alone
+    const char* name;  // in gamelayer.ini; null for a setting of the environment alone
     const char* variable;
     const char* expected;  // what a good value is, for the message
     // Stores a good value and says so; leaves the settings alone otherwise.
@@ -77,7 +77,8 @@ const Key kKeys[] = {
      [](const Settings& s) { return std::string(s.windowed ? "1" : "0"); }},
     {"scale", "GAMELAYER_SCALE", "sharp, integer, nearest, smooth or stretch",
      [](Settings& s, const std::string& v) {
-         for (Scale m : {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth, Scale::Stretch})
+         for (Scale m :
+              {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth, Scale::Stretch})
              if (Is(v, Name(m))) return s.scale = m, true;
          return false;
      },
@@ -111,13 +112,19 @@ const Key kKeys[] = {
              if (Is(v, platform_common::cpu::Name(l))) return s.cpu = l, true;
          return false;
      },
-     [](const Settings& s) { return std::string(s.cpu ? platform_common::cpu::Name(*s.cpu) : "auto"); }},
+     [](const Settings& s) {
+         return std::string(s.cpu ? platform_common::cpu::Name(*s.cpu) : "auto");
+     }},
     // A NUL would end the name there: another file than the one written.
     {"record", "GAMELAYER_RECORD", "a file name",
-     [](Settings& s, const std::string& v) { return v.find('\0') == std::string::npos && (s.record = v, true); },
+     [](Settings& s, const std::string& v) {
+         return v.find('\0') == std::string::npos && (s.record = v, true);
+     },
      [](const Settings& s) { return s.record.empty() ? std::string("none") : s.record; }},
     {"replay", "GAMELAYER_REPLAY", "a file name",
-     [](Settings& s, const std::string& v) { return v.find('\0') == std::string::npos && (s.replay = v, true); },
+     [](Settings& s, const std::string& v) {
+         return v.find('\0') == std::string::npos && (s.replay = v, true);
+     },
      [](const Settings& s) { return s.replay.empty() ? std::string("none") : s.replay; }},
     {nullptr, "GAMELAYER_REPLAY_STOP", "a frame number, 0 or more",
      [](Settings& s, const std::string& v) {
@@ -126,7 +133,8 @@ const Key kKeys[] = {
          return n.has_value();
      },
      [](const Settings& s) {
-         return s.replayStop < 0 ? std::string("none (the replay runs to its end)") : std::to_string(s.replayStop);
+         return s.replayStop < 0 ? std::string("none (the replay runs to its end)")
+                                 : std::to_string(s.replayStop);
      }},
 };
 
@@ -179,7 +187,9 @@ std::optional<std::string> ReadFile(const char* path, std::string* problems)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT) Note(problems, std::string(path) + ": cannot read (" + std::strerror(errno) + "); ignored");
+        if (errno != ENOENT)
+            Note(problems,
+                 std::string(path) + ": cannot read (" + std::strerror(errno) + "); ignored");
         return std::nullopt;
     }
     std::optional<std::string> text;
@@ -200,9 +210,11 @@ std::optional<std::string> ReadFile(const char* path, std::string* problems)
             got += static_cast<size_t>(n);
         }
         if (error)
-            Note(problems, std::string(path) + ": cannot read (" + std::strerror(error) + "); ignored");
+            Note(problems,
+                 std::string(path) + ": cannot read (" + std::strerror(error) + "); ignored");
         else if (got > kMaxIniBytes)
-            Note(problems, std::string(path) + " is larger than " + std::to_string(kMaxIniBytes / 1024) +
+            Note(problems, std::string(path) + " is larger than " +
+                               std::to_string(kMaxIniBytes / 1024) +
                                " KiB, too large for a settings file; ignored");
         else
             text = bytes.substr(0, got);
@@ -266,7 +278,8 @@ Settings Read(const std::function<const char*(const char*)>& environment, const 
         size_t i = 0;
         while (i < kKeyCount && !(kKeys[i].name && Is(name, kKeys[i].name))) ++i;
         if (i == kKeyCount) {
-            Note(problems, where + ": unknown setting \"" + name + "\" (known: " + KnownNames(false) + "); ignored");
+            Note(problems, where + ": unknown setting \"" + name +
+                               "\" (known: " + KnownNames(false) + "); ignored");
             continue;
         }
         if (fromEnvironment[i]) continue;  // the environment has the last word
@@ -285,11 +298,13 @@ void NoteUnknownVariables(char** environment, std::string* problems)
 {
     for (char** entry = environment; entry && *entry; ++entry) {
         const char* equals = std::strchr(*entry, '=');
-        std::string name(*entry, equals ? static_cast<size_t>(equals - *entry) : std::strlen(*entry));
+        std::string name(*entry,
+                         equals ? static_cast<size_t>(equals - *entry) : std::strlen(*entry));
         if (name.compare(0, 10, "GAMELAYER_") != 0) continue;
         bool known = false;
         for (const Key& key : kKeys) known = known || name == key.variable;
-        if (!known) Note(problems, name + ": unknown setting (known: " + KnownNames(true) + "); ignored");
+        if (!known)
+            Note(problems, name + ": unknown setting (known: " + KnownNames(true) + "); ignored");
     }
 }
 
@@ -300,8 +315,8 @@ const Settings& Current()
     if (!g_current) {
         std::string problems;
         NoteUnknownVariables(environ, &problems);
-        g_current = Read([](const char* name) -> const char* { return std::getenv(name); }, "gamelayer.ini",
-                         &problems);
+        g_current = Read([](const char* name) -> const char* { return std::getenv(name); },
+                         "gamelayer.ini", &problems);
         std::fwrite(problems.data(), 1, problems.size(), stderr);
         std::fflush(stderr);
     }

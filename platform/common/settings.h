@@ -17,15 +17,16 @@ enum class Scale { Sharp, Integer, Nearest, Smooth, Stretch };
 enum class Renderer { Auto, Software, Gpu };
 
 struct Settings {
-    bool windowed = false;              // windowed: an 800x600 window instead of full screen
-    Scale scale = Scale::Sharp;         // scale: how full screen fits the image to the screen
-    Renderer renderer = Renderer::Auto; // renderer: GPU where there is a real one, or forced
-    int maxFps = 0;                     // max_fps: frames a second at most; 0 runs unpaced
-    bool vsync = false;                 // vsync: wait for vertical blank where the renderer can
-    std::optional<platform_common::cpu::Level> cpu;  // cpu: the pixel loops' vector instructions; none: the best
-    std::string record;                 // record: write every input of the run to this file
-    std::string replay;                 // replay: answer every input from this recording
-    long long replayStop = -1;          // GAMELAYER_REPLAY_STOP: end a replay after this frame; -1 never
+    bool windowed = false;               // windowed: an 800x600 window instead of full screen
+    Scale scale = Scale::Sharp;          // scale: how full screen fits the image to the screen
+    Renderer renderer = Renderer::Auto;  // renderer: GPU where there is a real one, or forced
+    int maxFps = 0;                      // max_fps: frames a second at most; 0 runs unpaced
+    bool vsync = false;                  // vsync: wait for vertical blank where the renderer can
+    std::optional<platform_common::cpu::Level>
+        cpu;                    // cpu: the pixel loops' vector instructions; none: the best
+    std::string record;         // record: write every input of the run to this file
+    std::string replay;         // replay: answer every input from this recording
+    long long replayStop = -1;  // GAMELAYER_REPLAY_STOP: end a replay after this frame; -1 never
 };
 
 // The settings of this process, read on first use (and again after a platform reset).

@@ -9,17 +9,17 @@
 #include "sdl/surface_glue.h"
 #include "sdl/video_glue.h"
 
-
 #include <algorithm>
 #include <new>
 
-const GUID IID_IDirectDraw7 = {0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
-const GUID IID_IDirectDrawSurface7 = {0x06675a80, 0x3b9b, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
-const GUID IID_IDirectDrawPalette = {0x6c14db84, 0xa733, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+const GUID IID_IDirectDraw7 = {
+    0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+const GUID IID_IDirectDrawSurface7 = {
+    0x06675a80, 0x3b9b, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+const GUID IID_IDirectDrawPalette = {
+    0x6c14db84, 0xa733, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
 
 namespace platform_ddraw {
-
-
 
 namespace {
 
@@ -52,7 +52,8 @@ void ResetDirectDraw()
     Padding() = 0;
 }
 
-[[maybe_unused]] const bool kResetRegistered = (platform_common::hooks::OnReset(&ResetDirectDraw), true);
+[[maybe_unused]] const bool kResetRegistered =
+    (platform_common::hooks::OnReset(&ResetDirectDraw), true);
 
 void OnMinimize(HWND hwnd, bool minimized)
 {
@@ -196,7 +197,8 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWOR
         return DDERR_INVALIDMODE;
     // The window procedure may run inside the switch and release this object.
     AddRef();
-    bool switched = !hwnd_ || platform_sdl::video::SetDisplayMode(hwnd_, static_cast<int>(width), static_cast<int>(height));
+    bool switched = !hwnd_ || platform_sdl::video::SetDisplayMode(hwnd_, static_cast<int>(width),
+                                                                  static_cast<int>(height));
     if (switched) {
         ChangeMode(Mode{static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp)});
         modeSet_ = true;
@@ -234,10 +236,12 @@ HRESULT Device::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surfa
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || outer) return DDERR_INVALIDPARAMS;
     if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
     // Surfaces over memory of the caller's are not offered.
-    if (!(desc->dwFlags & DDSD_CAPS) || (desc->dwFlags & (DDSD_LPSURFACE | DDSD_PITCH))) return DDERR_INVALIDPARAMS;
+    if (!(desc->dwFlags & DDSD_CAPS) || (desc->dwFlags & (DDSD_LPSURFACE | DDSD_PITCH)))
+        return DDERR_INVALIDPARAMS;
     Surface* made = nullptr;
-    HRESULT result = (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) ? CreatePrimary(*desc, &made)
-                                                                      : CreateOffscreen(*desc, &made);
+    HRESULT result = (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
+                         ? CreatePrimary(*desc, &made)
+                         : CreateOffscreen(*desc, &made);
     if (result == DD_OK) *surface = made;
     return result;
 }
@@ -245,12 +249,14 @@ HRESULT Device::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surfa
 HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface)
 {
     DWORD caps = desc.ddsCaps.dwCaps;
-    if (caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY | DDSCAPS_BACKBUFFER)) return DDERR_INVALIDPARAMS;
+    if (caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY | DDSCAPS_BACKBUFFER))
+        return DDERR_INVALIDPARAMS;
     if (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT)) return DDERR_INVALIDPARAMS;
     bool flipping = caps & DDSCAPS_FLIP;
     bool counted = desc.dwFlags & DDSD_BACKBUFFERCOUNT;
     if (flipping) {
-        if (!(caps & DDSCAPS_COMPLEX) || !counted || desc.dwBackBufferCount == 0) return DDERR_INVALIDPARAMS;
+        if (!(caps & DDSCAPS_COMPLEX) || !counted || desc.dwBackBufferCount == 0)
+            return DDERR_INVALIDPARAMS;
         // The chain the layer asks for has one back buffer; longer ones are not offered.
         if (desc.dwBackBufferCount > 1) return DDERR_UNSUPPORTED;
         if (!Exclusive()) return DDERR_NOEXCLUSIVEMODE;
@@ -266,9 +272,11 @@ HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface)
 HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
 {
     DWORD caps = desc.ddsCaps.dwCaps;
-    if (caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER)) return DDERR_INVALIDPARAMS;
+    if (caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER))
+        return DDERR_INVALIDPARAMS;
     if (desc.dwFlags & DDSD_BACKBUFFERCOUNT) return DDERR_INVALIDPARAMS;
-    if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT)) return DDERR_INVALIDPARAMS;
+    if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
+        return DDERR_INVALIDPARAMS;
     bool video = caps & DDSCAPS_VIDEOMEMORY;
     bool system = caps & DDSCAPS_SYSTEMMEMORY;
     if (video && system) return DDERR_INVALIDCAPS;
@@ -293,7 +301,8 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
     return result;
 }
 
-HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette, IUnknown* outer)
+HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
+                              IUnknown* outer)
 {
     if (!palette) return DDERR_INVALIDPARAMS;
     *palette = nullptr;
@@ -311,7 +320,8 @@ bool Device::WindowMinimized() const { return hwnd_ && platform_sdl::video::IsMi
 
 SDL_Palette* Device::PrimaryColours() const
 {
-    return primary_ && primary_->AttachedPalette() ? primary_->AttachedPalette()->Colours() : nullptr;
+    return primary_ && primary_->AttachedPalette() ? primary_->AttachedPalette()->Colours()
+                                                   : nullptr;
 }
 
 bool Device::Present(const std::vector<platform_common::Box>* changed)
@@ -356,7 +366,8 @@ HRESULT WINAPI DirectDrawCreateEx(GUID* driver, LPVOID* directDraw, REFIID iid, 
 {
     long armed = 0;
     if (directDraw) *directDraw = nullptr;
-    if (platform_common::hooks::ShouldFail("DirectDrawCreateEx", &armed)) return static_cast<HRESULT>(armed);
+    if (platform_common::hooks::ShouldFail("DirectDrawCreateEx", &armed))
+        return static_cast<HRESULT>(armed);
     // Only the active display driver (no GUID) exists here.
     if (!directDraw || iid != IID_IDirectDraw7) return DDERR_INVALIDPARAMS;
     if (outer) return CLASS_E_NOAGGREGATION;

@@ -16,13 +16,20 @@ namespace platform_ddraw {
 
 namespace {
 
-
 uint32_t LoadPixel(const uint8_t* p, int bytesPerPixel)
 {
     switch (bytesPerPixel) {
     case 1: return *p;
-    case 2: { uint16_t v; std::memcpy(&v, p, 2); return v; }
-    default: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    case 2: {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    default: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
     }
 }
 
@@ -30,7 +37,11 @@ void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)
 {
     switch (bytesPerPixel) {
     case 1: *p = static_cast<uint8_t>(value); break;
-    case 2: { uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
+    case 2: {
+        uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(p, &v, 2);
+        break;
+    }
     default: std::memcpy(p, &value, 4); break;
     }
 }
@@ -54,9 +65,12 @@ inline void CopyKeyedVector(uint8_t* d, const uint8_t* s, __m128i key, __m128i c
     __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     __m128i keep;
-    if (Bytes == 1) keep = _mm_cmpeq_epi8(sv, key);
-    else if (Bytes == 2) keep = _mm_cmpeq_epi16(sv, key);
-    else keep = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), key);
+    if (Bytes == 1)
+        keep = _mm_cmpeq_epi8(sv, key);
+    else if (Bytes == 2)
+        keep = _mm_cmpeq_epi16(sv, key);
+    else
+        keep = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), key);
     __m128i out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, sv));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
 }
@@ -71,7 +85,8 @@ void CopyKeyedSse2(const PixelArea& destination, const PixelArea& source, uint32
     const int width = source.width;
     if (width < perVector) {
         for (int y = 0; y < source.height; ++y)
-            CopyKeyedRowPlain<Bytes>(destination.top + y * destination.pitch, source.top + y * source.pitch, width, key);
+            CopyKeyedRowPlain<Bytes>(destination.top + y * destination.pitch,
+                                     source.top + y * source.pitch, width, key);
         return;
     }
     const __m128i k = Bytes == 1   ? _mm_set1_epi8(static_cast<char>(key))
@@ -139,7 +154,9 @@ void FillPixels(const PixelArea& area, uint32_t value)
     static_assert(sizeof(wchar_t) == 4, "wmemset fills 32-bit units");
     const int bpp = area.bytesPerPixel;
     value &= ColourBits(bpp);
-    const uint32_t pattern = bpp == 1 ? value * 0x01010101u : bpp == 2 ? value * 0x00010001u : value;
+    const uint32_t pattern = bpp == 1   ? value * 0x01010101u
+                             : bpp == 2 ? value * 0x00010001u
+                                        : value;
     const size_t rowBytes = size_t(area.width) * bpp;
     const bool aligned = reinterpret_cast<uintptr_t>(area.top) % 4 == 0 && area.pitch % 4 == 0;
     if (aligned && rowBytes >= 4) {
@@ -158,14 +175,16 @@ void FillPixels(const PixelArea& area, uint32_t value)
         const size_t last = rowBytes - 16;
         for (int y = 0; y < area.height; ++y) {
             uint8_t* row = area.top + y * area.pitch;
-            for (size_t x = 0; x < last; x += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+            for (size_t x = 0; x < last; x += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), v);
         }
         return;
     }
 #endif
     for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x) StorePixel(area.top + y * area.pitch + x * bpp, value, bpp);
+        for (int x = 0; x < area.width; ++x)
+            StorePixel(area.top + y * area.pitch + x * bpp, value, bpp);
 }
 
 void CopyPixels(const PixelArea& destination, const PixelArea& source)
@@ -174,10 +193,12 @@ void CopyPixels(const PixelArea& destination, const PixelArea& source)
     if (destination.top > source.top) {
         // Bottom-up, so that an overlapping source row is read before it is overwritten.
         for (int y = source.height - 1; y >= 0; --y)
-            std::memmove(destination.top + y * destination.pitch, source.top + y * source.pitch, rowBytes);
+            std::memmove(destination.top + y * destination.pitch, source.top + y * source.pitch,
+                         rowBytes);
     } else {
         for (int y = 0; y < source.height; ++y)
-            std::memmove(destination.top + y * destination.pitch, source.top + y * source.pitch, rowBytes);
+            std::memmove(destination.top + y * destination.pitch, source.top + y * source.pitch,
+                         rowBytes);
     }
 }
 
@@ -216,8 +237,8 @@ void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t k
     CopyKeyedPlain(destination, source, key);
 }
 
-void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source, uint32_t destinationKey,
-                          bool sourceKeyed, uint32_t sourceKey)
+void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source,
+                          uint32_t destinationKey, bool sourceKeyed, uint32_t sourceKey)
 {
     const int bpp = source.bytesPerPixel;
     const uint32_t colour = ColourBits(bpp);
@@ -230,7 +251,8 @@ void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source,
         }
 }
 
-void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
+void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed,
+                        uint32_t key)
 {
     const int bpp = source.bytesPerPixel;
     const uint32_t colour = ColourBits(bpp);
@@ -241,7 +263,8 @@ void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, b
         for (int x = 0; x < destination.width; ++x) {
             int64_t sx = (x * stepX) >> 16;
             uint32_t v = LoadPixel(source.top + sy * source.pitch + sx * bpp, bpp);
-            if (!keyed || (v & colour) != key) StorePixel(destination.top + y * destination.pitch + x * bpp, v, bpp);
+            if (!keyed || (v & colour) != key)
+                StorePixel(destination.top + y * destination.pitch + x * bpp, v, bpp);
         }
     }
 }

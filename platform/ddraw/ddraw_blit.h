@@ -43,8 +43,8 @@ void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t k
 // Same-size copy onto the destination pixels whose colour bits equal `destinationKey`, skipping
 // with `sourceKeyed` the source pixels whose colour bits equal `sourceKey`, in place as
 // CopyKeyedPlain does. Plain only: destination keys are off the frame's path.
-void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source, uint32_t destinationKey,
-                          bool sourceKeyed, uint32_t sourceKey);
+void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source,
+                          uint32_t destinationKey, bool sourceKeyed, uint32_t sourceKey);
 
 // Stretches or shrinks source onto destination as DirectDraw's software blitter does: for
 // destination column d of D the source column of S is (d * floor(65536 * S / D)) >> 16,
@@ -52,7 +52,8 @@ void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source,
 // equal `key` are skipped. The plain routine is the reference and works in place as
 // CopyKeyedPlain does; the fast one must give the same result and needs source and
 // destination apart.
-void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
+void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, bool keyed,
+                        uint32_t key);
 void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
 
 }  // namespace platform_ddraw

@@ -66,22 +66,25 @@ public:
 
     HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
                                   DWORD flags, LPDDBLTFX fx) override;
-    HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
-                                      DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface) override;
+    HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source,
+                                      LPRECT sourceRect, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps,
+                                                 LPDIRECTDRAWSURFACE7* surface) override;
     HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS2 caps) override;
     HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) override;
     HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override;
     HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* palette) override;
     HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 desc) override;
     HRESULT STDMETHODCALLTYPE IsLost() override;
-    HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) override;
+    HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags,
+                                   HANDLE event) override;
     HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) override;
     HRESULT STDMETHODCALLTYPE Restore() override;
     HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
     HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) override;
     HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) override;
-    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size,
+                                             DWORD flags) override;
     HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID tag, LPVOID buffer, LPDWORD size) override;
     HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID tag) override;
 
@@ -110,7 +113,8 @@ private:
     HRESULT CheckUsable() const;
     HRESULT CheckFillable() const;
     void PresentIfPrimary(const std::vector<platform_common::Box>* changed = nullptr);
-    HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed = false);
+    HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed,
+                 bool destKeyed = false);
     // Releases the interfaces the private data holds; on destruction.
     void ReleasePrivateData();
 
@@ -162,13 +166,16 @@ private:
 // DDERR_INVALIDOBJECT.
 class Palette final : public IDirectDrawPalette {
 public:
-    static HRESULT Create(Device* device, DWORD flags, const PALETTEENTRY* entries, Palette** palette);
+    static HRESULT Create(Device* device, DWORD flags, const PALETTEENTRY* entries,
+                          Palette** palette);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
-    HRESULT STDMETHODCALLTYPE GetEntries(DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) override;
-    HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) override;
+    HRESULT STDMETHODCALLTYPE GetEntries(DWORD flags, DWORD base, DWORD count,
+                                         LPPALETTEENTRY entries) override;
+    HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD start, DWORD count,
+                                         LPPALETTEENTRY entries) override;
 
     SDL_Palette* Colours() const { return sdl_; }
     bool Alive() const { return device_ != nullptr; }
@@ -194,14 +201,14 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
-    HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
-                                            IUnknown* outer) override;
+    HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries,
+                                            LPDIRECTDRAWPALETTE* palette, IUnknown* outer) override;
     HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface,
                                             IUnknown* outer) override;
     HRESULT STDMETHODCALLTYPE RestoreDisplayMode() override;
     HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD refreshRate,
-                                             DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp,
+                                             DWORD refreshRate, DWORD flags) override;
 
     unsigned ModeSerial() const { return modeSerial_; }
     HWND Window() const { return hwnd_; }

@@ -19,7 +19,8 @@ Palette::~Palette()
 // Without DDPCAPS_ALLOW256 entries 0 and 255 stay the system's black and white.
 HRESULT Palette::Create(Device* device, DWORD flags, const PALETTEENTRY* entries, Palette** palette)
 {
-    if (!(flags & DDPCAPS_8BIT) || (flags & (DDPCAPS_4BIT | DDPCAPS_8BITENTRIES))) return DDERR_INVALIDPARAMS;
+    if (!(flags & DDPCAPS_8BIT) || (flags & (DDPCAPS_4BIT | DDPCAPS_8BITENTRIES)))
+        return DDERR_INVALIDPARAMS;
     auto* made = new (std::nothrow) Palette(device, flags);
     if (!made) return DDERR_OUTOFMEMORY;
     made->sdl_ = platform_sdl::surface::NewPalette();
@@ -41,7 +42,8 @@ void Palette::Store(DWORD start, DWORD count, const PALETTEENTRY* entries)
         DWORD index = start + i;
         if (all || (index != 0 && index != 255)) entries_[index] = entries[i];
     }
-    platform_sdl::surface::SetPaletteColours(sdl_, static_cast<int>(start), static_cast<int>(count), &entries_[start]);
+    platform_sdl::surface::SetPaletteColours(sdl_, static_cast<int>(start), static_cast<int>(count),
+                                             &entries_[start]);
 }
 
 HRESULT Palette::QueryInterface(REFIID riid, void** object)

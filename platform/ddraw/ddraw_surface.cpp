@@ -35,8 +35,8 @@ bool Inside(const RECT& r, int width, int height)
 // Inside, or empty (left == right or top == bottom) but not inverted.
 bool InsideOrEmpty(const RECT& r, int width, int height)
 {
-    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom && r.right <= width &&
-           r.bottom <= height;
+    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
+           r.right <= width && r.bottom <= height;
 }
 
 RECT Whole(int width, int height) { return RECT{0, 0, width, height}; }
@@ -49,7 +49,9 @@ PixelArea Area(uint8_t* pixels, int pitch, int bytes, const RECT& r)
 
 }  // namespace
 
-Surface::Surface(Device* device, SurfaceKind kind, int bits) : device_(device), kind_(kind), bits_(bits) {}
+Surface::Surface(Device* device, SurfaceKind kind, int bits)
+    : device_(device), kind_(kind), bits_(bits)
+{}
 
 Surface::~Surface()
 {
@@ -58,8 +60,8 @@ Surface::~Surface()
     dead.erase(std::remove(dead.begin(), dead.end(), this), dead.end());
 }
 
-HRESULT Surface::Create(Device* device, SurfaceKind kind, bool flipping, const Mode& mode, bool videoMemory,
-                        Surface** surface)
+HRESULT Surface::Create(Device* device, SurfaceKind kind, bool flipping, const Mode& mode,
+                        bool videoMemory, Surface** surface)
 {
     auto* made = new (std::nothrow) Surface(device, kind, mode.bits);
     if (!made) return DDERR_OUTOFMEMORY;
@@ -227,18 +229,21 @@ void Surface::PresentIfPrimary(const std::vector<platform_common::Box>* changed)
 // run in place, row by row from the top and pixel by pixel from the left, each source pixel read
 // just before the destination pixel it makes, as Wine's DirectDraw does (a keyed copy one pixel
 // to the right repeats the first column).
-HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed, bool destKeyed)
+HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed,
+                      bool destKeyed)
 {
     ++contents_;
     PixelArea to = Area(buffer_, pitch_, bits_ / 8, destRect);
     PixelArea from = Area(source->buffer_, source->pitch_, source->bits_ / 8, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
     uint32_t key = source->hasKey_ ? source->key_.dwColorSpaceLowValue : 0;
-    if (!stretched && !keyed && !destKeyed && shown_ && source != this && to.width > 0 && to.height > 0) {
+    if (!stretched && !keyed && !destKeyed && shown_ && source != this && to.width > 0 &&
+        to.height > 0) {
         // Into the primary while it is what the window shows: only the tiles that differ are
         // copied, and they are what the present sends.
-        comparer_.CompareInto(from.top, static_cast<int>(from.pitch), to.top, static_cast<int>(to.pitch), to.width,
-                              to.height, to.bytesPerPixel, &changed_);
+        comparer_.CompareInto(from.top, static_cast<int>(from.pitch), to.top,
+                              static_cast<int>(to.pitch), to.width, to.height, to.bytesPerPixel,
+                              &changed_);
         for (platform_common::Box& b : changed_) {
             b.x += destRect.left;
             b.y += destRect.top;
@@ -251,7 +256,8 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
     } else {
         bool inPlace = source == this && Overlap(to, from);
         if (destKeyed)
-            CopyDestinationKeyed(to, from, hasDestKey_ ? destKey_.dwColorSpaceLowValue : 0, keyed, key);
+            CopyDestinationKeyed(to, from, hasDestKey_ ? destKey_.dwColorSpaceLowValue : 0, keyed,
+                                 key);
         else if (stretched)
             (inPlace ? StretchPixelsPlain : StretchPixels)(to, from, keyed, key);
         else
@@ -261,7 +267,8 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
     return DD_OK;
 }
 
-HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags, LPDDBLTFX fx)
+HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags,
+                     LPDDBLTFX fx)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::Blt", &result)) return result;
@@ -285,12 +292,14 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
     RECT to = destRect ? *destRect : Whole(width_, height_);
     RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
-    if (!Inside(to, width_, height_) || !Inside(in, from->width_, from->height_)) return DDERR_INVALIDRECT;
+    if (!Inside(to, width_, height_) || !Inside(in, from->width_, from->height_))
+        return DDERR_INVALIDRECT;
     return Copy(to, from, in, (flags & DDBLT_KEYSRC) != 0);
 }
 
 // With DDBLTFAST_SRCCOLORKEY and no key on the source, the value 0 is the key.
-HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags)
+HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
+                         DWORD flags)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::BltFast", &result)) return result;
@@ -304,8 +313,10 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT s
     int64_t right = int64_t(x) + (in.right - in.left);
     int64_t bottom = int64_t(y) + (in.bottom - in.top);
     if (right > width_ || bottom > height_) return DDERR_INVALIDRECT;
-    RECT to{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right), static_cast<LONG>(bottom)};
-    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) != 0, (flags & DDBLTFAST_DESTCOLORKEY) != 0);
+    RECT to{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(right),
+            static_cast<LONG>(bottom)};
+    return Copy(to, from, in, (flags & DDBLTFAST_SRCCOLORKEY) != 0,
+                (flags & DDBLTFAST_DESTCOLORKEY) != 0);
 }
 
 HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface)
@@ -317,7 +328,8 @@ HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surfa
     if (!Alive()) return DDERR_INVALIDOBJECT;
     DDSCAPS2 backCaps = {};
     if (backBuffer_) backBuffer_->GetCaps(&backCaps);
-    if (!backBuffer_ || caps->dwCaps == 0 || (backCaps.dwCaps & caps->dwCaps) != caps->dwCaps) return DDERR_NOTFOUND;
+    if (!backBuffer_ || caps->dwCaps == 0 || (backCaps.dwCaps & caps->dwCaps) != caps->dwCaps)
+        return DDERR_NOTFOUND;
     backBuffer_->AddRef();
     *surface = backBuffer_;
     return DD_OK;
@@ -334,7 +346,8 @@ HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
     else if (kind_ == SurfaceKind::BackBuffer)
         kind = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     *caps = DDSCAPS2{};
-    caps->dwCaps = kind | (videoMemory_ ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
+    caps->dwCaps =
+        kind | (videoMemory_ ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
     return DD_OK;
 }
 
@@ -361,8 +374,10 @@ HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
     if (!Alive()) return DDERR_INVALIDOBJECT;
     DWORD kind = flags & ~DWORD(DDCKEY_COLORSPACE);
     if (kind != DDCKEY_SRCBLT && kind != DDCKEY_DESTBLT)
-        return kind & (DDCKEY_SRCBLT | DDCKEY_DESTBLT) || !kind ? DDERR_INVALIDPARAMS : DDERR_UNSUPPORTED;
-    if (key && (flags & DDCKEY_COLORSPACE) && key->dwColorSpaceLowValue != key->dwColorSpaceHighValue)
+        return kind & (DDCKEY_SRCBLT | DDCKEY_DESTBLT) || !kind ? DDERR_INVALIDPARAMS
+                                                                : DDERR_UNSUPPORTED;
+    if (key && (flags & DDCKEY_COLORSPACE) &&
+        key->dwColorSpaceLowValue != key->dwColorSpaceHighValue)
         return DDERR_NOCOLORKEYHW;
     bool& has = kind == DDCKEY_SRCBLT ? hasKey_ : hasDestKey_;
     DDCOLORKEY& kept = kind == DDCKEY_SRCBLT ? key_ : destKey_;

@@ -21,7 +21,8 @@ HRESULT Surface::SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flag
         made.object = static_cast<IUnknown*>(data);
         made.object->AddRef();
     } else {
-        made.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        made.bytes.assign(static_cast<const uint8_t*>(data),
+                          static_cast<const uint8_t*>(data) + size);
     }
     auto kept = std::find_if(privateData_.begin(), privateData_.end(),
                              [&](const PrivateData& d) { return d.tag == tag; });

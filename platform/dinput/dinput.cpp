@@ -7,11 +7,12 @@
 
 #include <new>
 
-const GUID IID_IDirectInput7A = {0x9a4cb684, 0x236d, 0x11d3, {0x8e, 0x9d, 0x00, 0xc0, 0x4f, 0x68, 0x44, 0xae}};
-const GUID IID_IDirectInputDevice7A = {0x57d7c6bc, 0x2356, 0x11d3, {0x8e, 0x9d, 0x00, 0xc0, 0x4f, 0x68, 0x44, 0xae}};
+const GUID IID_IDirectInput7A = {
+    0x9a4cb684, 0x236d, 0x11d3, {0x8e, 0x9d, 0x00, 0xc0, 0x4f, 0x68, 0x44, 0xae}};
+const GUID IID_IDirectInputDevice7A = {
+    0x57d7c6bc, 0x2356, 0x11d3, {0x8e, 0x9d, 0x00, 0xc0, 0x4f, 0x68, 0x44, 0xae}};
 
 namespace {
-
 
 constexpr DWORD kAnyAxis = DIDFT_AXIS | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
 constexpr DWORD kAnyPov = DIDFT_POV | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
@@ -19,17 +20,54 @@ constexpr DWORD kAnyButton = DIDFT_BUTTON | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
 
 // The objects of DIJOYSTATE: eight axes, four hats and 32 buttons at their offsets.
 DIOBJECTDATAFORMAT g_joystickObjects[] = {
-    {nullptr, DIJOFS_X, kAnyAxis, 0}, {nullptr, DIJOFS_Y, kAnyAxis, 0},
-    {nullptr, DIJOFS_Z, kAnyAxis, 0}, {nullptr, DIJOFS_RX, kAnyAxis, 0},
-    {nullptr, DIJOFS_RY, kAnyAxis, 0}, {nullptr, DIJOFS_RZ, kAnyAxis, 0},
-    {nullptr, DIJOFS_SLIDER(0), kAnyAxis, 0}, {nullptr, DIJOFS_SLIDER(1), kAnyAxis, 0},
-    {nullptr, DIJOFS_POV(0), kAnyPov, 0}, {nullptr, DIJOFS_POV(1), kAnyPov, 0},
-    {nullptr, DIJOFS_POV(2), kAnyPov, 0}, {nullptr, DIJOFS_POV(3), kAnyPov, 0},
-#define BUTTON_(n) {nullptr, DIJOFS_BUTTON(n), kAnyButton, 0}
-    BUTTON_(0), BUTTON_(1), BUTTON_(2), BUTTON_(3), BUTTON_(4), BUTTON_(5), BUTTON_(6), BUTTON_(7),
-    BUTTON_(8), BUTTON_(9), BUTTON_(10), BUTTON_(11), BUTTON_(12), BUTTON_(13), BUTTON_(14), BUTTON_(15),
-    BUTTON_(16), BUTTON_(17), BUTTON_(18), BUTTON_(19), BUTTON_(20), BUTTON_(21), BUTTON_(22), BUTTON_(23),
-    BUTTON_(24), BUTTON_(25), BUTTON_(26), BUTTON_(27), BUTTON_(28), BUTTON_(29), BUTTON_(30), BUTTON_(31),
+    {nullptr, DIJOFS_X, kAnyAxis, 0},
+    {nullptr, DIJOFS_Y, kAnyAxis, 0},
+    {nullptr, DIJOFS_Z, kAnyAxis, 0},
+    {nullptr, DIJOFS_RX, kAnyAxis, 0},
+    {nullptr, DIJOFS_RY, kAnyAxis, 0},
+    {nullptr, DIJOFS_RZ, kAnyAxis, 0},
+    {nullptr, DIJOFS_SLIDER(0), kAnyAxis, 0},
+    {nullptr, DIJOFS_SLIDER(1), kAnyAxis, 0},
+    {nullptr, DIJOFS_POV(0), kAnyPov, 0},
+    {nullptr, DIJOFS_POV(1), kAnyPov, 0},
+    {nullptr, DIJOFS_POV(2), kAnyPov, 0},
+    {nullptr, DIJOFS_POV(3), kAnyPov, 0},
+#define BUTTON_(n)                                                                                 \
+    {                                                                                              \
+        nullptr, DIJOFS_BUTTON(n), kAnyButton, 0                                                   \
+    }
+    BUTTON_(0),
+    BUTTON_(1),
+    BUTTON_(2),
+    BUTTON_(3),
+    BUTTON_(4),
+    BUTTON_(5),
+    BUTTON_(6),
+    BUTTON_(7),
+    BUTTON_(8),
+    BUTTON_(9),
+    BUTTON_(10),
+    BUTTON_(11),
+    BUTTON_(12),
+    BUTTON_(13),
+    BUTTON_(14),
+    BUTTON_(15),
+    BUTTON_(16),
+    BUTTON_(17),
+    BUTTON_(18),
+    BUTTON_(19),
+    BUTTON_(20),
+    BUTTON_(21),
+    BUTTON_(22),
+    BUTTON_(23),
+    BUTTON_(24),
+    BUTTON_(25),
+    BUTTON_(26),
+    BUTTON_(27),
+    BUTTON_(28),
+    BUTTON_(29),
+    BUTTON_(30),
+    BUTTON_(31),
 #undef BUTTON_
 };
 
@@ -40,12 +78,14 @@ bool DeviceTypeHasJoysticks(DWORD devType)
 
 }  // namespace
 
-const DIDATAFORMAT c_dfDIJoystick = {
-    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_ABSAXIS, sizeof(DIJOYSTATE),
-    sizeof(g_joystickObjects) / sizeof(g_joystickObjects[0]), g_joystickObjects};
+const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT),
+                                     sizeof(DIOBJECTDATAFORMAT),
+                                     DIDF_ABSAXIS,
+                                     sizeof(DIJOYSTATE),
+                                     sizeof(g_joystickObjects) / sizeof(g_joystickObjects[0]),
+                                     g_joystickObjects};
 
 namespace platform_dinput {
-
 
 HRESULT DirectInput::QueryInterface(REFIID riid, void** object)
 {
@@ -74,7 +114,8 @@ HRESULT DirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callbac
 {
     HRESULT armed;
     if (Armed("IDirectInput7A::EnumDevices", &armed)) return armed;
-    if (!callback || (flags & ~(DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK))) return DIERR_INVALIDPARAM;
+    if (!callback || (flags & ~(DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK)))
+        return DIERR_INVALIDPARAM;
     // Only joysticks are offered, none with force feedback; every one listed is attached.
     if (!DeviceTypeHasJoysticks(devType) || (flags & DIEDFL_FORCEFEEDBACK)) return DI_OK;
     UpdateJoysticks();
@@ -109,7 +150,8 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID instance, REFIID iid, LPVOID* device
 
 }  // namespace platform_dinput
 
-HRESULT WINAPI DirectInputCreateEx(HINSTANCE, DWORD version, REFIID iid, LPVOID* directInput, LPUNKNOWN outer)
+HRESULT WINAPI DirectInputCreateEx(HINSTANCE, DWORD version, REFIID iid, LPVOID* directInput,
+                                   LPUNKNOWN outer)
 {
     if (!directInput) return E_POINTER;
     *directInput = nullptr;

@@ -12,7 +12,6 @@ namespace platform_dinput {
 
 namespace {
 
-
 constexpr uintptr_t kPropRange = 4;
 constexpr uintptr_t kPropDeadZone = 5;
 constexpr uintptr_t kPropSaturation = 6;
@@ -34,7 +33,8 @@ bool IsJoystickFormat(LPCDIDATAFORMAT format)
     for (DWORD i = 0; i < known.dwNumObjs; ++i) {
         const DIOBJECTDATAFORMAT& a = format->rgodf[i];
         const DIOBJECTDATAFORMAT& b = known.rgodf[i];
-        if (a.pguid != b.pguid || a.dwOfs != b.dwOfs || a.dwType != b.dwType || a.dwFlags != b.dwFlags)
+        if (a.pguid != b.pguid || a.dwOfs != b.dwOfs || a.dwType != b.dwType ||
+            a.dwFlags != b.dwFlags)
             return false;
     }
     return true;
@@ -134,7 +134,10 @@ void Device::CheckStillHeld()
     if (!foreground || !platform_sdl::joystick::IsAttached(joystick_)) TakeAway();
 }
 
-bool Device::HasAxis(int axis) const { return axis >= 0 && axis < platform_sdl::joystick::AxisCount(joystick_); }
+bool Device::HasAxis(int axis) const
+{
+    return axis >= 0 && axis < platform_sdl::joystick::AxisCount(joystick_);
+}
 
 HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
 {
@@ -144,7 +147,8 @@ HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
     bool foreground = flags & DISCL_FOREGROUND;
     if (flags & ~(DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND))
         return DIERR_INVALIDPARAM;
-    if (exclusive == bool(flags & DISCL_NONEXCLUSIVE) || foreground == bool(flags & DISCL_BACKGROUND))
+    if (exclusive == bool(flags & DISCL_NONEXCLUSIVE) ||
+        foreground == bool(flags & DISCL_BACKGROUND))
         return DIERR_INVALIDPARAM;
     // Only a shared background device may do without a window.
     if (hwnd ? !IsWindow(hwnd) : (exclusive || foreground)) return DIERR_INVALIDPARAM;
@@ -223,15 +227,16 @@ HRESULT Device::Acquire()
             for (Device* other : Devices()) {
                 if (other == this || other->joystickId_ != joystickId_) continue;
                 other->CheckStillHeld();
-                if (other->acquired_ && (other->level_ & DISCL_EXCLUSIVE)) return DIERR_OTHERAPPHASPRIO;
+                if (other->acquired_ && (other->level_ & DISCL_EXCLUSIVE))
+                    return DIERR_OTHERAPPHASPRIO;
             }
         }
         acquired_ = true;
         lost_ = false;
         return DI_OK;
     }();
-    return static_cast<HRESULT>(
-        platform_replay::Value(platform_replay::Call::JoystickAcquire, 0, static_cast<uint32_t>(live)));
+    return static_cast<HRESULT>(platform_replay::Value(platform_replay::Call::JoystickAcquire, 0,
+                                                       static_cast<uint32_t>(live)));
 }
 
 HRESULT Device::Unacquire()
@@ -253,8 +258,8 @@ HRESULT Device::Poll()
         if (lost_) return DIERR_INPUTLOST;
         return acquired_ ? DI_OK : DIERR_NOTACQUIRED;
     }();
-    return static_cast<HRESULT>(
-        platform_replay::Value(platform_replay::Call::JoystickPoll, 0, static_cast<uint32_t>(live)));
+    return static_cast<HRESULT>(platform_replay::Value(platform_replay::Call::JoystickPoll, 0,
+                                                       static_cast<uint32_t>(live)));
 }
 
 HRESULT Device::GetDeviceState(DWORD size, LPVOID data)
@@ -275,11 +280,13 @@ HRESULT Device::GetDeviceState(DWORD size, LPVOID data)
         return DI_OK;
     }();
     // Recorded whole, zeros where the call failed; the caller's buffer changes only on success.
-    if (!data || size != sizeof(DIJOYSTATE) || !(platform_replay::Recording() || platform_replay::Replaying()))
+    if (!data || size != sizeof(DIJOYSTATE) ||
+        !(platform_replay::Recording() || platform_replay::Replaying()))
         return live;
     DIJOYSTATE state = SUCCEEDED(live) ? *static_cast<DIJOYSTATE*>(data) : DIJOYSTATE{};
-    auto result = static_cast<HRESULT>(platform_replay::Filled(platform_replay::Call::JoystickState, size,
-                                                               static_cast<uint32_t>(live), &state, sizeof state));
+    auto result = static_cast<HRESULT>(platform_replay::Filled(platform_replay::Call::JoystickState,
+                                                               size, static_cast<uint32_t>(live),
+                                                               &state, sizeof state));
     if (SUCCEEDED(result)) *static_cast<DIJOYSTATE*>(data) = state;
     return result;
 }
@@ -287,15 +294,18 @@ HRESULT Device::GetDeviceState(DWORD size, LPVOID data)
 void Device::ReadState(DIJOYSTATE* state) const
 {
     *state = DIJOYSTATE{};
-    LONG* slots[kAxes] = {&state->lX, &state->lY, &state->lZ, &state->lRx,
+    LONG* slots[kAxes] = {&state->lX,  &state->lY,  &state->lZ,           &state->lRx,
                           &state->lRy, &state->lRz, &state->rglSlider[0], &state->rglSlider[1]};
     int axes = std::min(platform_sdl::joystick::AxisCount(joystick_), kAxes);
-    for (int i = 0; i < axes; ++i) *slots[i] = ScaleAxis(platform_sdl::joystick::Axis(joystick_, i), axes_[i]);
+    for (int i = 0; i < axes; ++i)
+        *slots[i] = ScaleAxis(platform_sdl::joystick::Axis(joystick_, i), axes_[i]);
     int hats = platform_sdl::joystick::HatCount(joystick_);
     for (int i = 0; i < kPovs; ++i)
-        state->rgdwPOV[i] = i < hats ? PovOf(platform_sdl::joystick::HatAngle(joystick_, i)) : kCentredPov;
+        state->rgdwPOV[i] =
+            i < hats ? PovOf(platform_sdl::joystick::HatAngle(joystick_, i)) : kCentredPov;
     int buttons = std::min(platform_sdl::joystick::ButtonCount(joystick_), kButtons);
-    for (int i = 0; i < buttons; ++i) state->rgbButtons[i] = platform_sdl::joystick::Button(joystick_, i) ? 0x80 : 0;
+    for (int i = 0; i < buttons; ++i)
+        state->rgbButtons[i] = platform_sdl::joystick::Button(joystick_, i) ? 0x80 : 0;
 }
 
 }  // namespace platform_dinput

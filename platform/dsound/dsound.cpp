@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <new>
 
-const GUID IID_IDirectSound = {0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
-const GUID IID_IDirectSoundBuffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+const GUID IID_IDirectSound = {
+    0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+const GUID IID_IDirectSoundBuffer = {
+    0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
 
 namespace platform_dsound {
 
-static_assert(kDeviceRate == platform_sdl::audio::kRate && kDeviceChannels == platform_sdl::audio::kChannels &&
+static_assert(kDeviceRate == platform_sdl::audio::kRate &&
+                  kDeviceChannels == platform_sdl::audio::kChannels &&
                   kDeviceFrames == platform_sdl::audio::kFrames,
               "the mixer makes the device's sound");
 
@@ -36,7 +39,8 @@ void ResumeAllDevices()
     for (Device* device : Devices()) device->ResumeDevice();
 }
 
-[[maybe_unused]] const bool kResetRegistered = (platform_common::hooks::OnReset(&ResumeAllDevices), true);
+[[maybe_unused]] const bool kResetRegistered =
+    (platform_common::hooks::OnReset(&ResumeAllDevices), true);
 
 }  // namespace
 
@@ -97,7 +101,8 @@ HRESULT Device::SetCooperativeLevel(HWND, DWORD level)
     return DS_OK;
 }
 
-HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* result, IUnknown* outer)
+HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* result,
+                                  IUnknown* outer)
 {
     if (!result) return DSERR_INVALIDPARAM;
     *result = nullptr;
@@ -143,7 +148,10 @@ void Device::Callback(void* device, int16_t* out, size_t frames)
     self->Mix(out, frames);
 }
 
-void Device::Mix(int16_t* out, size_t frames) { MixVoices(voices_.data(), voices_.size(), out, frames); }
+void Device::Mix(int16_t* out, size_t frames)
+{
+    MixVoices(voices_.data(), voices_.size(), out, frames);
+}
 
 void Device::MixForTest(int16_t* out, size_t frames)
 {

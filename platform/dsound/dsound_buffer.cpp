@@ -13,7 +13,7 @@ namespace platform_dsound {
 
 namespace {
 
-const WORD kFormatFloat = 3;          // WAVE_FORMAT_IEEE_FLOAT
+const WORD kFormatFloat = 3;            // WAVE_FORMAT_IEEE_FLOAT
 const WORD kFormatExtensible = 0xFFFE;  // WAVE_FORMAT_EXTENSIBLE
 
 // WAVEFORMATEXTENSIBLE's fields after the format block (cbSize 22 or more): the valid bits at
@@ -28,7 +28,8 @@ constexpr WORD kExtensibleBytes = 22;
 // KSDATAFORMAT_SUBTYPE_PCM and _IEEE_FLOAT: the format tag in Data1 of this GUID.
 bool IsSubtype(const GUID& guid, WORD tag)
 {
-    static const GUID base = {0x00000000, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    static const GUID base = {
+        0x00000000, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     GUID expected = base;
     expected.Data1 = tag;
     return std::memcmp(&guid, &expected, sizeof(GUID)) == 0;
@@ -51,9 +52,11 @@ ExtensibleTail TailOf(const WAVEFORMATEX& format)
 HRESULT CheckFormat(const WAVEFORMATEX& format)
 {
     const WORD tag = format.wFormatTag;
-    if (tag != WAVE_FORMAT_PCM && tag != kFormatFloat && tag != kFormatExtensible) return DSERR_UNSUPPORTED;
+    if (tag != WAVE_FORMAT_PCM && tag != kFormatFloat && tag != kFormatExtensible)
+        return DSERR_UNSUPPORTED;
     if (format.nChannels == 0 || format.wBitsPerSample == 0 || format.wBitsPerSample % 8 != 0 ||
-        format.nSamplesPerSec == 0 || format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
+        format.nSamplesPerSec == 0 ||
+        format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return DSERR_INVALIDPARAM;
     if (tag == kFormatExtensible) {
         if (format.cbSize < kExtensibleBytes) return DSERR_INVALIDPARAM;
@@ -78,7 +81,8 @@ HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result
     if (!desc.lpwfxFormat) return DSERR_INVALIDPARAM;
     HRESULT hr = CheckFormat(*desc.lpwfxFormat);
     if (hr != DS_OK) return hr;
-    if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
+    if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX)
+        return DSERR_INVALIDPARAM;
     // A size that ends inside a frame is rounded up to whole frames, as in Windows' DirectSound
     // (Wine's): the buffer holds at least one frame, and the added bytes are silence. At most
     // DSBSIZE_MAX plus a 4080-byte frame, far from overflowing.
@@ -90,8 +94,9 @@ HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result
     auto* memory = static_cast<uint8_t*>(std::calloc(bytes, 1));
     if (!memory) return DSERR_OUTOFMEMORY;
     const WORD tag = desc.lpwfxFormat->wFormatTag;
-    const bool pcm = tag == WAVE_FORMAT_PCM ||
-                     (tag == kFormatExtensible && IsSubtype(TailOf(*desc.lpwfxFormat).subFormat, WAVE_FORMAT_PCM));
+    const bool pcm =
+        tag == WAVE_FORMAT_PCM || (tag == kFormatExtensible &&
+                                   IsSubtype(TailOf(*desc.lpwfxFormat).subFormat, WAVE_FORMAT_PCM));
     if (pcm && desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, bytes);
     Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, *desc.lpwfxFormat, bytes);
     if (!buffer) {
@@ -133,11 +138,18 @@ void Buffer::DescribeSamples(const WAVEFORMATEX& format)
     voice_.channels = format.nChannels;
     voice_.bits = bits;
     voice_.frameBytes = format.nBlockAlign;
-    if (isFloat) voice_.kind = bits == 32 ? SampleKind::Float32 : bits == 64 ? SampleKind::Float64 : SampleKind::Silent;
-    else voice_.kind = bits == 8 ? SampleKind::Pcm8 : bits == 16 ? SampleKind::Pcm16 : SampleKind::PcmWide;
+    if (isFloat)
+        voice_.kind = bits == 32   ? SampleKind::Float32
+                      : bits == 64 ? SampleKind::Float64
+                                   : SampleKind::Silent;
+    else
+        voice_.kind = bits == 8    ? SampleKind::Pcm8
+                      : bits == 16 ? SampleKind::Pcm16
+                                   : SampleKind::PcmWide;
     // One or two channels on the usual speakers (mono in the centre, stereo front left and
     // right) are read without a downmix.
-    const bool usualSpeakers = mask == 0 || (voice_.channels == 1 && mask == 0x4) || (voice_.channels == 2 && mask == 0x3);
+    const bool usualSpeakers =
+        mask == 0 || (voice_.channels == 1 && mask == 0x4) || (voice_.channels == 2 && mask == 0x3);
     const bool plain = voice_.channels <= 2 && usualSpeakers && voice_.kind != SampleKind::Silent;
     if (!plain) {
         weights_ = DownmixWeights(voice_.channels, mask);
@@ -192,8 +204,8 @@ HRESULT Buffer::GetStatus(LPDWORD status)
 
 // The locked bytes start at `offset` and wrap to the start of the buffer into the second part;
 // without a second part the lock ends at the end of the buffer.
-HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2, LPDWORD bytes2,
-                     DWORD flags)
+HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2,
+                     LPDWORD bytes2, DWORD flags)
 {
     HRESULT armed;
     if (Armed("IDirectSoundBuffer::Lock", &armed)) return armed;
@@ -221,7 +233,8 @@ HRESULT Buffer::Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2)
     if (!device_) return DSERR_INVALIDCALL;
     auto inside = [this](LPVOID part, DWORD bytes) {
         auto* p = static_cast<uint8_t*>(part);
-        return !p || (p >= memory_ && p < memory_ + bytes_ && bytes <= bytes_ - static_cast<DWORD>(p - memory_));
+        return !p || (p >= memory_ && p < memory_ + bytes_ &&
+                      bytes <= bytes_ - static_cast<DWORD>(p - memory_));
     };
     if (!inside(part1, bytes1) || !inside(part2, bytes2)) return DSERR_INVALIDPARAM;
     return DS_OK;

@@ -32,17 +32,17 @@ enum class SampleKind : uint8_t { Pcm8, Pcm16, PcmWide, Float32, Float64, Silent
 // held, by the main thread's calls and by the mixer itself (position, and the end of a sound).
 struct Voice {
     const uint8_t* data = nullptr;
-    uint32_t frames = 0;     // whole frames in the buffer, at least 1
-    int channels = 1;        // 1 or more
-    int bits = 16;           // bits of one sample
+    uint32_t frames = 0;  // whole frames in the buffer, at least 1
+    int channels = 1;     // 1 or more
+    int bits = 16;        // bits of one sample
     SampleKind kind = SampleKind::Pcm16;
     uint32_t frameBytes = 2;
     // For other than 8- or 16-bit PCM in one or two channels: a left and a right weight per
     // channel (1.0 is 32768), the downmix to the device's stereo. Owned by the buffer.
     const int32_t* weights = nullptr;
-    uint64_t position = 0;   // source frame, 32.32 fixed point
-    uint64_t step = 0;       // source frames per device frame, 32.32 fixed point
-    int32_t gainLeft = 32768;   // 1.0 is 32768
+    uint64_t position = 0;     // source frame, 32.32 fixed point
+    uint64_t step = 0;         // source frames per device frame, 32.32 fixed point
+    int32_t gainLeft = 32768;  // 1.0 is 32768
     int32_t gainRight = 32768;
     bool playing = false;
     bool looping = false;
@@ -127,15 +127,16 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE GetStatus(LPDWORD status) override;
-    HRESULT STDMETHODCALLTYPE Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2,
-                                   LPDWORD bytes2, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1,
+                                   LPVOID* part2, LPDWORD bytes2, DWORD flags) override;
     HRESULT STDMETHODCALLTYPE Play(DWORD reserved, DWORD priority, DWORD flags) override;
     HRESULT STDMETHODCALLTYPE SetCurrentPosition(DWORD position) override;
     HRESULT STDMETHODCALLTYPE SetFrequency(DWORD frequency) override;
     HRESULT STDMETHODCALLTYPE SetPan(LONG pan) override;
     HRESULT STDMETHODCALLTYPE SetVolume(LONG volume) override;
     HRESULT STDMETHODCALLTYPE Stop() override;
-    HRESULT STDMETHODCALLTYPE Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) override;
+    HRESULT STDMETHODCALLTYPE Unlock(LPVOID part1, DWORD bytes1, LPVOID part2,
+                                     DWORD bytes2) override;
 
     // For the device.
     Voice* PlayingVoice() { return &voice_; }

@@ -52,8 +52,7 @@ template <SampleKind Kind>
 inline int32_t WideSampleAt(const uint8_t* sample, size_t bytes)
 {
     switch (Kind) {
-    case SampleKind::Pcm8:
-        return (static_cast<int32_t>(sample[0]) - 128) * 256;
+    case SampleKind::Pcm8: return (static_cast<int32_t>(sample[0]) - 128) * 256;
     case SampleKind::Pcm16:
     case SampleKind::PcmWide: {
         // Little-endian signed samples: the top two bytes are the 16 bits that count.
@@ -71,8 +70,7 @@ inline int32_t WideSampleAt(const uint8_t* sample, size_t bytes)
         std::memcpy(&value, sample, sizeof(value));
         return FromFloat(value);
     }
-    case SampleKind::Silent:
-        break;
+    case SampleKind::Silent: break;
     }
     return 0;
 }
@@ -96,8 +94,12 @@ template <int Channels>
 void MixWidePlain(Voice& voice, int32_t* sums, size_t frames)
 {
     switch (voice.kind) {
-    case SampleKind::Float32: MixVoice<WidePlainFrames<Channels, SampleKind::Float32>>(voice, sums, frames); break;
-    case SampleKind::Float64: MixVoice<WidePlainFrames<Channels, SampleKind::Float64>>(voice, sums, frames); break;
+    case SampleKind::Float32:
+        MixVoice<WidePlainFrames<Channels, SampleKind::Float32>>(voice, sums, frames);
+        break;
+    case SampleKind::Float64:
+        MixVoice<WidePlainFrames<Channels, SampleKind::Float64>>(voice, sums, frames);
+        break;
     default: MixVoice<WidePlainFrames<Channels, SampleKind::PcmWide>>(voice, sums, frames); break;
     }
 }
@@ -128,8 +130,8 @@ struct MixedDownFrames {
 // Adds `count` device frames of one voice to `sums`. The sample after each one is the next
 // frame in memory, or, at the end of the buffer, the frame `next`.
 template <typename Frames, bool AtEnd>
-inline void AddFrames(const Voice& voice, uint64_t& position, int32_t* __restrict sums, size_t count,
-                      const uint8_t* next)
+inline void AddFrames(const Voice& voice, uint64_t& position, int32_t* __restrict sums,
+                      size_t count, const uint8_t* next)
 {
     const size_t frameBytes = Frames::FrameBytes(voice);
     const uint8_t* data = voice.data;
@@ -180,7 +182,8 @@ void MixVoice(Voice& voice, int32_t* sums, size_t frames)
         } else {
             // Within the last frame: toward the first when looping, else holding the last.
             run = 1;
-            const uint8_t* next = voice.data + (voice.looping ? 0 : (voice.frames - 1) * frameBytes);
+            const uint8_t* next =
+                voice.data + (voice.looping ? 0 : (voice.frames - 1) * frameBytes);
             AddFrames<Frames, true>(voice, position, sums + 2 * done, run, next);
         }
         done += run;
@@ -200,27 +203,41 @@ void MixVoice(Voice& voice, int32_t* sums, size_t frames)
 void MixOne(Voice& voice, int32_t* sums, size_t frames)
 {
     if (!voice.weights && voice.kind != SampleKind::Pcm8 && voice.kind != SampleKind::Pcm16) {
-        if (voice.channels == 2) MixWidePlain<2>(voice, sums, frames);
-        else MixWidePlain<1>(voice, sums, frames);
+        if (voice.channels == 2)
+            MixWidePlain<2>(voice, sums, frames);
+        else
+            MixWidePlain<1>(voice, sums, frames);
         return;
     }
     if (!voice.weights) {
         if (voice.channels == 2) {
-            if (voice.bits == 8) MixVoice<PlainFrames<2, 8>>(voice, sums, frames);
-            else MixVoice<PlainFrames<2, 16>>(voice, sums, frames);
+            if (voice.bits == 8)
+                MixVoice<PlainFrames<2, 8>>(voice, sums, frames);
+            else
+                MixVoice<PlainFrames<2, 16>>(voice, sums, frames);
         } else {
-            if (voice.bits == 8) MixVoice<PlainFrames<1, 8>>(voice, sums, frames);
-            else MixVoice<PlainFrames<1, 16>>(voice, sums, frames);
+            if (voice.bits == 8)
+                MixVoice<PlainFrames<1, 8>>(voice, sums, frames);
+            else
+                MixVoice<PlainFrames<1, 16>>(voice, sums, frames);
         }
         return;
     }
     switch (voice.kind) {
     case SampleKind::Pcm8: MixVoice<MixedDownFrames<SampleKind::Pcm8>>(voice, sums, frames); break;
     case SampleKind::Pcm16:
-    case SampleKind::PcmWide: MixVoice<MixedDownFrames<SampleKind::PcmWide>>(voice, sums, frames); break;
-    case SampleKind::Float32: MixVoice<MixedDownFrames<SampleKind::Float32>>(voice, sums, frames); break;
-    case SampleKind::Float64: MixVoice<MixedDownFrames<SampleKind::Float64>>(voice, sums, frames); break;
-    case SampleKind::Silent: MixVoice<MixedDownFrames<SampleKind::Silent>>(voice, sums, frames); break;
+    case SampleKind::PcmWide:
+        MixVoice<MixedDownFrames<SampleKind::PcmWide>>(voice, sums, frames);
+        break;
+    case SampleKind::Float32:
+        MixVoice<MixedDownFrames<SampleKind::Float32>>(voice, sums, frames);
+        break;
+    case SampleKind::Float64:
+        MixVoice<MixedDownFrames<SampleKind::Float64>>(voice, sums, frames);
+        break;
+    case SampleKind::Silent:
+        MixVoice<MixedDownFrames<SampleKind::Silent>>(voice, sums, frames);
+        break;
     }
 }
 
@@ -261,24 +278,24 @@ std::vector<int32_t> DownmixWeights(int channels, uint32_t mask)
         double left, right;
     };
     static const Share kSpeakers[] = {
-        {1, 0},                   // front left
-        {0, 1},                   // front right
-        {kHalfPower, kHalfPower}, // front centre
-        {0, 0},                   // low frequency: left out, as downmixes do
-        {kHalfPower, 0},          // back left
-        {0, kHalfPower},          // back right
-        {1, 0},                   // front left of centre
-        {0, 1},                   // front right of centre
-        {kHalfPower, kHalfPower}, // back centre
-        {kHalfPower, 0},          // side left
-        {0, kHalfPower},          // side right
-        {kHalfPower, kHalfPower}, // top centre
-        {kHalfPower, 0},          // top front left
-        {kHalfPower, kHalfPower}, // top front centre
-        {0, kHalfPower},          // top front right
-        {kHalfPower, 0},          // top back left
-        {kHalfPower, kHalfPower}, // top back centre
-        {0, kHalfPower},          // top back right
+        {1, 0},                    // front left
+        {0, 1},                    // front right
+        {kHalfPower, kHalfPower},  // front centre
+        {0, 0},                    // low frequency: left out, as downmixes do
+        {kHalfPower, 0},           // back left
+        {0, kHalfPower},           // back right
+        {1, 0},                    // front left of centre
+        {0, 1},                    // front right of centre
+        {kHalfPower, kHalfPower},  // back centre
+        {kHalfPower, 0},           // side left
+        {0, kHalfPower},           // side right
+        {kHalfPower, kHalfPower},  // top centre
+        {kHalfPower, 0},           // top front left
+        {kHalfPower, kHalfPower},  // top front centre
+        {0, kHalfPower},           // top front right
+        {kHalfPower, 0},           // top back left
+        {kHalfPower, kHalfPower},  // top back centre
+        {0, kHalfPower},           // top back right
     };
     constexpr int kKnown = sizeof(kSpeakers) / sizeof(kSpeakers[0]);
     std::vector<Share> shares(static_cast<size_t>(channels));
@@ -291,8 +308,10 @@ std::vector<int32_t> DownmixWeights(int channels, uint32_t mask)
         int speaker = 0;
         for (int c = 0; c < channels; ++c) {
             while (speaker < 32 && !(mask & (1u << speaker))) ++speaker;
-            if (speaker < kKnown) shares[static_cast<size_t>(c)] = kSpeakers[speaker];
-            else shares[static_cast<size_t>(c)] = {kHalfPower, kHalfPower};
+            if (speaker < kKnown)
+                shares[static_cast<size_t>(c)] = kSpeakers[speaker];
+            else
+                shares[static_cast<size_t>(c)] = {kHalfPower, kHalfPower};
             ++speaker;
         }
     }

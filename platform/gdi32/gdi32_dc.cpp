@@ -34,8 +34,10 @@ Kind KindOf(HGDIOBJ object)
 {
     if (FontOf(object)) return Kind::kFont;
     const int index = StockObjectIndex(object);
-    if ((index >= WHITE_BRUSH && index <= NULL_BRUSH) || index == 18) return Kind::kBrush;  // 18: DC_BRUSH
-    if ((index >= WHITE_PEN && index <= 8) || index == 19) return Kind::kPen;               // 8: NULL_PEN, 19: DC_PEN
+    if ((index >= WHITE_BRUSH && index <= NULL_BRUSH) || index == 18)
+        return Kind::kBrush;  // 18: DC_BRUSH
+    if ((index >= WHITE_PEN && index <= 8) || index == 19)
+        return Kind::kPen;  // 8: NULL_PEN, 19: DC_PEN
     return Kind::kNone;
 }
 
@@ -45,17 +47,19 @@ struct Clip {
     int64_t col0, col1, row0, row1;
 };
 
-Clip ClipGlyph(const Pixels& surface, const Glyph& glyph, int64_t x, int64_t y, int64_t top, int64_t bottom)
+Clip ClipGlyph(const Pixels& surface, const Glyph& glyph, int64_t x, int64_t y, int64_t top,
+               int64_t bottom)
 {
     top = std::max<int64_t>(top, 0);
     bottom = std::min<int64_t>(bottom, surface.height);
-    return {std::max<int64_t>(0, -x), std::min<int64_t>(glyph.width, surface.width - x), std::max<int64_t>(0, top - y),
-            std::min<int64_t>(glyph.rows, bottom - y)};
+    return {std::max<int64_t>(0, -x), std::min<int64_t>(glyph.width, surface.width - x),
+            std::max<int64_t>(0, top - y), std::min<int64_t>(glyph.rows, bottom - y)};
 }
 
 // Writes the ink of a monochrome glyph with its top-left pixel at (x, y), clipped to the surface.
 template <int Bytes>
-void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y, const Clip& cell, uint32_t pixel)
+void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
+                   int64_t y, const Clip& cell, uint32_t pixel)
 {
     const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
     uint8_t* pixels = surface.pixels;
@@ -67,8 +71,8 @@ void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
     }
 }
 
-void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
-                   const Clip& cell, uint32_t pixel)
+void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
+                   int64_t y, const Clip& cell, uint32_t pixel)
 {
     switch (surface.format.bytesPerPixel) {
     case 1: DrawMonoGlyph<1>(surface, bits, glyph, x, y, cell, pixel); break;
@@ -85,19 +89,26 @@ void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
 // hi = t + (255 - t) * g[16 - k] / 255 over white, where g is a gamma ramp; a pixel darker than
 // t moves from lo towards t in proportion to b, a lighter one from t towards hi, each quotient
 // truncated. Level 16 is the text colour itself.
-constexpr int kGamma[kFullLevel + 1] = {0, 77, 104, 124, 140, 154, 167, 178, 189, 199, 208, 217, 225, 233, 240, 248, 255};
+constexpr int kGamma[kFullLevel + 1] = {0,   77,  104, 124, 140, 154, 167, 178, 189,
+                                        199, 208, 217, 225, 233, 240, 248, 255};
 
 // floor(n / d) for n <= 255 * 255 by one multiplication: m = floor(2^32 / d) + 1 is exact there.
-inline uint32_t Reciprocal(uint32_t d) { return static_cast<uint32_t>((uint64_t{1} << 32) / d + 1); }
-inline uint32_t Divide(uint32_t n, uint32_t reciprocal) { return static_cast<uint32_t>((uint64_t{n} * reciprocal) >> 32); }
+inline uint32_t Reciprocal(uint32_t d)
+{
+    return static_cast<uint32_t>((uint64_t{1} << 32) / d + 1);
+}
+inline uint32_t Divide(uint32_t n, uint32_t reciprocal)
+{
+    return static_cast<uint32_t>((uint64_t{n} * reciprocal) >> 32);
+}
 
 struct ChannelBlend {
     uint32_t mask = 0;
     int shift = 0;
     int loss = 0;
     uint32_t text = 0;
-    uint32_t belowRecip = 0;  // of t
-    uint32_t aboveRecip = 0;  // of 255 - t
+    uint32_t belowRecip = 0;              // of t
+    uint32_t aboveRecip = 0;              // of 255 - t
     uint32_t below[kFullLevel + 1] = {};  // t - lo
     uint32_t above[kFullLevel + 1] = {};  // hi - t
 
@@ -111,8 +122,10 @@ struct ChannelBlend {
     {
         const uint32_t b = Widen(pixel);
         uint32_t o = text;
-        if (b < text) o = text - Divide((text - b) * below[level], belowRecip);
-        else if (b > text) o = text + Divide((b - text) * above[level], aboveRecip);
+        if (b < text)
+            o = text - Divide((text - b) * below[level], belowRecip);
+        else if (b > text)
+            o = text + Divide((b - text) * above[level], aboveRecip);
         return (o >> loss) << shift;
     }
 };
@@ -160,8 +173,8 @@ void MakeGreyBlend(GreyBlend* blend, const Format& format, uint32_t ink)
 }
 
 template <int Bytes>
-void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
-                   const Clip& cell, GreyBlend& blend, uint32_t ink)
+void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
+                   int64_t y, const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
     const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
     uint8_t* pixels = surface.pixels;
@@ -183,8 +196,8 @@ void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
     }
 }
 
-void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x, int64_t y,
-                   const Clip& cell, GreyBlend& blend, uint32_t ink)
+void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
+                   int64_t y, const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
     switch (surface.format.bytesPerPixel) {
     case 2: DrawGreyGlyph<2>(surface, bits, glyph, x, y, cell, blend, ink); break;
@@ -194,13 +207,17 @@ void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
 }
 
 // Fills the part of the rectangle that lies on the surface.
-void FillClipped(SDL_Surface* surface, int64_t x, int64_t y, int64_t width, int64_t height, uint32_t pixel)
+void FillClipped(SDL_Surface* surface, int64_t x, int64_t y, int64_t width, int64_t height,
+                 uint32_t pixel)
 {
-    const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, platform_sdl::surface::Width(surface));
-    const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, platform_sdl::surface::Height(surface));
+    const int64_t left = std::max<int64_t>(x, 0),
+                  right = std::min<int64_t>(x + width, platform_sdl::surface::Width(surface));
+    const int64_t top = std::max<int64_t>(y, 0),
+                  bottom = std::min<int64_t>(y + height, platform_sdl::surface::Height(surface));
     if (left >= right || top >= bottom) return;
-    platform_sdl::surface::Fill(surface, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                                static_cast<int>(bottom - top), pixel);
+    platform_sdl::surface::Fill(surface, static_cast<int>(left), static_cast<int>(top),
+                                static_cast<int>(right - left), static_cast<int>(bottom - top),
+                                pixel);
 }
 
 int64_t TextWidth(Font* font, const char* text, int length)
@@ -278,7 +295,8 @@ uint32_t PixelOfRgb(const Format& format, uint8_t red, uint8_t green, uint8_t bl
 {
     if (format.colours) return static_cast<uint32_t>(NearestPaletteIndex(format, red, green, blue));
     if (format.indexed) return 0;
-    return platform_sdl::surface::MapRgb(format, red, green, blue);  // the top bits, as GDI keeps them
+    return platform_sdl::surface::MapRgb(format, red, green,
+                                         blue);  // the top bits, as GDI keeps them
 }
 
 uint32_t PixelOfColor(const Format& format, COLORREF color)
@@ -310,8 +328,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
         previous = context->pen;
         context->pen = object;
         return previous;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

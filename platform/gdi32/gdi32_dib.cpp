@@ -16,7 +16,7 @@ namespace {
 
 constexpr DWORD kInfoHeaderSize = 40;
 constexpr DWORD kCoreHeaderSize = 12;
-constexpr int64_t kRlePixelsMax = 16 << 20;    // RLE images decode into a buffer of this many at most
+constexpr int64_t kRlePixelsMax = 16 << 20;  // RLE images decode into a buffer of this many at most
 
 // Where a 16- or 32-bit pixel value keeps one channel.
 struct Channel {
@@ -49,7 +49,8 @@ Channel ChannelOf(DWORD mask)
 uint8_t Widen(uint32_t value, const Channel& channel)
 {
     if (channel.bits == 0) return 0;
-    const uint32_t v = static_cast<uint32_t>((uint64_t{value} >> channel.shift) & ((uint64_t{1} << channel.bits) - 1));
+    const uint32_t v = static_cast<uint32_t>((uint64_t{value} >> channel.shift) &
+                                             ((uint64_t{1} << channel.bits) - 1));
     if (channel.bits >= 8) return static_cast<uint8_t>(v >> (channel.bits - 8));
     uint32_t out = 0;
     int filled = 0;
@@ -71,13 +72,14 @@ struct Axis {
 
 // `srcLow` is the image coordinate of the source span's first pixel (top or left), `s` its
 // length; `mirror` reverses the span across the destination.
-void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, bool mirror, int64_t surfaceSize,
-             int64_t imageSize, Axis* axis)
+void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, bool mirror,
+             int64_t surfaceSize, int64_t imageSize, Axis* axis)
 {
     const int64_t d = destLength < 0 ? -destLength : destLength;
     // A negative destination extent covers (origin + extent, origin].
     const int64_t destLow = destLength < 0 ? destOrigin + destLength + 1 : destOrigin;
-    const int64_t begin = std::max<int64_t>(0, -destLow), end = std::min<int64_t>(d, surfaceSize - destLow);
+    const int64_t begin = std::max<int64_t>(0, -destLow),
+                  end = std::min<int64_t>(d, surfaceSize - destLow);
     axis->first = destLow + begin;
     axis->straight = d == s && !mirror;
     // The first source pixel whose centre falls on destination pixel k or after it.
@@ -147,8 +149,8 @@ private:
 // within `size` bytes; runs past a row's end or the last row are dropped. Returns whether the
 // image ended (end-of-bitmap, a delta or end-of-line past the last row, a delta cut short)
 // before the data did: Wine draws nothing of an image whose data runs out first.
-bool DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height, std::vector<uint8_t>* indices,
-                std::vector<uint8_t>* set)
+bool DecodeRle8(const uint8_t* data, size_t size, int64_t width, int64_t height,
+                std::vector<uint8_t>* indices, std::vector<uint8_t>* set)
 {
     indices->assign(static_cast<size_t>(width * height), 0);
     set->assign(indices->size(), 0);
@@ -226,8 +228,7 @@ bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* head
     case BI_BITFIELDS:
         if (dib->bitCount != 16 && dib->bitCount != 32) return false;
         break;
-    default:
-        return false;
+    default: return false;
     }
     DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16 bits: 5-5-5
     if (header->biCompression == BI_BITFIELDS)
@@ -245,21 +246,24 @@ bool ReadHeader(const BITMAPINFO* info, const void* bits, BITMAPINFOHEADER* head
 // The source span of each axis in the image's own coordinates, top row first. A negative
 // width covers (x + width, x]; a negative height of a bottom-up image [y + height, y)
 // counted from the bottom (both probed on Wine). False when the span misses the image.
-bool SourceSpan(const Dib& dib, int xSrc, int ySrc, int srcWidth, int srcHeight, int64_t* left, int64_t* top)
+bool SourceSpan(const Dib& dib, int xSrc, int ySrc, int srcWidth, int srcHeight, int64_t* left,
+                int64_t* top)
 {
-    const int64_t sw = std::abs(static_cast<int64_t>(srcWidth)), sh = std::abs(static_cast<int64_t>(srcHeight));
+    const int64_t sw = std::abs(static_cast<int64_t>(srcWidth)),
+                  sh = std::abs(static_cast<int64_t>(srcHeight));
     *left = srcWidth < 0 ? static_cast<int64_t>(xSrc) + srcWidth + 1 : xSrc;
     if (dib.bottomUp)
         *top = dib.height - (srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight : ySrc) - sh;
     else
         *top = srcHeight < 0 ? static_cast<int64_t>(ySrc) + srcHeight + 1 : ySrc;
-    return *left < dib.width && *left + sw > 0 && *top < dib.height && *top + sh > 0;
+    return *left<dib.width&& * left + sw> 0 && *top<dib.height&& * top + sh> 0;
 }
 
 // An image's pixels as pixels of the target format.
 class SourcePixels {
 public:
-    SourcePixels(const Dib& dib, const BITMAPINFOHEADER& header, const BITMAPINFO* info, const Format& target)
+    SourcePixels(const Dib& dib, const BITMAPINFOHEADER& header, const BITMAPINFO* info,
+                 const Format& target)
         : dib_(dib), mapper_(target)
     {
         // A 32-bit image in a 32-bit surface's own layout (BI_RGB, or bit fields of the same
@@ -271,17 +275,22 @@ public:
         if (dib.bitCount > 8) return;
         // Colour-table entries go to the nearest palette entry itself, unlike direct colours.
         const DWORD full = DWORD{1} << dib.bitCount;
-        const DWORD colors = header.biClrUsed == 0 || header.biClrUsed > full ? full : header.biClrUsed;
+        const DWORD colors =
+            header.biClrUsed == 0 || header.biClrUsed > full ? full : header.biClrUsed;
         const bool core = header.biSize == kCoreHeaderSize;
         const uint8_t* entries = reinterpret_cast<const uint8_t*>(info) + header.biSize;
         for (DWORD i = 0; i < 256; ++i) {
             const uint8_t* e = entries + i * (core ? 3 : 4);  // blue, green, red
-            table_[i] = i < colors ? PixelOfRgb(target, e[2], e[1], e[0]) : PixelOfRgb(target, 0, 0, 0);
+            table_[i] =
+                i < colors ? PixelOfRgb(target, e[2], e[1], e[0]) : PixelOfRgb(target, 0, 0, 0);
         }
     }
 
     // Decodes an RLE image; false when Wine draws nothing of it.
-    bool Decode(DWORD size) { return !dib_.rle || DecodeRle8(dib_.bits, size, dib_.width, dib_.height, &indices_, &set_); }
+    bool Decode(DWORD size)
+    {
+        return !dib_.rle || DecodeRle8(dib_.bits, size, dib_.width, dib_.height, &indices_, &set_);
+    }
 
     // The pixels of rows [rowBegin, rowEnd) and columns [columnBegin, columnEnd) combined as the
     // default stretch mode combines them; false where an RLE image sets none of them.
@@ -303,7 +312,8 @@ private:
     bool At(int64_t row, int column, uint32_t* pixel)
     {
         const int64_t stored = dib_.bottomUp ? dib_.height - 1 - row : row;
-        const uint8_t* in = dib_.rle ? indices_.data() + stored * dib_.width : dib_.bits + stored * dib_.stride;
+        const uint8_t* in =
+            dib_.rle ? indices_.data() + stored * dib_.width : dib_.bits + stored * dib_.stride;
         switch (dib_.bitCount) {
         case 1: *pixel = table_[(in[column >> 3] >> (7 - (column & 7))) & 1]; return true;
         case 4: *pixel = table_[(in[column >> 1] >> (column & 1 ? 0 : 4)) & 0xF]; return true;
@@ -320,7 +330,8 @@ private:
             uint32_t value = 0;  // little-endian, as DIBs store their pixels
             std::memcpy(&value, in + column * (dib_.bitCount / 8), dib_.bitCount / 8);
             *pixel = wholePixels_ ? value
-                                  : mapper_.Map(Widen(value, dib_.red), Widen(value, dib_.green), Widen(value, dib_.blue));
+                                  : mapper_.Map(Widen(value, dib_.red), Widen(value, dib_.green),
+                                                Widen(value, dib_.blue));
             return true;
         }
         }
@@ -335,8 +346,8 @@ private:
 
 // Same size, not mirrored, 8-bit channels into another direct-colour format: SDL converts the
 // run of each row that lies within the image.
-void ConvertRows(const Dib& dib, platform_sdl::surface::Layout layout, const Axis& across, const Axis& down,
-                 SDL_Surface* target, const Pixels& surface)
+void ConvertRows(const Dib& dib, platform_sdl::surface::Layout layout, const Axis& across,
+                 const Axis& down, SDL_Surface* target, const Pixels& surface)
 {
     const int bytes = surface.format.bytesPerPixel;
     size_t run = 0;
@@ -350,21 +361,26 @@ void ConvertRows(const Dib& dib, platform_sdl::surface::Layout layout, const Axi
                        (across.first + static_cast<int64_t>(run)) * bytes;
         const int64_t stored = dib.bottomUp ? dib.height - 1 - down.begin[i] : down.begin[i];
         platform_sdl::surface::ConvertRow(
-            layout, dib.bits + stored * dib.stride + static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
+            layout,
+            dib.bits + stored * dib.stride +
+                static_cast<int64_t>(across.begin[run]) * (dib.bitCount / 8),
             static_cast<int>(dib.stride), static_cast<int>(runEnd - run), target, out);
     }
 }
 
 // Any other copy: each destination pixel takes the source pixels the axes give it.
-void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, const Pixels& surface)
+void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down,
+                   const Pixels& surface)
 {
     const int bytes = surface.format.bytesPerPixel;
     for (size_t i = 0; i < down.begin.size(); ++i) {
         if (down.begin[i] < 0) continue;
-        uint8_t* out = surface.pixels + (down.first + static_cast<int64_t>(i)) * surface.pitch + across.first * bytes;
+        uint8_t* out = surface.pixels + (down.first + static_cast<int64_t>(i)) * surface.pitch +
+                       across.first * bytes;
         for (size_t j = 0; j < across.begin.size(); ++j) {
             uint32_t pixel = 0;
-            if (across.begin[j] >= 0 && source->Combined(down.begin[i], down.end[i], across.begin[j], across.end[j], &pixel))
+            if (across.begin[j] >= 0 && source->Combined(down.begin[i], down.end[i],
+                                                         across.begin[j], across.end[j], &pixel))
                 StorePixel(out + j * bytes, pixel, bytes);
         }
     }
@@ -380,8 +396,9 @@ using namespace platform_gdi32;
 // corner. A width or height whose sign differs between source and destination mirrors the
 // image along that axis. Returns the image's height in rows when the source rectangle meets
 // the image (as Wine does, whatever part of it is drawn), 0 when it does not or on an error.
-int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
+int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                         int ySrc, int srcWidth, int srcHeight, const void* bits,
+                         const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     DeviceContext* context = LookupDC(dc);
     if (!context || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY) return 0;
@@ -395,10 +412,12 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
 
     SDL_Surface* target = context->surface;
     Axis across, down;
-    MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)), (destWidth < 0) != (srcWidth < 0),
-            platform_sdl::surface::Width(target), dib.width, &across);
-    MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)), (destHeight < 0) != (srcHeight < 0),
-            platform_sdl::surface::Height(target), dib.height, &down);
+    MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)),
+            (destWidth < 0) != (srcWidth < 0), platform_sdl::surface::Width(target), dib.width,
+            &across);
+    MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)),
+            (destHeight < 0) != (srcHeight < 0), platform_sdl::surface::Height(target), dib.height,
+            &down);
     if (across.begin.empty() || down.begin.empty()) return lines;  // all off the surface
 
     Pixels surface;
@@ -411,8 +430,8 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     using platform_sdl::surface::Layout;
     const Layout layout = ConvertibleLayout(header);
     const Format& format = surface.format;
-    if (across.straight && down.straight && layout != Layout::None && !format.colours && !format.indexed &&
-        !(layout == Layout::Xrgb32 && format.xrgb))
+    if (across.straight && down.straight && layout != Layout::None && !format.colours &&
+        !format.indexed && !(layout == Layout::Xrgb32 && format.xrgb))
         ConvertRows(dib, layout, across, down, target, surface);
     else
         StretchPixels(&source, across, down, surface);

@@ -161,8 +161,9 @@ void Resolve(FaceFile* face)
     face->index = 0;
     face->embolden = false;
     if (!FontconfigReady()) return;
-    const std::string family =
-        !face->name.empty() && FamilyInstalled(face->name) ? face->name : FallbackFamily(face->fallback);
+    const std::string family = !face->name.empty() && FamilyInstalled(face->name)
+                                   ? face->name
+                                   : FallbackFamily(face->fallback);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, face->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -192,7 +193,8 @@ const FaceFile* FindFace(const char* name, FaceClass fallback, bool bold, bool i
         if (face->bold == bold && face->italic == italic && face->fallback == fallback &&
             strcasecmp(face->name.c_str(), name) == 0)
             return face.get();
-    faces.push_back(std::unique_ptr<FaceFile>(new FaceFile{name, fallback, bold, italic, {}, 0, false}));
+    faces.push_back(
+        std::unique_ptr<FaceFile>(new FaceFile{name, fallback, bold, italic, {}, 0, false}));
     Resolve(faces.back().get());
     return faces.back().get();
 }
@@ -202,11 +204,13 @@ Font* FindSized(const FaceFile* face, int height, bool western)
 {
     auto& sized = State().sized;
     for (auto& entry : sized)
-        if (entry.height == height && entry.western == western && entry.face->index == face->index &&
-            entry.face->embolden == face->embolden && entry.face->file == face->file)
+        if (entry.height == height && entry.western == western &&
+            entry.face->index == face->index && entry.face->embolden == face->embolden &&
+            entry.face->file == face->file)
             return entry.font.get();
-    sized.push_back({face, height, western,
-                     std::make_unique<Font>(face->file.c_str(), face->index, face->embolden, height, western)});
+    sized.push_back(
+        {face, height, western,
+         std::make_unique<Font>(face->file.c_str(), face->index, face->embolden, height, western)});
     return sized.back().font.get();
 }
 
@@ -223,8 +227,10 @@ uint32_t WesternCodePoint(unsigned char byte)
             char* outPointer = reinterpret_cast<char*>(out);
             size_t inLeft = 1, outLeft = 4;
             if (converter != reinterpret_cast<iconv_t>(-1) &&
-                iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<size_t>(-1))
-                codes[i] = out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24;
+                iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) !=
+                    static_cast<size_t>(-1))
+                codes[i] =
+                    out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24;
             else if (converter == reinterpret_cast<iconv_t>(-1) && (i < 0x80 || i >= 0xA0))
                 codes[i] = static_cast<uint32_t>(i);
         }
@@ -257,7 +263,8 @@ FaceClass ClassOf(DWORD pitchAndFamily)
 // A font of an ANSI_CHARSET request takes its text as Windows-1252, as Wine does; the
 // Windows-1251 font sets and every other character set take Windows-1251, the code page of
 // the system the program is made for.
-Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight, bool italic, int height)
+Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight, bool italic,
+               int height)
 {
     const bool bold = weight >= kBoldWeight;
     const FaceClass fallback = ClassOf(pitchAndFamily);
@@ -267,7 +274,8 @@ Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight
     const bool western = charSet == ANSI_CHARSET && !cyrillicSet;
     for (auto& request : State().requests)
         if (request.bold == bold && request.italic == italic && request.height == height &&
-            request.fallback == fallback && request.western == western && strcasecmp(request.name, name) == 0)
+            request.fallback == fallback && request.western == western &&
+            strcasecmp(request.name, name) == 0)
             return request.font;
     Request request;
     std::strncpy(request.name, name, kFaceNameMax);
@@ -339,7 +347,8 @@ Font::Font(const char* file, int index, bool embolden, int height, bool western)
     }
     const double upem = face_->units_per_EM;
     if (ascent + descent <= 0) ascent = upem * 0.8, descent = upem * 0.2;
-    int ppem = height > 0 ? static_cast<int>(std::floor(height * upem / (ascent + descent) + 0.425)) : -height;
+    int ppem = height > 0 ? static_cast<int>(std::floor(height * upem / (ascent + descent) + 0.425))
+                          : -height;
     if (ppem < 1) ppem = 1;
     ascent_ = static_cast<int>(std::lround(ascent * ppem / upem));
     cellHeight_ = ascent_ + static_cast<int>(std::lround(descent * ppem / upem));
@@ -368,9 +377,11 @@ void Font::Render(unsigned char byte, bool grey, Glyph* glyph)
     glyph->ready = true;
     if (!face_) return;
     const FT_UInt index =
-        FT_Get_Char_Index(face_, western_ ? WesternCodePoint(byte) : platform_common::codepage1251::ToCodePoint(byte));
+        FT_Get_Char_Index(face_, western_ ? WesternCodePoint(byte)
+                                          : platform_common::codepage1251::ToCodePoint(byte));
     // Embolden works on outlines, so a synthetic bold never takes an embedded bitmap.
-    const FT_Int32 flags = (grey ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) | (embolden_ ? FT_LOAD_NO_BITMAP : 0);
+    const FT_Int32 flags =
+        (grey ? FT_LOAD_DEFAULT : FT_LOAD_TARGET_MONO) | (embolden_ ? FT_LOAD_NO_BITMAP : 0);
     if (FT_Load_Glyph(face_, index, flags) != 0) return;
     FT_GlyphSlot slot = face_->glyph;
     if (embolden_) FT_GlyphSlot_Embolden(slot);
@@ -415,7 +426,9 @@ Font* FontOf(HGDIOBJ object)
     for (const StockFont& stock : kStockFonts) {
         if (stock.index != index) continue;
         Font*& font = State().stock[index];
-        if (!font) font = FindFont("", stock.pitchAndFamily, stock.charSet, stock.weight, false, stock.height);
+        if (!font)
+            font = FindFont("", stock.pitchAndFamily, stock.charSet, stock.weight, false,
+                            stock.height);
         return font;
     }
     return nullptr;
@@ -438,9 +451,10 @@ using namespace platform_gdi32;
 
 // Width, escapement, orientation, underline, strike-out and precisions are not applied: text is
 // horizontal.
-HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                         DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                         DWORD quality, DWORD pitchAndFamily, LPCSTR faceName)
+HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                         DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                         DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                         DWORD pitchAndFamily, LPCSTR faceName)
 {
     (void)width, (void)escapement, (void)orientation, (void)underline, (void)strikeOut;
     (void)outPrecision, (void)clipPrecision;
@@ -449,7 +463,8 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
         SetLastError(static_cast<DWORD>(result));
         return nullptr;
     }
-    Font* font = FindFont(faceName ? faceName : "", pitchAndFamily, charSet, weight, italic != 0, height);
+    Font* font =
+        FindFont(faceName ? faceName : "", pitchAndFamily, charSet, weight, italic != 0, height);
     return NewObject(font, quality != NONANTIALIASED_QUALITY);
 }
 

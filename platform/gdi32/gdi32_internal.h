@@ -39,8 +39,15 @@ inline void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)
 {
     switch (bytesPerPixel) {
     case 1: *p = static_cast<uint8_t>(value); break;
-    case 2: { const uint16_t v = static_cast<uint16_t>(value); std::memcpy(p, &v, 2); break; }
-    case 3: p[0] = static_cast<uint8_t>(value), p[1] = static_cast<uint8_t>(value >> 8), p[2] = static_cast<uint8_t>(value >> 16); break;
+    case 2: {
+        const uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(p, &v, 2);
+        break;
+    }
+    case 3:
+        p[0] = static_cast<uint8_t>(value), p[1] = static_cast<uint8_t>(value >> 8),
+        p[2] = static_cast<uint8_t>(value >> 16);
+        break;
     default: std::memcpy(p, &value, 4); break;
     }
 }

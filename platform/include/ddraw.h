@@ -109,11 +109,26 @@ struct DDPIXELFORMAT {
     DWORD dwSize;
     DWORD dwFlags;
     DWORD dwFourCC;
-    union { DWORD dwRGBBitCount; DWORD dwYUVBitCount; };
-    union { DWORD dwRBitMask; DWORD dwYBitMask; };
-    union { DWORD dwGBitMask; DWORD dwUBitMask; };
-    union { DWORD dwBBitMask; DWORD dwVBitMask; };
-    union { DWORD dwRGBAlphaBitMask; DWORD dwYUVAlphaBitMask; };
+    union {
+        DWORD dwRGBBitCount;
+        DWORD dwYUVBitCount;
+    };
+    union {
+        DWORD dwRBitMask;
+        DWORD dwYBitMask;
+    };
+    union {
+        DWORD dwGBitMask;
+        DWORD dwUBitMask;
+    };
+    union {
+        DWORD dwBBitMask;
+        DWORD dwVBitMask;
+    };
+    union {
+        DWORD dwRGBAlphaBitMask;
+        DWORD dwYUVAlphaBitMask;
+    };
 };
 typedef DDPIXELFORMAT* LPDDPIXELFORMAT;
 
@@ -130,7 +145,10 @@ struct DDSURFACEDESC2 {
     DWORD dwFlags;
     DWORD dwHeight;
     DWORD dwWidth;
-    union { LONG lPitch; DWORD dwLinearSize; };
+    union {
+        LONG lPitch;
+        DWORD dwLinearSize;
+    };
     DWORD dwBackBufferCount;
     DWORD dwRefreshRate;
     DWORD dwAlphaBitDepth;
@@ -168,7 +186,11 @@ struct DDBLTFX {
     DWORD dwAlphaDestConst;
     DWORD dwAlphaSrcConstBitDepth;
     DWORD dwAlphaSrcConst;
-    union { DWORD dwFillColor; DWORD dwFillDepth; DWORD dwFillPixel; };
+    union {
+        DWORD dwFillColor;
+        DWORD dwFillDepth;
+        DWORD dwFillPixel;
+    };
     DDCOLORKEY ddckDestColorkey;
     DDCOLORKEY ddckSrcColorkey;
 };
@@ -188,38 +210,45 @@ extern const GUID IID_IDirectDrawPalette;
 
 struct IDirectDraw7 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries,
-                                                    LPDIRECTDRAWPALETTE* palette, IUnknown* outer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface,
+                                                    LPDIRECTDRAWPALETTE* palette,
+                                                    IUnknown* outer) = 0;
+    virtual HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc,
+                                                    LPDIRECTDRAWSURFACE7* surface,
                                                     IUnknown* outer) = 0;
     virtual HRESULT STDMETHODCALLTYPE RestoreDisplayMode() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp,
                                                      DWORD refreshRate, DWORD flags) = 0;
+
 protected:
     ~IDirectDraw7() = default;
 };
 
 struct IDirectDrawSurface7 : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
-                                          DWORD flags, LPDDBLTFX fx) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source,
+                                          LPRECT sourceRect, DWORD flags, LPDDBLTFX fx) = 0;
     virtual HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source,
                                               LPRECT sourceRect, DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps,
+                                                         LPDIRECTDRAWSURFACE7* surface) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS2 caps) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* palette) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 desc) = 0;
     virtual HRESULT STDMETHODCALLTYPE IsLost() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags,
+                                           HANDLE event) = 0;
     virtual HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) = 0;
     virtual HRESULT STDMETHODCALLTYPE Restore() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size,
+                                                     DWORD flags) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID tag, LPVOID buffer, LPDWORD size) = 0;
     virtual HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID tag) = 0;
+
 protected:
     ~IDirectDrawSurface7() = default;
 };
@@ -229,6 +258,7 @@ struct IDirectDrawPalette : IUnknown {
                                                  LPPALETTEENTRY entries) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD start, DWORD count,
                                                  LPPALETTEENTRY entries) = 0;
+
 protected:
     ~IDirectDrawPalette() = default;
 };

@@ -18,8 +18,8 @@
 #define DIERR_INPUTLOST ((HRESULT)0x8007001E)        // Win32 error 30, read fault
 #define DIERR_ACQUIRED ((HRESULT)0x800700AA)         // Win32 error 170, busy
 #define DIERR_OLDDIRECTINPUTVERSION ((HRESULT)0x8007047E)
-#define DIERR_DEVICENOTREG ((HRESULT)0x80040154)     // REGDB_E_CLASSNOTREG
-#define DIERR_NOAGGREGATION ((HRESULT)0x80040110)    // CLASS_E_NOAGGREGATION
+#define DIERR_DEVICENOTREG ((HRESULT)0x80040154)   // REGDB_E_CLASSNOTREG
+#define DIERR_NOAGGREGATION ((HRESULT)0x80040110)  // CLASS_E_NOAGGREGATION
 #define DIERR_INVALIDPARAM E_INVALIDARG
 #define DIERR_GENERIC E_FAIL
 #define DIERR_OUTOFMEMORY E_OUTOFMEMORY
@@ -64,7 +64,7 @@ struct DIJOYSTATE {
     LONG lRy;
     LONG lRz;
     LONG rglSlider[2];
-    DWORD rgdwPOV[4];  // hundredths of a degree clockwise from north; 0xFFFFFFFF when centred
+    DWORD rgdwPOV[4];     // hundredths of a degree clockwise from north; 0xFFFFFFFF when centred
     BYTE rgbButtons[32];  // 0x80 while pressed
 };
 typedef DIJOYSTATE* LPDIJOYSTATE;
@@ -161,6 +161,7 @@ struct IDirectInput7A : IUnknown {
                                                      LPUNKNOWN outer) = 0;
     virtual HRESULT STDMETHODCALLTYPE EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callback,
                                                   LPVOID context, DWORD flags) = 0;
+
 protected:
     ~IDirectInput7A() = default;
 };
@@ -171,13 +172,15 @@ struct IDirectInputDevice7A : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Poll() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT format) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetProperty(DIPROPGUID_& property, LPCDIPROPHEADER header) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetProperty(DIPROPGUID_& property,
+                                                  LPCDIPROPHEADER header) = 0;
     virtual HRESULT STDMETHODCALLTYPE Unacquire() = 0;
+
 protected:
     ~IDirectInputDevice7A() = default;
 };
 
-HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID iid, LPVOID* directInput,
-                                   LPUNKNOWN outer);
+HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID iid,
+                                   LPVOID* directInput, LPUNKNOWN outer);
 
 #endif

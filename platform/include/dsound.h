@@ -100,9 +100,11 @@ extern const GUID IID_IDirectSound;
 extern const GUID IID_IDirectSoundBuffer;
 
 struct IDirectSound : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* buffer,
+    virtual HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC desc,
+                                                        LPDIRECTSOUNDBUFFER* buffer,
                                                         IUnknown* outer) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD level) = 0;
+
 protected:
     ~IDirectSound() = default;
 };
@@ -117,7 +119,9 @@ struct IDirectSoundBuffer : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetPan(LONG pan) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetVolume(LONG volume) = 0;
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unlock(LPVOID part1, DWORD bytes1, LPVOID part2,
+                                             DWORD bytes2) = 0;
+
 protected:
     ~IDirectSoundBuffer() = default;
 };

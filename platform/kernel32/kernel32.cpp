@@ -80,7 +80,7 @@ DWORD NotFoundError(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos || slash == 0) return ERROR_FILE_NOT_FOUND;
-    struct stat parent{};
+    struct stat parent {};
     if (stat(path.substr(0, slash).c_str(), &parent) != 0 || !S_ISDIR(parent.st_mode))
         return ERROR_PATH_NOT_FOUND;
     return ERROR_FILE_NOT_FOUND;
@@ -159,17 +159,19 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
                           DWORD creation, DWORD, HANDLE)
 {
     long armed = 0;
-    if (platform_common::hooks::ShouldFail("CreateFileA", &armed)) return Fail(static_cast<DWORD>(armed));
+    if (platform_common::hooks::ShouldFail("CreateFileA", &armed))
+        return Fail(static_cast<DWORD>(armed));
     if (!fileName) return Fail(ERROR_INVALID_PARAMETER);
     if (!*fileName) return Fail(ERROR_PATH_NOT_FOUND);
     if (creation < CREATE_NEW || creation > TRUNCATE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
-    if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) return Fail(ERROR_INVALID_PARAMETER);
+    if (creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE))
+        return Fail(ERROR_INVALID_PARAMETER);
 
     std::string path = platform_kernel32::HostPath(fileName);
     std::lock_guard<std::mutex> lock(State().mutex);
 
     // Sharing is decided before anything touches the file, so a refused open truncates nothing.
-    struct stat before{};
+    struct stat before {};
     bool existed = stat(path.c_str(), &before) == 0;
     if (existed) {
         // Only regular files open: a folder, a FIFO or a device is refused as Windows refuses
@@ -204,7 +206,7 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Fail(OpenError(path, errno));
 
-    struct stat opened{};
+    struct stat opened {};
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         close(fd);
         return Fail(ERROR_ACCESS_DENIED);
@@ -218,7 +220,8 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECU
     return reinterpret_cast<HANDLE>(handle);
 }
 
-BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped)
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read,
+                     LPOVERLAPPED overlapped)
 {
     if (read) *read = 0;
     std::lock_guard<std::mutex> lock(State().mutex);
@@ -285,16 +288,17 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWOR
     if (!open) return INVALID_SET_FILE_POINTER;
     // Without the high word the distance is a signed 32-bit number.
     int64_t offset = distanceHigh
-        ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
+                         ? static_cast<int64_t>(
+                               (static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
                                static_cast<uint32_t>(distance))
-        : static_cast<int64_t>(distance);
+                         : static_cast<int64_t>(distance);
     int64_t base;
     if (method == FILE_BEGIN) {
         base = 0;
     } else if (method == FILE_CURRENT) {
         base = lseek(open->fd, 0, SEEK_CUR);
     } else if (method == FILE_END) {
-        struct stat st{};
+        struct stat st {};
         base = fstat(open->fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
     } else {
         t_lastError = ERROR_INVALID_PARAMETER;
@@ -328,7 +332,7 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh)
     std::lock_guard<std::mutex> lock(State().mutex);
     OpenFile* open = Lookup(file);
     if (!open) return INVALID_FILE_SIZE;
-    struct stat st{};
+    struct stat st {};
     if (fstat(open->fd, &st) != 0) {
         t_lastError = ErrorFromErrno(errno);
         return INVALID_FILE_SIZE;
@@ -363,7 +367,7 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName)
     }
     std::string path = platform_kernel32::HostPath(fileName);
     std::lock_guard<std::mutex> lock(State().mutex);
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) != 0) {
         t_lastError = OpenError(path, errno);
         return FALSE;
@@ -374,7 +378,8 @@ BOOL WINAPI DeleteFileA(LPCSTR fileName)
     }
     for (const auto& entry : State().files) {
         const OpenFile& open = entry.second;
-        if (open.device == st.st_dev && open.inode == st.st_ino && !(open.share & FILE_SHARE_DELETE)) {
+        if (open.device == st.st_dev && open.inode == st.st_ino &&
+            !(open.share & FILE_SHARE_DELETE)) {
             t_lastError = ERROR_SHARING_VIOLATION;
             return FALSE;
         }

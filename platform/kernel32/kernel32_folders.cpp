@@ -47,8 +47,8 @@ uint32_t Fold(uint32_t c)
 {
     if (c >= 'A' && c <= 'Z') return c + 0x20;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // А..Я
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ..Џ
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;             // А..Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;             // Ѐ..Џ
     if (c >= 0x490 && c <= 0x4BF && c % 2 == 0) return c + 1;  // Ґ and the other paired letters
     return c;
 }
@@ -57,7 +57,9 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())
-        if (Fold(NextCodePoint(a.data(), a.size(), i)) != Fold(NextCodePoint(b.data(), b.size(), j))) return false;
+        if (Fold(NextCodePoint(a.data(), a.size(), i)) !=
+            Fold(NextCodePoint(b.data(), b.size(), j)))
+            return false;
     return i == a.size() && j == b.size();
 }
 
@@ -72,7 +74,10 @@ uint64_t FoldedHash(const std::string& name)
     return hash;
 }
 
-bool IsDots(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+bool IsDots(const char* name)
+{
+    return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2]));
+}
 
 using FolderId = std::pair<dev_t, ino_t>;
 
@@ -114,7 +119,8 @@ struct Listing {
 // least used let go.
 constexpr size_t kKeptListings = 256;
 
-constexpr uint32_t kReported = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
+constexpr uint32_t kReported =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR;
 
 struct Folders {
     std::mutex mutex;
@@ -129,7 +135,10 @@ struct Folders {
 
 Folders& State() { return platform_common::KeptState<Folders>(); }
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 void Forget(std::map<FolderId, Listing>::iterator it)
 {
@@ -190,7 +199,8 @@ void ReadReports()
             auto watched = State().byWatch.find(event->wd);
             if (watched == State().byWatch.end()) continue;
             auto it = State().listings.find(watched->second);
-            if (it == State().listings.end() || (event->mask & IN_IGNORED)) {  // the folder is gone, or its file system
+            if (it == State().listings.end() ||
+                (event->mask & IN_IGNORED)) {  // the folder is gone, or its file system
                 if (it != State().listings.end()) State().listings.erase(it);
                 State().byWatch.erase(watched);
                 continue;
@@ -241,7 +251,8 @@ Listing* CurrentListing(int folder, const struct stat& st)
     auto it = State().listings.find(id);
     if (it != State().listings.end()) {
         Listing& listing = it->second;
-        if (SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim)) return &listing;
+        if (SameTime(listing.modified, st.st_mtim) && SameTime(listing.changed, st.st_ctim))
+            return &listing;
         if (listing.reported) {  // the reports already told of what changed the times
             listing.modified = st.st_mtim;
             listing.changed = st.st_ctim;
@@ -253,7 +264,8 @@ Listing* CurrentListing(int folder, const struct stat& st)
 
     if (State().listings.size() >= kKeptListings) {
         auto oldest = State().listings.begin();
-        for (auto candidate = State().listings.begin(); candidate != State().listings.end(); ++candidate)
+        for (auto candidate = State().listings.begin(); candidate != State().listings.end();
+             ++candidate)
             if (candidate->second.used < oldest->second.used) oldest = candidate;
         Forget(oldest);
     }
@@ -262,11 +274,12 @@ Listing* CurrentListing(int folder, const struct stat& st)
     if (folder != AT_FDCWD) std::snprintf(watched, sizeof watched, "/proc/self/fd/%d", folder);
     long armed = 0;
     int watch = platform_common::hooks::ShouldFail("inotify_add_watch", &armed)
-        ? -1
-        : inotify_add_watch(State().inotify, watched, kReported);
+                    ? -1
+                    : inotify_add_watch(State().inotify, watched, kReported);
     if (watch < 0) return nullptr;
     auto known = State().byWatch.find(watch);
-    if (known != State().byWatch.end() && known->second != id) {  // the watch of a folder since gone
+    if (known != State().byWatch.end() &&
+        known->second != id) {  // the watch of a folder since gone
         State().listings.erase(known->second);
         State().byWatch.erase(known);
     }
@@ -293,7 +306,7 @@ std::string FindIgnoringCase(int folder, const std::string& name)
     std::lock_guard<std::mutex> lock(State().mutex);
     if (!Inotify()) return Scan(folder, name);
     ReadReports();
-    struct stat st{};
+    struct stat st {};
     if (fstatat(folder, ".", &st, 0) != 0 || !S_ISDIR(st.st_mode)) return {};
     Listing* listing = CurrentListing(folder, st);
     if (!listing) return Scan(folder, name);

@@ -50,8 +50,8 @@ void CloseAllMappings()
     State().mappings.clear();
 }
 
-const bool kRegistered =
-    (platform_kernel32::SetObjectCloser(&CloseMapping), platform_common::hooks::OnReset(&CloseAllMappings), true);
+const bool kRegistered = (platform_kernel32::SetObjectCloser(&CloseMapping),
+                          platform_common::hooks::OnReset(&CloseAllMappings), true);
 
 bool Armed(const char* name)
 {
@@ -71,8 +71,8 @@ HANDLE FailMapping(DWORD error)
 
 // Only unnamed PAGE_READONLY mappings of files opened for reading; the size may not exceed the
 // file's, since a read-only mapping cannot grow the file.
-HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
-                                 DWORD maximumSizeLow, LPCSTR name)
+HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect,
+                                 DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCSTR name)
 {
     if (Armed("CreateFileMappingA")) return nullptr;
     if (name || protect != PAGE_READONLY || file == INVALID_HANDLE_VALUE)
@@ -80,7 +80,7 @@ HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD prote
     DWORD access = 0;
     int fd = platform_kernel32::DuplicateFileDescriptor(file, &access);
     if (fd < 0) return nullptr;
-    struct stat st{};
+    struct stat st {};
     DWORD error = NO_ERROR;
     uint64_t size = (static_cast<uint64_t>(maximumSizeHigh) << 32) | maximumSizeLow;
     if (!(access & GENERIC_READ)) {
@@ -106,7 +106,8 @@ HANDLE WINAPI CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD prote
     return handle;
 }
 
-LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes)
+LPVOID WINAPI MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
+                            SIZE_T bytes)
 {
     if (Armed("MapViewOfFile")) return nullptr;
     std::lock_guard<std::mutex> lock(State().mutex);

@@ -29,7 +29,7 @@ std::string FolderOf(const std::string& path)
 
 bool IsFolder(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -80,31 +80,35 @@ void SyncFolder(const std::string& folder)
 BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
 {
     long armed = 0;
-    if (platform_common::hooks::ShouldFail("MoveFileExA", &armed)) return Fail(static_cast<DWORD>(armed));
+    if (platform_common::hooks::ShouldFail("MoveFileExA", &armed))
+        return Fail(static_cast<DWORD>(armed));
     // Copying across volumes and moves at the next boot are not offered here.
-    if (!existingFileName || !newFileName || (flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+    if (!existingFileName || !newFileName ||
+        (flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
         return Fail(ERROR_INVALID_PARAMETER);
     if (!*existingFileName || !*newFileName) return Fail(ERROR_PATH_NOT_FOUND);
 
     const std::string from = PosixPath(existingFileName);
     const std::string to = PosixPath(newFileName);
-    struct stat source{};
+    struct stat source {};
     if (lstat(from.c_str(), &source) != 0)
         return Fail(errno == ENOENT ? MissingError(from) : RenameError(errno));
     if (!IsFolder(FolderOf(to))) return Fail(ERROR_PATH_NOT_FOUND);
 
-    struct stat target{};
+    struct stat target {};
     const bool exists = lstat(to.c_str(), &target) == 0;
     if (exists && !(source.st_dev == target.st_dev && source.st_ino == target.st_ino)) {
         if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
         if (S_ISDIR(target.st_mode) || S_ISDIR(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     }
     // Without MOVEFILE_REPLACE_EXISTING a name that appears meanwhile is not replaced either.
-    const int moved = flags & MOVEFILE_REPLACE_EXISTING
-        ? rename(from.c_str(), to.c_str())
-        : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    const int moved =
+        flags & MOVEFILE_REPLACE_EXISTING
+            ? rename(from.c_str(), to.c_str())
+            : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (moved != 0) {
-        if (errno == EEXIST && !(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+        if (errno == EEXIST && !(flags & MOVEFILE_REPLACE_EXISTING))
+            return Fail(ERROR_ALREADY_EXISTS);
         if (errno == EINVAL && !(flags & MOVEFILE_REPLACE_EXISTING) && !exists) {
             // A file system without RENAME_NOREPLACE: the name was free a moment ago.
             if (rename(from.c_str(), to.c_str()) != 0) return Fail(RenameError(errno));

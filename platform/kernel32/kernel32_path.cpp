@@ -16,7 +16,7 @@ std::string HostPath(const char* win32Path)
     std::string path = platform_common::codepage1251::ToUtf8(win32Path);
     for (char& c : path)
         if (c == '\\') c = '/';
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
 
     // Part by part, from the folder reached so far held open, so a part costs the same however
@@ -33,7 +33,8 @@ std::string HostPath(const char* win32Path)
         bool last = slash == path.size();
         at = slash + 1;
         if (part.empty()) continue;
-        if (!lost && part != "." && part != ".." && fstatat(folder, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!lost && part != "." && part != ".." &&
+            fstatat(folder, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             std::string match = FindIgnoringCase(folder, part);
             if (!match.empty())
                 part = match;

@@ -36,7 +36,8 @@ BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* count)
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    auto live = static_cast<uint64_t>(Nanoseconds(CLOCK_MONOTONIC) / (1000000000 / kCounterFrequency));
+    auto live =
+        static_cast<uint64_t>(Nanoseconds(CLOCK_MONOTONIC) / (1000000000 / kCounterFrequency));
     count->QuadPart = static_cast<int64_t>(
         platform_replay::Value64(platform_replay::Call::QueryPerformanceCounter, 0, live));
     return TRUE;
@@ -48,8 +49,8 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* frequency)
         SetLastError(ERROR_NOACCESS);
         return FALSE;
     }
-    frequency->QuadPart = static_cast<int64_t>(
-        platform_replay::Value64(platform_replay::Call::QueryPerformanceFrequency, 0, kCounterFrequency));
+    frequency->QuadPart = static_cast<int64_t>(platform_replay::Value64(
+        platform_replay::Call::QueryPerformanceFrequency, 0, kCounterFrequency));
     return TRUE;
 }
 
@@ -79,7 +80,7 @@ void WINAPI Sleep(DWORD milliseconds)
         sched_yield();
         return;
     }
-    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    timespec left{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }

@@ -19,15 +19,19 @@ namespace platform_present::damage {
 namespace {
 
 // Whether kTileBytes bytes differ.
-inline bool TileDiffersPlain(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kTileBytes) != 0; }
+inline bool TileDiffersPlain(const uint8_t* a, const uint8_t* b)
+{
+    return std::memcmp(a, b, kTileBytes) != 0;
+}
 
 #if defined(__SSE2__)
 inline bool TileDiffersSse2(const uint8_t* a, const uint8_t* b)
 {
     __m128i x = _mm_setzero_si128();
     for (int i = 0; i < kTileBytes; i += 16)
-        x = _mm_or_si128(x, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+        x = _mm_or_si128(x,
+                         _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
     return _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())) != 0xFFFF;
 }
 #endif
@@ -49,15 +53,18 @@ size_t CompareTiles(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
 #if defined(__x86_64__) || defined(__i386__)
 #define DAMAGE_AVX2 1
 // The same with 32-byte steps: the compare is most of a present that changed little.
-__attribute__((target("avx2"))) size_t CompareTilesAvx2(const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+__attribute__((target("avx2"))) size_t CompareTilesAvx2(const uint8_t* now, uint8_t* kept, size_t n,
+                                                        uint8_t* dirty)
 {
     static_assert(kTileBytes % 32 == 0, "whole 32-byte steps a tile");
     size_t at = 0;
     for (; at + kTileBytes <= n; at += kTileBytes, ++dirty) {
         __m256i x = _mm256_setzero_si256();
         for (int i = 0; i < kTileBytes; i += 32)
-            x = _mm256_or_si256(x, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at + i)),
-                                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at + i))));
+            x = _mm256_or_si256(
+                x, _mm256_xor_si256(
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at + i)),
+                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kept + at + i))));
         if (!_mm256_testz_si256(x, x)) {
             std::memcpy(kept + at, now + at, kTileBytes);
             *dirty = 1;
@@ -85,7 +92,8 @@ CompareTilesFn CompareTilesAt(platform_common::cpu::Level level)
     return CompareTiles<TileDiffersPlain>;
 }
 
-void CompareRow(CompareTilesFn compareTiles, const uint8_t* now, uint8_t* kept, size_t n, uint8_t* dirty)
+void CompareRow(CompareTilesFn compareTiles, const uint8_t* now, uint8_t* kept, size_t n,
+                uint8_t* dirty)
 {
     const size_t at = compareTiles(now, kept, n, dirty);
     if (at < n && std::memcmp(now + at, kept + at, n - at) != 0) {
@@ -98,8 +106,9 @@ void CompareRow(CompareTilesFn compareTiles, const uint8_t* now, uint8_t* kept, 
 
 bool Tracker::Same(const Frame& f) const
 {
-    if (kept_.empty() || f.width != width_ || f.height != height_ || f.bytesPerPixel != bytesPerPixel_ ||
-        f.layout != layout_ || (f.palette != nullptr) != paletted_)
+    if (kept_.empty() || f.width != width_ || f.height != height_ ||
+        f.bytesPerPixel != bytesPerPixel_ || f.layout != layout_ ||
+        (f.palette != nullptr) != paletted_)
         return false;
     return !f.palette || std::memcmp(f.palette, palette_, sizeof palette_) == 0;
 }
@@ -115,7 +124,8 @@ void Tracker::Keep(const Frame& f)
     const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
     kept_.resize(rowBytes * f.height);
     for (int y = 0; y < f.height; ++y)
-        std::memcpy(kept_.data() + rowBytes * y, f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch, rowBytes);
+        std::memcpy(kept_.data() + rowBytes * y,
+                    f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch, rowBytes);
 }
 
 void Tracker::Forget()
@@ -124,8 +134,8 @@ void Tracker::Forget()
     kept_.shrink_to_fit();
 }
 
-void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int keptPitch, int width, int height,
-                           int bytesPerPixel, std::vector<Box>* changed)
+void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int keptPitch,
+                           int width, int height, int bytesPerPixel, std::vector<Box>* changed)
 {
     changed->clear();
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
@@ -139,8 +149,8 @@ void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int 
         const int rows = std::min(kTileRows, height - top);
         std::fill(dirty_.begin(), dirty_.end(), 0);
         for (int y = top; y < top + rows; ++y)
-            CompareRow(compareTiles, now + static_cast<std::ptrdiff_t>(y) * nowPitch, kept + static_cast<std::ptrdiff_t>(y) * keptPitch,
-                       rowBytes, dirty_.data());
+            CompareRow(compareTiles, now + static_cast<std::ptrdiff_t>(y) * nowPitch,
+                       kept + static_cast<std::ptrdiff_t>(y) * keptPitch, rowBytes, dirty_.data());
         next_.clear();
         size_t above = 0;
         for (int t = 0; t < tilesAcross;) {
@@ -154,7 +164,8 @@ void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int 
             const int x1 = std::min(width, end * kTileBytes / bytesPerPixel);
             t = end;
             while (above < open_.size() && (*changed)[open_[above]].x < x0) ++above;
-            if (above < open_.size() && (*changed)[open_[above]].x == x0 && (*changed)[open_[above]].w == x1 - x0) {
+            if (above < open_.size() && (*changed)[open_[above]].x == x0 &&
+                (*changed)[open_[above]].w == x1 - x0) {
                 (*changed)[open_[above]].h += rows;
                 next_.push_back(open_[above]);
             } else {
@@ -175,7 +186,8 @@ bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
         return false;
     }
     const int rowBytes = f.width * f.bytesPerPixel;
-    comparer_.CompareInto(f.pixels, f.pitch, kept_.data(), rowBytes, f.width, f.height, f.bytesPerPixel, changed);
+    comparer_.CompareInto(f.pixels, f.pitch, kept_.data(), rowBytes, f.width, f.height,
+                          f.bytesPerPixel, changed);
     return true;
 }
 
@@ -192,7 +204,8 @@ bool Tracker::Accept(const Frame& f, const std::vector<Box>& changed)
         const int y0 = std::max(0, b.y), y1 = std::min(f.height, b.y + b.h);
         for (int y = y0; y < y1 && x0 < x1; ++y)
             std::memcpy(kept_.data() + rowBytes * y + static_cast<size_t>(x0) * f.bytesPerPixel,
-                        f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch + static_cast<std::ptrdiff_t>(x0) * f.bytesPerPixel,
+                        f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch +
+                            static_cast<std::ptrdiff_t>(x0) * f.bytesPerPixel,
                         static_cast<size_t>(x1 - x0) * f.bytesPerPixel);
     }
     return true;

@@ -34,8 +34,8 @@ struct Frame {
 // working rows between calls.
 class Comparer {
 public:
-    void CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int keptPitch, int width, int height,
-                     int bytesPerPixel, std::vector<Box>* changed);
+    void CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int keptPitch, int width,
+                     int height, int bytesPerPixel, std::vector<Box>* changed);
 
 private:
     std::vector<uint8_t> dirty_;  // per tile across, in the band being compared

@@ -29,7 +29,8 @@ constexpr int kWhole = 1 << kWeightBits;
 Box Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
     Box box{0, 0, areaWidth, areaHeight};
-    if (static_cast<int64_t>(areaWidth) * imageHeight <= static_cast<int64_t>(areaHeight) * imageWidth)
+    if (static_cast<int64_t>(areaWidth) * imageHeight <=
+        static_cast<int64_t>(areaHeight) * imageWidth)
         box.h = static_cast<int>(static_cast<int64_t>(imageHeight) * areaWidth / imageWidth);
     else
         box.w = static_cast<int>(static_cast<int64_t>(imageWidth) * areaHeight / imageHeight);
@@ -44,7 +45,8 @@ Box Letterbox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 Tap EnlargedBilinearTap(int in, int out, int d, int k)
 {
     const int64_t enlarged = static_cast<int64_t>(k) * in;
-    const int64_t num = (2 * static_cast<int64_t>(d) + 1) * enlarged - out, den = 2 * static_cast<int64_t>(out);
+    const int64_t num = (2 * static_cast<int64_t>(d) + 1) * enlarged - out,
+                  den = 2 * static_cast<int64_t>(out);
     if (num <= 0) return Tap{0, 0};
     const int64_t p = num / den, rem = num % den;
     if (p >= enlarged - 1) return Tap{in - 1, 0};
@@ -54,15 +56,25 @@ Tap EnlargedBilinearTap(int in, int out, int d, int k)
     return Tap{static_cast<int>(p / k), weight};
 }
 
-int Lerp(int a, int b, int weight) { return (a * (kWhole - weight) + b * weight + kWhole / 2) >> kWeightBits; }
+int Lerp(int a, int b, int weight)
+{
+    return (a * (kWhole - weight) + b * weight + kWhole / 2) >> kWeightBits;
+}
 
 int Shift(uint32_t mask) { return mask ? __builtin_ctz(mask) : 0; }
 int Bits(uint32_t mask) { return __builtin_popcount(mask); }
 
 // A channel of `bits` (4 to 8) widened to 8 by repeating its top bits, as SDL widens it.
-int Widen(uint32_t value, int bits) { return bits >= 8 ? static_cast<int>(value) : static_cast<int>(value << (8 - bits) | value >> (2 * bits - 8)); }
+int Widen(uint32_t value, int bits)
+{
+    return bits >= 8 ? static_cast<int>(value)
+                     : static_cast<int>(value << (8 - bits) | value >> (2 * bits - 8));
+}
 
-bool Contiguous(uint32_t mask) { return mask && ((mask >> Shift(mask)) & ((mask >> Shift(mask)) + 1)) == 0; }
+bool Contiguous(uint32_t mask)
+{
+    return mask && ((mask >> Shift(mask)) & ((mask >> Shift(mask)) + 1)) == 0;
+}
 
 // One source pixel as 0x00RRGGBB, the plain way.
 uint32_t ReadRgb(const Image& image, int x, int y)
@@ -94,8 +106,9 @@ uint32_t ToScreen(const Screen& screen, int r, int g, int b)
 inline __m128i Blend16(__m128i a, __m128i b, __m128i weight, __m128i inverse)
 {
     const __m128i half = _mm_set1_epi16(kWhole / 2);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, inverse), _mm_mullo_epi16(b, weight)), half),
-                          kWeightBits);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, inverse), _mm_mullo_epi16(b, weight)), half),
+        kWeightBits);
 }
 #endif
 
@@ -107,7 +120,8 @@ inline __m128i Blend16(__m128i a, __m128i b, __m128i weight, __m128i inverse)
 // At least 8 pixels. Whole rows are streamed to the screen (from the first 32-byte boundary
 // on, after one plain step); short runs are stored plainly, their last step ending at the last
 // pixel (redoing a few).
-__attribute__((target("avx2"))) inline __m256i Blend8Avx2(const uint32_t* top, const uint32_t* bottom, __m256i pairs)
+__attribute__((target("avx2"))) inline __m256i Blend8Avx2(const uint32_t* top,
+                                                          const uint32_t* bottom, __m256i pairs)
 {
     const __m256i half = _mm256_set1_epi16(kWhole / 2);
     __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
@@ -120,8 +134,8 @@ __attribute__((target("avx2"))) inline __m256i Blend8Avx2(const uint32_t* top, c
 }
 
 template <bool Stream>
-__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out,
-                                                   int n)
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* top, const uint32_t* bottom,
+                                                   int weight, uint32_t* out, int n)
 {
     const __m256i pairs = _mm256_set1_epi16(static_cast<short>(weight << 8 | (kWhole - weight)));
     int x = 0;
@@ -129,21 +143,25 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* top, const ui
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Blend8Avx2(top, bottom, pairs));
         x = static_cast<int>((32 - (reinterpret_cast<uintptr_t>(out) & 31)) & 31) / 4;
         for (; x + 8 <= n; x += 8)
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), Blend8Avx2(top + x, bottom + x, pairs));
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x),
+                                Blend8Avx2(top + x, bottom + x, pairs));
     } else {
         for (; x + 8 <= n; x += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), Blend8Avx2(top + x, bottom + x, pairs));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                Blend8Avx2(top + x, bottom + x, pairs));
     }
     if (x < n)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8), Blend8Avx2(top + n - 8, bottom + n - 8, pairs));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n - 8),
+                            Blend8Avx2(top + n - 8, bottom + n - 8, pairs));
 }
 
 // `pairs`: 8 bytes per output pixel, (64 - w, w) four times.
-__attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* in, const int* index, const int8_t* pairs,
-                                                  uint32_t* out, int n)
+__attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* in, const int* index,
+                                                  const int8_t* pairs, uint32_t* out, int n)
 {
-    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2,
-                                                6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i interleave =
+        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                         7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i half = _mm256_set1_epi16(kWhole / 2);
     auto two = [in](int i0, int i1) {  // pixels i0, i0 + 1, i1, i1 + 1
         __m128d low = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i0)));
@@ -155,23 +173,29 @@ __attribute__((target("avx2"))) int FilterRowAvx2(const uint32_t* in, const int*
         __m256i r[2];
         for (int half4 = 0; half4 < 2; ++half4) {
             const int* j = i + 4 * half4;
-            __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(two(j[0], j[1])), two(j[2], j[3]), 1);
-            __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * half4)));
-            r[half4] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
-                                         kWeightBits);
+            __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(two(j[0], j[1])),
+                                                two(j[2], j[3]), 1);
+            __m256i w =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * half4)));
+            r[half4] = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
+                kWeightBits);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
     }
     return x;
 }
 
 // The same where each four output pixels take their pairs from eight source pixels from
 // `base[block]` on: one load and one permutation (`perm`, 8 lanes a block) instead of four loads.
-__attribute__((target("avx2"))) int FilterRowNearAvx2(const uint32_t* in, const int* base, const int32_t* perm,
-                                                      const int8_t* pairs, uint32_t* out, int n)
+__attribute__((target("avx2"))) int FilterRowNearAvx2(const uint32_t* in, const int* base,
+                                                      const int32_t* perm, const int8_t* pairs,
+                                                      uint32_t* out, int n)
 {
-    const __m256i interleave = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2,
-                                                6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i interleave =
+        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                         7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i half = _mm256_set1_epi16(kWhole / 2);
     int x = 0;
     for (; x + 8 <= n; x += 8) {
@@ -179,12 +203,16 @@ __attribute__((target("avx2"))) int FilterRowNearAvx2(const uint32_t* in, const 
         for (int q = 0; q < 2; ++q) {
             const int block = x / 4 + q;
             __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + base[block]));
-            p = _mm256_permutevar8x32_epi32(p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(perm + 8 * block)));
-            __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * q)));
-            r[q] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
-                                     kWeightBits);
+            p = _mm256_permutevar8x32_epi32(
+                p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(perm + 8 * block)));
+            __m256i w =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * (x + 4 * q)));
+            r[q] = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(p, interleave), w), half),
+                kWeightBits);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(r[0], r[1]), 0xD8));
     }
     return x;
 }
@@ -192,14 +220,15 @@ __attribute__((target("avx2"))) int FilterRowNearAvx2(const uint32_t* in, const 
 // Nearest and integer across: each 8 output pixels picked from the 8 source pixels from
 // `base[block]` on by one permutation (`perm`, 8 lanes a block); for enlarging, where each
 // block's pixels lie that close.
-__attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* in, const int* base, const int32_t* perm, uint32_t* out,
-                                                int n)
+__attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* in, const int* base,
+                                                const int32_t* perm, uint32_t* out, int n)
 {
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         const int block = x / 8;
         __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + base[block]));
-        p = _mm256_permutevar8x32_epi32(p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(perm + 8 * block)));
+        p = _mm256_permutevar8x32_epi32(
+            p, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(perm + 8 * block)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), p);
     }
     return x;
@@ -207,9 +236,11 @@ __attribute__((target("avx2"))) int PickRowAvx2(const uint32_t* in, const int* b
 
 // RGB565 to red at bit 16, green at 8, blue at 0, the channels widened by multiplying the
 // masked field so that its top bits repeat below it (as Widen does).
-__attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t* out, int n, uint32_t amask)
+__attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t* out, int n,
+                                                   uint32_t amask)
 {
-    const __m256i rMask = _mm256_set1_epi16(static_cast<short>(0xF800)), gMask = _mm256_set1_epi16(0x07E0);
+    const __m256i rMask = _mm256_set1_epi16(static_cast<short>(0xF800)),
+                  gMask = _mm256_set1_epi16(0x07E0);
     const __m256i five = _mm256_set1_epi16(0x0108), six = _mm256_set1_epi16(0x2080);
     const __m256i alpha = _mm256_set1_epi16(static_cast<short>(amask >> 16));
     int x = 0;
@@ -259,7 +290,8 @@ void StreamRow([[maybe_unused]] Level level, const uint32_t* in, uint32_t* out, 
 }
 
 // Rows blended down: Lerp(top, bottom, w) per channel, for `n` pixels.
-void BlendRows([[maybe_unused]] Level level, const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out, int n)
+void BlendRows([[maybe_unused]] Level level, const uint32_t* top, const uint32_t* bottom,
+               int weight, uint32_t* out, int n)
 {
     auto plain = [&](int from, int to) {
         for (int x = from; x < to; ++x) {
@@ -284,7 +316,8 @@ void BlendRows([[maybe_unused]] Level level, const uint32_t* top, const uint32_t
         plain(0, n);
         return;
     }
-    if (n >= kStreamWidth) x = std::min(n, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(out) & 15)) & 15) / 4);
+    if (n >= kStreamWidth)
+        x = std::min(n, static_cast<int>((16 - (reinterpret_cast<uintptr_t>(out) & 15)) & 15) / 4);
     plain(0, x);
     const __m128i zero = _mm_setzero_si128(), w = _mm_set1_epi16(static_cast<short>(weight)),
                   iw = _mm_set1_epi16(static_cast<short>(kWhole - weight));
@@ -307,10 +340,13 @@ void BlendRows([[maybe_unused]] Level level, const uint32_t* top, const uint32_t
 
 Box FitBox(Scale mode, int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
-    if (imageWidth <= 0 || imageHeight <= 0 || mode == Scale::Stretch) return Box{0, 0, areaWidth, areaHeight};
+    if (imageWidth <= 0 || imageHeight <= 0 || mode == Scale::Stretch)
+        return Box{0, 0, areaWidth, areaHeight};
     if (mode == Scale::Integer) {
         int k = std::min(areaWidth / imageWidth, areaHeight / imageHeight);
-        if (k >= 1) return Box{(areaWidth - k * imageWidth) / 2, (areaHeight - k * imageHeight) / 2, k * imageWidth, k * imageHeight};
+        if (k >= 1)
+            return Box{(areaWidth - k * imageWidth) / 2, (areaHeight - k * imageHeight) / 2,
+                       k * imageWidth, k * imageHeight};
     }
     return Letterbox(imageWidth, imageHeight, areaWidth, areaHeight);
 }
@@ -341,7 +377,9 @@ bool Supported(const Image& image)
         for (uint32_t mask : {image.rmask, image.gmask, image.bmask}) {
             if (!Contiguous(mask)) return false;
             int bits = Bits(mask);
-            if (image.bytesPerPixel == 2 ? bits < 4 || bits > 8 || Shift(mask) + bits > 16 : bits != 8) return false;
+            if (image.bytesPerPixel == 2 ? bits < 4 || bits > 8 || Shift(mask) + bits > 16
+                                         : bits != 8)
+                return false;
         }
         return true;
     default: return false;
@@ -353,7 +391,8 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
     for (int by = 0; by < box.h; ++by) {
         Tap ty = AxisTap(mode, image.height, box.h, by);
         int y1 = std::min(ty.index + 1, image.height - 1);
-        uint8_t* row = screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch + 4 * static_cast<std::ptrdiff_t>(box.x);
+        uint8_t* row = screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch +
+                       4 * static_cast<std::ptrdiff_t>(box.x);
         for (int bx = 0; bx < box.w; ++bx) {
             Tap tx = AxisTap(mode, image.width, box.w, bx);
             int x1 = std::min(tx.index + 1, image.width - 1);
@@ -372,11 +411,13 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
     }
 }
 
-void Scaler::Prepare(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
+void Scaler::Prepare(platform_common::settings::Scale mode, const Image& image,
+                     const Screen& screen, const Box& box)
 {
     level_ = platform_common::cpu::Current();
     PrepareFormats(image, screen);
-    if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ && box.w == outWidth_ && box.h == outHeight_)
+    if (mode == mode_ && image.width == inWidth_ && image.height == inHeight_ &&
+        box.w == outWidth_ && box.h == outHeight_)
         return;
     mode_ = mode;
     inWidth_ = image.width;
@@ -398,8 +439,9 @@ void Scaler::PrepareFormats(const Image& image, const Screen& screen)
     const uint32_t masks[3] = {image.rmask, image.gmask, image.bmask};
     const int shifts[3] = {rshift_, gshift_, bshift_};
     for (int c = 0; c < 3; ++c) channels_[c] = Channel{Shift(masks[c]), Bits(masks[c]), shifts[c]};
-    fast565_ = image.bytesPerPixel == 2 && image.rmask == 0xF800 && image.gmask == 0x07E0 && image.bmask == 0x001F &&
-               rshift_ == 16 && gshift_ == 8 && bshift_ == 0 && (amask_ == 0 || amask_ == 0xFF000000u);
+    fast565_ = image.bytesPerPixel == 2 && image.rmask == 0xF800 && image.gmask == 0x07E0 &&
+               image.bmask == 0x001F && rshift_ == 16 && gshift_ == 8 && bshift_ == 0 &&
+               (amask_ == 0 || amask_ == 0xFF000000u);
     if (image.bytesPerPixel == 1)
         for (int i = 0; i < 256; ++i) {
             uint32_t rgb = image.palette[i];
@@ -475,18 +517,21 @@ void Scaler::PrepareDown()
     auto firsts = [](const std::vector<int>& index, int in, std::vector<int>* first) {
         first->resize(in + 2);
         for (int s = -1; s <= in; ++s)
-            (*first)[s + 1] = static_cast<int>(std::lower_bound(index.begin(), index.end(), s) - index.begin());
+            (*first)[s + 1] =
+                static_cast<int>(std::lower_bound(index.begin(), index.end(), s) - index.begin());
     };
     firsts(xIndex_, inWidth_, &xFirst_);
     firsts(yIndex, inHeight_, &yFirst_);
-    convertedPitch_ = inWidth_ + 8;  // the last pixel again, and room for an 8-pixel load from any pixel
+    convertedPitch_ =
+        inWidth_ + 8;  // the last pixel again, and room for an 8-pixel load from any pixel
     converted_.resize(static_cast<size_t>(kChunkRows) * convertedPitch_);
     filtered_.resize(static_cast<size_t>(kChunkRows) * outWidth_);
 }
 
 void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const
 {
-    const uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch + static_cast<std::ptrdiff_t>(from) * image.bytesPerPixel;
+    const uint8_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.pitch +
+                         static_cast<std::ptrdiff_t>(from) * image.bytesPerPixel;
     const int n = to - from;
     out += from;
     if (image.bytesPerPixel == 1) {
@@ -518,7 +563,8 @@ void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* o
             __m128i v = alpha;
             for (int c = 0; c < 3; ++c) {
                 __m128i value = _mm_and_si128(_mm_srl_epi32(p, down[c]), mask[c]);
-                value = _mm_or_si128(_mm_sll_epi32(value, widenUp[c]), _mm_srl_epi32(value, widenDown[c]));
+                value = _mm_or_si128(_mm_sll_epi32(value, widenUp[c]),
+                                     _mm_srl_epi32(value, widenDown[c]));
                 v = _mm_or_si128(v, _mm_sll_epi32(value, up[c]));
             }
             return v;
@@ -526,13 +572,16 @@ void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* o
         if (image.bytesPerPixel == 2) {
             for (; x + 8 <= n; x += 8) {
                 __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * x));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), convert4(_mm_unpacklo_epi16(p, zero)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), convert4(_mm_unpackhi_epi16(p, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 convert4(_mm_unpacklo_epi16(p, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4),
+                                 convert4(_mm_unpackhi_epi16(p, zero)));
             }
         } else {
             for (; x + 4 <= n; x += 4)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                                 convert4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x))));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(out + x),
+                    convert4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x))));
         }
     }
 #endif
@@ -571,25 +620,27 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
     int x = from;  // a multiple of 4 unless it is the start of the row
 #if SCALE_AVX2
     if (level_ == Level::Avx2 && from % 4 == 0)
-        x += near_ ? FilterRowNearAvx2(in, xBase_.data() + from / 4, xPerm_.data() + 2 * from, xPairs_.data() + 8 * from,
-                                       out + from, to - from)
-                   : FilterRowAvx2(in, index + from, xPairs_.data() + 8 * from, out + from, to - from);
+        x += near_ ? FilterRowNearAvx2(in, xBase_.data() + from / 4, xPerm_.data() + 2 * from,
+                                       xPairs_.data() + 8 * from, out + from, to - from)
+                   : FilterRowAvx2(in, index + from, xPairs_.data() + 8 * from, out + from,
+                                   to - from);
 #endif
 #if defined(__SSE2__)
     if (level_ >= Level::Sse2) {
         const __m128i zero = _mm_setzero_si128();
         for (; x + 4 <= to; x += 4) {
             const int* i = index + x;
-            __m128i a = _mm_setr_epi32(static_cast<int>(in[i[0]]), static_cast<int>(in[i[1]]), static_cast<int>(in[i[2]]),
-                                       static_cast<int>(in[i[3]]));
-            __m128i b = _mm_setr_epi32(static_cast<int>(in[i[0] + 1]), static_cast<int>(in[i[1] + 1]),
-                                       static_cast<int>(in[i[2] + 1]), static_cast<int>(in[i[3] + 1]));
+            __m128i a = _mm_setr_epi32(static_cast<int>(in[i[0]]), static_cast<int>(in[i[1]]),
+                                       static_cast<int>(in[i[2]]), static_cast<int>(in[i[3]]));
+            __m128i b =
+                _mm_setr_epi32(static_cast<int>(in[i[0] + 1]), static_cast<int>(in[i[1] + 1]),
+                               static_cast<int>(in[i[2] + 1]), static_cast<int>(in[i[3] + 1]));
             const __m128i* w = reinterpret_cast<const __m128i*>(xWeight_.data() + 4 * x);
             const __m128i* iw = reinterpret_cast<const __m128i*>(xInverse_.data() + 4 * x);
-            __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_loadu_si128(w),
-                                 _mm_loadu_si128(iw));
-            __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_loadu_si128(w + 1),
-                                 _mm_loadu_si128(iw + 1));
+            __m128i lo = Blend16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                 _mm_loadu_si128(w), _mm_loadu_si128(iw));
+            __m128i hi = Blend16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                 _mm_loadu_si128(w + 1), _mm_loadu_si128(iw + 1));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
         }
     }
@@ -607,7 +658,8 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
 // filtered_: each converted, then filtered across (or converted straight into its slot where
 // the width is kept). The stages run row after row, not each row through both, so that a
 // row's stores have reached the cache before the next stage loads them at other alignments.
-void Scaler::MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to)
+void Scaler::MakeRows(const Image& image, const int* rows, const int* slots, int start, int count,
+                      int from, int to)
 {
     auto slot = [&](int k) { return filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_; };
     if (identityX_) {
@@ -677,15 +729,17 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
         // Each output row from its one or two filtered rows, streamed out to the screen.
         int k = 0;
         for (int by = chunkStart; by < chunkEnd; ++by) {
-            auto* out = reinterpret_cast<uint32_t*>(screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch +
-                                                    4 * static_cast<std::ptrdiff_t>(box.x));
+            auto* out = reinterpret_cast<uint32_t*>(
+                screen.pixels + static_cast<std::ptrdiff_t>(box.y + by) * screen.pitch +
+                4 * static_cast<std::ptrdiff_t>(box.x));
             const Tap& t = yTaps_[by];
             while (rows[k] < t.index) ++k;
             const uint32_t* top = filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_;
             if (t.weight == 0) {
                 StreamRow(level_, top + from, out + from, area.w);
             } else {
-                const uint32_t* bottom = filtered_.data() + static_cast<size_t>(slots[k + 1]) * outWidth_;
+                const uint32_t* bottom =
+                    filtered_.data() + static_cast<size_t>(slots[k + 1]) * outWidth_;
                 BlendRows(level_, top + from, bottom + from, t.weight, out + from, area.w);
             }
         }
@@ -696,15 +750,17 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
 #endif
 }
 
-void Scaler::Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box)
+void Scaler::Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen,
+                   const Box& box)
 {
     if (box.w <= 0 || box.h <= 0 || !Supported(image)) return;
     Prepare(mode, image, screen, box);
     ScaleArea(image, screen, box, Box{0, 0, box.w, box.h});
 }
 
-void Scaler::Rescale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
-                     const std::vector<Box>& changed, std::vector<Box>* written)
+void Scaler::Rescale(platform_common::settings::Scale mode, const Image& image,
+                     const Screen& screen, const Box& box, const std::vector<Box>& changed,
+                     std::vector<Box>* written)
 {
     written->clear();
     if (box.w <= 0 || box.h <= 0 || !Supported(image)) return;

@@ -68,16 +68,18 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
 // instructions are those of platform_common::cpu::Current() at each call.
 class Scaler {
 public:
-    void Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    void Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen,
+               const Box& box);
     // Scales again only the output pixels that depend on the `changed` areas of the image (in
     // image pixels), which come out as Scale would make them; the rest of the screen is left
     // as it is. `written` receives the areas of the screen written, one for each changed area
     // that reaches any output pixel.
-    void Rescale(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box,
-                 const std::vector<Box>& changed, std::vector<Box>* written);
+    void Rescale(platform_common::settings::Scale mode, const Image& image, const Screen& screen,
+                 const Box& box, const std::vector<Box>& changed, std::vector<Box>* written);
 
 private:
-    void Prepare(platform_common::settings::Scale mode, const Image& image, const Screen& screen, const Box& box);
+    void Prepare(platform_common::settings::Scale mode, const Image& image, const Screen& screen,
+                 const Box& box);
     void PrepareFormats(const Image& image, const Screen& screen);
     void PrepareAcross();
     void PrepareBlocks();
@@ -88,7 +90,8 @@ private:
     void FilterRow(const uint32_t* in, int from, int to, uint32_t* out) const;
     // One past the last source pixel that output pixels before `to` read across.
     int SourceEnd(int to) const { return std::min(inWidth_, xIndex_[to - 1] + 2); }
-    void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count, int from, int to);
+    void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count,
+                  int from, int to);
 
     platform_common::cpu::Level level_ = platform_common::cpu::Level::Plain;
     platform_common::settings::Scale mode_ = platform_common::settings::Scale::Sharp;
@@ -99,12 +102,13 @@ private:
     std::vector<int8_t> xPairs_;                // per output pixel: (64 - weight, weight) 4 times
     std::vector<int> xBase_;                    // per 4 output pixels: their first source pixel
     std::vector<int32_t> xPerm_;                // and where their pairs lie from there
-    bool near_ = false;                         // every 4 output pixels' pairs within 8 source pixels
-    std::vector<int> xPickBase_;                // without blends, per 8 output pixels: their first source pixel
-    std::vector<int32_t> xPickPerm_;            // and where each lies from there
-    bool pick_ = false;                         // every 8 output pixels within 8 source pixels
+    bool near_ = false;           // every 4 output pixels' pairs within 8 source pixels
+    std::vector<int> xPickBase_;  // without blends, per 8 output pixels: their first source pixel
+    std::vector<int32_t> xPickPerm_;  // and where each lies from there
+    bool pick_ = false;               // every 8 output pixels within 8 source pixels
     std::vector<Tap> yTaps_;
-    std::vector<int> xFirst_, yFirst_;  // [s + 1]: the first output pixel whose first tap is s or later
+    std::vector<int> xFirst_,
+        yFirst_;  // [s + 1]: the first output pixel whose first tap is s or later
     // The source rows of a chunk of output rows: converted into the screen's format (each row
     // its last pixel again, and padding), then filtered across to the box's width.
     static constexpr int kChunkRows = 32, kChunkBytes = 16 * 1024;

@@ -19,12 +19,14 @@ public:
     // the screen's memory) of the given size; `box` receives where the image goes. True when
     // the screen is to be painted whole first, bars included: a new screen, size, box or mode,
     // or after Repaint.
-    bool Begin(const void* screen, int screenWidth, int screenHeight, platform_common::settings::Scale mode, int imageWidth,
-               int imageHeight, platform_common::Box* box);
+    bool Begin(const void* screen, int screenWidth, int screenHeight,
+               platform_common::settings::Scale mode, int imageWidth, int imageHeight,
+               platform_common::Box* box);
     // Scales the image into the box: only what changed since the image last shown where that
     // is known (`known`, vouched for by the caller) or found by comparing; else whole. True
     // when only Written() is to be sent; false when the whole box is.
-    bool Show(const platform_present::scale::Image& image, uint32_t layout, const platform_present::scale::Screen& screen,
+    bool Show(const platform_present::scale::Image& image, uint32_t layout,
+              const platform_present::scale::Screen& screen,
               const std::vector<platform_common::Box>* known);
     // The image went to the screen another way: the next Show scales it whole.
     void Forget() { damage_.Forget(); }

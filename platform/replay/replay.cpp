@@ -134,7 +134,8 @@ bool WriteAll(int fd, const char* data, size_t size)
 // A write of the recording failed: said once, and the run goes on without recording.
 void LoseRecording(const std::string& then)
 {
-    std::fprintf(stderr, "record: cannot write %s (%s)%s\n", State().outPath.c_str(), std::strerror(errno), then.c_str());
+    std::fprintf(stderr, "record: cannot write %s (%s)%s\n", State().outPath.c_str(),
+                 std::strerror(errno), then.c_str());
     std::fflush(stderr);
     close(State().out);
     State().out = -1;
@@ -148,15 +149,17 @@ void StartRecording(const std::string& path)
     State().outPath = path;
     // Opened without blocking: a FIFO with no reader fails at once (ENXIO) instead of holding
     // up the start; one with a reader is written as a file is, waiting for the reader.
-    State().out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    State().out =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (State().out < 0) {
         int error = errno;
         struct stat info {};
         if (error == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode))
-            std::fprintf(stderr, "record: %s is a FIFO with no reader; running without recording\n", path.c_str());
+            std::fprintf(stderr, "record: %s is a FIFO with no reader; running without recording\n",
+                         path.c_str());
         else
-            std::fprintf(stderr, "record: cannot write %s (%s); running without recording\n", path.c_str(),
-                         std::strerror(error));
+            std::fprintf(stderr, "record: cannot write %s (%s); running without recording\n",
+                         path.c_str(), std::strerror(error));
         return;
     }
     int flags = fcntl(State().out, F_GETFL);
@@ -167,7 +170,8 @@ void StartRecording(const std::string& path)
     PutU16(header, static_cast<uint16_t>(program.size()));
     header += program;
     State().mode = Mode::Record;
-    if (!WriteAll(State().out, header.data(), header.size())) LoseRecording("; running without recording");
+    if (!WriteAll(State().out, header.data(), header.size()))
+        LoseRecording("; running without recording");
 }
 
 void StartReplay(const std::string& path)
@@ -177,7 +181,8 @@ void StartReplay(const std::string& path)
     State().in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (State().in < 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
     struct stat info {};
-    if (fstat(State().in, &info) != 0) Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
+    if (fstat(State().in, &info) != 0)
+        Fail(2, "cannot read " + path + " (" + std::strerror(errno) + ")");
     if (!S_ISREG(info.st_mode)) Fail(2, path + " is not a regular file; refused");
     int flags = fcntl(State().in, F_GETFL);
     if (flags >= 0) fcntl(State().in, F_SETFL, flags & ~O_NONBLOCK);
@@ -185,7 +190,8 @@ void StartReplay(const std::string& path)
     std::string program, error;
     if (!State().reader->ReadHeader(&program, &error)) Fail(2, path + " is " + error + "; refused");
     std::string self = ProgramName();
-    if (program != self) Fail(2, path + " records the program \"" + program + "\", not \"" + self + "\"; refused");
+    if (program != self)
+        Fail(2, path + " records the program \"" + program + "\", not \"" + self + "\"; refused");
     State().stopFrame = platform_common::settings::Current().replayStop;
     State().mode = Mode::Replay;
     Advance();
@@ -217,7 +223,8 @@ void Flush()
 {
     if (State().out < 0 || State().pending.empty()) return;
     if (!WriteAll(State().out, State().pending.data(), State().pending.size())) {
-        LoseRecording(" at frame " + std::to_string(State().frame) + "; running on without recording");
+        LoseRecording(" at frame " + std::to_string(State().frame) +
+                      "; running on without recording");
         return;
     }
     State().pending.clear();
@@ -228,15 +235,18 @@ std::string Frame() { return "frame " + std::to_string(State().frame); }
 [[noreturn]] void Diverged(const std::string& wanted)
 {
     if (State().status == Reader::Status::Failed)
-        Fail(3, "cannot read " + State().path + " on at " + Frame() + " (" + std::strerror(State().reader->Error()) +
-                    "): stopped before " + wanted);
+        Fail(3, "cannot read " + State().path + " on at " + Frame() + " (" +
+                    std::strerror(State().reader->Error()) + "): stopped before " + wanted);
     if (State().status == Reader::Status::Cut)
-        Fail(3, State().path + " ends at " + Frame() + ", cut short or damaged: stopped before " + wanted);
+        Fail(3, State().path + " ends at " + Frame() + ", cut short or damaged: stopped before " +
+                    wanted);
     if (State().status == Reader::Status::End)
-        Fail(3, State().path + " ends at " + Frame() + " without the program's end: stopped before " + wanted);
+        Fail(3, State().path + " ends at " + Frame() +
+                    " without the program's end: stopped before " + wanted);
     if (State().next.record.tag == kEnd)
         Fail(2, Frame() + ": the program goes on with " + wanted + " where the recorded run ended");
-    Fail(2, Frame() + ": the program calls " + wanted + " where the recording has " + Describe(State().next.Get()));
+    Fail(2, Frame() + ": the program calls " + wanted + " where the recording has " +
+                Describe(State().next.Get()));
 }
 
 std::string Wanted(Call call, uint32_t argument)
@@ -250,19 +260,22 @@ void DeliverEvent(const Record& event)
 {
     if (!State().sink) return;
     const unsigned char* p = event.payload;
-    auto hwndAt = [&](size_t at) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReadU64(p + at))); };
+    auto hwndAt = [&](size_t at) {
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReadU64(p + at)));
+    };
     switch (static_cast<Event>(event.kind)) {
     case Event::InputMessage:
         if (event.size != 28) break;
         State().sink->message(hwndAt(0), ReadU32(p + 8), static_cast<WPARAM>(ReadU64(p + 12)),
-                        static_cast<LPARAM>(ReadU64(p + 20)));
+                              static_cast<LPARAM>(ReadU64(p + 20)));
         return;
     case Event::KeyText:
         State().sink->keyText(std::string(reinterpret_cast<const char*>(p), event.size));
         return;
     case Event::MousePosition:
         if (event.size != 8) break;
-        State().sink->mousePosition(POINT{static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4))});
+        State().sink->mousePosition(
+            POINT{static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4))});
         return;
     case Event::Minimized:
         if (event.size != 8) break;
@@ -299,8 +312,8 @@ Record Expect(Call call, uint32_t argument)
 {
     DeliverEvents();
     const Record& next = State().next.record;
-    if (State().status != Reader::Status::Record || next.tag != kCall || next.kind != static_cast<uint8_t>(call) ||
-        next.argument != argument)
+    if (State().status != Reader::Status::Record || next.tag != kCall ||
+        next.kind != static_cast<uint8_t>(call) || next.argument != argument)
         Diverged(Wanted(call, argument));
     State().answer = State().next;
     Advance();
@@ -340,7 +353,8 @@ bool Pass()
         return false;
     case Mode::Replay:
         DeliverEvents();
-        if (State().status != Reader::Status::Record || State().next.record.tag != kPass) Diverged("PeekMessageA");
+        if (State().status != Reader::Status::Record || State().next.record.tag != kPass)
+            Diverged("PeekMessageA");
         Advance();
         ++State().frame;
         if (State().stopFrame >= 0 && State().frame > static_cast<uint64_t>(State().stopFrame)) {
@@ -358,8 +372,9 @@ uint32_t Value(Call call, uint32_t argument, uint32_t live)
 {
     switch (CurrentMode()) {
     case Mode::Record: {
-        unsigned char bytes[4] = {static_cast<unsigned char>(live), static_cast<unsigned char>(live >> 8),
-                                  static_cast<unsigned char>(live >> 16), static_cast<unsigned char>(live >> 24)};
+        unsigned char bytes[4] = {
+            static_cast<unsigned char>(live), static_cast<unsigned char>(live >> 8),
+            static_cast<unsigned char>(live >> 16), static_cast<unsigned char>(live >> 24)};
         Write(kCall, static_cast<uint8_t>(call), argument, bytes, 4);
         return live;
     }
@@ -409,7 +424,10 @@ void RecordInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     RecordEvent(Event::InputMessage, 0, payload);
 }
 
-void RecordKeyText(const std::string& text) { RecordEvent(Event::KeyText, 0, text.substr(0, 0xFFFF)); }
+void RecordKeyText(const std::string& text)
+{
+    RecordEvent(Event::KeyText, 0, text.substr(0, 0xFFFF));
+}
 
 void RecordMousePosition(POINT point)
 {
@@ -419,9 +437,15 @@ void RecordMousePosition(POINT point)
     RecordEvent(Event::MousePosition, 0, payload);
 }
 
-void RecordMinimized(HWND hwnd, bool minimized) { RecordEvent(Event::Minimized, minimized, HwndPayload(hwnd)); }
+void RecordMinimized(HWND hwnd, bool minimized)
+{
+    RecordEvent(Event::Minimized, minimized, HwndPayload(hwnd));
+}
 void RecordActive(HWND hwnd) { RecordEvent(Event::Active, 0, HwndPayload(hwnd)); }
-void RecordSurfacesLost(HWND hwnd, bool lost) { RecordEvent(Event::SurfacesLost, lost, HwndPayload(hwnd)); }
+void RecordSurfacesLost(HWND hwnd, bool lost)
+{
+    RecordEvent(Event::SurfacesLost, lost, HwndPayload(hwnd));
+}
 
 void Finish(int exitCode)
 {
@@ -436,7 +460,8 @@ void Finish(int exitCode)
     case Mode::Replay: {
         DeliverEvents();
         Record end = State().next.Get();
-        if (State().status != Reader::Status::Record || end.tag != kEnd) Diverged("the program's end");
+        if (State().status != Reader::Status::Record || end.tag != kEnd)
+            Diverged("the program's end");
         int recorded = end.size >= 4 ? static_cast<int32_t>(ReadU32(end.payload)) : 0;
         if (recorded != exitCode)
             Fail(2, Frame() + ": the program ends with exit code " + std::to_string(exitCode) +

@@ -53,7 +53,10 @@ uint32_t ReadU32(const unsigned char* p)
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint64_t ReadU64(const unsigned char* p) { return ReadU32(p) | static_cast<uint64_t>(ReadU32(p + 4)) << 32; }
+uint64_t ReadU64(const unsigned char* p)
+{
+    return ReadU32(p) | static_cast<uint64_t>(ReadU32(p + 4)) << 32;
+}
 
 void PutU16(std::string& out, uint16_t value)
 {
@@ -102,21 +105,25 @@ bool Reader::ReadHeader(std::string* program, std::string* error)
 {
     constexpr size_t kFixed = sizeof kMagic + 6;  // magic, version, name length
     if (!Fill(kFixed) || std::memcmp(buffer_ + begin_, kMagic, sizeof kMagic) != 0) {
-        *error = error_ ? std::string("unreadable (") + std::strerror(error_) + ")" : "not a recording";
+        *error =
+            error_ ? std::string("unreadable (") + std::strerror(error_) + ")" : "not a recording";
         return false;
     }
     const unsigned char* p = buffer_ + begin_;
     uint32_t version = ReadU32(p + 8);
     if (version != kVersion) {
         char text[96];
-        std::snprintf(text, sizeof text, "a recording of format version %" PRIu32 ", this program reads version %" PRIu32,
+        std::snprintf(text, sizeof text,
+                      "a recording of format version %" PRIu32
+                      ", this program reads version %" PRIu32,
                       version, kVersion);
         *error = text;
         return false;
     }
     size_t length = p[12] | static_cast<size_t>(p[13]) << 8;
     if (!Fill(kFixed + length)) {
-        *error = error_ ? std::string("unreadable (") + std::strerror(error_) + ")" : "a recording whose header is cut short";
+        *error = error_ ? std::string("unreadable (") + std::strerror(error_) + ")"
+                        : "a recording whose header is cut short";
         return false;
     }
     program->assign(reinterpret_cast<const char*>(buffer_ + begin_ + kFixed), length);
@@ -137,7 +144,8 @@ Reader::Status Reader::Next(Record* record)
     p = buffer_ + begin_;
     record->tag = p[0];
     record->kind = p[1];
-    record->argument = static_cast<uint32_t>(p[2] | p[3] << 8 | p[4] << 16) | static_cast<uint32_t>(p[5]) << 24;
+    record->argument =
+        static_cast<uint32_t>(p[2] | p[3] << 8 | p[4] << 16) | static_cast<uint32_t>(p[5]) << 24;
     record->size = size;
     record->payload = p + kRecordHeader;
     Take(kRecordHeader + size);
@@ -175,16 +183,20 @@ std::string Describe(const Record& record)
     case kEvent: {
         std::string out = EventName(record.kind);
         if (record.kind == static_cast<uint8_t>(Event::InputMessage) && record.size == 28) {
-            std::snprintf(text, sizeof text, " hwnd 0x%" PRIX64 " 0x%04" PRIX32 " wParam 0x%" PRIX64 " lParam 0x%" PRIX64,
+            std::snprintf(text, sizeof text,
+                          " hwnd 0x%" PRIX64 " 0x%04" PRIX32 " wParam 0x%" PRIX64
+                          " lParam 0x%" PRIX64,
                           ReadU64(p), ReadU32(p + 8), ReadU64(p + 12), ReadU64(p + 20));
             out += text;
         } else if (record.kind == static_cast<uint8_t>(Event::KeyText)) {
             out += " \"" + std::string(reinterpret_cast<const char*>(p), record.size) + "\"";
         } else if (record.kind == static_cast<uint8_t>(Event::MousePosition) && record.size == 8) {
-            std::snprintf(text, sizeof text, " %d,%d", static_cast<int32_t>(ReadU32(p)), static_cast<int32_t>(ReadU32(p + 4)));
+            std::snprintf(text, sizeof text, " %d,%d", static_cast<int32_t>(ReadU32(p)),
+                          static_cast<int32_t>(ReadU32(p + 4)));
             out += text;
         } else if (record.size == 8) {
-            std::snprintf(text, sizeof text, " hwnd 0x%" PRIX64 " %" PRIu32, ReadU64(p), record.argument);
+            std::snprintf(text, sizeof text, " hwnd 0x%" PRIX64 " %" PRIu32, ReadU64(p),
+                          record.argument);
             out += text;
         }
         return out;

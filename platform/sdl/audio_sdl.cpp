@@ -32,12 +32,12 @@ struct Client {
 
 struct Shared {
     SDL_AudioDeviceID device = 0;
-    size_t frames = 0;            // per callback, as SDL asked for
-    std::vector<Client> clients;  // changed with the device locked
-    std::vector<int16_t> scratch; // a second client's sound before it is added
+    size_t frames = 0;             // per callback, as SDL asked for
+    std::vector<Client> clients;   // changed with the device locked
+    std::vector<int16_t> scratch;  // a second client's sound before it is added
     int nextId = 1;
     bool exitRegistered = false;
-    bool exiting = false;         // the process is ending: the device is closed for good
+    bool exiting = false;  // the process is ending: the device is closed for good
 };
 
 // Main thread only, except what the callback reads with the device locked by SDL. Made on
@@ -76,7 +76,8 @@ void Callback(void*, Uint8* stream, int bytes)
             client.callback(client.userdata, shared.scratch.data(), piece);
             int16_t* to = out + done * kChannels;
             for (size_t i = 0; i < piece * kChannels; ++i)
-                to[i] = static_cast<int16_t>(std::clamp<int32_t>(int32_t(to[i]) + shared.scratch[i], -32768, 32767));
+                to[i] = static_cast<int16_t>(
+                    std::clamp<int32_t>(int32_t(to[i]) + shared.scratch[i], -32768, 32767));
             done += piece;
         }
     }

@@ -22,10 +22,13 @@ bool InFullscreenMode(const SdlWindow& window) { return window.modeWidth && wind
 SDL_Rect ModeBox(const SdlWindow& window, int width, int height)
 {
     SDL_Rect box{0, 0, width, height};
-    if (static_cast<int64_t>(width) * window.modeHeight <= static_cast<int64_t>(height) * window.modeWidth)
-        box.h = static_cast<int>(static_cast<int64_t>(window.modeHeight) * width / window.modeWidth);
+    if (static_cast<int64_t>(width) * window.modeHeight <=
+        static_cast<int64_t>(height) * window.modeWidth)
+        box.h =
+            static_cast<int>(static_cast<int64_t>(window.modeHeight) * width / window.modeWidth);
     else
-        box.w = static_cast<int>(static_cast<int64_t>(window.modeWidth) * height / window.modeHeight);
+        box.w =
+            static_cast<int>(static_cast<int64_t>(window.modeWidth) * height / window.modeHeight);
     box.x = (width - box.w) / 2;
     box.y = (height - box.h) / 2;
     return box;
@@ -39,8 +42,10 @@ SDL_Point ToWindowPixels(const SdlWindow& window, POINT screen)
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl, &width, &height);
         SDL_Rect box = ModeBox(window, width, height);
-        return SDL_Point{box.x + static_cast<int>((2 * static_cast<int64_t>(screen.x) + 1) * box.w / (2 * window.modeWidth)),
-                         box.y + static_cast<int>((2 * static_cast<int64_t>(screen.y) + 1) * box.h / (2 * window.modeHeight))};
+        return SDL_Point{box.x + static_cast<int>((2 * static_cast<int64_t>(screen.x) + 1) * box.w /
+                                                  (2 * window.modeWidth)),
+                         box.y + static_cast<int>((2 * static_cast<int64_t>(screen.y) + 1) * box.h /
+                                                  (2 * window.modeHeight))};
     }
     int x = 0, y = 0;
     SDL_GetWindowPosition(window.sdl, &x, &y);
@@ -106,7 +111,8 @@ void MoveSdlWindow(HWND hwnd, const POINT* position, const SIZE* size)
 {
     SdlWindow* window = FindSdlWindow(hwnd);
     if (!window || InFullscreenMode(*window)) return;
-    if (size) SDL_SetWindowSize(window->sdl, size->cx > 0 ? size->cx : 1, size->cy > 0 ? size->cy : 1);
+    if (size)
+        SDL_SetWindowSize(window->sdl, size->cx > 0 ? size->cx : 1, size->cy > 0 ? size->cy : 1);
     if (position) SDL_SetWindowPosition(window->sdl, position->x, position->y);
 }
 

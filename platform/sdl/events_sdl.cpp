@@ -16,16 +16,16 @@
 
 namespace {
 
-using platform_sdl::video::Side;
 using platform_sdl::video::SdlWindow;
+using platform_sdl::video::Side;
 using platform_sdl::video::WindowInfo;
 
 struct Events {
-    std::bitset<SDL_NUM_SCANCODES> keys;        // down, as the messages so far tell it
-    std::bitset<SDL_NUM_SCANCODES> swallowed;   // presses not delivered (Alt+Enter)
-    bool altAlone = false;                      // Alt is down and no other key was pressed since
-    Uint32 buttons = 0;                         // SDL_BUTTON masks, as the messages tell it
-    Uint32 pushedButtons = 0;                   // as the test hooks pushed them
+    std::bitset<SDL_NUM_SCANCODES> keys;       // down, as the messages so far tell it
+    std::bitset<SDL_NUM_SCANCODES> swallowed;  // presses not delivered (Alt+Enter)
+    bool altAlone = false;                     // Alt is down and no other key was pressed since
+    Uint32 buttons = 0;                        // SDL_BUTTON masks, as the messages tell it
+    Uint32 pushedButtons = 0;                  // as the test hooks pushed them
     int pushedX = 0, pushedY = 0;
     int idleWaits = 0;
     // The pointer in window pixels as the last motion told it, for that window's clicks.
@@ -42,7 +42,8 @@ HWND TargetOf(Uint32 windowId)
 {
     SdlWindow* screen = platform_sdl::video::FindSdlWindowById(windowId);
     WindowInfo window;
-    if (screen && platform_sdl::video::Describe(screen->hwnd, &window) && !window.destroying) return screen->hwnd;
+    if (screen && platform_sdl::video::Describe(screen->hwnd, &window) && !window.destroying)
+        return screen->hwnd;
     return Side().current();
 }
 
@@ -73,7 +74,8 @@ void HandleKey(const SDL_KeyboardEvent& key)
     bool down = key.type == SDL_KEYDOWN;
     bool wasDown = State().keys[scancode];
     bool isAlt = scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
-    bool otherAlt = scancode == SDL_SCANCODE_LALT ? State().keys[SDL_SCANCODE_RALT] : State().keys[SDL_SCANCODE_LALT];
+    bool otherAlt = scancode == SDL_SCANCODE_LALT ? State().keys[SDL_SCANCODE_RALT]
+                                                  : State().keys[SDL_SCANCODE_LALT];
     bool altHeld = isAlt ? otherAlt : Down(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
     bool ctrl = Down(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
     State().keys[scancode] = down;
@@ -98,8 +100,10 @@ void HandleKey(const SDL_KeyboardEvent& key)
         system = State().altAlone && !ctrl;  // Alt released without another key: still a system key
     else
         system = (alt && !ctrl) || vkey == VK_F10;
-    if (isAlt && down && !wasDown) State().altAlone = true;
-    else if (!isAlt && down) State().altAlone = false;
+    if (isAlt && down && !wasDown)
+        State().altAlone = true;
+    else if (!isAlt && down)
+        State().altAlone = false;
 
     bool extended = false;
     unsigned scan = platform_sdl::video::ScanCodeOf(scancode, &extended);
@@ -142,7 +146,8 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     WindowInfo window;
     if (!platform_sdl::video::Describe(hwnd, &window)) return;
     // SDL counts successive clicks; every second one is a double click.
-    bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0 && (window.classStyle & CS_DBLCLKS);
+    bool doubleClick =
+        down && button.clicks >= 2 && button.clicks % 2 == 0 && (window.classStyle & CS_DBLCLKS);
     static const UINT kMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
@@ -150,7 +155,8 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     // SDL gives a click the position of its own last motion, which a window that appeared or
     // moved under a still pointer does not have; SyncPointer's motion does.
     bool known = State().pointerWindow && State().pointerWindow == button.windowID;
-    POINT point = MousePoint(hwnd, known ? State().pointerX : button.x, known ? State().pointerY : button.y);
+    POINT point =
+        MousePoint(hwnd, known ? State().pointerX : button.x, known ? State().pointerY : button.y);
     Side().post(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
@@ -172,7 +178,7 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
         int delta = static_cast<int>(std::lround(sign * turn.notches * WHEEL_DELTA));
         if (delta)
             Side().post(hwnd, turn.message, MAKEWPARAM(MouseFlags(), static_cast<short>(delta)),
-                                              MAKELPARAM(point.x, point.y));
+                        MAKELPARAM(point.x, point.y));
     }
 }
 
@@ -180,7 +186,8 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     SdlWindow* screen = platform_sdl::video::FindSdlWindowById(event.windowID);
     WindowInfo window;
-    if (!screen || !platform_sdl::video::Describe(screen->hwnd, &window) || window.destroying) return;
+    if (!screen || !platform_sdl::video::Describe(screen->hwnd, &window) || window.destroying)
+        return;
     HWND hwnd = screen->hwnd;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: RequestClose(hwnd); break;
@@ -226,7 +233,9 @@ void HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
-    case SDL_TEXTINPUT: Side().keyText(platform_common::codepage1251::FromUtf8(event.text.text)); break;
+    case SDL_TEXTINPUT:
+        Side().keyText(platform_common::codepage1251::FromUtf8(event.text.text));
+        break;
     case SDL_MOUSEMOTION: HandleMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleButton(event.button); break;
@@ -269,7 +278,8 @@ void PumpEvents()
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_PumpEvents();
         SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            HandleEvent(event);
         // A window destroyed from outside is asked to close, as a window manager's close would.
         while (HWND gone = TakeGoneX11Window()) {
             if (SdlWindow* window = platform_sdl::video::FindSdlWindow(gone)) {
@@ -283,7 +293,8 @@ void PumpEvents()
 void SyncPointer(SdlWindow& window)
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0) return;
+    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        return;
     if (SDL_GetWindowFlags(window.sdl) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
     int screenX = 0, screenY = 0, left = 0, top = 0, width = 0, height = 0;
     SDL_GetGlobalMouseState(&screenX, &screenY);
@@ -378,7 +389,10 @@ void PushMouseButton(int button, bool down, int clicks)
     Push(event);
 }
 
-void PushKey(int vkey, bool down) { platform_sdl::video::SendKey(platform_sdl::video::ScancodeFromVk(vkey), down); }
+void PushKey(int vkey, bool down)
+{
+    platform_sdl::video::SendKey(platform_sdl::video::ScancodeFromVk(vkey), down);
+}
 
 void PushText(const char* utf8)
 {
@@ -388,7 +402,8 @@ void PushText(const char* utf8)
     const size_t most = sizeof(SDL_TextInputEvent::text) - 1;
     while (at < length) {
         size_t count = length - at < most ? length - at : most;
-        while (count < length - at && (static_cast<unsigned char>(utf8[at + count]) & 0xC0) == 0x80) --count;
+        while (count < length - at && (static_cast<unsigned char>(utf8[at + count]) & 0xC0) == 0x80)
+            --count;
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
         event.text.windowID = CurrentSdlId();

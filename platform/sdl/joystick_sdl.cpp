@@ -46,9 +46,11 @@ int SDLCALL WatchForeground(void*, SDL_Event* event)
 {
     if (event->type != SDL_WINDOWEVENT) return 0;
     Uint8 what = event->window.event;
-    if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_MINIMIZED && what != SDL_WINDOWEVENT_HIDDEN)
+    if (what != SDL_WINDOWEVENT_FOCUS_LOST && what != SDL_WINDOWEVENT_MINIMIZED &&
+        what != SDL_WINDOWEVENT_HIDDEN)
         return 0;
-    platform_sdl::video::SdlWindow* screen = platform_sdl::video::FindSdlWindowById(event->window.windowID);
+    platform_sdl::video::SdlWindow* screen =
+        platform_sdl::video::FindSdlWindowById(event->window.windowID);
     platform_sdl::video::WindowInfo window;
     if (!screen || !platform_sdl::video::Describe(screen->hwnd, &window)) return 0;
     if (g_foregroundLoss) g_foregroundLoss(screen->hwnd);
@@ -60,7 +62,10 @@ struct VirtualSticks {
     std::map<int32_t, SDL_Joystick*> byId;
 };
 
-std::map<int32_t, SDL_Joystick*>& Virtuals() { return platform_common::KeptState<VirtualSticks>().byId; }
+std::map<int32_t, SDL_Joystick*>& Virtuals()
+{
+    return platform_common::KeptState<VirtualSticks>().byId;
+}
 
 SDL_Joystick* VirtualJoystick(int joystick)
 {
@@ -81,7 +86,8 @@ void ResetJoysticks()
     Virtuals().clear();
 }
 
-[[maybe_unused]] const bool kResetRegistered = (platform_common::hooks::OnReset(&ResetJoysticks), true);
+[[maybe_unused]] const bool kResetRegistered =
+    (platform_common::hooks::OnReset(&ResetJoysticks), true);
 
 }  // namespace
 
@@ -148,7 +154,9 @@ void DescribeJoystick(int32_t id, DIDEVICEINSTANCEA* instance)
     int index = DeviceIndexOf(id);
     instance->guidProduct = GUID{static_cast<DWORD>(SDL_JoystickGetDeviceProduct(index)) << 16 |
                                      SDL_JoystickGetDeviceVendor(index),
-                                 0, 0, {0, 0, 'P', 'I', 'D', 'V', 'I', 'D'}};
+                                 0,
+                                 0,
+                                 {0, 0, 'P', 'I', 'D', 'V', 'I', 'D'}};
     instance->dwDevType = DIDEVTYPE_JOYSTICK | DIDEVTYPEJOYSTICK_TRADITIONAL << 8;
     const char* name = SDL_JoystickNameForIndex(index);
     CopyName(name, instance->tszInstanceName, sizeof(instance->tszInstanceName));
@@ -188,7 +196,10 @@ long HatAngle(_SDL_Joystick* joystick, int hat)
     }
 }
 
-bool Button(_SDL_Joystick* joystick, int button) { return SDL_JoystickGetButton(joystick, button) != 0; }
+bool Button(_SDL_Joystick* joystick, int button)
+{
+    return SDL_JoystickGetButton(joystick, button) != 0;
+}
 
 void SetForegroundLossHandler(void (*handler)(HWND hwnd)) { g_foregroundLoss = handler; }
 
@@ -230,7 +241,8 @@ void DetachJoystick(int joystick)
 void SetJoystickAxis(int joystick, int axis, int value)
 {
     if (SDL_Joystick* virt = VirtualJoystick(joystick))
-        SDL_JoystickSetVirtualAxis(virt, axis, static_cast<Sint16>(SDL_clamp(value, -32768, 32767)));
+        SDL_JoystickSetVirtualAxis(virt, axis,
+                                   static_cast<Sint16>(SDL_clamp(value, -32768, 32767)));
 }
 
 void SetJoystickButton(int joystick, int button, bool down)

@@ -13,7 +13,7 @@
 namespace {
 
 struct Key {
-    int vkey;       // as key messages carry it
+    int vkey;  // as key messages carry it
     SDL_Scancode scancode;
     unsigned scan;  // PC (set 1) scan code
     bool extended;
@@ -138,10 +138,13 @@ namespace platform_sdl::video {
 
 int VkFromScancode(int scancode)
 {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 'A' + scancode - SDL_SCANCODE_A;
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return '1' + scancode - SDL_SCANCODE_1;
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return 'A' + scancode - SDL_SCANCODE_A;
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return '1' + scancode - SDL_SCANCODE_1;
     if (scancode == SDL_SCANCODE_0) return '0';
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VK_F1 + scancode - SDL_SCANCODE_F1;
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return VK_F1 + scancode - SDL_SCANCODE_F1;
     for (const Key& key : kKeys)
         if (key.scancode == scancode) return key.vkey;
     return 0;
@@ -170,7 +173,8 @@ int ScancodeFromVk(int vkey)
 unsigned ScanCodeOf(int scancode, bool* extended)
 {
     *extended = false;
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return kLetterScan[scancode - SDL_SCANCODE_A];
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return kLetterScan[scancode - SDL_SCANCODE_A];
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
         return 0x02 + static_cast<unsigned>(scancode - SDL_SCANCODE_1);
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10)
@@ -186,12 +190,14 @@ unsigned ScanCodeOf(int scancode, bool* extended)
 
 void SetPushedKey(int scancode, bool down)
 {
-    if (scancode > 0 && scancode < SDL_NUM_SCANCODES) State().pushed[static_cast<size_t>(scancode)] = down;
+    if (scancode > 0 && scancode < SDL_NUM_SCANCODES)
+        State().pushed[static_cast<size_t>(scancode)] = down;
 }
 
 bool IsPushedKeyDown(int scancode)
 {
-    return scancode > 0 && scancode < SDL_NUM_SCANCODES && State().pushed[static_cast<size_t>(scancode)];
+    return scancode > 0 && scancode < SDL_NUM_SCANCODES &&
+           State().pushed[static_cast<size_t>(scancode)];
 }
 
 bool IsVkDown(int vkey)

@@ -15,7 +15,8 @@ namespace platform_sdl::message_box {
 class BoxText {
 public:
     virtual ~BoxText() = default;
-    virtual bool Begin(SDL_Surface* image) = 0;  // draws into `image` until End; false when it cannot
+    virtual bool
+    Begin(SDL_Surface* image) = 0;  // draws into `image` until End; false when it cannot
     virtual SIZE Measure(const std::string& text) = 0;
     virtual void Draw(int x, int y, const std::string& text) = 0;
     virtual void End() = 0;
@@ -26,8 +27,8 @@ bool CanShowMessageBox();
 // A box with the caption, the text and one OK button, modal for `owner`'s SDL window while
 // that is visible and not minimised: SDL's where it opens, else the platform's own. False
 // (with SDL's reason in `why`) when neither could be shown.
-bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8, const char* textUtf8,
-                    const char* text1251, BoxText& text, std::string* why);
+bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8,
+                    const char* textUtf8, const char* text1251, BoxText& text, std::string* why);
 
 }  // namespace platform_sdl::message_box
 

@@ -37,8 +37,10 @@ std::vector<std::string> SplitLines(const char* text)
     std::vector<std::string> lines(1);
     for (const char* p = text; *p; ++p) {
         if (*p == '\r') continue;
-        if (*p == '\n') lines.emplace_back();
-        else lines.back() += *p;
+        if (*p == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += *p;
     }
     return lines;
 }
@@ -58,14 +60,16 @@ Layout Measure(BoxText& text, const char* text1251)
     }
     layout.width = std::max(kMinWidth, textWidth + 2 * kMargin);
     const int textHeight = static_cast<int>(layout.lines.size()) * layout.lineHeight;
-    layout.button = {(layout.width - kButtonWidth) / 2, kMargin + textHeight + kMargin, kButtonWidth, kButtonHeight};
+    layout.button = {(layout.width - kButtonWidth) / 2, kMargin + textHeight + kMargin,
+                     kButtonWidth, kButtonHeight};
     layout.height = layout.button.y + kButtonHeight + kMargin * 3 / 4;
     return layout;
 }
 
 void FillBox(SDL_Surface* surface, SDL_Rect rect, Uint32 rgb)
 {
-    SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+    SDL_FillRect(surface, &rect,
+                 SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
 }
 
 void Draw(SDL_Surface* image, BoxText& text, const Layout& layout, bool pressed)
@@ -190,8 +194,10 @@ void RunBox(Box& box, std::vector<SDL_Event>* others)
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: HandleButton(box, event.button); break;
         case SDL_WINDOWEVENT:
-            if (event.window.windowID == box.id) HandleWindowEvent(box, event.window);
-            else others->push_back(event);
+            if (event.window.windowID == box.id)
+                HandleWindowEvent(box, event.window);
+            else
+                others->push_back(event);
             break;
         case SDL_SYSWMEVENT: platform_sdl::video::NoteX11Event(event.syswm.msg); break;
         default: others->push_back(event); break;
@@ -200,17 +206,21 @@ void RunBox(Box& box, std::vector<SDL_Event>* others)
 }
 
 // The platform's own box; false when it cannot open.
-bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* text1251, BoxText& text)
+bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* text1251,
+                       BoxText& text)
 {
     Box box;
     box.text = &text;
-    if (!platform_sdl::video::EnsureVideo(true) || !MeasureBox(text, text1251 ? text1251 : "", &box.layout))
+    if (!platform_sdl::video::EnsureVideo(true) ||
+        !MeasureBox(text, text1251 ? text1251 : "", &box.layout))
         return false;
-    box.image = SDL_CreateRGBSurfaceWithFormat(0, box.layout.width, box.layout.height, 32, SDL_PIXELFORMAT_RGB888);
+    box.image = SDL_CreateRGBSurfaceWithFormat(0, box.layout.width, box.layout.height, 32,
+                                               SDL_PIXELFORMAT_RGB888);
     bool begun = box.image && text.Begin(box.image);
-    box.window = begun ? SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          box.layout.width, box.layout.height, SDL_WINDOW_SHOWN)
-                       : nullptr;
+    box.window = begun
+                     ? SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        box.layout.width, box.layout.height, SDL_WINDOW_SHOWN)
+                     : nullptr;
     if (!box.window) {
         if (begun) text.End();
         if (box.image) SDL_FreeSurface(box.image);
@@ -239,8 +249,8 @@ bool CanShowMessageBox()
            !platform_sdl::video::IsHeadlessDriver(SDL_GetCurrentVideoDriver());
 }
 
-bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8, const char* textUtf8,
-                    const char* text1251, BoxText& text, std::string* why)
+bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* captionUtf8,
+                    const char* textUtf8, const char* text1251, BoxText& text, std::string* why)
 {
     platform_sdl::video::SdlWindow* window = platform_sdl::video::FindSdlWindow(owner);
     SDL_MessageBoxButtonData ok{};
@@ -255,7 +265,8 @@ bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* caption
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = 0;
-    if (SDL_ShowMessageBox(&box, &pressed) == 0 || ShowOwnMessageBox(box.window, captionUtf8, text1251, text))
+    if (SDL_ShowMessageBox(&box, &pressed) == 0 ||
+        ShowOwnMessageBox(box.window, captionUtf8, text1251, text))
         return true;
     *why = SDL_GetError();
     return false;

@@ -34,7 +34,8 @@ void PaceFrame()
 {
     int fps = platform_common::settings::Current().maxFps;
     if (fps <= 0 || platform_replay::Replaying()) return;  // a replay runs at full speed
-    const Clock::duration period = std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000LL / fps));
+    const Clock::duration period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1000000000LL / fps));
     Clock::time_point now = Clock::now();
     // A frame later than a whole period (the first, or one after a stall) starts the count
     // afresh instead of rushing the frames it missed.

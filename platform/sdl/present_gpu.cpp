@@ -93,11 +93,14 @@ bool Draw(Gpu* gpu, std::string* why)
     if (SDL_RenderClear(gpu->renderer) != 0) return Failed("SDL_RenderClear", why);
     if (Armed("SDL_RenderCopy", why)) return false;
     if (gpu->viaEnlarged) {
-        if (SDL_SetRenderTarget(gpu->renderer, gpu->enlarged) != 0) return Failed("SDL_SetRenderTarget", why);
+        if (SDL_SetRenderTarget(gpu->renderer, gpu->enlarged) != 0)
+            return Failed("SDL_SetRenderTarget", why);
         bool copied = SDL_RenderCopy(gpu->renderer, gpu->texture, nullptr, nullptr) == 0;
-        if (SDL_SetRenderTarget(gpu->renderer, nullptr) != 0) return Failed("SDL_SetRenderTarget", why);
+        if (SDL_SetRenderTarget(gpu->renderer, nullptr) != 0)
+            return Failed("SDL_SetRenderTarget", why);
         if (!copied) return Failed("SDL_RenderCopy", why);
-        if (SDL_RenderCopy(gpu->renderer, gpu->enlarged, nullptr, &gpu->box) != 0) return Failed("SDL_RenderCopy", why);
+        if (SDL_RenderCopy(gpu->renderer, gpu->enlarged, nullptr, &gpu->box) != 0)
+            return Failed("SDL_RenderCopy", why);
     } else if (SDL_RenderCopy(gpu->renderer, gpu->texture, nullptr, &gpu->box) != 0) {
         return Failed("SDL_RenderCopy", why);
     }
@@ -116,7 +119,8 @@ bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) != 0) return Failed("SDL_LockTexture", why);
+    if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) != 0)
+        return Failed("SDL_LockTexture", why);
     platform_present::scale::Screen screen;
     screen.pixels = static_cast<uint8_t*>(pixels);
     screen.width = image->w;
@@ -125,7 +129,8 @@ bool Upload(Gpu* gpu, SDL_Surface* image, std::string* why)
     screen.amask = 0xFF000000u;  // ARGB8888
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     source.pixels = static_cast<const uint8_t*>(image->pixels);
-    gpu->converter.Scale(platform_common::settings::Scale::Nearest, source, screen, platform_present::scale::Box{0, 0, image->w, image->h});
+    gpu->converter.Scale(platform_common::settings::Scale::Nearest, source, screen,
+                         platform_present::scale::Box{0, 0, image->w, image->h});
     if (SDL_MUSTLOCK(image)) SDL_UnlockSurface(image);
     SDL_UnlockTexture(gpu->texture);
     return true;
@@ -162,7 +167,8 @@ Gpu* Open(SDL_Window* window, std::string* why)
     SDL_GetRendererInfo(renderer, &info);
     const bool gl = info.name && std::strncmp(info.name, "opengl", 6) == 0;
     const std::string rasteriser = gl ? GlRendererName() : "";
-    if (!info.name || std::strcmp(info.name, "software") == 0 || (!forced && IsSoftwareRasteriser(rasteriser))) {
+    if (!info.name || std::strcmp(info.name, "software") == 0 ||
+        (!forced && IsSoftwareRasteriser(rasteriser))) {
         // A software rasteriser under auto: the software path is faster, and nothing failed.
         if (forced) *why = "no accelerated renderer";
         SDL_DestroyRenderer(renderer);
@@ -186,10 +192,12 @@ bool Present(Gpu* gpu, SDL_Surface* image, platform_common::settings::Scale mode
 {
     using platform_common::settings::Scale;
     const Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (!gpu->texture || gpu->textureWidth != image->w || gpu->textureHeight != image->h || gpu->textureFormat != format) {
+    if (!gpu->texture || gpu->textureWidth != image->w || gpu->textureHeight != image->h ||
+        gpu->textureFormat != format) {
         DestroyTextures(gpu);
         if (Armed("SDL_CreateTexture", why)) return false;
-        gpu->texture = SDL_CreateTexture(gpu->renderer, format, SDL_TEXTUREACCESS_STREAMING, image->w, image->h);
+        gpu->texture = SDL_CreateTexture(gpu->renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                         image->w, image->h);
         if (!gpu->texture) return Failed("SDL_CreateTexture", why);
         SDL_SetTextureBlendMode(gpu->texture, SDL_BLENDMODE_NONE);
         gpu->textureWidth = image->w;
@@ -197,8 +205,10 @@ bool Present(Gpu* gpu, SDL_Surface* image, platform_common::settings::Scale mode
         gpu->textureFormat = format;
     }
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(gpu->renderer, &width, &height) != 0) return Failed("SDL_GetRendererOutputSize", why);
-    platform_present::scale::Box box = platform_present::scale::FitBox(mode, image->w, image->h, width, height);
+    if (SDL_GetRendererOutputSize(gpu->renderer, &width, &height) != 0)
+        return Failed("SDL_GetRendererOutputSize", why);
+    platform_present::scale::Box box =
+        platform_present::scale::FitBox(mode, image->w, image->h, width, height);
     gpu->mode = mode;
     gpu->box = SDL_Rect{box.x, box.y, box.w, box.h};
 
@@ -208,11 +218,13 @@ bool Present(Gpu* gpu, SDL_Surface* image, platform_common::settings::Scale mode
     const int kx = std::max(1, box.w / image->w), ky = std::max(1, box.h / image->h);
     gpu->viaEnlarged = wholeFirst && (kx > 1 || ky > 1);
     const bool nearest = mode == Scale::Nearest || mode == Scale::Integer;
-    SDL_SetTextureScaleMode(gpu->texture, nearest || gpu->viaEnlarged ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (gpu->viaEnlarged && (gpu->enlargedWidth != kx * image->w || gpu->enlargedHeight != ky * image->h)) {
+    SDL_SetTextureScaleMode(gpu->texture, nearest || gpu->viaEnlarged ? SDL_ScaleModeNearest
+                                                                      : SDL_ScaleModeLinear);
+    if (gpu->viaEnlarged &&
+        (gpu->enlargedWidth != kx * image->w || gpu->enlargedHeight != ky * image->h)) {
         if (gpu->enlarged) SDL_DestroyTexture(gpu->enlarged);
-        gpu->enlarged = SDL_CreateTexture(gpu->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kx * image->w,
-                                          ky * image->h);
+        gpu->enlarged = SDL_CreateTexture(gpu->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, kx * image->w, ky * image->h);
         if (!gpu->enlarged) return Failed("SDL_CreateTexture", why);
         SDL_SetTextureBlendMode(gpu->enlarged, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(gpu->enlarged, SDL_ScaleModeLinear);
@@ -239,11 +251,15 @@ bool ReadBack(Gpu* gpu, int x, int y, int width, int height, uint32_t* rgb)
     std::string why;
     if (!gpu->drawn || !Draw(gpu, &why)) return false;
     SDL_Rect rect{x, y, width, height};
-    if (SDL_RenderReadPixels(gpu->renderer, &rect, SDL_PIXELFORMAT_RGB888, rgb, width * 4) != 0) return false;
+    if (SDL_RenderReadPixels(gpu->renderer, &rect, SDL_PIXELFORMAT_RGB888, rgb, width * 4) != 0)
+        return false;
     for (int i = 0; i < width * height; ++i) rgb[i] &= 0xFFFFFF;
     return true;
 }
 
-void OutputSize(Gpu* gpu, int* width, int* height) { SDL_GetRendererOutputSize(gpu->renderer, width, height); }
+void OutputSize(Gpu* gpu, int* width, int* height)
+{
+    SDL_GetRendererOutputSize(gpu->renderer, width, height);
+}
 
 }  // namespace platform_sdl::video

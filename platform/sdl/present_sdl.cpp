@@ -28,7 +28,7 @@ using platform_sdl::video::SdlWindow;
 struct PresentState {
     SDL_Surface* converted = nullptr;  // for formats the scaler does not take: the image in the
                                        // window surface's format, for SDL_BlitScaled
-    platform_present::View view;  // what the window surface shows
+    platform_present::View view;       // what the window surface shows
     std::vector<SDL_Rect> rects;
     uint32_t palette[256] = {};
     bool pathChosen = false;
@@ -46,7 +46,8 @@ void Release(PresentState& state)
 // Leaves the GPU path for the software one, saying why on one line.
 void FallBack(PresentState& state, const std::string& why)
 {
-    std::fprintf(stderr, "platform: GPU presentation failed (%s); presenting in software\n", why.c_str());
+    std::fprintf(stderr, "platform: GPU presentation failed (%s); presenting in software\n",
+                 why.c_str());
     platform_sdl::video::Close(state.gpu);
     state.gpu = nullptr;
 }
@@ -64,14 +65,16 @@ SdlWindow* CurrentLiveWindow() { return platform_sdl::video::CurrentSdlWindow();
 
 platform_present::scale::Box ModeBox(int imageWidth, int imageHeight, int areaWidth, int areaHeight)
 {
-    return platform_present::scale::FitBox(platform_common::settings::Current().scale, imageWidth, imageHeight, areaWidth, areaHeight);
+    return platform_present::scale::FitBox(platform_common::settings::Current().scale, imageWidth,
+                                           imageHeight, areaWidth, areaHeight);
 }
 
 // The scaler's view of a window surface: 32 bits, 8-bit colour channels; else false.
 bool DescribeScreen(SDL_Surface* target, platform_present::scale::Screen* out)
 {
     const SDL_PixelFormat* f = target->format;
-    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 || f->Gshift % 8 || f->Bshift % 8)
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Rshift % 8 ||
+        f->Gshift % 8 || f->Bshift % 8)
         return false;
     out->pixels = static_cast<uint8_t*>(target->pixels);
     out->width = target->w;
@@ -121,12 +124,13 @@ bool DescribeImage(SDL_Surface* image, uint32_t* palette, platform_present::scal
         if (!f->palette) return false;
         const SDL_Color* colors = f->palette->colors;
         for (int i = 0; i < 256; ++i)
-            palette[i] = i < f->palette->ncolors ? static_cast<uint32_t>(colors[i].r) << 16 | colors[i].g << 8 | colors[i].b : 0;
+            palette[i] = i < f->palette->ncolors ? static_cast<uint32_t>(colors[i].r) << 16 |
+                                                       colors[i].g << 8 | colors[i].b
+                                                 : 0;
         out->palette = palette;
     }
     return platform_present::scale::Supported(*out);
 }
-
 
 void ForgetPresent(SDL_Window* window)
 {
@@ -182,8 +186,8 @@ bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* heigh
     *width = surface->w;
     *height = surface->h;
     rgb->resize(static_cast<size_t>(*width) * *height);
-    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                          SDL_PIXELFORMAT_RGB888, rgb->data(), surface->w * 4) != 0)
+    if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_RGB888, rgb->data(), surface->w * 4) != 0)
         return false;
     for (uint32_t& p : *rgb) p &= 0xFFFFFF;
     return true;
@@ -195,7 +199,8 @@ POINT MapToMode(HWND hwnd, int x, int y)
     if (!window || !window->modeWidth) return POINT{x, y};
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    platform_present::scale::Box box = ModeBox(window->modeWidth, window->modeHeight, width, height);
+    platform_present::scale::Box box =
+        ModeBox(window->modeWidth, window->modeHeight, width, height);
     if (box.w <= 0 || box.h <= 0) return POINT{0, 0};
     auto map = [](int v, int origin, int extent, int mode) {
         int64_t m = v < origin ? 0 : static_cast<int64_t>(v - origin) * mode / extent;
@@ -209,7 +214,8 @@ POINT MapToMode(HWND hwnd, int x, int y)
 namespace {
 
 // The GPU path, chosen at a window's first present: true when it showed the image.
-bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image, platform_common::settings::Scale mode)
+bool PresentOnGpu(PresentState& state, SDL_Window* window, SDL_Surface* image,
+                  platform_common::settings::Scale mode)
 {
     if (!state.pathChosen) {
         state.pathChosen = true;
@@ -236,7 +242,8 @@ bool ScaleInto(PresentState& state, SDL_Surface* image, SDL_Surface* target,
     platform_present::scale::Screen screen;
     if (SDL_MUSTLOCK(image)) SDL_LockSurface(image);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    bool scaled = platform_sdl::video::DescribeImage(image, state.palette, &source) && DescribeScreen(target, &screen);
+    bool scaled = platform_sdl::video::DescribeImage(image, state.palette, &source) &&
+                  DescribeScreen(target, &screen);
     *partial = false;
     if (scaled)
         *partial = state.view.Show(source, image->format->format, screen, known);
@@ -263,8 +270,8 @@ bool BlitInto(PresentState& state, SDL_Surface* image, SDL_Surface* target, SDL_
         converted = nullptr;
     }
     if (!converted) {
-        converted = SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, target->format->BitsPerPixel,
-                                                   target->format->format);
+        converted = SDL_CreateRGBSurfaceWithFormat(
+            0, image->w, image->h, target->format->BitsPerPixel, target->format->format);
         if (!converted) return false;
     }
     PlainBlit(image, converted, nullptr);
@@ -282,7 +289,8 @@ void Send(PresentState& state, SDL_Window* window, bool fresh, bool partial, con
         for (const platform_present::scale::Box& area : state.view.Written())
             state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
         if (!state.rects.empty())
-            SDL_UpdateWindowSurfaceRects(window, state.rects.data(), static_cast<int>(state.rects.size()));
+            SDL_UpdateWindowSurfaceRects(window, state.rects.data(),
+                                         static_cast<int>(state.rects.size()));
     } else {
         SDL_UpdateWindowSurfaceRects(window, &box, 1);
     }
@@ -313,7 +321,9 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
     if (fresh) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     bool partial = false;
     SDL_Rect where{box.x, box.y, box.w, box.h};
-    if (!ScaleInto(state, image, target, known, &partial) && !BlitInto(state, image, target, &where)) return false;
+    if (!ScaleInto(state, image, target, known, &partial) &&
+        !BlitInto(state, image, target, &where))
+        return false;
     Send(state, window->sdl, fresh, partial, where);
     ++State().presentCount;
     return true;
@@ -346,7 +356,10 @@ DWORD PresentedPixel(int x, int y)
     switch (surface->format->BytesPerPixel) {
     case 1: pixel = *p; break;
     case 2: pixel = *reinterpret_cast<const Uint16*>(p); break;
-    case 3: pixel = SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16 : p[2] | p[1] << 8 | p[0] << 16; break;
+    case 3:
+        pixel = SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
+                                                : p[2] | p[1] << 8 | p[0] << 16;
+        break;
     default: pixel = *reinterpret_cast<const Uint32*>(p); break;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

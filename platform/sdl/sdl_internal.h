@@ -16,8 +16,8 @@ namespace platform_sdl::video {
 struct SdlWindow {
     HWND hwnd = nullptr;
     SDL_Window* sdl = nullptr;
-    uint32_t id = 0;     // SDL's window id
-    bool gone = false;   // its X window was destroyed from outside
+    uint32_t id = 0;                    // SDL's window id
+    bool gone = false;                  // its X window was destroyed from outside
     int modeWidth = 0, modeHeight = 0;  // display mode; 0 while none is set
     bool modeFullscreen = false;
     int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;

@@ -23,7 +23,7 @@ void FreePalette(SDL_Palette* palette);
 // Colours [start, start + count) from `entries`, opaque.
 void SetPaletteColours(SDL_Palette* palette, int start, int count, const PALETTEENTRY* entries);
 void UsePalette(SDL_Surface* surface, SDL_Palette* palette);  // an 8-bit surface's colours
-bool DesktopSize(int* width, int* height);  // false before video starts
+bool DesktopSize(int* width, int* height);                    // false before video starts
 
 // ---- a surface's pixels as GDI draws into them ----
 struct Colour {

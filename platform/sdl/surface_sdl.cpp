@@ -20,7 +20,8 @@ namespace platform_sdl::surface {
 
 SDL_Surface* WrapPixels(void* pixels, int width, int height, int bits, int pitch)
 {
-    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, bits, pitch, FormatOfDepth(bits));
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, bits, pitch,
+                                              FormatOfDepth(bits));
 }
 
 void FreeSurface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
@@ -44,11 +45,15 @@ void SetPaletteColours(SDL_Palette* palette, int start, int count, const PALETTE
 {
     SDL_Color colours[256];
     for (int i = 0; i < count && i < 256; ++i)
-        colours[i] = SDL_Color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, SDL_ALPHA_OPAQUE};
+        colours[i] =
+            SDL_Color{entries[i].peRed, entries[i].peGreen, entries[i].peBlue, SDL_ALPHA_OPAQUE};
     SDL_SetPaletteColors(palette, colours, start, count);
 }
 
-void UsePalette(SDL_Surface* surface, SDL_Palette* palette) { SDL_SetSurfacePalette(surface, palette); }
+void UsePalette(SDL_Surface* surface, SDL_Palette* palette)
+{
+    SDL_SetSurfacePalette(surface, palette);
+}
 
 bool Lock(SDL_Surface* surface, Pixels* out)
 {
@@ -64,7 +69,8 @@ bool Lock(SDL_Surface* surface, Pixels* out)
     format.xrgb = f->format == SDL_PIXELFORMAT_RGB888;
     format.colours = f->palette ? f->palette->ncolors : 0;
     for (int i = 0; i < format.colours && i < 256; ++i)
-        format.palette[i] = Colour{f->palette->colors[i].r, f->palette->colors[i].g, f->palette->colors[i].b};
+        format.palette[i] =
+            Colour{f->palette->colors[i].r, f->palette->colors[i].g, f->palette->colors[i].b};
     format.rmask = f->Rmask, format.gmask = f->Gmask, format.bmask = f->Bmask;
     format.rshift = f->Rshift, format.gshift = f->Gshift, format.bshift = f->Bshift;
     format.rloss = f->Rloss, format.gloss = f->Gloss, format.bloss = f->Bloss;

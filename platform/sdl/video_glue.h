@@ -26,11 +26,11 @@ bool SetDisplayMode(HWND hwnd, int width, int height);
 void RestoreDisplayMode(HWND hwnd);
 // Shows `image` (the mode's size) at once; `changed`, where given, are the areas that differ
 // from the image last shown (the caller vouches for it). False when nothing was shown.
-bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_common::Box>* changed = nullptr);
+bool Present(HWND hwnd, SDL_Surface* image,
+             const std::vector<platform_common::Box>* changed = nullptr);
 bool IsMinimized(HWND hwnd);
 // Called when a window is minimised or restored, after its WM_ACTIVATE is queued.
 void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized));
-
 
 // ---- what the event path asks of the window library ----
 struct WindowInfo {
@@ -38,15 +38,15 @@ struct WindowInfo {
     bool visible = false, minimized = false, destroying = false;
 };
 struct WindowSide {
-    bool (*describe)(HWND hwnd, WindowInfo* info);                 // false while no such window
-    HWND (*current)();                                             // where input without a window goes
+    bool (*describe)(HWND hwnd, WindowInfo* info);  // false while no such window
+    HWND (*current)();                              // where input without a window goes
     HWND (*active)();
-    void (*activate)(HWND hwnd);                                   // records activation (null: none)
+    void (*activate)(HWND hwnd);  // records activation (null: none)
     void (*setMinimized)(HWND hwnd, bool minimized);
     void (*post)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);  // queues an input message
     bool (*queued)(HWND hwnd, UINT message);
-    void (*keyText)(const std::string& text1251);                  // text SDL gave for the latest key
-    POINT (*lastMouse)();                                          // in client coordinates
+    void (*keyText)(const std::string& text1251);  // text SDL gave for the latest key
+    POINT (*lastMouse)();                          // in client coordinates
     void (*setLastMouse)(POINT point);
     void (*clientToScreen)(HWND hwnd, POINT* point);
 };
@@ -64,26 +64,28 @@ struct IconImage {
     std::vector<uint32_t> argb;
 };
 // The SDL window behind `hwnd` (borderless for WS_POPUP; x INT32_MIN lets SDL place it).
-bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width, int height,
-                     const IconImage* icon);
+bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
+                     int height, const IconImage* icon);
 void DestroySdlWindow(HWND hwnd);
 void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
 // Tells the minimise handler set with platform_sdl::video::SetMinimizeHandler.
 void NotifyMinimized(HWND hwnd, bool minimized);
-void ToggleFullscreen(HWND hwnd);  // a display-mode window between full screen and a window (Alt+Enter)
+void ToggleFullscreen(
+    HWND hwnd);  // a display-mode window between full screen and a window (Alt+Enter)
 // A point in window pixels in the mode's coordinates (through the letterbox, clamped); unchanged without a mode.
 POINT MapToMode(HWND hwnd, int x, int y);
 
 // ---- the event path (events_sdl.cpp) ----
-void PumpEvents();                   // every pending SDL event becomes messages
-void WaitForEvent(int milliseconds); // up to then for the next event, leaving it queued
-void PaceFrame();                    // waits for the frame's deadline under the max_fps setting
-void PumpDevices();                  // SDL reads its devices: keyboard and mouse state are current
-bool IsMouseButtonDown(int button);  // 1 left, 2 middle, 3 right
+void PumpEvents();                    // every pending SDL event becomes messages
+void WaitForEvent(int milliseconds);  // up to then for the next event, leaving it queued
+void PaceFrame();                     // waits for the frame's deadline under the max_fps setting
+void PumpDevices();                   // SDL reads its devices: keyboard and mouse state are current
+bool IsMouseButtonDown(int button);   // 1 left, 2 middle, 3 right
 
 // ---- keys (keys_sdl.cpp): virtual keys over SDL's scancodes ----
-int VkFromScancode(int scancode);  // generic VK_SHIFT, VK_CONTROL, VK_MENU for either side; 0 when none
-int ScancodeFromVk(int vkey);      // the left one for generic modifiers; 0 when none
+int VkFromScancode(
+    int scancode);             // generic VK_SHIFT, VK_CONTROL, VK_MENU for either side; 0 when none
+int ScancodeFromVk(int vkey);  // the left one for generic modifiers; 0 when none
 unsigned ScanCodeOf(int scancode, bool* extended);  // PC (set 1) scan code
 // Down in SDL's keyboard state or as sent (SendKey); either side for generic modifiers.
 bool IsVkDown(int vkey);
@@ -109,10 +111,10 @@ void ResetScreen();
 void ResetEvents();
 
 // ---- presentation (present_sdl.cpp) ----
-void ForgetPresent(SDL_Window* window);      // the next present starts afresh, bars painted again
-void ShowLastFrame(SDL_Window* window);      // after an expose
-void RepaintNextPresent(SDL_Window* window); // after a resize: the window surface is new
-void ResetPresent();                         // forgets every window and the present count
+void ForgetPresent(SDL_Window* window);       // the next present starts afresh, bars painted again
+void ShowLastFrame(SDL_Window* window);       // after an expose
+void RepaintNextPresent(SDL_Window* window);  // after a resize: the window surface is new
+void ResetPresent();                          // forgets every window and the present count
 // For tests: whether the window presents through the GPU path, and the picture it shows as 0x00RRGGBB.
 bool GpuPresenting(HWND hwnd);
 bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height);

@@ -34,7 +34,9 @@ const platform_sdl::video::WindowSide kNoWindows = {
     [](HWND, UINT, WPARAM, LPARAM) {},
     [](HWND, UINT) { return false; },
     [](const std::string&) {},
-    []() { return POINT{0, 0}; },
+    []() {
+        return POINT{0, 0};
+    },
     [](POINT) {},
     [](HWND, POINT*) {},
 };
@@ -68,8 +70,8 @@ SdlWindow* LiveWindow(HWND hwnd) { return platform_sdl::video::FindSdlWindow(hwn
 void SetIcon(SDL_Window* window, const platform_sdl::video::IconImage& icon)
 {
     auto* pixels = const_cast<uint32_t*>(icon.argb.data());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, icon.width, icon.height, 32, icon.width * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels, icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -196,8 +198,9 @@ bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y
     if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     bool placed = x != INT32_MIN;
     auto create = [&](Uint32 with) {
-        return SDL_CreateWindow(titleUtf8, placed ? x : SDL_WINDOWPOS_UNDEFINED, placed ? y : SDL_WINDOWPOS_UNDEFINED,
-                                width > 0 ? width : 1, height > 0 ? height : 1, flags | with);
+        return SDL_CreateWindow(titleUtf8, placed ? x : SDL_WINDOWPOS_UNDEFINED,
+                                placed ? y : SDL_WINDOWPOS_UNDEFINED, width > 0 ? width : 1,
+                                height > 0 ? height : 1, flags | with);
     };
     // An OpenGL window where the GPU path may present, so that its renderer needs no new
     // window; a plain one where the driver has no OpenGL.
@@ -262,7 +265,6 @@ void ToggleFullscreen(HWND hwnd)
     if (window && window->modeWidth) ApplyMode(*window, !window->modeFullscreen);
 }
 
-
 bool SetDisplayMode(HWND hwnd, int width, int height)
 {
     SdlWindow* window = LiveWindow(hwnd);
@@ -299,7 +301,10 @@ bool IsMinimized(HWND hwnd)
     return platform_sdl::video::Describe(hwnd, &window) && window.minimized;
 }
 
-void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized)) { State().minimizeHandler = handler; }
+void SetMinimizeHandler(void (*handler)(HWND hwnd, bool minimized))
+{
+    State().minimizeHandler = handler;
+}
 
 }  // namespace platform_sdl::video
 
@@ -308,7 +313,8 @@ namespace platform_testing {
 void WindowSize(int* width, int* height)
 {
     int w = 0, h = 0;
-    if (SdlWindow* window = platform_sdl::video::CurrentSdlWindow()) SDL_GetWindowSize(window->sdl, &w, &h);
+    if (SdlWindow* window = platform_sdl::video::CurrentSdlWindow())
+        SDL_GetWindowSize(window->sdl, &w, &h);
     if (width) *width = w;
     if (height) *height = h;
 }

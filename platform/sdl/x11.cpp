@@ -80,10 +80,12 @@ Window SupportingWmCheck(Display* display, Window window, Atom check)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     // XA_WINDOW is 33 in the X protocol.
-    if (get(display, window, check, 0, 1, False, 33, &type, &format, &count, &after, &data) != Success)
+    if (get(display, window, check, 0, 1, False, 33, &type, &format, &count, &after, &data) !=
+        Success)
         return 0;
     Window named = 0;
-    if (data && type == 33 && format == 32 && count == 1) named = *reinterpret_cast<unsigned long*>(data);
+    if (data && type == 33 && format == 32 && count == 1)
+        named = *reinterpret_cast<unsigned long*>(data);
     if (data) release(data);
     return named;
 }
@@ -157,7 +159,8 @@ void NoteX11Event(const SDL_SysWMmsg* message)
     const XEvent& event = message->msg.x11.event;
     if (event.type == MapNotify) {
         for (size_t i = 0; i < State().count; ++i)
-            if (State().windows[i].id == event.xmap.window && !State().windows[i].gone && FindSdlWindow(State().windows[i].hwnd))
+            if (State().windows[i].id == event.xmap.window && !State().windows[i].gone &&
+                FindSdlWindow(State().windows[i].hwnd))
                 TakeFocusIfUnmanaged(event.xmap.display, event.xmap.window);
         return;
     }

@@ -36,12 +36,9 @@ const platform_sdl::video::WindowSide kWindowSide = {
 };
 
 const platform_replay::InputSink kInputSink = {
-    &platform_user32::PostInputMessage,
-    &platform_user32::AttachKeyText,
-    &platform_user32::SetLastMousePosition,
-    &platform_user32::SetMinimizedState,
-    &platform_user32::SetActiveWindow,
-    &platform_sdl::video::NotifyMinimized,
+    &platform_user32::PostInputMessage,     &platform_user32::AttachKeyText,
+    &platform_user32::SetLastMousePosition, &platform_user32::SetMinimizedState,
+    &platform_user32::SetActiveWindow,      &platform_sdl::video::NotifyMinimized,
 };
 
 }  // namespace
@@ -57,7 +54,8 @@ void ConnectGlue()
 bool BoxText::Begin(SDL_Surface* image)
 {
     dc_ = platform_gdi32::CreateSurfaceDC(image);
-    font_ = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0, DEFAULT_QUALITY, 0, "Arial");
+    font_ = CreateFontA(kFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, RUSSIAN_CHARSET, 0, 0,
+                        DEFAULT_QUALITY, 0, "Arial");
     if (!dc_ || !font_) {
         End();
         return false;

@@ -16,7 +16,7 @@
 namespace {
 
 struct Input {
-    std::bitset<256> held;                  // HoldKey, by virtual key
+    std::bitset<256> held;  // HoldKey, by virtual key
     int cursorCount = 0;
     POINT pointer{0, 0};  // screen coordinates
     bool clipped = false;
@@ -132,7 +132,8 @@ BOOL WINAPI ClipCursor(const RECT* rect)
     State().clip = clip;
     platform_sdl::video::ConfinePointer(&State().clip);
     POINT inside = KeepInside(State().pointer);
-    if (inside.x != State().pointer.x || inside.y != State().pointer.y) SetCursorPos(inside.x, inside.y);
+    if (inside.x != State().pointer.x || inside.y != State().pointer.y)
+        SetCursorPos(inside.x, inside.y);
     return TRUE;
 }
 
@@ -147,7 +148,8 @@ BOOL WINAPI GetClipCursor(LPRECT rect)
 void WINAPI keybd_event(BYTE vkey, BYTE, DWORD flags, ULONG_PTR)
 {
     // The extended flag picks the right-hand Ctrl and Alt and the keys of the navigation block.
-    platform_sdl::video::SendVk(vkey, (flags & KEYEVENTF_EXTENDEDKEY) != 0, !(flags & KEYEVENTF_KEYUP));
+    platform_sdl::video::SendVk(vkey, (flags & KEYEVENTF_EXTENDEDKEY) != 0,
+                                !(flags & KEYEVENTF_KEYUP));
 }
 
 void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
@@ -157,10 +159,12 @@ void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
         if (flags & MOUSEEVENTF_ABSOLUTE) {
             // 0..65535 across the screen.
             RECT screen = ScreenRect();
-            to = POINT{static_cast<LONG>((static_cast<int64_t>(dx & 0xFFFF) * screen.right) >> 16),
-                       static_cast<LONG>((static_cast<int64_t>(dy & 0xFFFF) * screen.bottom) >> 16)};
+            to =
+                POINT{static_cast<LONG>((static_cast<int64_t>(dx & 0xFFFF) * screen.right) >> 16),
+                      static_cast<LONG>((static_cast<int64_t>(dy & 0xFFFF) * screen.bottom) >> 16)};
         } else {
-            to = POINT{State().pointer.x + static_cast<LONG>(dx), State().pointer.y + static_cast<LONG>(dy)};
+            to = POINT{State().pointer.x + static_cast<LONG>(dx),
+                       State().pointer.y + static_cast<LONG>(dy)};
         }
         SetCursorPos(to.x, to.y);
     }
@@ -168,9 +172,9 @@ void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR)
         DWORD flag;
         int button;
         bool down;
-    } buttons[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},    {MOUSEEVENTF_LEFTUP, 1, false},
-                   {MOUSEEVENTF_RIGHTDOWN, 3, true},   {MOUSEEVENTF_RIGHTUP, 3, false},
-                   {MOUSEEVENTF_MIDDLEDOWN, 2, true},  {MOUSEEVENTF_MIDDLEUP, 2, false}};
+    } buttons[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},   {MOUSEEVENTF_LEFTUP, 1, false},
+                   {MOUSEEVENTF_RIGHTDOWN, 3, true},  {MOUSEEVENTF_RIGHTUP, 3, false},
+                   {MOUSEEVENTF_MIDDLEDOWN, 2, true}, {MOUSEEVENTF_MIDDLEUP, 2, false}};
     for (const auto& b : buttons)
         if (flags & b.flag) platform_sdl::video::SendMouseButton(b.button, b.down, State().pointer);
     if (flags & MOUSEEVENTF_WHEEL) platform_sdl::video::SendWheel(static_cast<int>(data), false);

@@ -79,5 +79,4 @@ const platform_sdl::video::IconImage* PlatformIconImage(HICON icon);
 // Called by each program's embedded icon at static-init time.
 void PlatformRegisterIcon(int id, const unsigned char* data, size_t size);
 
-
 #endif

@@ -120,7 +120,8 @@ unsigned char ControlCharacter(WPARAM vkey)
     default: break;
     }
     bool ctrl = GetAsyncKeyState(VK_CONTROL) & 0x8000, alt = GetAsyncKeyState(VK_MENU) & 0x8000;
-    if (ctrl && !alt && vkey >= 'A' && vkey <= 'Z') return static_cast<unsigned char>(vkey - 'A' + 1);
+    if (ctrl && !alt && vkey >= 'A' && vkey <= 'Z')
+        return static_cast<unsigned char>(vkey - 'A' + 1);
     return 0;
 }
 
@@ -147,9 +148,12 @@ void TrackKeyState(const MSG& msg)
         bool extended = (msg.lParam >> 24) & 1;
         unsigned scan = (msg.lParam >> 16) & 0xFF;
         int side = 0, left = 0, right = 0;
-        if (vkey == VK_SHIFT) side = scan == 0x36 ? VK_RSHIFT : VK_LSHIFT, left = VK_LSHIFT, right = VK_RSHIFT;
-        if (vkey == VK_CONTROL) side = extended ? VK_RCONTROL : VK_LCONTROL, left = VK_LCONTROL, right = VK_RCONTROL;
-        if (vkey == VK_MENU) side = extended ? VK_RMENU : VK_LMENU, left = VK_LMENU, right = VK_RMENU;
+        if (vkey == VK_SHIFT)
+            side = scan == 0x36 ? VK_RSHIFT : VK_LSHIFT, left = VK_LSHIFT, right = VK_RSHIFT;
+        if (vkey == VK_CONTROL)
+            side = extended ? VK_RCONTROL : VK_LCONTROL, left = VK_LCONTROL, right = VK_RCONTROL;
+        if (vkey == VK_MENU)
+            side = extended ? VK_RMENU : VK_LMENU, left = VK_LMENU, right = VK_RMENU;
         if (!side) {
             SetKey(vkey, down);
             break;
@@ -171,7 +175,10 @@ void TrackKeyState(const MSG& msg)
     }
 }
 
-bool IsPointerMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+bool IsPointerMessage(UINT message)
+{
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
 
 }  // namespace
 
@@ -215,14 +222,16 @@ void AttachKeyText(const std::string& text)
                 return;
             }
             const MSG& key = State().removedKey.msg;
-            QueueCharacters(key.hwnd, key.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, text, key.lParam);
+            QueueCharacters(key.hwnd, key.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, text,
+                            key.lParam);
             return;
         }
     }
     // Text no key press is waiting for (an input method's, say): characters of their own.
     HWND hwnd = CurrentWindow();
     if (!hwnd) return;
-    for (unsigned char c : text) State().queue.push_back(Entry{MakeMsg(hwnd, WM_CHAR, c, 1), true, 0, {}});
+    for (unsigned char c : text)
+        State().queue.push_back(Entry{MakeMsg(hwnd, WM_CHAR, c, 1), true, 0, {}});
 }
 
 bool IsQueued(HWND hwnd, UINT message)
@@ -235,7 +244,8 @@ bool IsQueued(HWND hwnd, UINT message)
 void KillWindowTimers(HWND hwnd)
 {
     for (size_t i = State().timers.size(); i-- > 0;)
-        if (State().timers[i].hwnd == hwnd) State().timers.erase(State().timers.begin() + static_cast<long>(i));
+        if (State().timers[i].hwnd == hwnd)
+            State().timers.erase(State().timers.begin() + static_cast<long>(i));
 }
 
 bool QuitPending() { return State().quit; }
@@ -270,7 +280,8 @@ int IdleWait(HWND hwnd, UINT filterMin, UINT filterMax)
 {
     for (const auto& entry : State().queue)
         if (Matches(entry.msg, hwnd, filterMin, filterMax)) return 0;
-    if (State().quit || platform_user32::EndRequested()) return 0;  // nor while a signal asks to close
+    if (State().quit || platform_user32::EndRequested())
+        return 0;  // nor while a signal asks to close
     timespec clock{};
     clock_gettime(CLOCK_MONOTONIC, &clock);
     DWORD now = static_cast<DWORD>(static_cast<uint64_t>(clock.tv_sec) * 1000u +
@@ -307,7 +318,8 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         // when the session ends or the program is closed from outside.
         if (platform_user32::TakeEndRequest())
             for (HWND window : platform_user32::TopLevelWindows())
-                if (!platform_user32::IsQueued(window, WM_CLOSE)) platform_user32::PostInputMessage(window, WM_CLOSE, 0, 0);
+                if (!platform_user32::IsQueued(window, WM_CLOSE))
+                    platform_user32::PostInputMessage(window, WM_CLOSE, 0, 0);
     }
     bool remove = removeMsg & PM_REMOVE;
 
@@ -335,7 +347,8 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     DWORD now = timeGetTime();
     for (auto& timer : State().timers) {
         if (!TimerDue(timer, now)) continue;
-        MSG candidate = MakeMsg(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
+        MSG candidate =
+            MakeMsg(timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc));
         if (!Matches(candidate, hwnd, filterMin, filterMax)) continue;
         *msg = candidate;
         if (remove) timer.due = now + timer.elapse;
@@ -343,7 +356,6 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
     }
     return FALSE;
 }
-
 
 BOOL WINAPI TranslateMessage(const MSG* msg)
 {
@@ -353,8 +365,9 @@ BOOL WINAPI TranslateMessage(const MSG* msg)
     if (!IsKeyPress(message)) return FALSE;
 
     std::string chars;
-    if (State().removedKey.serial && !State().removedKey.translated && State().removedKey.msg.hwnd == msg->hwnd &&
-        State().removedKey.msg.message == message && State().removedKey.msg.wParam == msg->wParam &&
+    if (State().removedKey.serial && !State().removedKey.translated &&
+        State().removedKey.msg.hwnd == msg->hwnd && State().removedKey.msg.message == message &&
+        State().removedKey.msg.wParam == msg->wParam &&
         State().removedKey.msg.lParam == msg->lParam) {
         State().removedKey.translated = true;
         chars = State().removedKey.text;
@@ -450,6 +463,6 @@ SHORT WINAPI GetKeyState(int vkey)
 {
     BYTE state = platform_user32::KeyStateOf(vkey);
     auto live = static_cast<uint16_t>((state & 0x80 ? 0xFF80 : 0) | (state & 0x01));
-    return static_cast<SHORT>(
-        platform_replay::Value(platform_replay::Call::GetKeyState, static_cast<uint32_t>(vkey), live));
+    return static_cast<SHORT>(platform_replay::Value(platform_replay::Call::GetKeyState,
+                                                     static_cast<uint32_t>(vkey), live));
 }

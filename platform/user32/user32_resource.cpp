@@ -33,7 +33,10 @@ struct IconTable {
 std::vector<Icon>& Icons() { return platform_common::KeptState<IconTable>().icons; }
 
 uint32_t Read16(const unsigned char* p) { return p[0] | p[1] << 8; }
-uint32_t Read32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t Read32(const unsigned char* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 // The image of an .ico file with the most pixels and colours as ARGB pixels: the DIB's colour
 // table or direct colours, transparent where the AND mask is set (or by alpha at 32 bits).
@@ -65,7 +68,8 @@ std::shared_ptr<platform_sdl::video::IconImage> ParseIcon(const unsigned char* d
     uint32_t colours = bits <= 8 ? (used && used <= (1u << bits) ? used : 1u << bits) : 0;
     size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     size_t maskRowBytes = ((static_cast<size_t>(width) + 31) / 32) * 4;
-    size_t needed = headerSize + 4 * colours + (rowBytes + maskRowBytes) * static_cast<size_t>(height);
+    size_t needed =
+        headerSize + 4 * colours + (rowBytes + maskRowBytes) * static_cast<size_t>(height);
     if (needed > bytes) return nullptr;
     const unsigned char* table = dib + headerSize;
     const unsigned char* pixels = table + 4 * colours;
@@ -77,7 +81,8 @@ std::shared_ptr<platform_sdl::video::IconImage> ParseIcon(const unsigned char* d
     image->argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     bool anyAlpha = false;
     for (int32_t y = 0; y < height; ++y) {
-        const unsigned char* row = pixels + rowBytes * static_cast<size_t>(height - 1 - y);  // bottom-up
+        const unsigned char* row =
+            pixels + rowBytes * static_cast<size_t>(height - 1 - y);  // bottom-up
         for (int32_t x = 0; x < width; ++x)
             if (bits == 32 && row[4 * x + 3]) anyAlpha = true;
     }
@@ -140,7 +145,8 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
         if (instance) {
             auto& icons = Icons();
             for (size_t i = 0; i < icons.size(); ++i)
-                if (static_cast<uintptr_t>(icons[i].id) == id && PlatformIconImage(reinterpret_cast<HICON>(kIconBase + i)))
+                if (static_cast<uintptr_t>(icons[i].id) == id &&
+                    PlatformIconImage(reinterpret_cast<HICON>(kIconBase + i)))
                     return reinterpret_cast<HICON>(kIconBase + i);
         }
     }

@@ -32,7 +32,8 @@ void Unwatch()
 {
     for (int signal : kEndSignals) {
         struct sigaction now {};
-        if (sigaction(signal, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == OnEndSignal)
+        if (sigaction(signal, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) &&
+            now.sa_handler == OnEndSignal)
             std::signal(signal, SIG_DFL);
     }
     State().watching = false;
@@ -51,7 +52,8 @@ void WatchEndSignals()
     State().watching = true;
     for (int signal : kEndSignals) {
         struct sigaction old {};
-        if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+        if (sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) ||
+            old.sa_handler != SIG_DFL)
             continue;  // ignored or handled by the game: its choice stands
         struct sigaction action {};
         action.sa_handler = OnEndSignal;

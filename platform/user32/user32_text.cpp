@@ -74,16 +74,22 @@ struct Conversion {
 const char* ParseConversion(const char* p, Conversion* c)
 {
     for (;; ++p) {
-        if (*p == '-') c->left = true;
-        else if (*p == '0') c->zero = true;
-        else if (*p == '#') c->alternate = true;
-        else break;
+        if (*p == '-')
+            c->left = true;
+        else if (*p == '0')
+            c->zero = true;
+        else if (*p == '#')
+            c->alternate = true;
+        else
+            break;
     }
-    while (*p >= '0' && *p <= '9') c->width = std::min(c->width * 10 + (*p++ - '0'), static_cast<int>(kWsprintfLimit));
+    while (*p >= '0' && *p <= '9')
+        c->width = std::min(c->width * 10 + (*p++ - '0'), static_cast<int>(kWsprintfLimit));
     if (*p == '.') {
         c->precision = 0;
         for (++p; *p >= '0' && *p <= '9'; ++p)
-            c->precision = std::min(c->precision * 10 + (*p - '0'), static_cast<int>(kWsprintfLimit));
+            c->precision =
+                std::min(c->precision * 10 + (*p - '0'), static_cast<int>(kWsprintfLimit));
     }
     if (*p == 'l' || *p == 'h') ++p;  // every integer argument is 32 bits
     c->type = *p;
@@ -125,11 +131,15 @@ void AppendConversion(const Conversion& c, va_list* args, Output* out)
         out->Append(number, std::strlen(number));
         break;
     }
-    case 'c': out->Append(Pad(std::string(1, static_cast<char>(va_arg(*args, int))), c.width, c.left, c.zero)); break;
+    case 'c':
+        out->Append(
+            Pad(std::string(1, static_cast<char>(va_arg(*args, int))), c.width, c.left, c.zero));
+        break;
     case 's': {
         const char* value = va_arg(*args, const char*);
         if (!value) value = "(null)";
-        size_t count = c.precision >= 0 ? strnlen(value, static_cast<size_t>(c.precision)) : std::strlen(value);
+        size_t count = c.precision >= 0 ? strnlen(value, static_cast<size_t>(c.precision))
+                                        : std::strlen(value);
         out->Append(Pad(std::string(value, count), c.width, c.left, c.zero));
         break;
     }
@@ -179,17 +189,20 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), line.c_str());
     std::fflush(stderr);
-    const bool ownerVisible = owner && IsWindow(owner) && (GetWindowLongA(owner, GWL_STYLE) & WS_VISIBLE);
+    const bool ownerVisible =
+        owner && IsWindow(owner) && (GetWindowLongA(owner, GWL_STYLE) & WS_VISIBLE);
     State().boxes.push_back({owner, text ? text : "", caption ? caption : "", type, ownerVisible});
 
     // Windows' modal loop ends at once on a pending quit message; so does the box.
-    if (platform_user32::QuitPending() || !platform_sdl::message_box::CanShowMessageBox()) return IDOK;
+    if (platform_user32::QuitPending() || !platform_sdl::message_box::CanShowMessageBox())
+        return IDOK;
     platform_user32::Window* window = platform_user32::FindWindow(owner);
     const bool shown = window && window->visible && !window->minimized;
     platform_user32::BoxText painter;
     std::string why;
-    if (!platform_sdl::message_box::ShowMessageBox(owner, shown, (type & 0x70) == MB_ICONERROR, utf8Caption.c_str(),
-                                                   utf8Text.c_str(), text ? text : "", painter, &why))
+    if (!platform_sdl::message_box::ShowMessageBox(owner, shown, (type & 0x70) == MB_ICONERROR,
+                                                   utf8Caption.c_str(), utf8Text.c_str(),
+                                                   text ? text : "", painter, &why))
         std::fprintf(stderr, "platform: no message box could be shown: %s\n", why.c_str());
     return IDOK;
 }

@@ -99,7 +99,8 @@ void Activate(HWND hwnd)
         if (old) Send(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized), 0);
     }
     Window* window = platform_user32::FindWindow(hwnd);
-    if (window && State().active == hwnd) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
+    if (window && State().active == hwnd)
+        Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
 }
 
 void Deactivate(HWND hwnd)
@@ -184,9 +185,12 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
     cls.info.lpszClassName = nullptr;
     cls.info.lpszMenuName = nullptr;
     cls.menuIsName = !IsAtom(wndClass->lpszMenuName);
-    if (cls.menuIsName) cls.menuName = wndClass->lpszMenuName;
-    else cls.menuId = wndClass->lpszMenuName;
-    State().nextAtom = State().nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(State().nextAtom + 1);
+    if (cls.menuIsName)
+        cls.menuName = wndClass->lpszMenuName;
+    else
+        cls.menuId = wndClass->lpszMenuName;
+    State().nextAtom =
+        State().nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(State().nextAtom + 1);
     State().classes.push_back(cls);
     return cls.atom;
 }
@@ -326,7 +330,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     } else if (isActive && minimized != wasMinimized) {
         Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), 0);
     }
-    if (minimized != wasMinimized && IsWindow(hwnd)) platform_sdl::video::NotifyMinimized(hwnd, minimized);
+    if (minimized != wasMinimized && IsWindow(hwnd))
+        platform_sdl::video::NotifyMinimized(hwnd, minimized);
     return wasVisible;
 }
 
@@ -368,7 +373,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         Window* window = platform_user32::FindWindow(hwnd);
         if (!window) return FALSE;
         window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        platform_sdl::video::SetSdlWindowTitle(hwnd, platform_common::codepage1251::ToUtf8(window->text.c_str()).c_str());
+        platform_sdl::video::SetSdlWindowTitle(
+            hwnd, platform_common::codepage1251::ToUtf8(window->text.c_str()).c_str());
         return TRUE;
     }
     case WM_GETTEXTLENGTH: {
@@ -407,7 +413,8 @@ int WINAPI GetWindowTextA(HWND hwnd, LPSTR text, int size)
         return 0;
     }
     if (!text || size <= 0) return 0;
-    return static_cast<int>(Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+    return static_cast<int>(
+        Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
 }
 
 int WINAPI GetWindowTextLengthA(HWND hwnd)

@@ -58,7 +58,8 @@ long StatusKb(const char* field)
     long kb = -1;
     const size_t n = std::strlen(field);
     while (std::fgets(line, sizeof(line), f))
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::strtol(line + n + 1, nullptr, 10);
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':')
+            kb = std::strtol(line + n + 1, nullptr, 10);
     std::fclose(f);
     return kb;
 #endif
@@ -96,8 +97,10 @@ struct Growth {
             return false;
         }
         if (last - first <= limit) return true;
-        std::fprintf(stderr, "capture: the %s grew from %ld kB after the first cycle to %ld kB after the last\n",
-                     what, first, last);
+        std::fprintf(
+            stderr,
+            "capture: the %s grew from %ld kB after the first cycle to %ld kB after the last\n",
+            what, first, last);
         return false;
     }
 };
@@ -160,13 +163,16 @@ void RunFrame()
     if (shot != R.shots.end())
         for (const std::string& file : shot->second)
             if (!SaveScreenshot(0, 0, ScreenWidth, ScreenHeight, pWorkSurface, file.c_str())) {
-                std::fprintf(stderr, "capture: saving frame %d as %s failed\n", R.done, file.c_str());
+                std::fprintf(stderr, "capture: saving frame %d as %s failed\n", R.done,
+                             file.c_str());
                 R.status = 1;
             }
     if (R.done % CycleFrames == 0) {
         R.rss.Sample(StatusKb("VmRSS"));
         R.heap.Sample(HeapKb());
-        if (R.memory) std::printf("cycle %d rss_kb %ld heap_kb %ld\n", R.done / CycleFrames, R.rss.last, R.heap.last);
+        if (R.memory)
+            std::printf("cycle %d rss_kb %ld heap_kb %ld\n", R.done / CycleFrames, R.rss.last,
+                        R.heap.last);
     }
     if (R.done == R.frames) {
         // The star image is the scene's, not the display's: it goes before the display does.
@@ -211,17 +217,20 @@ int main(int argc, char** argv)
     if (R.imageMissing) return Fail("loading data\\star.bmp");
     if (R.done < R.frames) return Fail("running to the last frame (the window closed)");
     const int frames = R.frames;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - R.secondFrame).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - R.secondFrame).count();
 
     if (timing) {
-        std::printf("start_ms %lld\ndisplay_ms %lld\nfirst_frame_ms %lld\nsteps_ms", startMs, R.displayMs,
-                    R.firstFrameMs);
+        std::printf("start_ms %lld\ndisplay_ms %lld\nfirst_frame_ms %lld\nsteps_ms", startMs,
+                    R.displayMs, R.firstFrameMs);
         for (size_t i = 1; i < Marks.size(); ++i)
-            std::printf(" %s %.1f", Marks[i].step,
-                        std::chrono::duration<double, std::milli>(Marks[i].at - Marks[i - 1].at).count());
+            std::printf(
+                " %s %.1f", Marks[i].step,
+                std::chrono::duration<double, std::milli>(Marks[i].at - Marks[i - 1].at).count());
         std::printf("\n");
         if (frames > 1)
-            std::printf("frames %d seconds %.4f fps %.1f\n", frames - 1, seconds, (frames - 1) / seconds);
+            std::printf("frames %d seconds %.4f fps %.1f\n", frames - 1, seconds,
+                        (frames - 1) / seconds);
     }
     if (R.memory) std::printf("peak_rss_kb %ld\n", StatusKb("VmHWM"));
     int status = R.status;

@@ -76,8 +76,9 @@ bool OpenAndPlay()
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int)
 {
     const char* way = commandLine;
-    const bool known = !std::strcmp(way, "exit") || !std::strcmp(way, "return") || !std::strcmp(way, "slow-static") ||
-                       !std::strcmp(way, "atexit-release") || !std::strcmp(way, "static-release");
+    const bool known = !std::strcmp(way, "exit") || !std::strcmp(way, "return") ||
+                       !std::strcmp(way, "slow-static") || !std::strcmp(way, "atexit-release") ||
+                       !std::strcmp(way, "static-release");
     if (!known) {
         std::fprintf(stderr, "audio_exit: unknown way to end \"%s\"\n", way);
         return 2;

@@ -42,13 +42,15 @@ FileBytes Synthetic(int32_t w, int32_t h, size_t data, uint32_t compression = BI
     f[26] = 1, f[28] = 8;
     Put32(f, 30, compression);
     Put32(f, 34, compression == BI_RGB ? 0 : static_cast<uint32_t>(data));
-    for (int i = 0; i < 256; ++i) f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 256; ++i)
+        f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = static_cast<unsigned char>(i);
     if (compression == BI_RLE8 && data >= 2) f[1078 + 1] = 1;  // escape 0, 1: end of bitmap
     return f;
 }
 
 // Offsets in the file of the info header's fields.
-const size_t OffBits = 10, WidthAt = 18, HeightAt = 22, CompressionAt = 30, SizeImageAt = 34, ClrUsedAt = 46;
+const size_t OffBits = 10, WidthAt = 18, HeightAt = 22, CompressionAt = 30, SizeImageAt = 34,
+             ClrUsedAt = 46;
 
 class BitmapTest : public GameTest {
 protected:
@@ -152,7 +154,9 @@ TEST_P(BitmapDepthTest, SpritesLeaveOutThePixelsOfTheKeyColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepthTest, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "bits";
+                         });
 
 // Every image loaded goes into the image table with the file's name, in the first free slot,
 // and the table holds no reference to it: the caller's Release is the last, and it clears the
@@ -193,7 +197,8 @@ TEST_F(BitmapTest, LoadedImagesAreKeptInTheImageTableWithoutAReference)
     EXPECT_EQ(ImageSurfaceCount, MaxImageSurfaces);
     EXPECT_EQ(ImageSurfaces[MaxImageSurfaces - 1], more[more.size() - 2]);
     for (int i = 0; i < MaxImageSurfaces; ++i)
-        EXPECT_NE(ImageSurfaces[i], more.back()) << "the image beyond a full table is left out of it";
+        EXPECT_NE(ImageSurfaces[i], more.back())
+            << "the image beyond a full table is left out of it";
     EXPECT_EQ(more.back()->Release(), 0u);
     more.pop_back();
 
@@ -232,7 +237,8 @@ TEST_F(BitmapTest, ReleasedImagesGiveUpTheirSlots)
     EXPECT_EQ(ImageSurfaces[0], nullptr);
 
     SurfaceMemory = 1;
-    LPDIRECTDRAWSURFACE7 own = CreateOffscreenSurface(4, 4);  // stored by game code, its only reference
+    LPDIRECTDRAWSURFACE7 own =
+        CreateOffscreenSurface(4, 4);  // stored by game code, its only reference
     ASSERT_NE(own, nullptr);
     ImageSurfaces[1] = own;
     ImageFileNames[1][0] = '\0';
@@ -265,7 +271,8 @@ FileBytes MarkedTopRight(int32_t w, int32_t h)
 {
     const size_t stride = (static_cast<size_t>(w) + 3) / 4 * 4;
     FileBytes f = Synthetic(w, h, stride * static_cast<size_t>(h), BI_RGB);
-    f[1078 + stride * static_cast<size_t>(h - 1) + static_cast<size_t>(w - 1)] = 255;  // the top row is last
+    f[1078 + stride * static_cast<size_t>(h - 1) + static_cast<size_t>(w - 1)] =
+        255;  // the top row is last
     return f;
 }
 
@@ -281,7 +288,8 @@ TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
         bool marked;  // the top-right pixel is white, the rest black
     } cases[] = {
         {"RLE8 of 2 data bytes claiming 256 x 256", Synthetic(256, 256, 2), 256, 256, false},
-        {"RLE8 of 4096 data bytes claiming 1024 x 1024", Synthetic(1024, 1024, 4096), 1024, 1024, false},
+        {"RLE8 of 4096 data bytes claiming 1024 x 1024", Synthetic(1024, 1024, 4096), 1024, 1024,
+         false},
         {"a blank RLE8 of 1024 x 1024", Synthetic(1024, 1024, 2), 1024, 1024, false},
         {"a blank RLE8 of 2048 x 2048", Synthetic(2048, 2048, 2), 2048, 2048, false},
         {"32767 x 1", MarkedTopRight(32767, 1), 32767, 1, true},
@@ -299,8 +307,10 @@ TEST_F(BitmapTest, ImagesWithinTheBoundsLoad)
         if (!c.marked) continue;
         const std::vector<DWORD> pixels = Pixels(s, c.w, c.h);
         ASSERT_EQ(pixels.size(), static_cast<size_t>(c.w) * c.h) << c.what;
-        EXPECT_EQ(pixels[static_cast<size_t>(c.w) - 1], 0xFFFFu) << c.what << ": the top-right pixel";
-        EXPECT_EQ(pixels[static_cast<size_t>(c.w) * (c.h - 1)], 0u) << c.what << ": the bottom-left pixel";
+        EXPECT_EQ(pixels[static_cast<size_t>(c.w) - 1], 0xFFFFu)
+            << c.what << ": the top-right pixel";
+        EXPECT_EQ(pixels[static_cast<size_t>(c.w) * (c.h - 1)], 0u)
+            << c.what << ": the bottom-left pixel";
         loaded_.pop_back();
         s->Release();  // one large image at a time
     }
@@ -316,34 +326,43 @@ TEST_F(BitmapTest, RefusedFilesLeaveNoSurfaceBehind)
     } cases[] = {
         {"1 bit", "f1.bmp", nullptr},
         {"4 bits", "f4.bmp", nullptr},
-        {"negative height (top-down rows)", "f24.bmp", [](FileBytes& f) { Put32(f, HeightAt, static_cast<uint32_t>(-Height)); }},
+        {"negative height (top-down rows)", "f24.bmp",
+         [](FileBytes& f) { Put32(f, HeightAt, static_cast<uint32_t>(-Height)); }},
         {"zero width", "f24.bmp", [](FileBytes& f) { Put32(f, WidthAt, 0); }},
-        {"negative width", "f24.bmp", [](FileBytes& f) { Put32(f, WidthAt, static_cast<uint32_t>(-Width)); }},
+        {"negative width", "f24.bmp",
+         [](FileBytes& f) { Put32(f, WidthAt, static_cast<uint32_t>(-Width)); }},
         {"zero height", "f32.bmp", [](FileBytes& f) { Put32(f, HeightAt, 0); }},
         {"24 bits, one byte short", "f24.bmp", [](FileBytes& f) { f.pop_back(); }},
         {"8 bits, one byte short of table and rows", "f8.bmp", [](FileBytes& f) { f.pop_back(); }},
         {"124-byte header, one byte short", "fv5_24.bmp", [](FileBytes& f) { f.pop_back(); }},
-        {"124-byte header and 3 colours, one byte short", "fv5_8.bmp", [](FileBytes& f) { f.pop_back(); }},
+        {"124-byte header and 3 colours, one byte short", "fv5_8.bmp",
+         [](FileBytes& f) { f.pop_back(); }},
         {"RLE8 shorter than its biSizeImage", "f8rle.bmp",
          [](FileBytes& f) { Put32(f, SizeImageAt, Get32(f, SizeImageAt) + 1); }},
         {"16-bit bit fields without their masks", "f16.bmp",
          [](FileBytes& f) { Put32(f, CompressionAt, BI_BITFIELDS), Put32(f, SizeImageAt, 0); }},
         // Row bytes times height wrap to 0 and to 4 in 32-bit arithmetic.
-        {"65536 x 65536 at 32 bits", "f32.bmp", [](FileBytes& f) { Put32(f, WidthAt, 0x10000), Put32(f, HeightAt, 0x10000); }},
-        {"0x40000001 x 1 at 32 bits", "f32.bmp", [](FileBytes& f) { Put32(f, WidthAt, 0x40000001), Put32(f, HeightAt, 1); }},
+        {"65536 x 65536 at 32 bits", "f32.bmp",
+         [](FileBytes& f) { Put32(f, WidthAt, 0x10000), Put32(f, HeightAt, 0x10000); }},
+        {"0x40000001 x 1 at 32 bits", "f32.bmp",
+         [](FileBytes& f) { Put32(f, WidthAt, 0x40000001), Put32(f, HeightAt, 1); }},
         {"0x7FFFFFFF x 0x7FFFFFFF at 32 bits", "f32.bmp",
          [](FileBytes& f) { Put32(f, WidthAt, 0x7FFFFFFF), Put32(f, HeightAt, 0x7FFFFFFF); }},
         {"53 bytes", "f24.bmp", [](FileBytes& f) { f.resize(53); }},
         // Bounds on what a file may make: a compressed file claims at most 256 pixels per byte
         // of its data (or 2^22 pixels), no image has more than 2^28 pixels.
-        {"RLE8 of 1,100 bytes claiming 16000 x 16000", nullptr, [](FileBytes& f) { f = Synthetic(16000, 16000, 22); }},
+        {"RLE8 of 1,100 bytes claiming 16000 x 16000", nullptr,
+         [](FileBytes& f) { f = Synthetic(16000, 16000, 22); }},
         {"compression 4 of 1,100 bytes claiming 16000 x 16000", nullptr,
          [](FileBytes& f) { f = Synthetic(16000, 16000, 22, 4); }},
-        {"RLE8 of 2 data bytes claiming 2049 x 2048", nullptr, [](FileBytes& f) { f = Synthetic(2049, 2048, 2); }},
-        {"RLE8 of 20000 data bytes claiming 4096 x 1251", nullptr, [](FileBytes& f) { f = Synthetic(4096, 1251, 20000); }},
+        {"RLE8 of 2 data bytes claiming 2049 x 2048", nullptr,
+         [](FileBytes& f) { f = Synthetic(2049, 2048, 2); }},
+        {"RLE8 of 20000 data bytes claiming 4096 x 1251", nullptr,
+         [](FileBytes& f) { f = Synthetic(4096, 1251, 20000); }},
         {"the RLE8 fixture claiming 4096 x 4096", "f8rle.bmp",
          [](FileBytes& f) { Put32(f, WidthAt, 4096), Put32(f, HeightAt, 4096); }},
-        {"RLE8 of 1.1 MB claiming 16384 x 16385", nullptr, [](FileBytes& f) { f = Synthetic(16384, 16385, 1100000); }},
+        {"RLE8 of 1.1 MB claiming 16384 x 16385", nullptr,
+         [](FileBytes& f) { f = Synthetic(16384, 16385, 1100000); }},
         {"empty", "f24.bmp", [](FileBytes& f) { f.clear(); }},
     };
 #ifndef _WIN32

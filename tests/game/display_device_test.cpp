@@ -38,7 +38,8 @@ class DisplayTest : public GameTest {
 protected:
     void OpenObjectOnly()
     {
-        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&pDirectDraw), IID_IDirectDraw7, nullptr),
+        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&pDirectDraw),
+                                     IID_IDirectDraw7, nullptr),
                   DD_OK);
         ASSERT_EQ(pDirectDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
     }
@@ -50,7 +51,8 @@ TEST_F(DisplayTest, DepthRuleAndColourKey)
         int wanted;
         WORD bits;
         DWORD key;
-    } cases[] = {{24, 16, 63519}, {16, 16, 0xF81F}, {32, 32, 0xFF00FF}, {8, 8, 254}, {0, 16, 0xF81F}};
+    } cases[] = {
+        {24, 16, 63519}, {16, 16, 0xF81F}, {32, 32, 0xFF00FF}, {8, 8, 254}, {0, 16, 0xF81F}};
     PutFile("data\\palette.bmp", PaletteFile());
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "wanted depth " << c.wanted);
@@ -107,7 +109,8 @@ TEST_F(DisplayTest, OffscreenPlacementFollowsSurfaceMemory)
         LPDIRECTDRAWSURFACE7 surface = CreateOffscreenSurface(48, 20);
         EXPECT_EQ(surface != nullptr, c.made) << "SurfaceMemory " << c.memory;
         if (!surface) continue;
-        EXPECT_EQ(Caps(surface) & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY), c.where) << "SurfaceMemory " << c.memory;
+        EXPECT_EQ(Caps(surface) & (DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY), c.where)
+            << "SurfaceMemory " << c.memory;
         DDSURFACEDESC2 desc = {};
         desc.dwSize = sizeof(desc);
         ASSERT_EQ(surface->GetSurfaceDesc(&desc), DD_OK);
@@ -130,8 +133,10 @@ TEST_F(DisplayTest, PaletteFileByteOrder)
         EXPECT_EQ(PaletteEntries[i].peGreen, 255 - i) << "entry " << i;
         EXPECT_EQ(PaletteEntries[i].peBlue, i) << "entry " << i;
         EXPECT_EQ(PaletteEntries[i].peFlags, 0) << "the fourth byte is dropped";
-        EXPECT_EQ(read[i].peRed, PaletteEntries[i].peRed) << "entry " << i << " reached the palette";
-        EXPECT_EQ(read[i].peBlue, PaletteEntries[i].peBlue) << "entry " << i << " reached the palette";
+        EXPECT_EQ(read[i].peRed, PaletteEntries[i].peRed)
+            << "entry " << i << " reached the palette";
+        EXPECT_EQ(read[i].peBlue, PaletteEntries[i].peBlue)
+            << "entry " << i << " reached the palette";
     }
 }
 
@@ -214,8 +219,9 @@ TEST_F(DisplayTest, ReleaseClearsEverythingAndMayRunTwice)
     ImageSurfaces[1] = image;
     ImageSurfaceCount = 2;
     ReleaseDirectDraw();
-    for (void* p : {static_cast<void*>(pDirectDraw), static_cast<void*>(pPrimary), static_cast<void*>(pWorkSurface),
-                    static_cast<void*>(pProbeSurface), static_cast<void*>(pPalette)})
+    for (void* p : {static_cast<void*>(pDirectDraw), static_cast<void*>(pPrimary),
+                    static_cast<void*>(pWorkSurface), static_cast<void*>(pProbeSurface),
+                    static_cast<void*>(pPalette)})
         EXPECT_EQ(p, nullptr);
     EXPECT_EQ(ImageSurfaces[1], nullptr) << "slots below the count are released and cleared";
     EXPECT_EQ(ImageSurfaceCount, 2) << "the count keeps its value";
@@ -232,7 +238,8 @@ TEST_F(DisplayTest, CallsOnAClosedDisplayGiveTheirFailureValues)
     PutFile("data/palette.bmp", PaletteFile());
     PutFile("data/image.bmp", PaletteFile());
     ReleaseDirectDraw();
-    ASSERT_TRUE(bActive) << "the window is still active: only the gate of the display itself stops a call";
+    ASSERT_TRUE(bActive)
+        << "the window is still active: only the gate of the display itself stops a call";
 
     EXPECT_EQ(ReadPixel(0, 0), 0u);
     EXPECT_EQ(CreateOffscreenSurface(16, 16), nullptr);

@@ -42,7 +42,8 @@ protected:
         EXPECT_TRUE(GetSurfacePitch(&pitch, &rows, s));
         BYTE* p = static_cast<BYTE*>(LockSurface(s));
         for (int y = 0; y < h && p; ++y)
-            for (int x = 0; x < w; ++x) Put(p + y * pitch, x, x == keyed.x && y == keyed.y ? ColorKey : Value(x, y));
+            for (int x = 0; x < w; ++x)
+                Put(p + y * pitch, x, x == keyed.x && y == keyed.y ? ColorKey : Value(x, y));
         if (p) s->Unlock(nullptr);
         return s;
     }
@@ -101,7 +102,8 @@ TEST_P(DrawTest, BevelCornersTakeTheFirstColourButTheBottomRight)
 
     Clear(pWorkSurface);
     DrawBevel(100, 100, 6, 1, a, b);
-    for (int x = 100; x < 106; ++x) EXPECT_EQ(ReadPixel(x, 100), a) << "a one-row bevel ends in the first colour";
+    for (int x = 100; x < 106; ++x)
+        EXPECT_EQ(ReadPixel(x, 100), a) << "a one-row bevel ends in the first colour";
 }
 
 TEST_P(DrawTest, FillsAreRefusedWholeWhenTheyReachPastTheSurface)
@@ -111,9 +113,11 @@ TEST_P(DrawTest, FillsAreRefusedWholeWhenTheyReachPastTheSurface)
     FillRect(790, 10, 10, 5, 7);
     EXPECT_EQ(Points(Drawn()), RectPoints(790, 10, 10, 5));
     Clear(pWorkSurface);
-    for (auto r : {RECT{-1, 0, 5, 5}, RECT{0, 596, 5, 5}, RECT{10, 10, 0, 5}, RECT{10, 10, 5, -2}}) {
+    for (auto r :
+         {RECT{-1, 0, 5, 5}, RECT{0, 596, 5, 5}, RECT{10, 10, 0, 5}, RECT{10, 10, 5, -2}}) {
         FillRect(r.left, r.top, r.right, r.bottom, 7);
-        EXPECT_TRUE(Drawn().empty()) << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+        EXPECT_TRUE(Drawn().empty())
+            << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
     }
 }
 
@@ -162,7 +166,7 @@ TEST_P(DrawTest, ClippedFrame)
         std::set<std::pair<int, int>> expected;
     } cases[] = {
         {100, 100, 50, 40, frame(100, 100, 50, 40, true, true, true, true)},  // equal to the clip
-        {90, 90, 70, 60, {}},                                                 // larger on every side
+        {90, 90, 70, 60, {}},  // larger on every side
         {80, 110, 50, 20, frame(100, 110, 30, 20, true, true, false, true)},  // left edge outside
     };
     for (const auto& c : cases) {
@@ -172,7 +176,8 @@ TEST_P(DrawTest, ClippedFrame)
     }
     Clear(pWorkSurface);
     DrawClippedFrame(-5, 20, 30, 10, -10, 0, 800, 600, 6);
-    EXPECT_EQ(Points(Drawn()), frame(0, 20, 25, 10, true, true, true, true) ) << "cut at column 0 as well";
+    EXPECT_EQ(Points(Drawn()), frame(0, 20, 25, 10, true, true, true, true))
+        << "cut at column 0 as well";
 }
 
 TEST_P(DrawTest, SpriteClipsAtEveryEdge)
@@ -183,15 +188,12 @@ TEST_P(DrawTest, SpriteClipsAtEveryEdge)
         int x, y;
         int firstSourceColumn, columns, firstSourceRow, rows;
     } cases[] = {
-        {-5, 100, 5, 11, 0, 16},   // source columns 5..15 to screen columns 0..10
-        {796, 100, 0, 4, 0, 16},   // ScreenWidth - 4: source columns 0..3
-        {200, -7, 0, 16, 7, 9},
-        {200, 590, 0, 16, 0, 10},
+        {-5, 100, 5, 11, 0, 16},  // source columns 5..15 to screen columns 0..10
+        {796, 100, 0, 4, 0, 16},  // ScreenWidth - 4: source columns 0..3
+        {200, -7, 0, 16, 7, 9},  {200, 590, 0, 16, 0, 10},
         {-16, 100, 0, 0, 0, 0},  // touches the edge from outside
-        {800, 100, 0, 0, 0, 0},
-        {200, -16, 0, 0, 0, 0},
-        {200, 600, 0, 0, 0, 0},
-        {-30, 100, 0, 0, 0, 0},
+        {800, 100, 0, 0, 0, 0},  {200, -16, 0, 0, 0, 0},
+        {200, 600, 0, 0, 0, 0},  {-30, 100, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         Clear(pWorkSurface);
@@ -203,7 +205,8 @@ TEST_P(DrawTest, SpriteClipsAtEveryEdge)
                 const int sx = c.firstSourceColumn + i, sy = c.firstSourceRow + j;
                 if (sx == 8 && sy == 3) continue;  // the key pixel is left out
                 expected.insert({left + i, top + j});
-                EXPECT_EQ(ReadPixel(left + i, top + j), Value(sx, sy)) << "sprite at " << c.x << ", " << c.y;
+                EXPECT_EQ(ReadPixel(left + i, top + j), Value(sx, sy))
+                    << "sprite at " << c.x << ", " << c.y;
             }
         EXPECT_EQ(Points(Drawn()), expected) << "sprite at " << c.x << ", " << c.y;
     }
@@ -248,7 +251,8 @@ TEST_P(DrawTest, ScaledCopyStretchesAndShrinks)
     EXPECT_EQ(Points(Drawn()), RectPoints(100, 100, 16, 32));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(ReadPixel(100 + x, 100 + y), Value(x / 2, y / 4)) << "stretched pixel " << x << ", " << y;
+            ASSERT_EQ(ReadPixel(100 + x, 100 + y), Value(x / 2, y / 4))
+                << "stretched pixel " << x << ", " << y;
 
     Clear(pWorkSurface);
     DrawScaled(10, 10, 0, 0, 8, 8, 4, 4, src);
@@ -256,7 +260,8 @@ TEST_P(DrawTest, ScaledCopyStretchesAndShrinks)
     std::set<DWORD> values;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) values.insert(ReadPixel(10 + x, 10 + y));
-    EXPECT_EQ(values.size(), 16u) << "every pixel of a halved copy comes from a different source pixel";
+    EXPECT_EQ(values.size(), 16u)
+        << "every pixel of a halved copy comes from a different source pixel";
 }
 
 TEST_P(DrawTest, ScaledCopyAcrossTheEdges)
@@ -269,13 +274,15 @@ TEST_P(DrawTest, ScaledCopyAcrossTheEdges)
         int x, y, destW, destH;
         bool drawn;
     } cases[] = {
-        {-6, 50, 16, 16, true},  {795, 50, 16, 16, true}, {50, -9, 16, 16, true},  {50, 595, 16, 16, true},
-        {-4, -4, 16, 16, true},  {790, 50, 16, 16, true}, {50, 590, 16, 16, true}, {780, 50, 32, 32, true},
-        {50, 580, 32, 32, true}, {785, 590, 32, 32, true}, {768, 568, 32, 32, true}, {796, 50, 4, 4, true},
+        {-6, 50, 16, 16, true},   {795, 50, 16, 16, true},  {50, -9, 16, 16, true},
+        {50, 595, 16, 16, true},  {-4, -4, 16, 16, true},   {790, 50, 16, 16, true},
+        {50, 590, 16, 16, true},  {780, 50, 32, 32, true},  {50, 580, 32, 32, true},
+        {785, 590, 32, 32, true}, {768, 568, 32, 32, true}, {796, 50, 4, 4, true},
         {-20, 50, 16, 16, false}, {800, 50, 16, 16, false}, {50, 600, 32, 32, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "8x8 onto " << c.destW << "x" << c.destH << " at " << c.x << ", " << c.y);
+        SCOPED_TRACE(::testing::Message()
+                     << "8x8 onto " << c.destW << "x" << c.destH << " at " << c.x << ", " << c.y);
         Clear(pWorkSurface);
         DrawScaled(c.x, c.y, 0, 0, 8, 8, c.destW, c.destH, src);
         if (!c.drawn) {
@@ -342,7 +349,8 @@ TEST_P(DrawTest, TextDrawsOnlyTextColouredPixels)
         EXPECT_GE(d.first.y, 30);
         EXPECT_LT(d.first.y, 30 + 20) << "within the 20-pixel cell";
     }
-    EXPECT_GT(inTextColour, static_cast<int>(latin.size()) / 3) << "most glyph pixels are the text colour";
+    EXPECT_GT(inTextColour, static_cast<int>(latin.size()) / 3)
+        << "most glyph pixels are the text colour";
 
     Clear(pWorkSurface);
     PrintText(60, 30, 20, 0x0028FFFF, "");
@@ -364,7 +372,8 @@ TEST_P(DrawTest, MakeColorAtTheDepth)
     EXPECT_EQ(magenta, ColorKey) << "full red and blue is the transparent colour at every depth";
     if (ScreenBits == 16) {
         EXPECT_EQ(MakeColor(15, 15, 15), 0x0861u);
-        EXPECT_EQ(MakeColor(0x1FF, 0x100, 0x107), 0xF800u | 0x0000u | 0x0000u) << "low 8 bits of each are used";
+        EXPECT_EQ(MakeColor(0x1FF, 0x100, 0x107), 0xF800u | 0x0000u | 0x0000u)
+            << "low 8 bits of each are used";
     }
     if (ScreenBits == 32) {
         EXPECT_EQ(MakeColor(1, 2, 3), 0x010203u);
@@ -374,7 +383,9 @@ TEST_P(DrawTest, MakeColorAtTheDepth)
         for (auto c : {RGB(255, 255, 255), RGB(15, 15, 15), RGB(251, 103, 4), RGB(0, 0, 0)}) {
             int first = -1;
             for (int i = 0; i < 256 && first < 0; ++i)
-                if (RGB(PaletteEntries[i].peRed, PaletteEntries[i].peGreen, PaletteEntries[i].peBlue) == c) first = i;
+                if (RGB(PaletteEntries[i].peRed, PaletteEntries[i].peGreen,
+                        PaletteEntries[i].peBlue) == c)
+                    first = i;
             ASSERT_GE(first, 0);
             EXPECT_EQ(MakeColor(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF), static_cast<DWORD>(first))
                 << "colour " << std::hex << c;
@@ -383,6 +394,8 @@ TEST_P(DrawTest, MakeColorAtTheDepth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DrawTest, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "bits";
+                         });
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(PointerTest, DoubleClickSequenceLeavesHeldFlagOffDuringSecondPress)
         bLeftDblClick = false;
         Send(WM_LBUTTONDBLCLK);
         Send(WM_LBUTTONDBLCLK);
-        EXPECT_TRUE(bLeftDblClick) << "set again by a later double click, cleared only by game code";
+        EXPECT_TRUE(bLeftDblClick)
+            << "set again by a later double click, cleared only by game code";
     });
 }
 
@@ -110,17 +111,22 @@ TEST_F(PointerTest, RectangleTestsHaveInclusiveEdges)
         } cases[] = {
             {50, 60, 0, 0, true},    // a zero-sized rectangle is its one point
             {40, 50, 10, 10, true},  // the far corner is inside
-            {40, 50, 9, 10, false},  {40, 50, 10, 9, false},
-            {51, 60, 10, 10, false}, {50, 61, 10, 10, false},
+            {40, 50, 9, 10, false},
+            {40, 50, 10, 9, false},
+            {51, 60, 10, 10, false},
+            {50, 61, 10, 10, false},
             {0, 0, 800, 600, true},
             // The far edge is x + w (y + h) in 32 bits: up to 0x7FFFFFFF it is far off and the
             // point is inside; one more wraps it below the point, and the point is outside.
-            {40, 50, 0x7FFFFFFF - 40, 10, true},  {40, 50, 10, 0x7FFFFFFF - 50, true},
-            {40, 50, 0x7FFFFFFF - 39, 10, false}, {40, 50, 10, 0x7FFFFFFF - 49, false},
+            {40, 50, 0x7FFFFFFF - 40, 10, true},
+            {40, 50, 10, 0x7FFFFFFF - 50, true},
+            {40, 50, 0x7FFFFFFF - 39, 10, false},
+            {40, 50, 10, 0x7FFFFFFF - 49, false},
             {40, 50, 0x7FFFFFF0, 10, false},
         };
         for (const auto& c : cases) {
-            EXPECT_EQ(MouseIn(c.x, c.y, c.w, c.h), c.hit) << "MouseIn(" << c.x << ", " << c.y << ", " << c.w << ", " << c.h << ")";
+            EXPECT_EQ(MouseIn(c.x, c.y, c.w, c.h), c.hit)
+                << "MouseIn(" << c.x << ", " << c.y << ", " << c.w << ", " << c.h << ")";
             EXPECT_EQ(MouseIn(c.x, c.y, c.w, c.h), c.hit) << "MouseIn consumes nothing";
         }
     });
@@ -149,7 +155,8 @@ TEST_F(PointerTest, ClickTestsConsumeAHit)
             EXPECT_EQ(c.stored->x, -1) << c.name;
             EXPECT_EQ(c.stored->y, -1) << c.name;
             EXPECT_FALSE(c.test(90, 90, 10, 10)) << c.name << ": the click was consumed";
-            EXPECT_TRUE(c.test(-5, -5, 10, 10)) << c.name << ": a rectangle holding (-1, -1) hits with no click";
+            EXPECT_TRUE(c.test(-5, -5, 10, 10))
+                << c.name << ": a rectangle holding (-1, -1) hits with no click";
             EXPECT_EQ(c.stored->x, -1) << c.name;
         }
     });

@@ -37,7 +37,6 @@ std::ostream& operator<<(std::ostream& out, const Rect& r)
     return out << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
 }
 
-
 class ScreenshotTest : public GameTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
@@ -103,7 +102,8 @@ protected:
             for (int i = 0; i < 256; ++i) {
                 const PALETTEENTRY& e = PaletteEntries[i];
                 const Bytes quad{e.peBlue, e.peGreen, e.peRed, e.peFlags};
-                ASSERT_EQ(Bytes(file.begin() + 54 + 4 * i, file.begin() + 58 + 4 * i), quad) << "colour " << i;
+                ASSERT_EQ(Bytes(file.begin() + 54 + 4 * i, file.begin() + 58 + 4 * i), quad)
+                    << "colour " << i;
             }
         for (int k = 0; k < r.h; ++k) {
             const int y = r.y + r.h - 1 - k;  // the bottom row comes first
@@ -159,7 +159,8 @@ protected:
                 }
             }
             const auto start = d.pixels.begin() + j * r.w * channels;
-            ASSERT_EQ(Bytes(start, start + r.w * channels), expected) << "row " << j << " as the reader shows it";
+            ASSERT_EQ(Bytes(start, start + r.w * channels), expected)
+                << "row " << j << " as the reader shows it";
         }
 #endif
     }
@@ -169,19 +170,18 @@ protected:
         ASSERT_TRUE(SaveScreenshot(r.x, r.y, r.w, r.h, pWorkSurface, name.c_str()));
         ExpectScreenshotOf(r, GetFile(name));
         ExpectReaderSees(r, name);
-        EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{}) << "no temporary file is left";
+        EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{})
+            << "no temporary file is left";
     }
 };
 
 TEST_P(ScreenshotTest, HeadersSizesAndBottomUpRows)
 {
     const Rect cases[] = {
-        {0, 0, 800, 600},  // the main loop's screenshot
-        {10, 20, 4, 2},
-        {0, 0, 3, 5},      // rows of 3 pixels: padded at 8 and 16 bits
-        {797, 597, 3, 3},  // the bottom right corner
-        {0, 599, 800, 1},
-        {5, 0, 1, 600},
+        {0, 0, 800, 600},                // the main loop's screenshot
+        {10, 20, 4, 2},   {0, 0, 3, 5},  // rows of 3 pixels: padded at 8 and 16 bits
+        {797, 597, 3, 3},                // the bottom right corner
+        {0, 599, 800, 1}, {5, 0, 1, 600},
     };
     for (const Rect& r : cases) {
         SCOPED_TRACE(::testing::Message() << "rectangle " << r);
@@ -199,7 +199,8 @@ TEST_P(ScreenshotTest, TakesRows21Then20FromColumn10)
     ASSERT_EQ(file.size(), offset + 2 * rowLength);
     for (int k = 0; k < 2; ++k)
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(Field(file, offset + k * rowLength + i * Bpp(), Bpp()), ReadPixel(10 + i, 21 - k))
+            EXPECT_EQ(Field(file, offset + k * rowLength + i * Bpp(), Bpp()),
+                      ReadPixel(10 + i, 21 - k))
                 << "file row " << k << ", pixel " << i;
 }
 
@@ -250,11 +251,12 @@ TEST_P(ScreenshotTest, LeftoversOfKilledSavesGoAndSavesStillWritingAreLeftAlone)
     PutFile("screen.bmp.~shot0.tmp", partial);
     SaveAndCheck({0, 0, 800, 600}, "screen.bmp");
 
-    HANDLE writing = CreateFileA("screen.bmp.~shot0.tmp", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0,
-                                 nullptr);
+    HANDLE writing = CreateFileA("screen.bmp.~shot0.tmp", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_NEW, 0, nullptr);
     ASSERT_NE(writing, INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    ASSERT_TRUE(WriteFile(writing, partial.data(), static_cast<DWORD>(partial.size()), &written, nullptr));
+    ASSERT_TRUE(
+        WriteFile(writing, partial.data(), static_cast<DWORD>(partial.size()), &written, nullptr));
     Paint(1);
     ASSERT_TRUE(SaveScreenshot(10, 20, 30, 40, pWorkSurface, "screen.bmp"));
     ExpectScreenshotOf({10, 20, 30, 40}, GetFile("screen.bmp"));
@@ -273,24 +275,26 @@ TEST_P(ScreenshotTest, NoFreeTemporaryNameGivesFalse)
     std::vector<HANDLE> held;
     for (int k = 0; k < 8; ++k) {
         const std::string name = "screen.bmp.~shot" + std::to_string(k) + ".tmp";
-        held.push_back(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, 0, nullptr));
+        held.push_back(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                   CREATE_NEW, 0, nullptr));
         ASSERT_NE(held.back(), INVALID_HANDLE_VALUE) << name;
     }
     Paint(2);
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
     EXPECT_EQ(GetFile("screen.bmp"), kept);
     for (HANDLE h : held) CloseHandle(h);
-    EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp")) << "their files are leftovers now";
+    EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"))
+        << "their files are leftovers now";
     EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{});
 }
 
 TEST_P(ScreenshotTest, RectanglesNotWithinTheSurfaceAreRefusedAndTheFileKept)
 {
     const Rect cases[] = {
-        {-1, 0, 4, 4},      {0, -1, 4, 4},       {797, 0, 4, 1},         {0, 598, 1, 3},
-        {0, 0, 801, 1},     {0, 0, 1, 601},      {0, 0, 0, 1},           {0, 0, 1, 0},
-        {0, 0, -1, 1},      {10, 10, 5, -2},     {800, 0, 1, 1},         {0, 600, 1, 1},
-        {1, 0, INT_MAX, 1}, {0, 1, 1, INT_MAX},  {INT_MIN, 0, 10, 10},  {INT_MAX, INT_MAX, 1, 1},
+        {-1, 0, 4, 4},      {0, -1, 4, 4},      {797, 0, 4, 1},       {0, 598, 1, 3},
+        {0, 0, 801, 1},     {0, 0, 1, 601},     {0, 0, 0, 1},         {0, 0, 1, 0},
+        {0, 0, -1, 1},      {10, 10, 5, -2},    {800, 0, 1, 1},       {0, 600, 1, 1},
+        {1, 0, INT_MAX, 1}, {0, 1, 1, INT_MAX}, {INT_MIN, 0, 10, 10}, {INT_MAX, INT_MAX, 1, 1},
     };
     const Bytes kept{'k', 'e', 'p', 't'};
     PutFile("kept.bmp", kept);
@@ -317,7 +321,9 @@ TEST_P(ScreenshotTest, ReadBitmapSizeGivesBackTheRectanglesSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ScreenshotTest, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "bits";
+                         });
 
 // ReadBitmapSize and the file helpers need no display.
 class BitmapFileTest : public GameTest {};
@@ -419,15 +425,15 @@ TEST_F(BitmapFileTest, AFileBeingWrittenCanBeReadMeanwhile)
     EXPECT_EQ(WriteBytes(out, "abc", 3), 3u);
 
     // A reader that lets the writer go on opens it and sees what is written so far.
-    HANDLE reader = CreateFileA("open.bin", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+    HANDLE reader = CreateFileA("open.bin", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE) << "error " << GetLastError();
     char buffer[8] = {};
     EXPECT_EQ(ReadBytes(reader, buffer, sizeof(buffer)), 3u);
     EXPECT_EQ(std::string(buffer, 3), "abc");
     // So does a second writer.
-    HANDLE writer = CreateFileA("open.bin", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                0, nullptr);
+    HANDLE writer = CreateFileA("open.bin", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(writer, INVALID_HANDLE_VALUE) << "error " << GetLastError();
     if (writer != INVALID_HANDLE_VALUE) CloseFile(writer);
     // OpenForRead shares reading only, which the open writer rules out.
@@ -448,7 +454,8 @@ TEST_F(BitmapFileTest, AFileBeingReadCanBeReadButNotWrittenMeanwhile)
     EXPECT_EQ(CreateForWrite("read.bin"), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetFileError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     CloseFile(first);
-    EXPECT_EQ(GetFile("read.bin"), (Bytes{'r', 'e', 'a', 'd'})) << "the refused create emptied nothing";
+    EXPECT_EQ(GetFile("read.bin"), (Bytes{'r', 'e', 'a', 'd'}))
+        << "the refused create emptied nothing";
 }
 
 }  // namespace

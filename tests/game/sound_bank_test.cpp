@@ -22,7 +22,8 @@ protected:
     }
 
     // A 16-bit mono file of `frames` frames at `rate`.
-    static void PutSound(const std::string& name, int frames, DWORD rate = 22050, int16_t value = 8000)
+    static void PutSound(const std::string& name, int frames, DWORD rate = 22050,
+                         int16_t value = 8000)
     {
         sound_wav::Format format;
         format.rate = rate;
@@ -101,7 +102,8 @@ TEST_F(SoundBankTest, LoadingANumberAgainReleasesTheFirstSound)
     EXPECT_EQ(first->Release(), 0u) << "the bank let go of the first buffer";
     EXPECT_EQ(pWave->GetSize(), 200u) << "the reader is that of the second file";
     EXPECT_EQ(BufferBytes(SoundBuffer[7], 200), sound_wav::Constant16(100, 1, 2222));
-    EXPECT_TRUE(BufferBytes(SoundBuffer[7], 1000).empty()) << "the buffer is as long as the second file";
+    EXPECT_TRUE(BufferBytes(SoundBuffer[7], 1000).empty())
+        << "the buffer is as long as the second file";
 }
 
 TEST_F(SoundBankTest, AddSoundReplacesASoundLoadedAtItsNumber)
@@ -147,8 +149,8 @@ TEST_F(SoundBankTest, LoadSoundWithoutAnOpenBankIsRefused)
 
 TEST_F(SoundBankTest, ASoundEndsByItselfWhileALoopingOnePlaysUntilStopped)
 {
-    PutSound("data\\loop.wav", 441, 22050);     // 20 ms
-    PutSound("data\\once.wav", 6615, 22050);    // 300 ms
+    PutSound("data\\loop.wav", 441, 22050);   // 20 ms
+    PutSound("data\\once.wav", 6615, 22050);  // 300 ms
     ASSERT_EQ(AddSound("data\\loop.wav"), 0);
     ASSERT_EQ(AddSound("data\\once.wav"), 1);
     StartSoundEx(0, -10000, DSBPLAY_LOOPING, 0);
@@ -177,7 +179,8 @@ TEST_F(SoundBankTest, FilesAsToolsWriteThemLoadWithTheirSamplesAndPlay)
         SCOPED_TRACE(options);
         bool missing = false;
         std::string why;
-        bool made = sound_wav::RunSox(std::string("-n -r 22050 ") + options + " data/tool.wav synth 0.05 sine 440 vol 0.5",
+        bool made = sound_wav::RunSox(std::string("-n -r 22050 ") + options +
+                                          " data/tool.wav synth 0.05 sine 440 vol 0.5",
                                       &missing, &why) &&
                     sound_wav::RunSox("data/tool.wav -t raw data/tool.raw", &missing, &why);
         if (missing) GTEST_SKIP() << why;
@@ -194,9 +197,11 @@ TEST_F(SoundBankTest, FilesAsToolsWriteThemLoadWithTheirSamplesAndPlay)
     sound_wav::Format format;
     const std::vector<unsigned char> samples = sound_wav::Constant16(300, 1, 1234);
     PutFile("data\\list.wav",
-            sound_wav::Riff({sound_wav::Chunk("fmt ", sound_wav::FormatBody(format, sound_wav::Le(0, 2))),
-                             sound_wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 3, 0, 0, 0, 'x', 'y', 0}),
-                             sound_wav::Chunk("data", samples)}));
+            sound_wav::Riff(
+                {sound_wav::Chunk("fmt ", sound_wav::FormatBody(format, sound_wav::Le(0, 2))),
+                 sound_wav::Chunk(
+                     "LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 3, 0, 0, 0, 'x', 'y', 0}),
+                 sound_wav::Chunk("data", samples)}));
     ASSERT_EQ(AddSound("data\\list.wav"), number);
     EXPECT_EQ(BufferBytes(SoundBuffer[number], static_cast<DWORD>(samples.size())), samples);
     EXPECT_TRUE(BufferBytes(SoundBuffer[number], static_cast<DWORD>(samples.size()) + 1).empty())
@@ -224,9 +229,11 @@ TEST_F(SoundBankTest, FilesWithUnusualChunksLoadAndPlay)
         const char* what;
         std::vector<unsigned char> file;
     } files[] = {
-        {"16-byte fmt chunk last", sound_wav::Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(format))})},
+        {"16-byte fmt chunk last",
+         sound_wav::Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(format))})},
         {"17-byte fmt chunk last, no pad byte",
-         sound_wav::Riff({Chunk("data", samples), Chunk("fmt ", Cat({FormatBody(format), {0}}), false)})},
+         sound_wav::Riff(
+             {Chunk("data", samples), Chunk("fmt ", Cat({FormatBody(format), {0}}), false)})},
         {"canonical, fmt size 0", canonicalFmtSize(0)},
         {"canonical, fmt size 0x10000", canonicalFmtSize(0x10000)},
     };
@@ -254,7 +261,8 @@ TEST_F(SoundBankTest, SetSoundFrequencyChangesHowLongASoundLasts)
     StartSound(0, -10000, 0);
     StartSound(0, -10000, 1);
     DWORD fast = WaitForEnd(0, 200);
-    EXPECT_TRUE(IsSoundPlaying(1)) << "at a quarter of the other's rate it lasts four times as long";
+    EXPECT_TRUE(IsSoundPlaying(1))
+        << "at a quarter of the other's rate it lasts four times as long";
     DWORD slow = fast + WaitForEnd(1, 800);
     ASSERT_GT(fast, 0u);
     double ratio = double(slow) / fast;
@@ -282,7 +290,8 @@ TEST_F(SoundBankTest, SoundsEndingInsideAFrameLoopAndEnd)
         sound_wav::Format format;
         format.channels = c.channels;
         format.rate = 44100;
-        PutFile("data\\short.wav", sound_wav::Make(format, std::vector<unsigned char>(c.bytes, 0x40)));
+        PutFile("data\\short.wav",
+                sound_wav::Make(format, std::vector<unsigned char>(c.bytes, 0x40)));
         ASSERT_EQ(AddSound("data\\short.wav"), number);
         StartSoundEx(0, -10000, DSBPLAY_LOOPING, number);
         Sleep(100);  // the mixer goes round the sound many times

@@ -40,7 +40,8 @@ TEST(SoundConstantsTest, DirectSoundResultsAndFlags)
         {"DSBCAPS_CTRLFREQUENCY", DSBCAPS_CTRLFREQUENCY, 0x20},
         {"DSBCAPS_CTRLPAN", DSBCAPS_CTRLPAN, 0x40},
         {"DSBCAPS_CTRLVOLUME", DSBCAPS_CTRLVOLUME, 0x80},
-        {"the bank's buffer flags", DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME, 226},
+        {"the bank's buffer flags",
+         DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME, 226},
         {"DSBPLAY_LOOPING", DSBPLAY_LOOPING, 1},
         {"DSBSTATUS_PLAYING", DSBSTATUS_PLAYING, 1},
         {"DSBSTATUS_LOOPING", DSBSTATUS_LOOPING, 4},
@@ -85,8 +86,10 @@ TEST(SoundConstantsTest, RecordsAndInterfaceIdentifiers)
     if (sizeof(void*) == 4) {
         EXPECT_EQ(sizeof(DSBUFFERDESC), 36u);
     }
-    const GUID sound = {0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
-    const GUID buffer = {0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+    const GUID sound = {
+        0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+    const GUID buffer = {
+        0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
     EXPECT_TRUE(IID_IDirectSound == sound);
     EXPECT_TRUE(IID_IDirectSoundBuffer == buffer);
 }

@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        PutFile("ten.bin", std::vector<unsigned char>{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
+        PutFile("ten.bin",
+                std::vector<unsigned char>{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'});
         PutFile("empty.bin", {});
     }
     static HANDLE OpenRead(const char* name)
@@ -58,8 +59,8 @@ TEST_F(FileMappingTest, MappingsThatDoNotFitAreRefused)
         CloseHandle(file);
     }
     SetLastError(0);
-    EXPECT_EQ(CreateFileMappingA(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x1230)), nullptr, PAGE_READONLY,
-                                 0, 0, nullptr),
+    EXPECT_EQ(CreateFileMappingA(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x1230)), nullptr,
+                                 PAGE_READONLY, 0, 0, nullptr),
               nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
 }

@@ -70,12 +70,13 @@ inline std::vector<unsigned char> Cat(std::initializer_list<std::vector<unsigned
 
 // A RIFF chunk: tag, size, body and, for an odd size, the pad byte unless `pad` is false.
 // `storedSize` replaces the size field.
-inline std::vector<unsigned char> Chunk(const char* tag, const std::vector<unsigned char>& body, bool pad = true,
-                                        int64_t storedSize = -1)
+inline std::vector<unsigned char> Chunk(const char* tag, const std::vector<unsigned char>& body,
+                                        bool pad = true, int64_t storedSize = -1)
 {
     std::vector<unsigned char> out(tag, tag + 4);
     const std::vector<unsigned char> size =
-        Le(storedSize >= 0 ? static_cast<uint32_t>(storedSize) : static_cast<uint32_t>(body.size()), 4);
+        Le(storedSize >= 0 ? static_cast<uint32_t>(storedSize) : static_cast<uint32_t>(body.size()),
+           4);
     out.insert(out.end(), size.begin(), size.end());
     out.insert(out.end(), body.begin(), body.end());
     if (pad && body.size() % 2) out.push_back(0);
@@ -86,16 +87,20 @@ inline std::vector<unsigned char> Chunk(const char* tag, const std::vector<unsig
 inline std::vector<unsigned char> Riff(std::initializer_list<std::vector<unsigned char>> chunks)
 {
     std::vector<unsigned char> body = Cat(chunks);
-    return Cat({{'R', 'I', 'F', 'F'}, Le(static_cast<uint32_t>(body.size() + 4), 4), {'W', 'A', 'V', 'E'}, body});
+    return Cat({{'R', 'I', 'F', 'F'},
+                Le(static_cast<uint32_t>(body.size() + 4), 4),
+                {'W', 'A', 'V', 'E'},
+                body});
 }
 
 // The body of a fmt chunk: the 16 bytes of the PCM format, then `extra` (cbSize and what
 // follows it, when the chunk is longer).
-inline std::vector<unsigned char> FormatBody(const Format& f, const std::vector<unsigned char>& extra = {})
+inline std::vector<unsigned char> FormatBody(const Format& f,
+                                             const std::vector<unsigned char>& extra = {})
 {
     WORD align = static_cast<WORD>(f.blockAlign >= 0 ? f.blockAlign : f.channels * f.bits / 8);
-    return Cat({Le(f.tag, 2), Le(f.channels, 2), Le(f.rate, 4), Le(f.rate * align, 4), Le(align, 2), Le(f.bits, 2),
-                extra});
+    return Cat({Le(f.tag, 2), Le(f.channels, 2), Le(f.rate, 4), Le(f.rate * align, 4), Le(align, 2),
+                Le(f.bits, 2), extra});
 }
 
 // Little-endian bytes of 16-bit samples.
@@ -115,13 +120,15 @@ inline std::vector<unsigned char> Constant16(int frames, int channels, int16_t v
 inline void Write(const std::string& name, const std::vector<unsigned char>& bytes)
 {
     std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<unsigned char> ReadAll(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
 }
 
 // Runs sox with `arguments` in the working directory; false with `why` when it failed, and
@@ -132,8 +139,8 @@ inline bool RunSox(const std::string& arguments, bool* missing, std::string* why
     *missing = false;
 #ifdef _WIN32
     typedef char*(__cdecl * UnixName)(const WCHAR*);
-    auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) {
         *why = "sox runs only on Wine's host, and this is no Wine";
         *missing = true;
@@ -145,8 +152,10 @@ inline bool RunSox(const std::string& arguments, bool* missing, std::string* why
     DeleteFileA("sox.ok");
     DeleteFileA("sox.failed");
     DeleteFileA("sox.missing");
-    std::string command = "start /unix /bin/sh -c \"cd '" + dir + "' && if ! command -v sox >/dev/null; then echo > sox.missing; elif sox " +
-                          arguments + "; then echo > sox.ok; else echo > sox.failed; fi\"";
+    std::string command =
+        "start /unix /bin/sh -c \"cd '" + dir +
+        "' && if ! command -v sox >/dev/null; then echo > sox.missing; elif sox " + arguments +
+        "; then echo > sox.ok; else echo > sox.failed; fi\"";
     if (std::system(command.c_str()) != 0) {
         *why = "Wine could not start /bin/sh";
         return false;

@@ -54,7 +54,8 @@ TEST_F(WaveFileTest, ReadsThenFillsWithTheSilenceOfTheSampleWidth)
         EXPECT_EQ(wave.Read(out.data(), 600), 400u);
         EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + 400),
                   std::vector<unsigned char>(data.begin() + 600, data.end()));
-        EXPECT_EQ(std::vector<unsigned char>(out.begin() + 400, out.end()), std::vector<unsigned char>(200, c.silence));
+        EXPECT_EQ(std::vector<unsigned char>(out.begin() + 400, out.end()),
+                  std::vector<unsigned char>(200, c.silence));
 
         std::fill(out.begin(), out.end(), 0x55);
         EXPECT_EQ(wave.Read(out.data(), 600), 0u);
@@ -79,7 +80,8 @@ TEST_F(WaveFileTest, RewindAtTheEndStartsAgainAndAZeroByteReadCopiesNothing)
     wave.Rewind();
     std::fill(out, out + 100, 0);
     EXPECT_EQ(wave.Read(out, 10), 10u);
-    EXPECT_EQ(std::vector<unsigned char>(out, out + 10), std::vector<unsigned char>(data.begin(), data.begin() + 10));
+    EXPECT_EQ(std::vector<unsigned char>(out, out + 10),
+              std::vector<unsigned char>(data.begin(), data.begin() + 10));
 }
 
 TEST_F(WaveFileTest, AClosedReaderGivesNothing)
@@ -149,7 +151,9 @@ TEST_F(WaveFileTest, ReadsFilesWrittenBySox)
         bool missing = false;
         std::string why;
         // The same samples as a WAV file and as headerless raw bytes, both from sox.
-        bool made = sound_wav::RunSox(std::string("-n ") + c.options + " tone.wav synth 0.05 sine 440 vol 0.5", &missing, &why) &&
+        bool made = sound_wav::RunSox(std::string("-n ") + c.options +
+                                          " tone.wav synth 0.05 sine 440 vol 0.5",
+                                      &missing, &why) &&
                     sound_wav::RunSox(std::string("tone.wav -t raw tone.raw"), &missing, &why);
         if (missing) GTEST_SKIP() << why;
         ASSERT_TRUE(made) << why;
@@ -177,7 +181,8 @@ TEST_F(WaveFileTest, AFileShorterThanItsHeaderIsRefused)
     const std::vector<unsigned char> whole = sound_wav::Make(sound_wav::Format(), {});
     for (size_t size : {size_t(0), size_t(1), size_t(20), size_t(43)}) {
         SCOPED_TRACE(testing::Message() << size << " bytes");
-        sound_wav::Write("short.wav", std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(size)));
+        sound_wav::Write("short.wav", std::vector<unsigned char>(
+                                          whole.begin(), whole.begin() + static_cast<long>(size)));
         WaveFile wave;
         EXPECT_FALSE(wave.Open("short.wav"));
         ExpectGivesNothing(wave);
@@ -230,8 +235,8 @@ struct LayoutParts {
     sound_wav::Format mono8, stereo16, badAlign;
     const std::vector<unsigned char> samples = Ramp(24);
     const std::vector<unsigned char> odd = Ramp(21);
-    const std::vector<unsigned char> list =
-        sound_wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 5, 0, 0, 0, 't', 'o', 'o', 'l', 0, 0});
+    const std::vector<unsigned char> list = sound_wav::Chunk(
+        "LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 5, 0, 0, 0, 't', 'o', 'o', 'l', 0, 0});
     const std::vector<unsigned char> oddList = sound_wav::Chunk("LIST", {'I', 'N', 'F', 'O', 'x'});
 };
 
@@ -243,49 +248,64 @@ std::vector<Layout> ReadableLayouts(const LayoutParts& p)
     using sound_wav::Le;
     using sound_wav::Riff;
     const sound_wav::Format &mono8 = p.mono8, &stereo16 = p.stereo16;
-    const std::vector<unsigned char> &samples = p.samples, &odd = p.odd, &list = p.list;
+    const std::vector<unsigned char>&samples = p.samples, &odd = p.odd, &list = p.list;
     const std::vector<unsigned char> extensible =
         Cat({Le(22, 2), Le(16, 2), Le(3, 4), Le(1, 2), std::vector<unsigned char>(14, 0xAA)});
     return {
         {"canonical", sound_wav::Make(stereo16, samples), true, stereo16, samples},
         {"canonical, RIFF and WAVE tags wrong", p.CanonicalBadTags(), true, stereo16, samples},
-        {"18-byte fmt chunk", Riff({Chunk("fmt ", FormatBody(mono8, Le(0, 2))), Chunk("data", samples)}), true, mono8, samples},
+        {"18-byte fmt chunk",
+         Riff({Chunk("fmt ", FormatBody(mono8, Le(0, 2))), Chunk("data", samples)}), true, mono8,
+         samples},
         {"40-byte extensible fmt chunk, fact chunk",
-         Riff({Chunk("fmt ", FormatBody(stereo16, extensible)), Chunk("fact", Le(6, 4)), Chunk("data", samples)}), true,
-         stereo16, samples},
-        {"LIST chunk before the data", Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples)}), true, mono8,
+         Riff({Chunk("fmt ", FormatBody(stereo16, extensible)), Chunk("fact", Le(6, 4)),
+               Chunk("data", samples)}),
+         true, stereo16, samples},
+        {"LIST chunk before the data",
+         Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples)}), true, mono8,
          samples},
         {"odd LIST chunk and its pad byte before the data",
-         Riff({Chunk("fmt ", FormatBody(mono8)), p.oddList, Chunk("data", samples)}), true, mono8, samples},
-        {"LIST chunk before the fmt chunk", Riff({list, Chunk("fmt ", FormatBody(stereo16)), Chunk("data", samples)}),
-         true, stereo16, samples},
+         Riff({Chunk("fmt ", FormatBody(mono8)), p.oddList, Chunk("data", samples)}), true, mono8,
+         samples},
+        {"LIST chunk before the fmt chunk",
+         Riff({list, Chunk("fmt ", FormatBody(stereo16)), Chunk("data", samples)}), true, stereo16,
+         samples},
         {"odd data chunk, its pad byte and a chunk after it",
-         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("data", odd), Chunk("cue ", Le(0, 4))}), true, mono8, odd},
-        {"data chunk before an 18-byte fmt chunk", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(0, 2)))}),
-         true, mono8, samples},
+         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("data", odd), Chunk("cue ", Le(0, 4))}),
+         true, mono8, odd},
+        {"data chunk before an 18-byte fmt chunk",
+         Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(0, 2)))}), true, mono8,
+         samples},
         // The format block given for a chunk without cbSize is a copy with cbSize 0.
-        {"16-byte fmt chunk ending the file", Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8))}), true,
-         mono8, samples},
+        {"16-byte fmt chunk ending the file",
+         Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8))}), true, mono8, samples},
         {"odd 17-byte fmt chunk ending the file without its pad byte",
-         Riff({Chunk("data", samples), Chunk("fmt ", Cat({FormatBody(mono8), {0}}), false)}), true, mono8, samples},
+         Riff({Chunk("data", samples), Chunk("fmt ", Cat({FormatBody(mono8), {0}}), false)}), true,
+         mono8, samples},
         {"odd data chunk ending the file without its pad byte",
          Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("data", odd, false)}), true, mono8, odd},
         {"18-byte fmt chunk ending the file, its cbSize past the end",
-         Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(22, 2)))}), true, mono8, samples},
+         Riff({Chunk("data", samples), Chunk("fmt ", FormatBody(mono8, Le(22, 2)))}), true, mono8,
+         samples},
         {"odd 17-byte fmt chunk and its pad byte",
-         Riff({Chunk("fmt ", Cat({FormatBody(mono8), {0}})), Chunk("data", samples)}), true, mono8, samples},
+         Riff({Chunk("fmt ", Cat({FormatBody(mono8), {0}})), Chunk("data", samples)}), true, mono8,
+         samples},
         {"data size past the end of the file, after a LIST chunk",
-         Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples, true, 5000)}), true, mono8, samples},
-        {"no data chunk: the LIST chunk's body is read in its place", Riff({Chunk("fmt ", FormatBody(mono8)), list}),
-         true, mono8, std::vector<unsigned char>(list.begin() + 8, list.end())},
-        {"tags in capitals, in the canonical layout", Riff({Chunk("FMT ", FormatBody(mono8)), Chunk("DATA", samples)}),
-         true, mono8, samples},
+         Riff({Chunk("fmt ", FormatBody(mono8)), list, Chunk("data", samples, true, 5000)}), true,
+         mono8, samples},
+        {"no data chunk: the LIST chunk's body is read in its place",
+         Riff({Chunk("fmt ", FormatBody(mono8)), list}), true, mono8,
+         std::vector<unsigned char>(list.begin() + 8, list.end())},
+        {"tags in capitals, in the canonical layout",
+         Riff({Chunk("FMT ", FormatBody(mono8)), Chunk("DATA", samples)}), true, mono8, samples},
         {"odd LIST chunk written without its pad byte",
-         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {'I', 'N', 'F', 'O', 'x'}, false), Chunk("data", samples)}),
+         Riff({Chunk("fmt ", FormatBody(mono8)), Chunk("LIST", {'I', 'N', 'F', 'O', 'x'}, false),
+               Chunk("data", samples)}),
          true, mono8, samples},
         {"canonical, fmt size 0", p.CanonicalFmtSize(stereo16, 0), true, stereo16, samples},
         {"canonical, fmt size 1000", p.CanonicalFmtSize(stereo16, 1000), true, stereo16, samples},
-        {"canonical, fmt size 0xFFFFFFFF", p.CanonicalFmtSize(stereo16, 0xFFFFFFFF), true, stereo16, samples},
+        {"canonical, fmt size 0xFFFFFFFF", p.CanonicalFmtSize(stereo16, 0xFFFFFFFF), true, stereo16,
+         samples},
     };
 }
 
@@ -301,13 +321,30 @@ std::vector<Layout> RefusedLayouts(const LayoutParts& p)
         {"fmt chunk of 14 bytes, no sample width",
          Riff({Chunk("fmt ", std::vector<unsigned char>(mono8Body.begin(), mono8Body.begin() + 14)),
                Chunk("data", p.samples)}),
-         false, {}, {}},
-        {"canonical, fmt size 0, data size past the end", p.CanonicalFmtSize(p.stereo16, 0, 25), false, {}, {}},
-        {"canonical, fmt size 0, a block align that does not fit", p.CanonicalFmtSize(p.badAlign, 0), false, {}, {}},
+         false,
+         {},
+         {}},
+        {"canonical, fmt size 0, data size past the end",
+         p.CanonicalFmtSize(p.stereo16, 0, 25),
+         false,
+         {},
+         {}},
+        {"canonical, fmt size 0, a block align that does not fit",
+         p.CanonicalFmtSize(p.badAlign, 0),
+         false,
+         {},
+         {}},
         {"LIST chunk size reaching past the file",
-         Riff({Chunk("fmt ", mono8Body), Chunk("LIST", {}, true, 0xFFFFFFF0), Chunk("data", p.samples)}), false, {}, {}},
+         Riff({Chunk("fmt ", mono8Body), Chunk("LIST", {}, true, 0xFFFFFFF0),
+               Chunk("data", p.samples)}),
+         false,
+         {},
+         {}},
         {"fmt chunk cut by the end of the file",
-         Cat({Riff({Chunk("data", p.samples)}), {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0}}), false, {}, {}},
+         Cat({Riff({Chunk("data", p.samples)}), {'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0}}),
+         false,
+         {},
+         {}},
         {"RIFF header only", Riff({}), false, {}, {}},
         {"empty file", {}, false, {}, {}},
     };
@@ -368,7 +405,8 @@ TEST_F(WaveFileTest, ADataSizePastTheEndOfTheFileIsCutToTheBytesThere)
         std::vector<unsigned char> out(300, 0x55);
         EXPECT_EQ(wave.Read(out.data(), 300), 100u);
         EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + 100), data);
-        EXPECT_EQ(std::vector<unsigned char>(out.begin() + 100, out.end()), std::vector<unsigned char>(200, 0x00));
+        EXPECT_EQ(std::vector<unsigned char>(out.begin() + 100, out.end()),
+                  std::vector<unsigned char>(200, 0x00));
     }
 }
 

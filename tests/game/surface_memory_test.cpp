@@ -44,7 +44,9 @@ TEST_F(SurfaceMemoryTest, MakeColorAtEightBitsTakesTheNearestEntryTheLowestOnTie
 {
     Open(8);
     // data/palette.bmp holds (102, 102, 102) at 86 and again at 239, and (112, 112, 112) at 240.
-    auto entry = [](int i) { return RGB(PaletteEntries[i].peRed, PaletteEntries[i].peGreen, PaletteEntries[i].peBlue); };
+    auto entry = [](int i) {
+        return RGB(PaletteEntries[i].peRed, PaletteEntries[i].peGreen, PaletteEntries[i].peBlue);
+    };
     ASSERT_EQ(entry(86), RGB(102, 102, 102));
     ASSERT_EQ(entry(239), RGB(102, 102, 102));
     ASSERT_EQ(entry(240), RGB(112, 112, 112));
@@ -68,7 +70,8 @@ TEST_P(SurfaceDepthTest, ReadPixelGivesZeroOutsideTheWorkSurface)
     FillRect(0, 0, 800, 600, colour);
     EXPECT_EQ(ReadPixel(0, 0), colour);
     EXPECT_EQ(ReadPixel(799, 599), colour);
-    const POINT outside[] = {{-1, 0}, {800, 0}, {0, 600}, {0, -1}, {800, 600}, {INT_MIN, 0}, {0, INT_MAX}};
+    const POINT outside[] = {{-1, 0},    {800, 0},     {0, 600},    {0, -1},
+                             {800, 600}, {INT_MIN, 0}, {0, INT_MAX}};
     for (const POINT& p : outside) EXPECT_EQ(ReadPixel(p.x, p.y), 0u) << p.x << ", " << p.y;
 }
 
@@ -87,7 +90,8 @@ TEST_P(SurfaceDepthTest, ReadPixelFindsRowsByThePitch)
     ASSERT_NE(p, nullptr);
     for (const auto& point : points) Store(p + point.y * pitch, point.x, point.value);
     pWorkSurface->Unlock(nullptr);
-    for (const auto& point : points) EXPECT_EQ(ReadPixel(point.x, point.y), point.value) << point.x << ", " << point.y;
+    for (const auto& point : points)
+        EXPECT_EQ(ReadPixel(point.x, point.y), point.value) << point.x << ", " << point.y;
     EXPECT_EQ(ReadPixel(1, 1), 0u);
 }
 
@@ -111,6 +115,8 @@ TEST_P(SurfaceDepthTest, ClearSurfaceZeroesEveryByteOfEveryRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SurfaceDepthTest, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "bits";
+                         });
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST_F(WindowProcTest, DestroyReleasesTheDisplayAndPostsQuit)
                   quitCode = msg.wParam;
               }),
               0);
-    EXPECT_TRUE(released) << "WM_DESTROY releases DirectDraw and clears bActive before DestroyWindow returns";
+    EXPECT_TRUE(released)
+        << "WM_DESTROY releases DirectDraw and clears bActive before DestroyWindow returns";
     EXPECT_TRUE(quitPosted) << "WM_QUIT was posted";
     EXPECT_EQ(quitCode, 0u);
     EXPECT_EQ(test_scene::frames, 0) << "the loop ended on WM_QUIT without a frame";
@@ -132,7 +133,8 @@ TEST_F(WindowProcTest, PumpMessageHandlesOneMessageAtATime)
 
                   for (WPARAM ch : {'x', 'y'}) ASSERT_TRUE(PostMessageA(hMainWnd, WM_CHAR, ch, 0));
                   EXPECT_FALSE(PumpMessage());
-                  EXPECT_EQ(LastChar, static_cast<DWORD>('x')) << "only the first message was dispatched";
+                  EXPECT_EQ(LastChar, static_cast<DWORD>('x'))
+                      << "only the first message was dispatched";
                   EXPECT_FALSE(PumpMessage());
                   EXPECT_EQ(LastChar, static_cast<DWORD>('y'));
 

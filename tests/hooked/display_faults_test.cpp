@@ -32,8 +32,10 @@ TEST_F(DisplayFaultTest, RestoreLooksAtTheWorkSurfaceOnlyWhenThePrimaryWasLost)
         if (c.primaryLost) platform_testing::LoseSurface(pPrimary);
         if (c.workLost) platform_testing::LoseSurface(pWorkSurface);
         EXPECT_TRUE(RestoreSurfaces());
-        EXPECT_EQ(pPrimary->IsLost() != DD_OK, c.primaryAfter) << "primary lost " << c.primaryLost << ", work lost " << c.workLost;
-        EXPECT_EQ(pWorkSurface->IsLost() != DD_OK, c.workAfter) << "primary lost " << c.primaryLost << ", work lost " << c.workLost;
+        EXPECT_EQ(pPrimary->IsLost() != DD_OK, c.primaryAfter)
+            << "primary lost " << c.primaryLost << ", work lost " << c.workLost;
+        EXPECT_EQ(pWorkSurface->IsLost() != DD_OK, c.workAfter)
+            << "primary lost " << c.primaryLost << ", work lost " << c.workLost;
         pWorkSurface->Restore();
     }
 }
@@ -55,7 +57,8 @@ TEST_F(DisplayFaultTest, MinimisingLosesTheDisplayUntilRestored)
     EXPECT_FALSE(PumpMessage());
     EXPECT_FALSE(bActive);
     EXPECT_EQ(pPrimary->IsLost(), DDERR_SURFACELOST);
-    EXPECT_EQ(pWorkSurface->IsLost(), DDERR_SURFACELOST) << "the work surface lives in video memory";
+    EXPECT_EQ(pWorkSurface->IsLost(), DDERR_SURFACELOST)
+        << "the work surface lives in video memory";
     EXPECT_EQ(pProbeSurface->IsLost(), DDERR_SURFACELOST);
     EXPECT_TRUE(RestoreSurfaces());
     EXPECT_EQ(pPrimary->IsLost(), DDERR_SURFACELOST) << "nothing comes back while minimised";
@@ -100,9 +103,10 @@ TEST_F(DisplayFaultTest, RestoreReloadsEveryLostImageItCan)
 {
     const auto f24 = bmp_fixture::Bytes("f24.bmp");
     // 1 x 1, 24 bits: a file of another size than the image once loaded from that name.
-    const std::vector<unsigned char> tiny = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0,
-                                             0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0,
-                                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9, 0};
+    const std::vector<unsigned char> tiny = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                             0,   0,   0,  1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 24, 0,
+                                             0,   0,   0,  0, 4, 0, 0, 0, 0, 0, 0,  0, 0, 0,  0,
+                                             0,   0,   0,  0, 0, 0, 0, 0, 0, 9, 9,  9, 0};
     enum Then { Kept, Removed, Resized, RestoreFails, NoFile };
     const struct {
         const char* what;
@@ -126,7 +130,8 @@ TEST_F(DisplayFaultTest, RestoreReloadsEveryLostImageItCan)
         if (cases[i].then == NoFile) ImageFileNames[i][0] = '\0';
         ASSERT_TRUE(ClearSurface(images[i]));
         platform_testing::LoseSurface(images[i]);
-        if (cases[i].then == Removed) std::filesystem::remove("data/image" + std::to_string(i) + ".bmp");
+        if (cases[i].then == Removed)
+            std::filesystem::remove("data/image" + std::to_string(i) + ".bmp");
         if (cases[i].then == Resized) PutFile(name, tiny);
     }
     ASSERT_EQ(ImageSurfaceCount, count);
@@ -193,7 +198,8 @@ TEST_F(DisplayFaultTest, AnImageWhoseSurfaceKeepsNoDataIsNotRecorded)
     platform_testing::FailCall("IDirectDrawSurface7::SetPrivateData", DDERR_OUTOFMEMORY);
     LPDIRECTDRAWSURFACE7 image = LoadBitmapSurface("data\\f.bmp");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(bmp_fixture::Pixels(image, bmp_fixture::Width, bmp_fixture::Height), bmp_fixture::ExpectedPicture());
+    EXPECT_EQ(bmp_fixture::Pixels(image, bmp_fixture::Width, bmp_fixture::Height),
+              bmp_fixture::ExpectedPicture());
     EXPECT_EQ(ImageSurfaceCount, 0);
     EXPECT_EQ(ImageSurfaces[0], nullptr);
     LPDIRECTDRAWSURFACE7 recorded = LoadBitmapSurface("data\\f.bmp");
@@ -229,10 +235,12 @@ TEST_F(DisplayFaultTest, SpentVideoMemoryBudget)
         if (!surface) continue;
         DDSCAPS2 caps = {};
         surface->GetCaps(&caps);
-        EXPECT_EQ(caps.dwCaps & (DDSCAPS_VIDEOMEMORY | DDSCAPS_SYSTEMMEMORY), c.where) << "SurfaceMemory " << c.memory;
+        EXPECT_EQ(caps.dwCaps & (DDSCAPS_VIDEOMEMORY | DDSCAPS_SYSTEMMEMORY), c.where)
+            << "SurfaceMemory " << c.memory;
         surface->Release();
     }
-    EXPECT_EQ(platform_testing::VideoMemoryFree(), 100u) << "failed attempts take nothing from the budget";
+    EXPECT_EQ(platform_testing::VideoMemoryFree(), 100u)
+        << "failed attempts take nothing from the budget";
 }
 
 TEST_F(DisplayFaultTest, ReleasingTheDisplayGivesBackItsVideoMemory)

@@ -47,11 +47,10 @@ TEST_F(FpsTest, ZeroForNineCallsThenTenFramesOverTheSecondsSinceTimeZero)
         DWORD clock;
         int first;
     } cases[] = {
-        {2000, 5},      // 10 / 2 s
-        {500, 20},
-        {3, 3333},      // truncated toward zero
-        {9999, 1},      // 1.0001 frames per second
-        {10001, 0},     // more than ten seconds since the counter started
+        {2000, 5},                // 10 / 2 s
+        {500, 20},    {3, 3333},  // truncated toward zero
+        {9999, 1},                // 1.0001 frames per second
+        {10001, 0},               // more than ten seconds since the counter started
         {3000000, 0},
     };
     for (const auto& c : cases) {
@@ -67,7 +66,8 @@ TEST_F(FpsTest, FromTheTwentiethCallTheAverageOfTheLastTenFrames)
 {
     TenFramesAt(60000);
     EXPECT_EQ(TenFramesAt(60100), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 100}));
-    EXPECT_EQ(TenFramesAt(60350), (std::vector<int>{100, 100, 100, 100, 100, 100, 100, 100, 100, 40}));
+    EXPECT_EQ(TenFramesAt(60350),
+              (std::vector<int>{100, 100, 100, 100, 100, 100, 100, 100, 100, 40}));
     EXPECT_EQ(TenFramesAt(60353).back(), 3333);
 }
 
@@ -80,7 +80,8 @@ TEST_F(FpsTest, TheClockIsReadOnlyOnTheTenthCall)
         GetFps();
         readsAfterCall.push_back(ClockReads);
     }
-    EXPECT_EQ(readsAfterCall, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(readsAfterCall,
+              (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}));
 
     // Clock changes during calls 21 to 29 do not count; the window ends at call 30's reading.
     for (int i = 0; i < 9; ++i) {

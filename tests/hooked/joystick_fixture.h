@@ -45,8 +45,8 @@ protected:
     // The four direction flags, then bJoyButton0 to bJoyButton10.
     static std::vector<bool*> Flags()
     {
-        return {&bJoyLeft, &bJoyRight, &bJoyUp, &bJoyDown,
-                &bJoyButton0, &bJoyButton1, &bJoyButton2, &bJoyButton3, &bJoyButton4, &bJoyButton5,
+        return {&bJoyLeft,    &bJoyRight,   &bJoyUp,      &bJoyDown,    &bJoyButton0,
+                &bJoyButton1, &bJoyButton2, &bJoyButton3, &bJoyButton4, &bJoyButton5,
                 &bJoyButton6, &bJoyButton7, &bJoyButton8, &bJoyButton9, &bJoyButton10};
     }
 
@@ -54,7 +54,10 @@ protected:
     struct ReadState {
         int x, y;
         std::vector<bool> flags;
-        bool operator==(const ReadState& other) const { return x == other.x && y == other.y && flags == other.flags; }
+        bool operator==(const ReadState& other) const
+        {
+            return x == other.x && y == other.y && flags == other.flags;
+        }
     };
     static ReadState Snapshot()
     {

@@ -28,7 +28,8 @@ TEST_F(JoystickInit, OpensTheFirstListedJoystickOfTwo)
     platform_testing::SetJoystickAxis(second, 0, -32768);
     ASSERT_NE(OpenGameWindow(), nullptr);
     ASSERT_TRUE(InitDirectInput(hMainWnd));
-    EXPECT_EQ(JoyGuid, platform_testing::JoystickInstanceGuid(first)) << "the callback ran for the first one only";
+    EXPECT_EQ(JoyGuid, platform_testing::JoystickInstanceGuid(first))
+        << "the callback ran for the first one only";
     EXPECT_EQ(bJoyFound, 1);
     EXPECT_EQ(hJoyWnd, hMainWnd);
     ReadJoystick();
@@ -72,13 +73,14 @@ TEST_F(JoystickInit, AllSixStepsSucceedingLeaveJoyErrorAsItWas)
 TEST_F(JoystickInit, FailedCalibrationStepKeepsEarlierSettingsAndAcquiresNothing)
 {
     const char* texts[] = {"Calibrate X error", "Calibrate Y error", "Dead zone X error",
-                           "Dead zone Y error", "Saturation Error", "Saturation Error"};
+                           "Dead zone Y error", "Saturation Error",  "Saturation Error"};
     for (int step = 1; step <= 6; ++step) {
         SCOPED_TRACE(testing::Message() << "step " << step << " fails");
         Restart();
         stick = platform_testing::AttachJoystick();
         ASSERT_NE(OpenGameWindow(), nullptr);
-        platform_testing::FailCall("IDirectInputDevice7A::SetProperty", DIERR_INVALIDPARAM, step - 1);
+        platform_testing::FailCall("IDirectInputDevice7A::SetProperty", DIERR_INVALIDPARAM,
+                                   step - 1);
 
         EXPECT_FALSE(InitDirectInput(hMainWnd));
         EXPECT_STREQ(JoyError, texts[step - 1]);

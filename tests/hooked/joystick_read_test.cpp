@@ -56,7 +56,8 @@ TEST_F(JoystickRead, EachButtonSetsItsOwnFlag)
     StartWithJoystick();
     for (int button = 0; button <= 11; ++button) {
         SCOPED_TRACE(testing::Message() << "button " << button);
-        for (int other = 0; other <= 11; ++other) platform_testing::SetJoystickButton(stick, other, other == button);
+        for (int other = 0; other <= 11; ++other)
+            platform_testing::SetJoystickButton(stick, other, other == button);
         ReadJoystick();
         std::vector<bool> flags = Snapshot().flags;
         for (int n = 0; n <= 10; ++n) EXPECT_EQ(flags[4 + n], n == button) << "bJoyButton" << n;
@@ -124,7 +125,9 @@ TEST_F(JoystickRead, LostInputIsReacquiredOnce)
          },
          true},
         {"first read reports the loss",
-         [](void (*)()) { platform_testing::FailCall("IDirectInputDevice7A::GetDeviceState", DIERR_INPUTLOST); },
+         [](void (*)()) {
+             platform_testing::FailCall("IDirectInputDevice7A::GetDeviceState", DIERR_INPUTLOST);
+         },
          true},
         {"still minimised: acquiring fails",
          [](void (*pump)()) {

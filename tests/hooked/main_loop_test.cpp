@@ -77,7 +77,8 @@ TEST_F(MainLoopTest, EscapeDestroysOnceAndNoScreenshotIsTakenInThatPass)
               }),
               0);
     EXPECT_EQ(test_scene::frames, 3) << "later passes draw nothing once the window is gone";
-    EXPECT_FALSE(std::filesystem::exists("screen.bmp")) << "Escape and F12 in one pass: no screenshot";
+    EXPECT_FALSE(std::filesystem::exists("screen.bmp"))
+        << "Escape and F12 in one pass: no screenshot";
 }
 
 TEST_F(MainLoopTest, F12HeldRewritesTheScreenshotEachFrame)
@@ -92,7 +93,8 @@ TEST_F(MainLoopTest, F12HeldRewritesTheScreenshotEachFrame)
               0);
     auto file = GetFile("screen.bmp");
     ASSERT_EQ(file.size(), 54u + 800 * 600 * 2);
-    EXPECT_EQ(ScreenshotFirstPixel(file), 3) << "the last file holds the last frame saved (frame 3)";
+    EXPECT_EQ(ScreenshotFirstPixel(file), 3)
+        << "the last file holds the last frame saved (frame 3)";
 }
 
 TEST_F(MainLoopTest, NothingIsDrawnWhileMinimised)
@@ -126,9 +128,11 @@ TEST_F(MainLoopTest, F12IsNotLookedAtWhileMinimised)
               }),
               0);
     EXPECT_EQ(test_scene::frames, 1);
-    EXPECT_EQ(GetFile("screen.bmp").size(), 54u + 800 * 600 * 2) << "the active pass saved its frame";
+    EXPECT_EQ(GetFile("screen.bmp").size(), 54u + 800 * 600 * 2)
+        << "the active pass saved its frame";
     HANDLE file = CreateFileA("other.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_EQ(file, INVALID_HANDLE_VALUE) << "the armed failure is still waiting: no file was opened while minimised";
+    EXPECT_EQ(file, INVALID_HANDLE_VALUE)
+        << "the armed failure is still waiting: no file was opened while minimised";
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
 }
 
@@ -181,7 +185,8 @@ TEST_F(MainLoopTest, TheTimerIsDueEverySecond)
                   MSG msg;
                   for (DWORD at : {50999u, 51000u}) {
                       platform_testing::SetClock(at);
-                      due.push_back(PeekMessageA(&msg, hMainWnd, WM_TIMER, WM_TIMER, PM_REMOVE) != FALSE);
+                      due.push_back(PeekMessageA(&msg, hMainWnd, WM_TIMER, WM_TIMER, PM_REMOVE) !=
+                                    FALSE);
                       if (due.back()) id = msg.wParam;
                   }
                   bQuit = true;
@@ -230,7 +235,8 @@ struct WitnessSound : IDirectSound {
         real = nullptr;
         return 0;
     }
-    HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC, LPDIRECTSOUNDBUFFER*, IUnknown*) override
+    HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC, LPDIRECTSOUNDBUFFER*,
+                                                IUnknown*) override
     {
         return DSERR_GENERIC;
     }
@@ -249,8 +255,14 @@ struct WitnessInput : IDirectInput7A {
         real = nullptr;
         return 0;
     }
-    HRESULT STDMETHODCALLTYPE CreateDeviceEx(REFGUID, REFIID, LPVOID*, LPUNKNOWN) override { return DIERR_GENERIC; }
-    HRESULT STDMETHODCALLTYPE EnumDevices(DWORD, LPDIENUMDEVICESCALLBACKA, LPVOID, DWORD) override { return DI_OK; }
+    HRESULT STDMETHODCALLTYPE CreateDeviceEx(REFGUID, REFIID, LPVOID*, LPUNKNOWN) override
+    {
+        return DIERR_GENERIC;
+    }
+    HRESULT STDMETHODCALLTYPE EnumDevices(DWORD, LPDIENUMDEVICESCALLBACKA, LPVOID, DWORD) override
+    {
+        return DI_OK;
+    }
 };
 
 TEST_F(MainLoopTest, TheEndReleasesDisplayThenSoundThenInput)

@@ -40,7 +40,8 @@ protected:
     void ExpectKept()
     {
         EXPECT_EQ(GetFile("screen.bmp"), kept_) << "the picture saved before is as it was";
-        EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{}) << "the temporary file is removed";
+        EXPECT_EQ(screenshot_files::TemporariesIn(), std::vector<std::string>{})
+            << "the temporary file is removed";
     }
     std::vector<unsigned char> kept_;
 };
@@ -57,7 +58,8 @@ TEST_F(KeptPictureTest, ASurfaceThatCannotBeLocked)
         platform_testing::FailCall("IDirectDrawSurface7::Lock", DDERR_SURFACEBUSY, c.skip);
         EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"));
         ExpectKept();
-        EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp")) << "the surface is not left locked";
+        EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, "screen.bmp"))
+            << "the surface is not left locked";
         EXPECT_NE(GetFile("screen.bmp"), kept_);
         CloseGameWindow();
     }
@@ -88,7 +90,9 @@ TEST_F(KeptPictureTest, AWriteThatFails)
         int bits;
         rlim_t limit;
         const char* where;
-    } cases[] = {{16, 20, "in the headers"}, {8, 600, "in the colour table"}, {16, 100000, "in the rows"},
+    } cases[] = {{16, 20, "in the headers"},
+                 {8, 600, "in the colour table"},
+                 {16, 100000, "in the rows"},
                  {32, 54 + 800 * 600 * 4 - 1, "at the last byte"}};
     signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
@@ -113,7 +117,8 @@ TEST_F(KeptPictureTest, AFullDisk)
 {
     const char* folder = std::getenv("TEST_SMALL_DISK");
     if (!folder) GTEST_SKIP() << "no small file system to fill (TEST_SMALL_DISK is not set)";
-    const std::string shot = std::string(folder) + "/screen.bmp", filler = std::string(folder) + "/filler";
+    const std::string shot = std::string(folder) + "/screen.bmp",
+                      filler = std::string(folder) + "/filler";
     ASSERT_TRUE(OpenWithPalette(16));
     ASSERT_TRUE(ClearSurface(pWorkSurface));
     ASSERT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str()));
@@ -131,7 +136,8 @@ TEST_F(KeptPictureTest, AFullDisk)
     FillRect(0, 0, 800, 600, MakeColor(255, 255, 255));
     EXPECT_FALSE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str())) << "the disk is full";
     EXPECT_EQ(GetFile(shot), kept) << "the picture saved before is as it was";
-    EXPECT_EQ(screenshot_files::TemporariesIn(folder), std::vector<std::string>{}) << "the temporary file is removed";
+    EXPECT_EQ(screenshot_files::TemporariesIn(folder), std::vector<std::string>{})
+        << "the temporary file is removed";
 
     std::filesystem::remove(filler);
     EXPECT_TRUE(SaveScreenshot(0, 0, 800, 600, pWorkSurface, shot.c_str())) << "room again";
@@ -160,7 +166,8 @@ TEST_F(ScreenshotFaultTest, RowsAreTakenByThePitch)
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 7; ++i) {
             const size_t at = 54 + 16 * k + 2 * i;
-            EXPECT_EQ(file[at] | file[at + 1] << 8, (8 - k) * 800 + 3 + i) << "file row " << k << ", pixel " << i;
+            EXPECT_EQ(file[at] | file[at + 1] << 8, (8 - k) * 800 + 3 + i)
+                << "file row " << k << ", pixel " << i;
         }
     const screenshot_reader::Decoded d = screenshot_reader::DecodeWithPil("pitch.bmp");
     ASSERT_EQ(d.pixels.size(), 7u * 4 * 3);

@@ -63,8 +63,10 @@ public:
     }
     ~ScopedEnv()
     {
-        if (hadOld_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (hadOld_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -113,7 +115,8 @@ TEST_F(SoundFaultTest, AFailedCooperativeLevelIsAFailedStart)
 TEST_F(SoundFaultTest, AMissingFileIsFatalAndLeavesNextSound)
 {
     OpenBank();
-    sound_wav::Write("data/tick.wav", sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(10, 1, 1)));
+    sound_wav::Write("data/tick.wav",
+                     sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(10, 1, 1)));
     ASSERT_EQ(AddSound("data\\tick.wav"), 0);
     EXPECT_EQ(AddSound("data\\missing.wav"), -1);
     EXPECT_EQ(NextSound, 1);
@@ -139,7 +142,8 @@ TEST_F(SoundFaultTest, FilesThatCannotBeOpenedOrMappedAreFatal)
         ReleaseDirectSound();
         UnregisterClassA("game", GetModuleHandleA(nullptr));
         OpenBank();
-        std::vector<unsigned char> file = sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(28, 1, 1));
+        std::vector<unsigned char> file =
+            sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(28, 1, 1));
         file.resize(c.fileBytes);
         sound_wav::Write("data/bad.wav", file);
         if (c.failCall) platform_testing::FailCall(c.failCall, ERROR_NOT_ENOUGH_MEMORY);
@@ -181,7 +185,8 @@ TEST_F(SoundFaultTest, FormatsDirectSoundRefusesAreFatalAtCreateSoundBuffer)
         format.rate = c.rate;
         format.bits = c.bits;
         format.blockAlign = c.blockAlign;
-        sound_wav::Write("data/odd.wav", sound_wav::Make(format, std::vector<unsigned char>(c.dataBytes, 0x11)));
+        sound_wav::Write("data/odd.wav",
+                         sound_wav::Make(format, std::vector<unsigned char>(c.dataBytes, 0x11)));
         EXPECT_EQ(AddSound("data\\odd.wav"), -1);
         ExpectFatal("CreateSoundBuffer");
         EXPECT_EQ(NextSound, 0);
@@ -205,7 +210,8 @@ TEST_F(SoundFaultTest, FailedCreationAndLockAreFatalWithTheirNames)
         ReleaseDirectSound();
         UnregisterClassA("game", GetModuleHandleA(nullptr));
         OpenBank();
-        sound_wav::Write("data/tick.wav", sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(10, 1, 1)));
+        sound_wav::Write("data/tick.wav",
+                         sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(10, 1, 1)));
         platform_testing::FailCall(c.call, DSERR_OUTOFMEMORY);
         int n = 3;
         EXPECT_FALSE(LoadSound(n, "data\\tick.wav"));
@@ -227,7 +233,8 @@ TEST_F(SoundFaultTest, AReaderThatCannotBeAllocatedIsFatal)
 TEST_F(SoundFaultTest, AFailedStatusQueryIsNotPlaying)
 {
     OpenBank();
-    sound_wav::Write("data/tick.wav", sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(22050, 1, 1)));
+    sound_wav::Write("data/tick.wav",
+                     sound_wav::Make(sound_wav::Format(), sound_wav::Constant16(22050, 1, 1)));
     ASSERT_EQ(AddSound("data\\tick.wav"), 0);
     StartSoundEx(0, 0, DSBPLAY_LOOPING, 0);
     ASSERT_TRUE(IsSoundPlaying(0));

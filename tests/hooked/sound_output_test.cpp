@@ -31,7 +31,8 @@ protected:
     static std::vector<int16_t> Ramp(int frames)
     {
         std::vector<int16_t> ramp(static_cast<size_t>(frames));
-        for (int i = 0; i < frames; ++i) ramp[static_cast<size_t>(i)] = static_cast<int16_t>(100 + 10 * i);
+        for (int i = 0; i < frames; ++i)
+            ramp[static_cast<size_t>(i)] = static_cast<int16_t>(100 + 10 * i);
         return ramp;
     }
     // The next frames of sound, interleaved left and right.
@@ -86,8 +87,8 @@ TEST_F(SoundOutputTest, VolumeAndPanAttenuateLeftAndRightInHundredthsOfADecibel)
     } cases[] = {
         {0, 0, 0, 0},
         {-600, 0, -6, -6},
-        {0, -1000, 0, -10},    // to the left: the right side is attenuated
-        {0, 1000, -10, 0},     // to the right: the left side
+        {0, -1000, 0, -10},  // to the left: the right side is attenuated
+        {0, 1000, -10, 0},   // to the right: the left side
         {-300, 2000, -23, -3},
         {0, DSBPAN_LEFT, 0, -100},
         {DSBVOLUME_MIN, 0, -100, -100},
@@ -127,12 +128,8 @@ TEST_F(SoundOutputTest, FrequencyDecidesHowManyFramesASoundLasts)
         DWORD frequency;  // 0: the file's own
         int frames;
     } cases[] = {
-        {44100, 0, 1000},
-        {44100, 22050, 2000},
-        {44100, 88200, 500},
-        {22050, 0, 2000},
-        {22050, 44100, 1000},
-        {11025, 0, 4000},
+        {44100, 0, 1000}, {44100, 22050, 2000}, {44100, 88200, 500},
+        {22050, 0, 2000}, {22050, 44100, 1000}, {11025, 0, 4000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fileRate << " Hz file at " << c.frequency);

@@ -18,7 +18,9 @@ bool Mapped(const std::string& path)
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) return true;
+        if (line.size() >= path.size() &&
+            line.compare(line.size() - path.size(), path.size(), path) == 0)
+            return true;
     return false;
 }
 
@@ -32,7 +34,8 @@ TEST_F(WaveRefusalTest, ARefusedOrClosedFileIsNoLongerMapped)
     {
         WaveFile wave;
         ASSERT_TRUE(wave.Open("probe.wav"));
-        ASSERT_TRUE(Mapped(path)) << "an open reader maps its file (so the check below can see one)";
+        ASSERT_TRUE(Mapped(path))
+            << "an open reader maps its file (so the check below can see one)";
         wave.Close();
         EXPECT_FALSE(Mapped(path)) << "Close unmaps it";
     }
@@ -42,9 +45,11 @@ TEST_F(WaveRefusalTest, ARefusedOrClosedFileIsNoLongerMapped)
         std::vector<unsigned char> file;
     } refused[] = {
         {"no fmt chunk", sound_wav::Riff({sound_wav::Chunk("data", samples)})},
-        {"no data chunk", sound_wav::Riff({sound_wav::Chunk("fmt ", sound_wav::FormatBody(format))})},
-        {"a fmt chunk cut short", sound_wav::Riff({sound_wav::Chunk("fmt ", std::vector<unsigned char>(10, 1)),
-                                                   sound_wav::Chunk("data", samples)})},
+        {"no data chunk",
+         sound_wav::Riff({sound_wav::Chunk("fmt ", sound_wav::FormatBody(format))})},
+        {"a fmt chunk cut short",
+         sound_wav::Riff({sound_wav::Chunk("fmt ", std::vector<unsigned char>(10, 1)),
+                          sound_wav::Chunk("data", samples)})},
         {"twelve bytes", std::vector<unsigned char>(12, 'R')},
     };
     for (const auto& r : refused) {

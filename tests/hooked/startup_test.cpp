@@ -37,10 +37,10 @@ TEST_F(StartupTest, DisplayStepFailuresShowTheStepThenInitDirectDraw)
         {"DirectDrawCreateEx", 0, 3, "DirectDrawCreate"},
         {"IDirectDraw7::SetCooperativeLevel", 0, 3, "SetCooperativeLevel"},
         {"IDirectDraw7::SetDisplayMode", 0, 3, "SetDisplayMode"},
-        {"IDirectDraw7::CreateSurface", 0, 3, "CreateMainSurfaces"},            // primary
+        {"IDirectDraw7::CreateSurface", 0, 3, "CreateMainSurfaces"},              // primary
         {"IDirectDrawSurface7::GetAttachedSurface", 0, 3, "CreateMainSurfaces"},  // back buffer
-        {"IDirectDraw7::CreateSurface", 1, 1, "CreateMainSurfaces"},            // work surface
-        {"IDirectDraw7::CreateSurface", 2, 1, "CreateMainSurfaces"},            // probe surface
+        {"IDirectDraw7::CreateSurface", 1, 1, "CreateMainSurfaces"},              // work surface
+        {"IDirectDraw7::CreateSurface", 2, 1, "CreateMainSurfaces"},              // probe surface
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.call << " after " << c.skip);
@@ -49,7 +49,8 @@ TEST_F(StartupTest, DisplayStepFailuresShowTheStepThenInitDirectDraw)
         SurfaceMemory = c.surfaceMemory;
         platform_testing::FailCall(c.call, DDERR_GENERIC, c.skip);
         EXPECT_EQ(RunWinMain(), 0);
-        EXPECT_EQ(BoxTexts(), (std::vector<std::string>{FatalText(c.step), FatalText("InitDirectDraw")}));
+        EXPECT_EQ(BoxTexts(),
+                  (std::vector<std::string>{FatalText(c.step), FatalText("InitDirectDraw")}));
         for (const auto& box : platform_testing::MessageBoxes()) {
             EXPECT_EQ(box.caption, "Vantor");
             EXPECT_EQ(box.type, MB_OK);
@@ -69,10 +70,12 @@ TEST_F(StartupTest, SceneStartsOnTheOpenDisplay)
     bool sawDisplay = false;
     test_scene::onInitScene = [&] {
         sawDisplay = ScreenWidth == 800 && ScreenHeight == 600 && ScreenBits == 16 && pDirectDraw &&
-                     pPrimary && pBackBuffer && pWorkSurface && pProbeSurface && !pPalette && bActive &&
-                     ColorKey == 0xF81F;
-        EXPECT_EQ(GetWindowLongA(hMainWnd, GWL_STYLE) & (WS_POPUP | WS_VISIBLE), WS_POPUP | WS_VISIBLE);
-        EXPECT_EQ(reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(GetWindowLongA(hMainWnd, GWL_HINSTANCE))),
+                     pPrimary && pBackBuffer && pWorkSurface && pProbeSurface && !pPalette &&
+                     bActive && ColorKey == 0xF81F;
+        EXPECT_EQ(GetWindowLongA(hMainWnd, GWL_STYLE) & (WS_POPUP | WS_VISIBLE),
+                  WS_POPUP | WS_VISIBLE);
+        EXPECT_EQ(reinterpret_cast<HINSTANCE>(
+                      static_cast<intptr_t>(GetWindowLongA(hMainWnd, GWL_HINSTANCE))),
                   GetModuleHandleA(nullptr));
     };
     test_scene::onRunFrame = [] { bQuit = true; };
@@ -140,7 +143,8 @@ TEST_F(StartupTest, FatalErrorCutsALongNameToFitTheText)
         platform_testing::Reset();
         FatalError(nullptr, std::string(c.nameLength, 'x').c_str());
         ASSERT_EQ(platform_testing::MessageBoxes().size(), 1u);
-        EXPECT_EQ(platform_testing::MessageBoxes()[0].text, FatalText(std::string(c.shownLength, 'x')))
+        EXPECT_EQ(platform_testing::MessageBoxes()[0].text,
+                  FatalText(std::string(c.shownLength, 'x')))
             << "a name of " << c.nameLength << " characters";
         EXPECT_LE(platform_testing::MessageBoxes()[0].text.size(), 255u);
     }

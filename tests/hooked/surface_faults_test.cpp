@@ -109,7 +109,9 @@ TEST_P(PaddedRowsTest, PitchClearAndReadPixelKeepToTheRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, PaddedRowsTest, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "bits"; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "bits";
+                         });
 
 TEST_F(SurfaceFaultTest, ASurfaceLostBetweenFramesDrawsNothingUntilRestored)
 {
@@ -153,7 +155,8 @@ TEST_F(SurfaceFaultTest, MakeColorUnderFailedCalls)
     };
     for (const auto& c : cases) {
         FailCall(c.call, c.result);
-        EXPECT_EQ(MakeColor(255, 0, 255), c.colour) << c.call << " failing with " << std::hex << c.result;
+        EXPECT_EQ(MakeColor(255, 0, 255), c.colour)
+            << c.call << " failing with " << std::hex << c.result;
         EXPECT_EQ(MakeColor(255, 0, 255), magenta) << "after " << c.call;
     }
 }
@@ -196,7 +199,8 @@ TEST_F(SurfaceFaultTest, ImageWhoseKeyFailsIsStillLoaded)
     ASSERT_NE(s, nullptr);
     DDCOLORKEY key = {};
     EXPECT_EQ(s->GetColorKey(DDCKEY_SRCBLT, &key), DDERR_NOCOLORKEY);
-    EXPECT_EQ(bmp_fixture::Pixels(s, bmp_fixture::Width, bmp_fixture::Height), bmp_fixture::ExpectedPicture());
+    EXPECT_EQ(bmp_fixture::Pixels(s, bmp_fixture::Width, bmp_fixture::Height),
+              bmp_fixture::ExpectedPicture());
     EXPECT_TRUE(SetSurfaceColorKey(s)) << "the key can be set afterwards";
 }
 

@@ -53,10 +53,12 @@ TEST(Random, IntOfASpanBeyond32BitsStillSpreads)
         for (int i = 0; i < 200000; ++i) {
             const int v = RandomInt(c.low, c.high);
             ASSERT_GE(v, c.low);
-            ASSERT_LE(static_cast<long long>(v), static_cast<long long>(c.low) + 32767) << c.low << ".." << c.high;
+            ASSERT_LE(static_cast<long long>(v), static_cast<long long>(c.low) + 32767)
+                << c.low << ".." << c.high;
             highest = std::max(highest, v);
         }
-        EXPECT_EQ(static_cast<long long>(highest), static_cast<long long>(c.low) + 32767) << c.low << ".." << c.high;
+        EXPECT_EQ(static_cast<long long>(highest), static_cast<long long>(c.low) + 32767)
+            << c.low << ".." << c.high;
     }
 }
 

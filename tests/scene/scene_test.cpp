@@ -63,7 +63,8 @@ protected:
     static std::vector<WORD> Expected(const std::string& fps, size_t count)
     {
         FillRect(0, 0, ScreenWidth, ScreenHeight, ColorBackground);
-        for (const Star& s : StarList) DrawSprite(s.x, s.y, s.frame * 16, s.row * 16, 16, 16, pStarImage);
+        for (const Star& s : StarList)
+            DrawSprite(s.x, s.y, s.frame * 16, s.row * 16, 16, 16, pStarImage);
         const std::string line = "Fps - " + fps + " \xE7\xE2\xE5\xE7\xE4: " + std::to_string(count);
         PrintText(60, 30, 20, 0x0028FFFF, line.c_str());
         return Frame();
@@ -137,12 +138,14 @@ TEST_F(SceneTest, CycleOf1001StarsFollowsTheGeneratorsDraws)
             }
 
         ASSERT_EQ(StarList.size(), model.size()) << "frame " << frame;
-        ASSERT_EQ(FpsFrames, frame % 10) << "one reading of the frame-rate meter per frame, frame " << frame;
+        ASSERT_EQ(FpsFrames, frame % 10)
+            << "one reading of the frame-rate meter per frame, frame " << frame;
         ASSERT_EQ(bSpawn, spawn) << "frame " << frame;
         size_t i = 0;
         for (const Star& s : StarList) {
             const Model& m = model[i++];
-            ASSERT_TRUE(s.x == m.x && s.y == m.y && s.countdown == m.countdown && s.frame == m.frame && s.row == m.row)
+            ASSERT_TRUE(s.x == m.x && s.y == m.y && s.countdown == m.countdown &&
+                        s.frame == m.frame && s.row == m.row)
                 << "frame " << frame << ", star " << i - 1;
         }
         if (frame == 1001) {

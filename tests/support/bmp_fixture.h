@@ -33,7 +33,8 @@ inline std::vector<unsigned char> Bytes(const std::string& name)
 {
     std::ifstream in(std::filesystem::path(BMP_FIXTURE_DIR) / name, std::ios::binary);
     EXPECT_TRUE(in.good()) << "missing fixture " << name << " (run the fixtures.bmp test)";
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
 }
 
 // The pixel value GDI gives an RGB colour at the display's depth: the nearest palette entry,

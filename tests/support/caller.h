@@ -9,12 +9,17 @@
 struct Caller {
     const char* file;
     int line;
-    static Caller Here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) { return {file, line}; }
+    static Caller Here(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return {file, line};
+    }
 };
 
 class CallerTrace {
 public:
-    explicit CallerTrace(const Caller& caller) : trace_(caller.file, caller.line, "helper called here") {}
+    explicit CallerTrace(const Caller& caller)
+        : trace_(caller.file, caller.line, "helper called here")
+    {}
 
 private:
     ::testing::ScopedTrace trace_;

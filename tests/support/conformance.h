@@ -24,7 +24,8 @@ constexpr bool kWindowsBuild = false;
 
 class KnownDifference {
 public:
-    KnownDifference(bool active, const char* reason, const char* documentation, const char* file, int line)
+    KnownDifference(bool active, const char* reason, const char* documentation, const char* file,
+                    int line)
         : reason_(reason), documentation_(documentation), file_(file), line_(line)
     {
         if (active)
@@ -37,8 +38,8 @@ public:
         if (!reporter_) return;
         reporter_.reset();
         if (results_.size() == 0) {
-            ADD_FAILURE_AT(file_, line_) << "known difference no longer seen (mark it fixed): "
-                                         << reason_;
+            ADD_FAILURE_AT(file_, line_)
+                << "known difference no longer seen (mark it fixed): " << reason_;
             return;
         }
         std::printf("[ KNOWN    ] %s:%d: %s%s%s (%d differing check%s)\n", file_, line_, reason_,
@@ -62,16 +63,17 @@ private:
 
 #define CONFORMANCE_CAT2(a, b) a##b
 #define CONFORMANCE_CAT(a, b) CONFORMANCE_CAT2(a, b)
-#define CONFORMANCE_KNOWN(active, reason, documentation)                                    \
-    for (::conformance::KnownDifference CONFORMANCE_CAT(known_, __LINE__)(                   \
-             active, reason, documentation, __FILE__, __LINE__);                              \
+#define CONFORMANCE_KNOWN(active, reason, documentation)                                           \
+    for (::conformance::KnownDifference CONFORMANCE_CAT(known_, __LINE__)(                         \
+             active, reason, documentation, __FILE__, __LINE__);                                   \
          CONFORMANCE_CAT(known_, __LINE__).Once();)
 
 // Checks of the oracle's behaviour that this platform does not meet yet, with why.
-#define KNOWN_DIFFERENCE_LINUX(reason) CONFORMANCE_KNOWN(!::conformance::kWindowsBuild, reason, nullptr)
+#define KNOWN_DIFFERENCE_LINUX(reason)                                                             \
+    CONFORMANCE_KNOWN(!::conformance::kWindowsBuild, reason, nullptr)
 // Checks of documented Windows behaviour that Wine does not meet: the title of the Microsoft
 // documentation page that documents it ("ShowWindow function (winuser.h)"), and why.
-#define KNOWN_DIFFERENCE_WINE(documentation, reason) \
+#define KNOWN_DIFFERENCE_WINE(documentation, reason)                                               \
     CONFORMANCE_KNOWN(::conformance::kWindowsBuild, reason, documentation)
 
 #endif

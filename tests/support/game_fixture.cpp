@@ -39,8 +39,8 @@ void GameTest::SetUp()
     oldDirectory_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // Unique per run: several builds may run the same test at once.
-    std::string name = "gamelayer-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                       std::to_string(std::random_device()());
+    std::string name = "gamelayer-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                       "-" + std::to_string(std::random_device()());
     for (char& c : name)
         if (c == '/') c = '_';
     directory_ = std::filesystem::temp_directory_path() / name;
@@ -63,7 +63,8 @@ public:
     void Check()
     {
         if (object_) {
-            EXPECT_EQ(object_->Release(), 0u) << what_ << " still referenced once the layer released it";
+            EXPECT_EQ(object_->Release(), 0u)
+                << what_ << " still referenced once the layer released it";
         }
     }
 
@@ -89,7 +90,8 @@ void GameTest::TearDown()
 
 HWND GameTest::OpenGameWindow()
 {
-    if (!OpenMainWindow()) ADD_FAILURE() << "the main window could not be made, error " << GetLastError();
+    if (!OpenMainWindow())
+        ADD_FAILURE() << "the main window could not be made, error " << GetLastError();
     return hMainWnd;
 }
 
@@ -116,17 +118,20 @@ void GameTest::PutFile(const std::string& name, const std::vector<unsigned char>
     for (char& c : path)
         if (c == '\\') c = '/';
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> GameTest::GetFile(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>());
 }
 
 void GameTest::CopyDataFile(const std::string& name)
 {
-    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / name, std::filesystem::current_path() / "data" / name,
+    std::filesystem::copy_file(std::filesystem::path(GAMELAYER_DATA_DIR) / name,
+                               std::filesystem::current_path() / "data" / name,
                                std::filesystem::copy_options::overwrite_existing);
 }

@@ -15,7 +15,10 @@ void Report(const std::string& name)
 }
 
 class UnfiredFailureCheck : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { platform_testing::ReportUnfiredFailures(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        platform_testing::ReportUnfiredFailures();
+    }
 };
 
 const bool kRegistered = [] {

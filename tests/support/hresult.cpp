@@ -91,7 +91,8 @@ const Name kNames[] = {
 std::string Family(const std::string& name)
 {
     std::string family = name.substr(0, name.find('_'));
-    if (family.size() > 3 && family.compare(family.size() - 3, 3, "ERR") == 0) family.resize(family.size() - 3);
+    if (family.size() > 3 && family.compare(family.size() - 3, 3, "ERR") == 0)
+        family.resize(family.size() - 3);
     return family;
 }
 
@@ -120,7 +121,8 @@ std::string HrName(HRESULT hr, const char* like)
     return names.empty() ? hex : names + " (" + hex + ")";
 }
 
-::testing::AssertionResult HrCheck::operator()(const char*, const char*, HRESULT expected, HRESULT got) const
+::testing::AssertionResult HrCheck::operator()(const char*, const char*, HRESULT expected,
+                                               HRESULT got) const
 {
     if (expected == got) return ::testing::AssertionSuccess();
     // The expected result as the test names it, where it is one name.

@@ -21,12 +21,15 @@ std::string HrName(HRESULT hr, const char* like = nullptr);
 struct HrCheck {
     const char* expectedText;
     const char* gotText;
-    ::testing::AssertionResult operator()(const char*, const char*, HRESULT expected, HRESULT got) const;
+    ::testing::AssertionResult operator()(const char*, const char*, HRESULT expected,
+                                          HRESULT got) const;
 };
 
 }  // namespace test_support
 
-#define EXPECT_HR(expected, got) EXPECT_PRED_FORMAT2((::test_support::HrCheck{#expected, #got}), expected, got)
-#define ASSERT_HR(expected, got) ASSERT_PRED_FORMAT2((::test_support::HrCheck{#expected, #got}), expected, got)
+#define EXPECT_HR(expected, got)                                                                   \
+    EXPECT_PRED_FORMAT2((::test_support::HrCheck{#expected, #got}), expected, got)
+#define ASSERT_HR(expected, got)                                                                   \
+    ASSERT_PRED_FORMAT2((::test_support::HrCheck{#expected, #got}), expected, got)
 
 #endif

@@ -15,8 +15,8 @@ HWND OpenMainWindow()
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszClassName = "game";
     if (!RegisterClassA(&wc)) return nullptr;
-    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, ScreenWidth, ScreenHeight, nullptr, nullptr,
-                               instance, nullptr);
+    hMainWnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, ScreenWidth, ScreenHeight,
+                               nullptr, nullptr, instance, nullptr);
     if (hMainWnd) ShowWindow(hMainWnd, SW_SHOWNORMAL);
     return hMainWnd;
 }

@@ -53,8 +53,10 @@ bool AThreadIsStarting()
     bool starting = false;
     THREADENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more && !starting; more = Thread32Next(snapshot, &entry))
-        starting = entry.th32OwnerProcessID == process && entry.th32ThreadID != self && !HasStarted(entry.th32ThreadID);
+    for (BOOL more = Thread32First(snapshot, &entry); more && !starting;
+         more = Thread32Next(snapshot, &entry))
+        starting = entry.th32OwnerProcessID == process && entry.th32ThreadID != self &&
+                   !HasStarted(entry.th32ThreadID);
     CloseHandle(snapshot);
     return starting;
 }
@@ -71,4 +73,5 @@ void WaitForStartingThreads()
 }  // namespace
 
 // The program's TLS directory (the C runtime's) calls every callback between .CRT$XLA and .CRT$XLZ.
-extern "C" __attribute__((section(".CRT$XLF"), used)) const PIMAGE_TLS_CALLBACK windows_exit_on_thread = OnThread;
+extern "C" __attribute__((section(".CRT$XLF"), used))
+const PIMAGE_TLS_CALLBACK windows_exit_on_thread = OnThread;

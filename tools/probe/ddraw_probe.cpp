@@ -68,7 +68,8 @@ void Write(IDirectDrawSurface7* surface, const std::function<uint32_t(int, int)>
     for (DWORD y = 0; y < desc.dwHeight; ++y)
         for (DWORD x = 0; x < desc.dwWidth; ++x) {
             uint32_t v = value(int(x), int(y));
-            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v, size_t(bytes));
+            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v,
+                        size_t(bytes));
         }
     surface->Unlock(nullptr);
 }
@@ -86,7 +87,8 @@ std::string Dump(IDirectDrawSurface7* surface)
         if (y) text += " |";
         for (DWORD x = 0; x < desc.dwWidth; ++x) {
             uint32_t v = 0;
-            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, size_t(bytes));
+            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                        size_t(bytes));
             char cell[12];
             std::snprintf(cell, sizeof cell, " %0*x", bytes * 2, static_cast<unsigned>(v));
             text += cell;
@@ -117,10 +119,14 @@ void ProbeFills(const Context& c)
                                 0x12345678, 0x80808080, 0xFF000000, 0xFFFFFFFF, 0xAB00FF00};
     for (uint32_t colour : colours) {
         IDirectDrawSurface7* s = Make(c, 3, 2);
-        if (!s) { Line("fill/%d/colour %s: no surface", c.bits, Hex(colour).c_str()); continue; }
+        if (!s) {
+            Line("fill/%d/colour %s: no surface", c.bits, Hex(colour).c_str());
+            continue;
+        }
         DDBLTFX fx = Fx(colour);
         HRESULT hr = s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
-        Line("fill/%d/colour %s: %s%s", c.bits, Hex(colour).c_str(), Hex(uint32_t(hr)).c_str(), Dump(s).c_str());
+        Line("fill/%d/colour %s: %s%s", c.bits, Hex(colour).c_str(), Hex(uint32_t(hr)).c_str(),
+             Dump(s).c_str());
         Release(s);
     }
 
@@ -128,9 +134,9 @@ void ProbeFills(const Context& c)
         const char* name;
         RECT rect;
     } rects[] = {
-        {"inner", {1, 1, 5, 3}},        {"whole", {0, 0, 6, 4}},        {"past right", {0, 0, 7, 4}},
-        {"past bottom", {0, 0, 6, 5}},  {"left of 0", {-1, 0, 2, 2}},   {"empty", {2, 2, 2, 3}},
-        {"inverted", {3, 1, 1, 3}},     {"last pixel", {5, 3, 6, 4}},   {"above 0", {0, -1, 2, 2}},
+        {"inner", {1, 1, 5, 3}},       {"whole", {0, 0, 6, 4}},      {"past right", {0, 0, 7, 4}},
+        {"past bottom", {0, 0, 6, 5}}, {"left of 0", {-1, 0, 2, 2}}, {"empty", {2, 2, 2, 3}},
+        {"inverted", {3, 1, 1, 3}},    {"last pixel", {5, 3, 6, 4}}, {"above 0", {0, -1, 2, 2}},
     };
     for (const auto& r : rects) {
         IDirectDrawSurface7* s = Make(c, 6, 4);
@@ -148,7 +154,8 @@ void ProbeFills(const Context& c)
         if (!s) continue;
         DDBLTFX fx[2] = {Fx(0x33, size), Fx(0x33, size)};
         HRESULT hr = s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, fx);
-        Line("fill/%d/dwSize %u: %s%s", c.bits, unsigned(size), Hex(uint32_t(hr)).c_str(), Dump(s).c_str());
+        Line("fill/%d/dwSize %u: %s%s", c.bits, unsigned(size), Hex(uint32_t(hr)).c_str(),
+             Dump(s).c_str());
         Release(s);
     }
     if (IDirectDrawSurface7* s = Make(c, 2, 2)) {
@@ -172,8 +179,8 @@ void ProbeFills(const Context& c)
         DDBLTFX fx = Fx(0x44);
         HRESULT hr = s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
         if (got == DD_OK) s->ReleaseDC(dc);
-        Line("fill/%d/dc out: %s %s%s", c.bits, Hex(uint32_t(got)).c_str(), Hex(uint32_t(hr)).c_str(),
-             Dump(s).c_str());
+        Line("fill/%d/dc out: %s %s%s", c.bits, Hex(uint32_t(got)).c_str(),
+             Hex(uint32_t(hr)).c_str(), Dump(s).c_str());
         Release(s);
     }
 }
@@ -184,12 +191,21 @@ void ProbeKeyedCopies(const Context& c)
 {
     const uint32_t mask = Mask(c.bits);
     const uint32_t key = c.bits == 8 ? 0xFE : c.bits == 16 ? 0xF81F : 0x00FF00FF;
-    const uint32_t above = c.bits == 32 ? 0x01000000u : mask + 1;  // the lowest bit above the colour bits
+    const uint32_t above =
+        c.bits == 32 ? 0x01000000u : mask + 1;  // the lowest bit above the colour bits
     // The key, the key with bits above the colour bits, values one off it, and others.
-    const uint32_t sprite[] = {key, (key | 0xAB000000u) & mask, (key + 1) & mask, (key - 1) & mask,
-                               (key ^ 0x10) & mask, 0x00000000, 0x12345678u & mask, (key | 0xFF000000u) & mask};
+    const uint32_t sprite[] = {key,
+                               (key | 0xAB000000u) & mask,
+                               (key + 1) & mask,
+                               (key - 1) & mask,
+                               (key ^ 0x10) & mask,
+                               0x00000000,
+                               0x12345678u & mask,
+                               (key | 0xFF000000u) & mask};
     const int width = int(sizeof sprite / sizeof sprite[0]);
-    auto paint = [&](IDirectDrawSurface7* s) { Write(s, [&](int x, int y) { return sprite[(x + y) % width]; }); };
+    auto paint = [&](IDirectDrawSurface7* s) {
+        Write(s, [&](int x, int y) { return sprite[(x + y) % width]; });
+    };
 
     const struct {
         const char* name;
@@ -256,9 +272,10 @@ void ProbeKeyedCopies(const Context& c)
         if (IDirectDrawSurface7* to = Make(c, width, 1)) {
             DDBLTFX fill = Fx(0x77);
             to->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill);
-            HRESULT copied = to->BltFast(0, 0, from, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
-            Line("keyed/%d/key at creation/BltFast srckey: %s%s", c.bits, Hex(uint32_t(copied)).c_str(),
-                 Dump(to).c_str());
+            HRESULT copied =
+                to->BltFast(0, 0, from, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+            Line("keyed/%d/key at creation/BltFast srckey: %s%s", c.bits,
+                 Hex(uint32_t(copied)).c_str(), Dump(to).c_str());
             Release(to);
         }
         Release(from);
@@ -268,8 +285,8 @@ void ProbeKeyedCopies(const Context& c)
 // ---- stretched copies -------------------------------------------------------------------------
 
 // Source pixel (x, y) holds 1 + x + 16 y, so each destination pixel names the source it took.
-void Stretch(const Context& c, const char* name, int sw, int sh, int dw, int dh, const RECT* in = nullptr,
-             int pw = 0, int ph = 0)
+void Stretch(const Context& c, const char* name, int sw, int sh, int dw, int dh,
+             const RECT* in = nullptr, int pw = 0, int ph = 0)
 {
     IDirectDrawSurface7* from = Make(c, pw ? pw : sw, ph ? ph : sh);
     IDirectDrawSurface7* to = Make(c, dw, dh);
@@ -277,8 +294,8 @@ void Stretch(const Context& c, const char* name, int sw, int sh, int dw, int dh,
         Write(from, [](int x, int y) { return uint32_t(1 + x + 16 * y); });
         RECT source = in ? *in : RECT{0, 0, sw, sh};
         HRESULT hr = to->Blt(nullptr, from, &source, DDBLT_WAIT, nullptr);
-        Line("stretch/%d/%s %dx%d to %dx%d: %s%s", c.bits, name, sw, sh, dw, dh, Hex(uint32_t(hr)).c_str(),
-             Dump(to).c_str());
+        Line("stretch/%d/%s %dx%d to %dx%d: %s%s", c.bits, name, sw, sh, dw, dh,
+             Hex(uint32_t(hr)).c_str(), Dump(to).c_str());
     }
     Release(from);
     Release(to);
@@ -294,8 +311,8 @@ void ProbeStretches(const Context& c)
             if (sh != dh) Stretch(c, "column", 1, sh, 1, dh);
     const struct {
         int sw, sh, dw, dh;
-    } boxes[] = {{11, 7, 4, 3}, {8, 8, 4, 4}, {3, 2, 7, 5}, {13, 9, 5, 4}, {15, 10, 10, 15}, {5, 5, 12, 12},
-                 {16, 3, 6, 7}, {7, 1, 16, 2}};
+    } boxes[] = {{11, 7, 4, 3},    {8, 8, 4, 4},   {3, 2, 7, 5},  {13, 9, 5, 4},
+                 {15, 10, 10, 15}, {5, 5, 12, 12}, {16, 3, 6, 7}, {7, 1, 16, 2}};
     for (const auto& b : boxes) Stretch(c, "box", b.sw, b.sh, b.dw, b.dh);
     // A source rectangle away from the surface's top-left corner.
     RECT inner = {2, 1, 9, 6};
@@ -325,14 +342,16 @@ void ProbeStretches(const Context& c)
         if (o.keyed) s->SetColorKey(DDCKEY_SRCBLT, &key);
         RECT from = o.from, to = o.to;
         HRESULT hr = s->Blt(&to, s, &from, (o.keyed ? DDBLT_KEYSRC : 0) | DDBLT_WAIT, nullptr);
-        Line("stretch/%d/onto itself %s (Blt): %s%s", c.bits, o.name, Hex(uint32_t(hr)).c_str(), Dump(s).c_str());
-        bool sameSize = from.right - from.left == to.right - to.left && from.bottom - from.top == to.bottom - to.top;
+        Line("stretch/%d/onto itself %s (Blt): %s%s", c.bits, o.name, Hex(uint32_t(hr)).c_str(),
+             Dump(s).c_str());
+        bool sameSize = from.right - from.left == to.right - to.left &&
+                        from.bottom - from.top == to.bottom - to.top;
         if (sameSize) {
             Write(s, [](int x, int y) { return uint32_t(1 + x + 16 * y); });
             hr = s->BltFast(DWORD(to.left), DWORD(to.top), s, &from,
                             (o.keyed ? DDBLTFAST_SRCCOLORKEY : 0) | DDBLTFAST_WAIT);
-            Line("stretch/%d/onto itself %s (BltFast): %s%s", c.bits, o.name, Hex(uint32_t(hr)).c_str(),
-                 Dump(s).c_str());
+            Line("stretch/%d/onto itself %s (BltFast): %s%s", c.bits, o.name,
+                 Hex(uint32_t(hr)).c_str(), Dump(s).c_str());
         }
         Release(s);
     }
@@ -363,15 +382,16 @@ int main()
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "conformance_probe";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "conformance_probe", "conformance_probe", WS_POPUP, 0, 0, 640, 480, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, "conformance_probe", "conformance_probe", WS_POPUP, 0, 0, 640,
+                                  480, nullptr, nullptr, wc.hInstance, nullptr);
     if (!window) {
         std::fprintf(stderr, "conformance_probe: no window\n");
         return 1;
     }
     ShowWindow(window, SW_SHOWNORMAL);
     IDirectDraw7* dd = nullptr;
-    HRESULT hr = DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr);
+    HRESULT hr =
+        DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr);
     if (hr != DD_OK) {
         std::fprintf(stderr, "conformance_probe: DirectDrawCreateEx %08x\n", unsigned(hr));
         return 1;

@@ -35,7 +35,8 @@ std::vector<PALETTEENTRY> ProbePalette()
     std::vector<PALETTEENTRY> entries(256);
     for (int i = 0; i < 216; ++i)
         entries[i] = {BYTE(i / 36 * 51), BYTE(i / 6 % 6 * 51), BYTE(i % 6 * 51), 0};
-    for (int i = 216; i < 256; ++i) entries[i] = {BYTE((i - 216) * 6), BYTE((i - 216) * 6), BYTE((i - 216) * 6), 0};
+    for (int i = 216; i < 256; ++i)
+        entries[i] = {BYTE((i - 216) * 6), BYTE((i - 216) * 6), BYTE((i - 216) * 6), 0};
     return entries;
 }
 
@@ -54,7 +55,8 @@ IDirectDrawSurface7* Make(IDirectDraw7* dd, int bits, int width, int height, uin
     if (bits == 8) {
         std::vector<PALETTEENTRY> entries = ProbePalette();
         IDirectDrawPalette* palette = nullptr;
-        if (dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries.data(), &palette, nullptr) == DD_OK) {
+        if (dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries.data(), &palette, nullptr) ==
+            DD_OK) {
             surface->SetPalette(palette);
             palette->Release();
         }
@@ -83,7 +85,8 @@ std::string Pixels(IDirectDrawSurface7* surface, bool full, uint32_t fill)
         if (full && y) text += " |";
         for (DWORD x = 0; x < desc.dwWidth; ++x) {
             uint32_t v = 0;
-            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, size_t(bytes));
+            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                        size_t(bytes));
             v &= mask;
             if (full) {
                 char cell[12];
@@ -100,8 +103,8 @@ std::string Pixels(IDirectDrawSurface7* surface, bool full, uint32_t fill)
     surface->Unlock(nullptr);
     if (full) return text;
     char digest[96];
-    std::snprintf(digest, sizeof digest, "%d px in (%d,%d)-(%d,%d) sum %08x", changed, left, top, right, bottom,
-                  static_cast<unsigned>(sum));
+    std::snprintf(digest, sizeof digest, "%d px in (%d,%d)-(%d,%d) sum %08x", changed, left, top,
+                  right, bottom, static_cast<unsigned>(sum));
     return digest;
 }
 
@@ -132,8 +135,9 @@ void Text(IDirectDraw7* dd, int bits, const char* name, const TextStyle& s)
     HRESULT hr = surface->GetDC(&dc);
     std::string result;
     if (hr == DD_OK) {
-        HFONT font = CreateFontA(s.height, 0, 0, 0, s.weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, s.quality, VARIABLE_PITCH, s.face);
+        HFONT font =
+            CreateFontA(s.height, 0, 0, 0, s.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, s.quality, VARIABLE_PITCH, s.face);
         HGDIOBJ old = SelectObject(dc, font);
         SetTextColor(dc, s.text);
         SetBkColor(dc, s.background);
@@ -145,7 +149,8 @@ void Text(IDirectDraw7* dd, int bits, const char* name, const TextStyle& s)
         surface->ReleaseDC(dc);
         DeleteObject(font);
         char head[64];
-        std::snprintf(head, sizeof head, "extent %ldx%ld, drawn %d, ", long(size.cx), long(size.cy), int(drawn));
+        std::snprintf(head, sizeof head, "extent %ldx%ld, drawn %d, ", long(size.cx), long(size.cy),
+                      int(drawn));
         result = head + Pixels(surface, false, s.fill);
     } else {
         result = "GetDC " + Hex(uint32_t(hr));
@@ -160,9 +165,11 @@ uint32_t Grey(int bits) { return bits == 8 ? 0xF0 : bits == 16 ? 0x8410 : 0x0080
 
 void ProbeText(IDirectDraw7* dd, int bits)
 {
-    const char* faces[] = {"Arial Cyr", "", "Times New Roman", "Courier New", "DejaVu Sans", "Liberation Serif"};
+    const char* faces[] = {"Arial Cyr",       "", "Times New Roman", "Courier New", "DejaVu Sans",
+                           "Liberation Serif"};
     const int heights[] = {9, 13, 20, 33, 40, -20};
-    const COLORREF colours[][2] = {{RGB(255, 255, 40), RGB(0, 0, 128)}, {RGB(255, 255, 255), RGB(0, 0, 0)},
+    const COLORREF colours[][2] = {{RGB(255, 255, 40), RGB(0, 0, 128)},
+                                   {RGB(255, 255, 255), RGB(0, 0, 0)},
                                    {RGB(20, 60, 200), RGB(250, 240, 30)}};
     char name[128];
     int n = 0;
@@ -170,26 +177,32 @@ void ProbeText(IDirectDraw7* dd, int bits)
         for (int height : heights) {
             const COLORREF* c = colours[n++ % 3];
             std::snprintf(name, sizeof name, "'%s' %d bold", face, height);
-            Text(dd, bits, name, {face, height, FW_BOLD, DEFAULT_QUALITY, TRANSPARENT, c[0], c[1], Dark(bits)});
+            Text(dd, bits, name,
+                 {face, height, FW_BOLD, DEFAULT_QUALITY, TRANSPARENT, c[0], c[1], Dark(bits)});
         }
-    const DWORD qualities[] = {DEFAULT_QUALITY, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY, CLEARTYPE_QUALITY};
+    const DWORD qualities[] = {DEFAULT_QUALITY, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY,
+                               CLEARTYPE_QUALITY};
     for (const char* face : {"Arial Cyr", "DejaVu Sans", "Liberation Serif"})
         for (int height : {11, 20, 40})
             for (DWORD quality : qualities) {
-                std::snprintf(name, sizeof name, "'%s' %d quality %lu", face, height, static_cast<unsigned long>(quality));
+                std::snprintf(name, sizeof name, "'%s' %d quality %lu", face, height,
+                              static_cast<unsigned long>(quality));
                 Text(dd, bits, name,
-                     {face, height, FW_BOLD, quality, TRANSPARENT, RGB(255, 255, 40), 0, Grey(bits)});
+                     {face, height, FW_BOLD, quality, TRANSPARENT, RGB(255, 255, 40), 0,
+                      Grey(bits)});
             }
     for (const char* face : faces)
         for (int weight : {FW_NORMAL, FW_BOLD}) {
             std::snprintf(name, sizeof name, "'%s' 16 weight %d", face, weight);
-            Text(dd, bits, name, {face, 16, weight, DEFAULT_QUALITY, TRANSPARENT, RGB(200, 30, 90), 0, Grey(bits)});
+            Text(dd, bits, name,
+                 {face, 16, weight, DEFAULT_QUALITY, TRANSPARENT, RGB(200, 30, 90), 0, Grey(bits)});
         }
     for (int mode : {TRANSPARENT, OPAQUE})
         for (const auto& c : colours) {
-            std::snprintf(name, sizeof name, "mode %d text %06lx on %06lx", mode, static_cast<unsigned long>(c[0]),
-                          static_cast<unsigned long>(c[1]));
-            Text(dd, bits, name, {"Arial Cyr", 20, FW_BOLD, DEFAULT_QUALITY, mode, c[0], c[1], Grey(bits)});
+            std::snprintf(name, sizeof name, "mode %d text %06lx on %06lx", mode,
+                          static_cast<unsigned long>(c[0]), static_cast<unsigned long>(c[1]));
+            Text(dd, bits, name,
+                 {"Arial Cyr", 20, FW_BOLD, DEFAULT_QUALITY, mode, c[0], c[1], Grey(bits)});
         }
 }
 
@@ -213,7 +226,10 @@ struct Dib {
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
 };
 
-void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v) { std::memcpy(bytes->data() + at, &v, 4); }
+void Put32(std::vector<uint8_t>* bytes, size_t at, uint32_t v)
+{
+    std::memcpy(bytes->data() + at, &v, 4);
+}
 
 Dib MakeDib(int bitCount, DWORD compression, DWORD headerSize, const DWORD* masks)
 {
@@ -250,8 +266,9 @@ Dib MakeDib(int bitCount, DWORD compression, DWORD headerSize, const DWORD* mask
             switch (bitCount) {
             case 8: row[x] = uint8_t(y * kImageWidth + x); break;
             case 16: {
-                uint16_t v = masks && masks[1] == 0x07E0 ? uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3)
-                                                           : uint16_t((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+                uint16_t v = masks && masks[1] == 0x07E0
+                                 ? uint16_t((r >> 3) << 11 | (g >> 2) << 5 | b >> 3)
+                                 : uint16_t((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
                 std::memcpy(row + 2 * x, &v, 2);
                 break;
             }
@@ -267,8 +284,8 @@ Dib MakeDib(int bitCount, DWORD compression, DWORD headerSize, const DWORD* mask
     return dib;
 }
 
-void Image(IDirectDraw7* dd, int bits, const char* name, const Dib& dib, int xd, int yd, int wd, int hd, int xs,
-           int ys, int ws, int hs)
+void Image(IDirectDraw7* dd, int bits, const char* name, const Dib& dib, int xd, int yd, int wd,
+           int hd, int xs, int ys, int ws, int hs)
 {
     const uint32_t fill = bits == 8 ? 0x11 : 0x00424242;
     IDirectDrawSurface7* surface = Make(dd, bits, 12, 9, fill);
@@ -283,7 +300,8 @@ void Image(IDirectDraw7* dd, int bits, const char* name, const Dib& dib, int xd,
         surface->Release();
         return;
     }
-    int lines = StretchDIBits(dc, xd, yd, wd, hd, xs, ys, ws, hs, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+    int lines = StretchDIBits(dc, xd, yd, wd, hd, xs, ys, ws, hs, dib.bits.data(), dib.Info(),
+                              DIB_RGB_COLORS, SRCCOPY);
     surface->ReleaseDC(dc);
     Line("image/%d/%s: %d%s", bits, name, lines, Pixels(surface, true, fill).c_str());
     surface->Release();
@@ -299,30 +317,44 @@ void ProbeImages(IDirectDraw7* dd, int bits)
         int bitCount;
         DWORD compression;
         const DWORD* masks;
-    } formats[] = {{"8", 8, BI_RGB, nullptr},          {"16", 16, BI_RGB, nullptr},
-                   {"16 fields 555", 16, BI_BITFIELDS, m555}, {"16 fields 565", 16, BI_BITFIELDS, m565},
-                   {"24", 24, BI_RGB, nullptr},        {"32", 32, BI_RGB, nullptr},
+    } formats[] = {{"8", 8, BI_RGB, nullptr},
+                   {"16", 16, BI_RGB, nullptr},
+                   {"16 fields 555", 16, BI_BITFIELDS, m555},
+                   {"16 fields 565", 16, BI_BITFIELDS, m565},
+                   {"24", 24, BI_RGB, nullptr},
+                   {"32", 32, BI_RGB, nullptr},
                    {"32 fields", 32, BI_BITFIELDS, m888}};
     char name[128];
     for (const auto& f : formats)
         for (DWORD headerSize : {40u, 108u, 124u}) {
             const Dib dib = MakeDib(f.bitCount, f.compression, headerSize, f.masks);
-            std::snprintf(name, sizeof name, "%s bits, %lu-byte header", f.name, static_cast<unsigned long>(headerSize));
-            Image(dd, bits, name, dib, 1, 1, kImageWidth, kImageHeight, 0, 0, kImageWidth, kImageHeight);
+            std::snprintf(name, sizeof name, "%s bits, %lu-byte header", f.name,
+                          static_cast<unsigned long>(headerSize));
+            Image(dd, bits, name, dib, 1, 1, kImageWidth, kImageHeight, 0, 0, kImageWidth,
+                  kImageHeight);
         }
     const struct {
         const char* name;
         int xd, yd, wd, hd, xs, ys, ws, hs;
     } rects[] = {
-        {"twice", 0, 0, 10, 9, 0, 0, 5, 7},          {"half", 0, 0, 3, 4, 0, 0, 5, 7},
-        {"sub 2x3 to 6x6", 1, 1, 6, 6, 1, 2, 2, 3},  {"sub 3x2 to 3x5", 0, 0, 3, 5, 2, 1, 3, 2},
-        {"sub 4x5 to 2x2", 2, 2, 2, 2, 1, 1, 4, 5},  {"sub 3x3 to 7x8", 0, 0, 7, 8, 1, 3, 3, 3},
-        {"bottom rows", 0, 0, 5, 3, 0, 0, 5, 3},     {"mirrored", 5, 0, -5, 7, 0, 0, 5, 7},
-        {"flipped", 0, 7, 5, -7, 0, 0, 5, 7},        {"source past the edge", 0, 0, 8, 8, 2, 3, 6, 6},
-        {"clipped", -2, -3, 10, 14, 0, 0, 5, 7},     {"one pixel", 4, 4, 3, 3, 2, 3, 1, 1},
-        {"source mirrored", 0, 0, 5, 7, 5, 0, -5, 7}, {"source flipped", 0, 0, 5, 7, 0, 7, 5, -7},
-        {"both mirrored", 6, 0, -6, 7, 4, 0, -3, 7},  {"half mirrored", 4, 0, -3, 4, 0, 0, 5, 7},
-        {"wholly outside the image", 0, 0, 5, 7, 6, 0, 5, 7}, {"wholly off the surface", 20, 0, 5, 7, 0, 0, 5, 7},
+        {"twice", 0, 0, 10, 9, 0, 0, 5, 7},
+        {"half", 0, 0, 3, 4, 0, 0, 5, 7},
+        {"sub 2x3 to 6x6", 1, 1, 6, 6, 1, 2, 2, 3},
+        {"sub 3x2 to 3x5", 0, 0, 3, 5, 2, 1, 3, 2},
+        {"sub 4x5 to 2x2", 2, 2, 2, 2, 1, 1, 4, 5},
+        {"sub 3x3 to 7x8", 0, 0, 7, 8, 1, 3, 3, 3},
+        {"bottom rows", 0, 0, 5, 3, 0, 0, 5, 3},
+        {"mirrored", 5, 0, -5, 7, 0, 0, 5, 7},
+        {"flipped", 0, 7, 5, -7, 0, 0, 5, 7},
+        {"source past the edge", 0, 0, 8, 8, 2, 3, 6, 6},
+        {"clipped", -2, -3, 10, 14, 0, 0, 5, 7},
+        {"one pixel", 4, 4, 3, 3, 2, 3, 1, 1},
+        {"source mirrored", 0, 0, 5, 7, 5, 0, -5, 7},
+        {"source flipped", 0, 0, 5, 7, 0, 7, 5, -7},
+        {"both mirrored", 6, 0, -6, 7, 4, 0, -3, 7},
+        {"half mirrored", 4, 0, -3, 4, 0, 0, 5, 7},
+        {"wholly outside the image", 0, 0, 5, 7, 6, 0, 5, 7},
+        {"wholly off the surface", 20, 0, 5, 7, 0, 0, 5, 7},
     };
     for (const auto& f : {formats[0], formats[4]}) {
         const Dib dib = MakeDib(f.bitCount, f.compression, 40, f.masks);

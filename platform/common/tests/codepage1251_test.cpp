@@ -21,8 +21,10 @@ TEST(Codepage1251, AgreesWithIconvOnEveryByte)
         size_t inLeft = 1, outLeft = sizeof out;
         ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1)) << byte;
         std::string expected(out, sizeof out - outLeft);
-        EXPECT_EQ(platform_common::codepage1251::ToUtf8(in, 1), expected) << "byte 0x" << std::hex << byte;
-        EXPECT_EQ(platform_common::codepage1251::FromUtf8(expected.c_str()), std::string(in, 1)) << "byte 0x" << std::hex << byte;
+        EXPECT_EQ(platform_common::codepage1251::ToUtf8(in, 1), expected)
+            << "byte 0x" << std::hex << byte;
+        EXPECT_EQ(platform_common::codepage1251::FromUtf8(expected.c_str()), std::string(in, 1))
+            << "byte 0x" << std::hex << byte;
     }
     iconv_close(cd);
 }
@@ -31,9 +33,13 @@ TEST(Codepage1251, EveryByteSurvivesARoundTrip)
 {
     std::string all;
     for (int byte = 1; byte < 256; ++byte) all += static_cast<char>(byte);
-    EXPECT_EQ(platform_common::codepage1251::FromUtf8(platform_common::codepage1251::ToUtf8(all.c_str()).c_str()), all);
+    EXPECT_EQ(platform_common::codepage1251::FromUtf8(
+                  platform_common::codepage1251::ToUtf8(all.c_str()).c_str()),
+              all);
     for (int byte = 0; byte < 256; ++byte)
-        EXPECT_EQ(platform_common::codepage1251::FromCodePoint(platform_common::codepage1251::ToCodePoint(static_cast<unsigned char>(byte))), byte);
+        EXPECT_EQ(platform_common::codepage1251::FromCodePoint(
+                      platform_common::codepage1251::ToCodePoint(static_cast<unsigned char>(byte))),
+                  byte);
 }
 
 TEST(Codepage1251, UnmappableAndMalformedTextBecomesTheReplacement)
@@ -45,12 +51,15 @@ TEST(Codepage1251, UnmappableAndMalformedTextBecomesTheReplacement)
         {"ж", "\xE6"},
         {"中", "?"},
         {"😀", "?"},
-        {"a\xFF" "b", "a?b"},
+        {"a\xFF"
+         "b",
+         "a?b"},
         {"\xC0\xAF", "?"},      // overlong '/'
         {"\xED\xA0\x80", "?"},  // a surrogate
         {"x\xD0", "x?"},        // cut short
     };
-    for (const Case& c : cases) EXPECT_EQ(platform_common::codepage1251::FromUtf8(c.utf8), c.expected) << c.utf8;
+    for (const Case& c : cases)
+        EXPECT_EQ(platform_common::codepage1251::FromUtf8(c.utf8), c.expected) << c.utf8;
     EXPECT_EQ(platform_common::codepage1251::FromUtf8("中", '_'), "_");
     EXPECT_EQ(platform_common::codepage1251::FromCodePoint(0x4E2D), -1);
 }

@@ -22,25 +22,29 @@ TEST(CpuSetting, TakesEachLevelAndAutoAndNamesABadValue)
         const char* value;
         std::optional<Level> expected;
         bool named;
-    } cases[] = {{"auto", std::nullopt, false}, {"avx2", Level::Avx2, false}, {"SSE2", Level::Sse2, false},
-                 {" plain ", Level::Plain, false}, {"sse3", std::nullopt, true}, {"1", std::nullopt, true}};
+    } cases[] = {{"auto", std::nullopt, false}, {"avx2", Level::Avx2, false},
+                 {"SSE2", Level::Sse2, false},  {" plain ", Level::Plain, false},
+                 {"sse3", std::nullopt, true},  {"1", std::nullopt, true}};
     for (const Case& c : cases) {
         std::string problems;
         platform_common::settings::Settings s = platform_common::settings::Read(
-            [&c](const char* name) -> const char* { return std::string(name) == "GAMELAYER_CPU" ? c.value : nullptr; },
+            [&c](const char* name) -> const char* {
+                return std::string(name) == "GAMELAYER_CPU" ? c.value : nullptr;
+            },
             nullptr, &problems);
         EXPECT_EQ(s.cpu, c.expected) << c.value;
         EXPECT_EQ(!problems.empty(), c.named) << c.value << ": " << problems;
         if (c.named) {
-            EXPECT_NE(problems.find("auto, avx2, sse2 or plain; using auto"), std::string::npos) << problems;
+            EXPECT_NE(problems.find("auto, avx2, sse2 or plain; using auto"), std::string::npos)
+                << problems;
         }
     }
 }
 
 TEST(CpuChoice, ALevelTheProcessorLacksFallsBackToTheBestBelowIt)
 {
-    const std::vector<Level> all{Level::Plain, Level::Sse2, Level::Avx2}, noAvx2{Level::Plain, Level::Sse2},
-        plainOnly{Level::Plain};
+    const std::vector<Level> all{Level::Plain, Level::Sse2, Level::Avx2},
+        noAvx2{Level::Plain, Level::Sse2}, plainOnly{Level::Plain};
     struct Case {
         std::optional<Level> asked;
         const std::vector<Level>* available;
@@ -51,9 +55,12 @@ TEST(CpuChoice, ALevelTheProcessorLacksFallsBackToTheBestBelowIt)
         {std::nullopt, &noAvx2, Level::Sse2, ""},
         {Level::Plain, &all, Level::Plain, ""},
         {Level::Sse2, &all, Level::Sse2, ""},
-        {Level::Avx2, &noAvx2, Level::Sse2, "platform: cpu avx2 is more than this processor has; using sse2\n"},
-        {Level::Avx2, &plainOnly, Level::Plain, "platform: cpu avx2 is more than this processor has; using plain\n"},
-        {Level::Sse2, &plainOnly, Level::Plain, "platform: cpu sse2 is more than this processor has; using plain\n"},
+        {Level::Avx2, &noAvx2, Level::Sse2,
+         "platform: cpu avx2 is more than this processor has; using sse2\n"},
+        {Level::Avx2, &plainOnly, Level::Plain,
+         "platform: cpu avx2 is more than this processor has; using plain\n"},
+        {Level::Sse2, &plainOnly, Level::Plain,
+         "platform: cpu sse2 is more than this processor has; using plain\n"},
     };
     for (const Case& c : cases) {
         std::string note;

@@ -87,8 +87,10 @@ TEST_F(SettingsTest, TheFileSetsEveryKeyAndTheEnvironmentOverridesIt)
     EXPECT_TRUE(fromFile.vsync);
     EXPECT_EQ(problems, "");
 
-    environment = {{"GAMELAYER_WINDOWED", "0"},   {"GAMELAYER_SCALE", "stretch"},
-                   {"GAMELAYER_RENDERER", "software"}, {"GAMELAYER_MAX_FPS", "144"},
+    environment = {{"GAMELAYER_WINDOWED", "0"},
+                   {"GAMELAYER_SCALE", "stretch"},
+                   {"GAMELAYER_RENDERER", "software"},
+                   {"GAMELAYER_MAX_FPS", "144"},
                    {"GAMELAYER_VSYNC", "false"}};
     Settings fromEnvironment = Read(&problems);
     EXPECT_FALSE(fromEnvironment.windowed);
@@ -189,9 +191,11 @@ TEST_F(SettingsTest, BadLinesOfTheFileAreNamedWithTheirNumberAndTheRestIsRead)
     EXPECT_EQ(s.scale, Scale::Integer);
     EXPECT_EQ(s.maxFps, 75);  // the later good line wins over the bad one
     EXPECT_EQ(Lines(problems), 3) << problems;
-    EXPECT_NE(problems.find(ini + " line 2: unknown setting \"fullscreen\""), std::string::npos) << problems;
+    EXPECT_NE(problems.find(ini + " line 2: unknown setting \"fullscreen\""), std::string::npos)
+        << problems;
     EXPECT_NE(problems.find(ini + " line 3: max_fps \"fast\""), std::string::npos) << problems;
-    EXPECT_NE(problems.find(ini + " line 4: \"just words\" is not key=value"), std::string::npos) << problems;
+    EXPECT_NE(problems.find(ini + " line 4: \"just words\" is not key=value"), std::string::npos)
+        << problems;
 }
 
 // The file is read only when it is a regular file of a settings file's size, opened without
@@ -204,14 +208,18 @@ TEST_F(SettingsTest, WhatIsNotASettingsFileIsNamedAndSkippedWithoutWaiting)
         void (*make)(const std::string& path);
         const char* named;  // what the line holds after the file's name
     } cases[] = {
-        {"a FIFO with no writer", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        {"a FIFO with no writer",
+         [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
          " is not a regular file; ignored"},
-        {"a link to /dev/zero", [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
+        {"a link to /dev/zero",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0); },
          " is not a regular file; ignored"},
         {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); },
          " is not a regular file; ignored"},
         {"a file larger than a settings file",
-         [](const std::string& path) { std::ofstream(path) << "max_fps=30\n" << std::string(70000, '#') << "\n"; },
+         [](const std::string& path) {
+             std::ofstream(path) << "max_fps=30\n" << std::string(70000, '#') << "\n";
+         },
          " is larger than 64 KiB, too large for a settings file; ignored"},
     };
     environment = {{"GAMELAYER_SCALE", "nearest"}};
@@ -236,7 +244,8 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNamedAndAMissingOneIsNot)
     // A link to itself cannot be opened, even by root.
     ASSERT_EQ(symlink(ini.c_str(), ini.c_str()), 0);
     Read(&problems);
-    EXPECT_EQ(problems, "platform: " + ini + ": cannot read (Too many levels of symbolic links); ignored\n");
+    EXPECT_EQ(problems,
+              "platform: " + ini + ": cannot read (Too many levels of symbolic links); ignored\n");
     std::remove(ini.c_str());
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
     WriteIni("windowed=1\n");
@@ -257,12 +266,18 @@ TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
     WriteIni(std::string(text, sizeof text - 1));
     std::string problems;
     Settings s = Read(&problems);
-    EXPECT_EQ(problems, "platform: " + ini + " line 1: scale \"sha\\x00rp\" is not sharp, integer, nearest, smooth or "
-                        "stretch; using sharp\n"
-                        "platform: " + ini + " line 2: unknown setting \"\\x1B[2Jcolour\" (known: windowed, scale, "
-                        "renderer, max_fps, vsync, cpu, record, replay); ignored\n"
-                        "platform: " + ini + " line 3: max_fps \"fast\" is not a whole number from 0 (unpaced) to "
-                        "10000; using 0\n");
+    EXPECT_EQ(problems,
+              "platform: " + ini +
+                  " line 1: scale \"sha\\x00rp\" is not sharp, integer, nearest, smooth or "
+                  "stretch; using sharp\n"
+                  "platform: " +
+                  ini +
+                  " line 2: unknown setting \"\\x1B[2Jcolour\" (known: windowed, scale, "
+                  "renderer, max_fps, vsync, cpu, record, replay); ignored\n"
+                  "platform: " +
+                  ini +
+                  " line 3: max_fps \"fast\" is not a whole number from 0 (unpaced) to "
+                  "10000; using 0\n");
     EXPECT_EQ(s.scale, Scale::Sharp);
 
     // A file name with a NUL would name another file: refused.
@@ -270,8 +285,11 @@ TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
     WriteIni(std::string(names, sizeof names - 1));
     problems.clear();
     s = Read(&problems);
-    EXPECT_EQ(problems, "platform: " + ini + " line 1: record \"run\\x00.rec\" is not a file name; using none\n"
-                        "platform: " + ini + " line 2: replay \"old.rec\\x00\" is not a file name; using none\n");
+    EXPECT_EQ(problems, "platform: " + ini +
+                            " line 1: record \"run\\x00.rec\" is not a file name; using none\n"
+                            "platform: " +
+                            ini +
+                            " line 2: replay \"old.rec\\x00\" is not a file name; using none\n");
     EXPECT_EQ(s.record, "");
     EXPECT_EQ(s.replay, "");
 }
@@ -283,8 +301,8 @@ TEST_F(SettingsTest, TheReplayStopIsAFrameNumberOfTheEnvironment)
         long long stop;
         bool named;
     } cases[] = {
-        {"0", 0, false}, {"1234", 1234, false}, {"abc", -1, true}, {"-3", -1, true}, {"12x", -1, true},
-        {"9999999999999999999", -1, true},
+        {"0", 0, false},  {"1234", 1234, false}, {"abc", -1, true},
+        {"-3", -1, true}, {"12x", -1, true},     {"9999999999999999999", -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -293,7 +311,8 @@ TEST_F(SettingsTest, TheReplayStopIsAFrameNumberOfTheEnvironment)
         EXPECT_EQ(Read(&problems).replayStop, c.stop);
         if (c.named)
             EXPECT_EQ(problems, std::string("platform: GAMELAYER_REPLAY_STOP: \"") + c.value +
-                                    "\" is not a frame number, 0 or more; using none (the replay runs to its end)\n");
+                                    "\" is not a frame number, 0 or more; using none (the replay "
+                                    "runs to its end)\n");
         else
             EXPECT_EQ(problems, "");
     }
@@ -346,9 +365,12 @@ TEST_F(SettingsTest, CurrentNamesAnUnknownVariable)
     std::string err = ::testing::internal::GetCapturedStderr();
     unsetenv("GAMELAYER_FULLSCREEN");
     platform_testing::Reset();
-    EXPECT_EQ(err, "platform: GAMELAYER_FULLSCREEN: unknown setting (known: GAMELAYER_WINDOWED, GAMELAYER_SCALE, "
-                   "GAMELAYER_RENDERER, GAMELAYER_MAX_FPS, GAMELAYER_VSYNC, GAMELAYER_CPU, GAMELAYER_RECORD, "
-                   "GAMELAYER_REPLAY, GAMELAYER_REPLAY_STOP); ignored\n");
+    EXPECT_EQ(
+        err,
+        "platform: GAMELAYER_FULLSCREEN: unknown setting (known: GAMELAYER_WINDOWED, "
+        "GAMELAYER_SCALE, "
+        "GAMELAYER_RENDERER, GAMELAYER_MAX_FPS, GAMELAYER_VSYNC, GAMELAYER_CPU, GAMELAYER_RECORD, "
+        "GAMELAYER_REPLAY, GAMELAYER_REPLAY_STOP); ignored\n");
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ struct Other {
 
 // Made before the state, so destroyed after anything made after it: as a game's static object.
 struct LateReader {
-    ~LateReader() { _exit(probeDestroyed || platform_common::KeptState<Probe>().value != 1 ? 3 : 0); }
+    ~LateReader()
+    {
+        _exit(probeDestroyed || platform_common::KeptState<Probe>().value != 1 ? 3 : 0);
+    }
 };
 
 TEST(ModuleState, IsOneObjectPerTypeMadeOnFirstUse)

@@ -23,7 +23,8 @@
 
 namespace ddraw_conformance {
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID kIidUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kOtherIid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 inline ULONG RefCount(IUnknown* object)
@@ -99,7 +100,8 @@ constexpr int kModeWidth = 640;
 constexpr int kModeHeight = 480;
 
 // Every pixel of a surface, row by row, read through a lock.
-inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface, Caller caller = Caller::Here())
+inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface,
+                                        Caller caller = Caller::Here())
 {
     CallerTrace trace(caller);
     DDSURFACEDESC2 desc = Desc();
@@ -112,14 +114,16 @@ inline std::vector<uint32_t> ReadPixels(IDirectDrawSurface7* surface, Caller cal
     for (DWORD y = 0; y < desc.dwHeight; ++y)
         for (DWORD x = 0; x < desc.dwWidth; ++x) {
             uint32_t v = 0;
-            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, size_t(bytes));
+            std::memcpy(&v, static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                        size_t(bytes));
             pixels.push_back(v);
         }
     surface->Unlock(nullptr);
     return pixels;
 }
 
-inline void WritePixels(IDirectDrawSurface7* surface, const std::function<uint32_t(int, int)>& value,
+inline void WritePixels(IDirectDrawSurface7* surface,
+                        const std::function<uint32_t(int, int)>& value,
                         Caller caller = Caller::Here())
 {
     CallerTrace trace(caller);
@@ -129,15 +133,18 @@ inline void WritePixels(IDirectDrawSurface7* surface, const std::function<uint32
     for (DWORD y = 0; y < desc.dwHeight; ++y)
         for (DWORD x = 0; x < desc.dwWidth; ++x) {
             uint32_t v = value(int(x), int(y));
-            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v, size_t(bytes));
+            std::memcpy(static_cast<uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &v,
+                        size_t(bytes));
         }
     surface->Unlock(nullptr);
 }
 
 // A pattern of colour bits only (at 32 bits the fourth byte is 0, as copies keep it).
-inline void PaintPattern(IDirectDrawSurface7* surface, int bits, uint32_t seed, Caller caller = Caller::Here())
+inline void PaintPattern(IDirectDrawSurface7* surface, int bits, uint32_t seed,
+                         Caller caller = Caller::Here())
 {
-    WritePixels(surface, [=](int x, int y) { return Pattern(x, y, seed) & ColourMask(bits); }, caller);
+    WritePixels(
+        surface, [=](int x, int y) { return Pattern(x, y, seed) & ColourMask(bits); }, caller);
 }
 
 inline DDBLTFX FillFx(DWORD colour)
@@ -166,8 +173,8 @@ protected:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ddraw_conformance";
         RegisterClassA(&wc);
-        window_ = CreateWindowExA(0, "ddraw_conformance", "ddraw_conformance", WS_POPUP, 0, 0, 640, 480, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+        window_ = CreateWindowExA(0, "ddraw_conformance", "ddraw_conformance", WS_POPUP, 0, 0, 640,
+                                  480, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(window_, nullptr);
         ShowWindow(window_, SW_SHOWNORMAL);
         Pump();
@@ -184,7 +191,8 @@ protected:
     {
         CallerTrace trace(caller);
         IDirectDraw7* dd = nullptr;
-        EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
+        EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd),
+                                            IID_IDirectDraw7, nullptr));
         return dd;
     }
 
@@ -199,7 +207,8 @@ protected:
         return dd;
     }
 
-    static IDirectDrawSurface7* Make(IDirectDraw7* dd, DDSURFACEDESC2 desc, Caller caller = Caller::Here())
+    static IDirectDrawSurface7* Make(IDirectDraw7* dd, DDSURFACEDESC2 desc,
+                                     Caller caller = Caller::Here())
     {
         CallerTrace trace(caller);
         IDirectDrawSurface7* surface = nullptr;

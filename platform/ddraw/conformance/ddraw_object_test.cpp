@@ -24,7 +24,8 @@ TEST_F(DirectDrawConformance, CreateExGivesOnlyDirectDraw7)
         SCOPED_TRACE(c.name);
         void* object = nullptr;
         IUnknown* outer = reinterpret_cast<IUnknown*>(8);
-        EXPECT_HR(c.expected, DirectDrawCreateEx(nullptr, &object, *c.iid, c.outer ? outer : nullptr));
+        EXPECT_HR(c.expected,
+                  DirectDrawCreateEx(nullptr, &object, *c.iid, c.outer ? outer : nullptr));
         if (c.expected == DD_OK)
             ExpectLastRelease(static_cast<IDirectDraw7*>(object), "DirectDraw object");
         else
@@ -34,9 +35,10 @@ TEST_F(DirectDrawConformance, CreateExGivesOnlyDirectDraw7)
     GUID driver = kOtherIid;
     void* object = nullptr;
     HRESULT hr = DirectDrawCreateEx(&driver, &object, IID_IDirectDraw7, nullptr);
-    KNOWN_DIFFERENCE_WINE("DirectDrawCreateEx function (ddraw.h)",
-                          "Wine takes any driver GUID for the display driver; DirectDrawCreateEx is "
-                          "documented to refuse an unknown one with DDERR_INVALIDDIRECTDRAWGUID")
+    KNOWN_DIFFERENCE_WINE(
+        "DirectDrawCreateEx function (ddraw.h)",
+        "Wine takes any driver GUID for the display driver; DirectDrawCreateEx is "
+        "documented to refuse an unknown one with DDERR_INVALIDDIRECTDRAWGUID")
     {
         EXPECT_HR(DDERR_INVALIDDIRECTDRAWGUID, hr);
     }
@@ -76,7 +78,8 @@ TEST_F(DirectDrawConformance, CooperativeLevelRules)
         HRESULT expected;
     } cases[] = {
         {"exclusive full screen", true, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE, DD_OK},
-        {"exclusive without a window", false, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
+        {"exclusive without a window", false, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE,
+         DDERR_INVALIDPARAMS},
         {"exclusive without full screen", true, DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
         {"full screen without exclusive", true, DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
         {"normal with a window", true, DDSCL_NORMAL, DD_OK},
@@ -93,10 +96,12 @@ TEST_F(DirectDrawConformance, CooperativeLevelRules)
 
     IDirectDraw7* dd = Create();
     ASSERT_NE(dd, nullptr);
-    HRESULT hr = dd->SetCooperativeLevel(window_, DDSCL_NORMAL | DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
-    KNOWN_DIFFERENCE_WINE("IDirectDraw7::SetCooperativeLevel method (ddraw.h)",
-                          "Wine takes DDSCL_NORMAL with DDSCL_EXCLUSIVE and DDSCL_FULLSCREEN; DirectDraw "
-                          "documents that DDSCL_NORMAL cannot be used with them")
+    HRESULT hr =
+        dd->SetCooperativeLevel(window_, DDSCL_NORMAL | DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE);
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDraw7::SetCooperativeLevel method (ddraw.h)",
+        "Wine takes DDSCL_NORMAL with DDSCL_EXCLUSIVE and DDSCL_FULLSCREEN; DirectDraw "
+        "documents that DDSCL_NORMAL cannot be used with them")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, hr);
     }
@@ -155,8 +160,9 @@ TEST_F(DirectDrawConformance, DisplayModeDepthsAndTheirFormats)
     EXPECT_HR(DD_OK, dd->RestoreDisplayMode());
     ASSERT_HR(DD_OK, dd->SetCooperativeLevel(window_, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
     HRESULT hr = dd->SetDisplayMode(kModeWidth, kModeHeight, 15, 0, 0);
-    KNOWN_DIFFERENCE_LINUX("surfaces here hold 8-bit indices, 5-6-5 and X8R8G8B8 pixels only, so the "
-                           "15-bit (5-5-5) mode Wine offers is refused")
+    KNOWN_DIFFERENCE_LINUX(
+        "surfaces here hold 8-bit indices, 5-6-5 and X8R8G8B8 pixels only, so the "
+        "15-bit (5-5-5) mode Wine offers is refused")
     {
         EXPECT_HR(DD_OK, hr);
     }
@@ -187,7 +193,8 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
         {"no width", noWidth, DDERR_INVALIDPARAMS},
         {"zero width", OffscreenDesc(0, 8, kSystem), DDERR_INVALIDPARAMS},
         {"zero height", OffscreenDesc(8, 0, kAnyMemory), DDERR_INVALIDPARAMS},
-        {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY), DDERR_INVALIDCAPS},
+        {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY),
+         DDERR_INVALIDCAPS},
         {"a range of key values", keyRange, DDERR_NOCOLORKEYHW},
     };
     for (const auto& c : cases) {
@@ -201,9 +208,10 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
     DDSURFACEDESC2 second = PrimaryDesc();
     IDirectDrawSurface7* surface = nullptr;
     HRESULT hr = dd->CreateSurface(&second, &surface, nullptr);
-    KNOWN_DIFFERENCE_WINE("IDirectDraw7::CreateSurface method (ddraw.h)",
-                          "Wine makes a second primary surface; CreateSurface is documented to refuse it "
-                          "with DDERR_PRIMARYSURFACEALREADYEXISTS")
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDraw7::CreateSurface method (ddraw.h)",
+        "Wine makes a second primary surface; CreateSurface is documented to refuse it "
+        "with DDERR_PRIMARYSURFACEALREADYEXISTS")
     {
         EXPECT_HR(DDERR_PRIMARYSURFACEALREADYEXISTS, hr);
     }
@@ -217,8 +225,10 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
     }
     if (surface) surface->Release();
     DDSURFACEDESC2 desc = OffscreenDesc(8, 8, kSystem);
-    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreateSurface(&desc, nullptr, nullptr)) << "no place for the surface";
-    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreateSurface(nullptr, &surface, nullptr)) << "no description";
+    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreateSurface(&desc, nullptr, nullptr))
+        << "no place for the surface";
+    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreateSurface(nullptr, &surface, nullptr))
+        << "no description";
     ExpectLastRelease(primary, "primary");
     ExpectLastRelease(dd, "DirectDraw object");
 }
@@ -228,7 +238,8 @@ TEST_F(DirectDrawConformance, LongThinSurfaces)
 {
     IDirectDraw7* dd = Open(16);
     ASSERT_NE(dd, nullptr);
-    const DWORD sizes[][2] = {{32768, 1}, {40000, 2}, {1, 40000}, {65536, 1}, {200000, 1}, {1, 200000}};
+    const DWORD sizes[][2] = {{32768, 1}, {40000, 2},  {1, 40000},
+                              {65536, 1}, {200000, 1}, {1, 200000}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
         IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(size[0], size[1], kSystem));
@@ -238,7 +249,8 @@ TEST_F(DirectDrawConformance, LongThinSurfaces)
         EXPECT_EQ(desc.dwWidth, size[0]);
         EXPECT_EQ(desc.dwHeight, size[1]);
         // The last pixel is there to write.
-        auto* last = static_cast<uint8_t*>(desc.lpSurface) + (size[1] - 1) * desc.lPitch + (size[0] - 1) * 2;
+        auto* last =
+            static_cast<uint8_t*>(desc.lpSurface) + (size[1] - 1) * desc.lPitch + (size[0] - 1) * 2;
         last[0] = last[1] = 0xAB;
         surface->Unlock(nullptr);
         ExpectLastRelease(surface, "surface");
@@ -254,7 +266,8 @@ TEST_F(DirectDrawConformance, PrimaryNeedsLevelAndExclusiveMode)
     IDirectDrawSurface7* surface = nullptr;
     EXPECT_HR(DDERR_NOCOOPERATIVELEVELSET, dd->CreateSurface(&desc, &surface, nullptr));
     ASSERT_HR(DD_OK, dd->SetCooperativeLevel(window_, DDSCL_NORMAL));
-    EXPECT_HR(DDERR_NOEXCLUSIVEMODE, dd->CreateSurface(&desc, &surface, nullptr)) << "a flipping chain";
+    EXPECT_HR(DDERR_NOEXCLUSIVEMODE, dd->CreateSurface(&desc, &surface, nullptr))
+        << "a flipping chain";
     EXPECT_EQ(surface, nullptr);
 
     DDSURFACEDESC2 plain = Desc();
@@ -281,19 +294,22 @@ TEST_F(DirectDrawConformance, PrimaryChainAndItsCaps)
     const DWORD chain = DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     const DWORD memory = DDSCAPS_SYSTEMMEMORY | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM;
     auto expectMemory = [&](DWORD caps) {
-        KNOWN_DIFFERENCE_LINUX("this platform has video memory (a finite budget), as a machine with a "
-                               "display adapter has; Wine on Xvfb has no 3D hardware and puts the primary "
-                               "chain in system memory")
+        KNOWN_DIFFERENCE_LINUX(
+            "this platform has video memory (a finite budget), as a machine with a "
+            "display adapter has; Wine on Xvfb has no 3D hardware and puts the primary "
+            "chain in system memory")
         {
             EXPECT_EQ(caps & memory, DWORD(DDSCAPS_SYSTEMMEMORY)) << std::hex << caps;
         }
         if (!conformance::kWindowsBuild) {
-            EXPECT_EQ(caps & memory, DWORD(DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM)) << std::hex << caps;
+            EXPECT_EQ(caps & memory, DWORD(DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM))
+                << std::hex << caps;
         }
     };
     DDSCAPS2 caps = {};
     primary->GetCaps(&caps);
-    EXPECT_EQ(caps.dwCaps & ~memory, DWORD(DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | DDSCAPS_FRONTBUFFER | chain))
+    EXPECT_EQ(caps.dwCaps & ~memory,
+              DWORD(DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE | DDSCAPS_FRONTBUFFER | chain))
         << std::hex << caps.dwCaps;
     expectMemory(caps.dwCaps);
 
@@ -349,9 +365,10 @@ TEST_F(DirectDrawConformance, OffscreenSurfaceMemory)
     DWORD any = caps(kAnyMemory, &hr);
     EXPECT_HR(DD_OK, hr);
     DWORD inVideo = caps(kVideo, &hr);
-    KNOWN_DIFFERENCE_LINUX("this platform has video memory (a finite budget), as a machine with a display "
-                           "adapter has; Wine on Xvfb has no 3D hardware and puts off-screen surfaces in "
-                           "system memory")
+    KNOWN_DIFFERENCE_LINUX(
+        "this platform has video memory (a finite budget), as a machine with a display "
+        "adapter has; Wine on Xvfb has no 3D hardware and puts off-screen surfaces in "
+        "system memory")
     {
         EXPECT_EQ(any, system) << std::hex << any;
         EXPECT_HR(DDERR_NODIRECTDRAWHW, hr);
@@ -412,9 +429,10 @@ TEST_F(DirectDrawConformance, PaletteEntriesAndAttachment)
     }
     PALETTEENTRY more[8] = {};
     past = first->SetEntries(0, 250, 7, more);
-    KNOWN_DIFFERENCE_WINE("IDirectDrawPalette::SetEntries method (ddraw.h)",
-                          "Wine takes entries past the palette's 256; a palette has 256 entries and "
-                          "DDERR_INVALIDPARAMS is DirectDraw's code for a bad argument")
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDrawPalette::SetEntries method (ddraw.h)",
+        "Wine takes entries past the palette's 256; a palette has 256 entries and "
+        "DDERR_INVALIDPARAMS is DirectDraw's code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, past) << "past entry 255";
     }
@@ -470,7 +488,8 @@ TEST_F(DirectDrawConformance, PaletteCreationRefusals)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         IDirectDrawPalette* palette = nullptr;
-        EXPECT_HR(c.expected, dd->CreatePalette(c.flags, c.entries ? entries : nullptr, &palette, nullptr));
+        EXPECT_HR(c.expected,
+                  dd->CreatePalette(c.flags, c.entries ? entries : nullptr, &palette, nullptr));
         if (c.expected == DD_OK)
             ExpectLastRelease(palette, "palette");
         else
@@ -486,7 +505,8 @@ TEST_F(DirectDrawConformance, QueryInterfaceOfSurfacesAndPalettes)
     IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(4, 4, kSystem));
     PALETTEENTRY entries[256] = {};
     IDirectDrawPalette* palette = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ASSERT_NE(surface, nullptr);
 
     void* got = nullptr;
@@ -531,7 +551,9 @@ TEST_F(DirectDrawConformance, PaletteKeepsTheSystemEntriesWithoutAllow256)
     ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT, entries, &palette, nullptr));
     PALETTEENTRY got[256] = {};
     ASSERT_HR(DD_OK, palette->GetEntries(0, 0, 256, got));
-    auto rgb = [](const PALETTEENTRY& e) { return uint32_t(e.peRed) << 16 | e.peGreen << 8 | e.peBlue; };
+    auto rgb = [](const PALETTEENTRY& e) {
+        return uint32_t(e.peRed) << 16 | e.peGreen << 8 | e.peBlue;
+    };
     EXPECT_EQ(rgb(got[0]), 0u);
     EXPECT_EQ(rgb(got[255]), 0xFFFFFFu);
     EXPECT_EQ(rgb(got[100]), 0x646432u);
@@ -553,7 +575,8 @@ TEST_F(DirectDrawConformance, APaletteReleasedToZeroLeavesThePrimary)
     ASSERT_NE(primary, nullptr);
     PALETTEENTRY entries[256] = {};
     IDirectDrawPalette* palette = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ASSERT_HR(DD_OK, primary->SetPalette(palette));
     EXPECT_EQ(RefCount(palette), 2u) << "the caller's and the primary's";
     EXPECT_EQ(palette->Release(), 1u);
@@ -599,10 +622,11 @@ TEST_F(DirectDrawConformance, LostSurfacesRefuseTheirPixels)
     if (locked == DD_OK) primary->Unlock(nullptr);
     HRESULT context = primary->GetDC(&dc);
     if (context == DD_OK) primary->ReleaseDC(dc);
-    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::IsLost method (ddraw.h)",
-                          "Wine goes on filling, copying, locking and giving device contexts on a lost "
-                          "surface; DirectDraw documents that a lost surface's methods give "
-                          "DDERR_SURFACELOST and do nothing else")
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDrawSurface7::IsLost method (ddraw.h)",
+        "Wine goes on filling, copying, locking and giving device contexts on a lost "
+        "surface; DirectDraw documents that a lost surface's methods give "
+        "DDERR_SURFACELOST and do nothing else")
     {
         EXPECT_HR(DDERR_SURFACELOST, context);
         EXPECT_HR(DDERR_SURFACELOST, fill);

@@ -7,7 +7,8 @@ namespace ddraw_conformance {
 namespace {
 
 const GUID kTag = {0x3c8f7e21, 0x55aa, 0x4d6b, {0x91, 0x0e, 0x2f, 0x44, 0x6a, 0x17, 0xc3, 0x08}};
-const GUID kOtherTag = {0x3c8f7e22, 0x55aa, 0x4d6b, {0x91, 0x0e, 0x2f, 0x44, 0x6a, 0x17, 0xc3, 0x08}};
+const GUID kOtherTag = {
+    0x3c8f7e22, 0x55aa, 0x4d6b, {0x91, 0x0e, 0x2f, 0x44, 0x6a, 0x17, 0xc3, 0x08}};
 
 // An object that counts its references and never goes away by itself.
 class Counted final : public IUnknown {
@@ -67,13 +68,15 @@ TEST_F(DirectDrawConformance, PrivateDataKeepsBytesUnderATag)
     std::memset(out, 0x55, sizeof out);
     ASSERT_HR(DD_OK, surface->GetPrivateData(kTag, out, &size));
     EXPECT_EQ(size, 3u);
-    EXPECT_EQ(std::string(out, 4), std::string("xbc\x55", 4)) << "only the data's bytes are written";
+    EXPECT_EQ(std::string(out, 4), std::string("xbc\x55", 4))
+        << "only the data's bytes are written";
     ASSERT_HR(DD_OK, surface->SetPrivateData(kOtherTag, data, 0, 0));
     size = sizeof out;
     EXPECT_HR(DD_OK, surface->GetPrivateData(kOtherTag, out, &size));
     EXPECT_EQ(size, 0u) << "empty data is data";
     EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetPrivateData(kOtherTag, nullptr, 8, 0)) << "no data";
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetPrivateData(kOtherTag, nullptr, 0, 0)) << "no data, no size";
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetPrivateData(kOtherTag, nullptr, 0, 0))
+        << "no data, no size";
     EXPECT_HR(DD_OK, surface->FreePrivateData(kTag));
     EXPECT_HR(DDERR_NOTFOUND, surface->GetPrivateData(kTag, out, &size)) << "freed";
     EXPECT_HR(DDERR_NOTFOUND, surface->FreePrivateData(kTag)) << "freed twice";
@@ -100,14 +103,18 @@ TEST_F(DirectDrawConformance, PrivateDataHoldsAnInterfaceUntilTheSurfaceGoes)
     IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(4, 4, kSystem));
     ASSERT_NE(surface, nullptr);
     Counted object;
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetPrivateData(kTag, &object, sizeof(IUnknown*) + 4, DDSPD_IUNKNOWNPOINTER))
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              surface->SetPrivateData(kTag, &object, sizeof(IUnknown*) + 4, DDSPD_IUNKNOWNPOINTER))
         << "the size must be a pointer's";
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetPrivateData(kTag, &object, 0, DDSPD_IUNKNOWNPOINTER));
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetPrivateData(kTag, nullptr, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              surface->SetPrivateData(kTag, &object, 0, DDSPD_IUNKNOWNPOINTER));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              surface->SetPrivateData(kTag, nullptr, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
     EXPECT_EQ(object.refs, 1u) << "a refused call holds nothing";
 
     // The data is the interface itself, not a pointer to it.
-    ASSERT_HR(DD_OK, surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    ASSERT_HR(DD_OK,
+              surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
     EXPECT_EQ(object.refs, 2u) << "the surface holds a reference";
     IUnknown* got[2] = {nullptr, reinterpret_cast<IUnknown*>(1)};
     DWORD size = sizeof got;
@@ -120,17 +127,21 @@ TEST_F(DirectDrawConformance, PrivateDataHoldsAnInterfaceUntilTheSurfaceGoes)
     EXPECT_HR(DDERR_MOREDATA, surface->GetPrivateData(kTag, got, &size));
     EXPECT_EQ(size, DWORD(sizeof(IUnknown*)));
 
-    ASSERT_HR(DD_OK, surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    ASSERT_HR(DD_OK,
+              surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
     EXPECT_EQ(object.refs, 2u) << "replaced by itself: one reference still";
     char bytes[4] = {1, 2, 3, 4};
     ASSERT_HR(DD_OK, surface->SetPrivateData(kTag, bytes, sizeof bytes, 0));
     EXPECT_EQ(object.refs, 1u) << "replaced by bytes: released";
-    ASSERT_HR(DD_OK, surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    ASSERT_HR(DD_OK,
+              surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
     ASSERT_HR(DD_OK, surface->FreePrivateData(kTag));
     EXPECT_EQ(object.refs, 1u) << "freed: released";
 
-    ASSERT_HR(DD_OK, surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
-    ASSERT_HR(DD_OK, surface->SetPrivateData(kOtherTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    ASSERT_HR(DD_OK,
+              surface->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    ASSERT_HR(DD_OK, surface->SetPrivateData(kOtherTag, &object, sizeof(IUnknown*),
+                                             DDSPD_IUNKNOWNPOINTER));
     EXPECT_EQ(object.refs, 3u) << "one reference for each tag";
     surface->AddRef();
     surface->Release();
@@ -141,7 +152,8 @@ TEST_F(DirectDrawConformance, PrivateDataHoldsAnInterfaceUntilTheSurfaceGoes)
     // A surface that outlives its DirectDraw object holds its data until it goes.
     IDirectDrawSurface7* later = Make(dd, OffscreenDesc(4, 4, kSystem));
     ASSERT_NE(later, nullptr);
-    ASSERT_HR(DD_OK, later->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
+    ASSERT_HR(DD_OK,
+              later->SetPrivateData(kTag, &object, sizeof(IUnknown*), DDSPD_IUNKNOWNPOINTER));
     dd->Release();
     EXPECT_EQ(object.refs, 2u);
     EXPECT_EQ(later->Release(), 0u);
@@ -163,10 +175,11 @@ TEST_F(DirectDrawConformance, VolatilePrivateDataExpiresWhenThePixelsChange)
     ASSERT_HR(DD_OK, surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx));
     size = sizeof out;
     HRESULT afterFill = surface->GetPrivateData(kTag, out, &size);
-    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::SetPrivateData method (ddraw.h)",
-                          "Wine keeps volatile private data whatever happens to the pixels; DirectDraw "
-                          "documents that it is valid only while the contents are unchanged and that "
-                          "GetPrivateData then gives DDERR_EXPIRED")
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDrawSurface7::SetPrivateData method (ddraw.h)",
+        "Wine keeps volatile private data whatever happens to the pixels; DirectDraw "
+        "documents that it is valid only while the contents are unchanged and that "
+        "GetPrivateData then gives DDERR_EXPIRED")
     {
         EXPECT_HR(DDERR_EXPIRED, afterFill);
     }

@@ -29,7 +29,8 @@ TEST_F(DirectDrawConformance, LockGivesPitchAndRectangleAddress)
         RECT r = {3, 2, 7, 5};
         DDSURFACEDESC2 part = Desc();
         ASSERT_HR(DD_OK, surface->Lock(&r, &part, DDLOCK_WAIT, nullptr));
-        EXPECT_EQ(part.lpSurface, static_cast<uint8_t*>(whole.lpSurface) + 2 * whole.lPitch + 3 * bytes);
+        EXPECT_EQ(part.lpSurface,
+                  static_cast<uint8_t*>(whole.lpSurface) + 2 * whole.lPitch + 3 * bytes);
         ASSERT_HR(DD_OK, surface->Unlock(&r));
         ExpectLastRelease(surface, "surface");
         ExpectLastRelease(dd, "DirectDraw object");
@@ -46,10 +47,8 @@ TEST_F(DirectDrawConformance, LockRefusals)
         const char* name;
         RECT rect;
     } rects[] = {
-        {"past the right edge", {4, 4, 9, 6}},
-        {"past the bottom", {0, 4, 8, 9}},
-        {"left of the surface", {-1, 0, 2, 2}},
-        {"inverted", {5, 2, 2, 4}},
+        {"past the right edge", {4, 4, 9, 6}},  {"past the bottom", {0, 4, 8, 9}},
+        {"left of the surface", {-1, 0, 2, 2}}, {"inverted", {5, 2, 2, 4}},
         {"above the surface", {0, -1, 2, 2}},
     };
     for (const auto& r : rects) {
@@ -59,18 +58,22 @@ TEST_F(DirectDrawConformance, LockRefusals)
     }
     RECT empty = {2, 2, 2, 4};
     DDSURFACEDESC2 emptyDesc = Desc();
-    EXPECT_HR(DD_OK, surface->Lock(&empty, &emptyDesc, DDLOCK_WAIT, nullptr)) << "an empty rectangle inside";
+    EXPECT_HR(DD_OK, surface->Lock(&empty, &emptyDesc, DDLOCK_WAIT, nullptr))
+        << "an empty rectangle inside";
     EXPECT_HR(DD_OK, surface->Unlock(&empty));
     DDSURFACEDESC2 desc = Desc();
     desc.dwSize = sizeof desc - 1;
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr)) << "dwSize checked";
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->Lock(nullptr, nullptr, DDLOCK_WAIT, nullptr)) << "no description";
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))
+        << "dwSize checked";
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->Lock(nullptr, nullptr, DDLOCK_WAIT, nullptr))
+        << "no description";
     EXPECT_HR(DDERR_NOTLOCKED, surface->Unlock(nullptr));
 
     desc = Desc();
     ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
     DDSURFACEDESC2 again = Desc();
-    EXPECT_HR(DDERR_SURFACEBUSY, surface->Lock(nullptr, &again, DDLOCK_WAIT, nullptr)) << "locked twice";
+    EXPECT_HR(DDERR_SURFACEBUSY, surface->Lock(nullptr, &again, DDLOCK_WAIT, nullptr))
+        << "locked twice";
     EXPECT_HR(DD_OK, surface->Unlock(nullptr));
     EXPECT_HR(DDERR_NOTLOCKED, surface->Unlock(nullptr));
     ExpectLastRelease(surface, "surface");
@@ -82,7 +85,9 @@ TEST_F(DirectDrawConformance, LockRefusals)
 class DirectDrawPixels : public DirectDrawConformance, public ::testing::WithParamInterface<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Depths, DirectDrawPixels, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& param) { return "bits" + std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "bits" + std::to_string(param.param);
+                         });
 
 // A fill stores the colour's bits of the pixel: at 32 bits the fourth byte stays 0.
 TEST_P(DirectDrawPixels, FillWritesTheColourBitsInsideTheRectangleOnly)
@@ -108,12 +113,14 @@ TEST_P(DirectDrawPixels, FillWritesTheColourBitsInsideTheRectangleOnly)
 
     for (uint32_t colour : {0xFFFFFFFFu, 0xFF000000u, 0xA5u}) {
         fx = FillFx(colour);
-        ASSERT_HR(DD_OK, surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx));
+        ASSERT_HR(DD_OK,
+                  surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx));
         for (uint32_t v : ReadPixels(surface))
-            ASSERT_EQ(v, colour & ColourMask(bits)) << "a null rectangle fills the whole surface with " << std::hex
-                                                    << colour;
+            ASSERT_EQ(v, colour & ColourMask(bits))
+                << "a null rectangle fills the whole surface with " << std::hex << colour;
     }
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr));
+    EXPECT_HR(DDERR_INVALIDPARAMS,
+              surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr));
     for (uint32_t v : ReadPixels(surface)) ASSERT_EQ(v, 0xA5u) << "a refused fill draws nothing";
     ExpectLastRelease(surface, "surface");
     ExpectLastRelease(dd, "DirectDraw object");
@@ -169,7 +176,8 @@ TEST_P(DirectDrawPixels, CopiesArePixelExact)
     std::vector<uint32_t> moved = ReadPixels(target);
     for (int y = 1; y < 4; ++y)
         for (int x = 1; x < 5; ++x)
-            EXPECT_EQ(moved[(y + 1) * 11 + x + 1], after[y * 11 + x]) << "moved pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(moved[(y + 1) * 11 + x + 1], after[y * 11 + x])
+                << "moved pixel (" << x << ", " << y << ")";
     ExpectLastRelease(source, "source");
     ExpectLastRelease(target, "target");
     ExpectLastRelease(dd, "DirectDraw object");
@@ -264,25 +272,29 @@ TEST_P(DirectDrawPixels, KeyedCopiesOfASurfaceWithoutAKey)
         }
         WritePixels(sprite, spritePixel);
         WritePixels(target, [](int, int) { return 0x77u; });
-        ASSERT_HR(DD_OK, target->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT));
+        ASSERT_HR(DD_OK,
+                  target->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT));
         std::vector<uint32_t> after = ReadPixels(target);
         auto check = [&] {
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < 4; ++x) {
                     uint32_t s = spritePixel(x, y);
-                    EXPECT_EQ(after[y * 4 + x], s == 0 ? 0x77u : s) << "pixel (" << x << ", " << y << ")";
+                    EXPECT_EQ(after[y * 4 + x], s == 0 ? 0x77u : s)
+                        << "pixel (" << x << ", " << y << ")";
                 }
         };
         if (removed) {
-            KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::SetColorKey method (ddraw.h)",
-                                  "Wine goes on keying the removed key in BltFast; SetColorKey with NULL is "
-                                  "documented to remove the key")
+            KNOWN_DIFFERENCE_WINE(
+                "IDirectDrawSurface7::SetColorKey method (ddraw.h)",
+                "Wine goes on keying the removed key in BltFast; SetColorKey with NULL is "
+                "documented to remove the key")
             check();
         } else {
             check();
         }
         WritePixels(target, [](int, int) { return 0x77u; });
-        EXPECT_HR(DDERR_INVALIDPARAMS, target->Blt(nullptr, sprite, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr));
+        EXPECT_HR(DDERR_INVALIDPARAMS,
+                  target->Blt(nullptr, sprite, nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr));
         for (uint32_t v : ReadPixels(target)) ASSERT_EQ(v, 0x77u) << "a refused copy draws nothing";
     }
     ExpectLastRelease(sprite, "sprite");
@@ -315,10 +327,12 @@ TEST_P(DirectDrawPixels, StretchStepsFromTheTopLeft)
     IDirectDraw7* dd = Open(bits);
     ASSERT_NE(dd, nullptr);
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " + std::to_string(c.dw) + "x" +
-                     std::to_string(c.dh));
-        IDirectDrawSurface7* source = Make(dd, OffscreenDesc(DWORD(c.sw + 2), DWORD(c.sh + 1), kSystem));
-        IDirectDrawSurface7* target = Make(dd, OffscreenDesc(DWORD(c.dw + 1), DWORD(c.dh + 2), kSystem));
+        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " +
+                     std::to_string(c.dw) + "x" + std::to_string(c.dh));
+        IDirectDrawSurface7* source =
+            Make(dd, OffscreenDesc(DWORD(c.sw + 2), DWORD(c.sh + 1), kSystem));
+        IDirectDrawSurface7* target =
+            Make(dd, OffscreenDesc(DWORD(c.dw + 1), DWORD(c.dh + 2), kSystem));
         ASSERT_TRUE(source && target);
         WritePixels(source, [](int x, int y) { return uint32_t(1 + (x - 1) + 16 * y); });
         WritePixels(target, [](int, int) { return 0u; });
@@ -330,7 +344,8 @@ TEST_P(DirectDrawPixels, StretchStepsFromTheTopLeft)
         for (int y = 0; y < c.dh + 2; ++y)
             for (int x = 0; x < tw; ++x) {
                 bool inside = x >= 1 && y >= 2;
-                uint32_t expected = inside ? uint32_t(1 + c.columns[x - 1] + 16 * c.rows[y - 2]) : 0u;
+                uint32_t expected =
+                    inside ? uint32_t(1 + c.columns[x - 1] + 16 * c.rows[y - 2]) : 0u;
                 EXPECT_EQ(after[y * tw + x], expected) << "pixel (" << x << ", " << y << ")";
             }
         ExpectLastRelease(source, "source");
@@ -361,7 +376,8 @@ TEST_P(DirectDrawPixels, StretchedCopiesKeepTheSourceKey)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 12; ++x) {
             uint32_t s = sourcePixel(columns[x], rows[y]);
-            EXPECT_EQ(after[y * 12 + x], s == key ? 0x77u : s) << "pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(after[y * 12 + x], s == key ? 0x77u : s)
+                << "pixel (" << x << ", " << y << ")";
         }
     ExpectLastRelease(source, "source");
     ExpectLastRelease(target, "target");
@@ -408,7 +424,8 @@ TEST_F(DirectDrawConformance, BlitRectangleRefusalsDrawNothing)
         SCOPED_TRACE(c.name);
         RECT dest = c.dest, src = c.source;
         DDBLTFX fx = FillFx(0x1234);
-        HRESULT hr = c.op == Fill   ? target->Blt(&dest, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx)
+        HRESULT hr = c.op == Fill
+                         ? target->Blt(&dest, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx)
                      : c.op == Copy ? target->Blt(&dest, source, &src, DDBLT_WAIT, nullptr)
                                     : target->BltFast(c.x, c.y, source, &src, DDBLTFAST_WAIT);
         EXPECT_HR(DDERR_INVALIDRECT, hr);
@@ -431,8 +448,9 @@ TEST_F(DirectDrawConformance, CopiesBetweenFormats)
     // (Wine crashes on a copy without a source: that refusal is tested on Linux only.)
     HRESULT fast = target->BltFast(0, 0, wide, nullptr, DDBLTFAST_WAIT);
     HRESULT blt = target->Blt(nullptr, wide, nullptr, DDBLT_WAIT, nullptr);
-    KNOWN_DIFFERENCE_LINUX("copies here move raw pixel values between surfaces of one format and refuse "
-                           "others with DDERR_INVALIDPIXELFORMAT; Wine converts between formats")
+    KNOWN_DIFFERENCE_LINUX(
+        "copies here move raw pixel values between surfaces of one format and refuse "
+        "others with DDERR_INVALIDPIXELFORMAT; Wine converts between formats")
     {
         EXPECT_HR(DD_OK, fast);
         EXPECT_HR(DD_OK, blt);
@@ -485,28 +503,31 @@ TEST_F(DirectDrawConformance, LockedSurfacesAndDeviceContexts)
     {
         SCOPED_TRACE("destination locked");
         ASSERT_HR(DD_OK, target->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
-        expect(tryAll(target), {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY, DD_OK});
+        expect(tryAll(target),
+               {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY, DD_OK});
         target->Unlock(nullptr);
     }
     {
         SCOPED_TRACE("source locked");
         ASSERT_HR(DD_OK, source->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
-        expect(tryAll(source), {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY, DD_OK});
+        expect(tryAll(source),
+               {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY, DD_OK});
         source->Unlock(nullptr);
     }
     {
         SCOPED_TRACE("device context out on the destination");
         HDC dc = nullptr;
         ASSERT_HR(DD_OK, target->GetDC(&dc));
-        expect(tryAll(target),
-               {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY, DDERR_DCALREADYCREATED});
+        expect(tryAll(target), {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY,
+                                DDERR_DCALREADYCREATED});
         EXPECT_HR(DD_OK, target->ReleaseDC(dc));
     }
     {
         SCOPED_TRACE("device context out on the source");
         HDC dc = nullptr;
         ASSERT_HR(DD_OK, source->GetDC(&dc));
-        expect(tryAll(source), {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY, DDERR_DCALREADYCREATED});
+        expect(tryAll(source), {DDERR_SURFACEBUSY, DDERR_SURFACEBUSY, DD_OK, DDERR_SURFACEBUSY,
+                                DDERR_DCALREADYCREATED});
         EXPECT_HR(DD_OK, source->ReleaseDC(dc));
     }
     ExpectLastRelease(source, "source");
@@ -529,9 +550,10 @@ TEST_F(DirectDrawConformance, DeviceContextsDrawOnTheSurface)
     SetBkColor(dc, RGB(255, 0, 255));
     TextOutA(dc, 0, 0, " ", 1);
     HRESULT other = probe->ReleaseDC(reinterpret_cast<HDC>(uintptr_t(dc) + 4));
-    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::ReleaseDC method (ddraw.h)",
-                          "Wine answers a context that is not the surface's with 0x8876086C, not one "
-                          "of DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDrawSurface7::ReleaseDC method (ddraw.h)",
+        "Wine answers a context that is not the surface's with 0x8876086C, not one "
+        "of DirectDraw's codes; DDERR_INVALIDPARAMS is its code for a bad argument")
     {
         EXPECT_HR(DDERR_INVALIDPARAMS, other);
     }
@@ -555,7 +577,8 @@ TEST_F(DirectDrawConformance, EightBitSurfacesWithoutAPaletteUseThePrimarys)
     for (int i = 0; i < 256; ++i) entries[i] = PALETTEENTRY{BYTE(i), 0, BYTE(255 - i), 0};
     entries[77] = PALETTEENTRY{10, 200, 30, 0};
     IDirectDrawPalette* palette = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ASSERT_HR(DD_OK, primary->SetPalette(palette));
 
     HDC dc = nullptr;
@@ -580,14 +603,18 @@ TEST_F(DirectDrawConformance, ColourKeyRefusals)
     EXPECT_HR(DDERR_NOCOLORKEYHW, surface->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &range))
         << "a colour range";
     DDCOLORKEY got = {};
-    EXPECT_HR(DDERR_NOCOLORKEY, surface->GetColorKey(DDCKEY_SRCBLT, &got)) << "a refused range sets no key";
+    EXPECT_HR(DDERR_NOCOLORKEY, surface->GetColorKey(DDCKEY_SRCBLT, &got))
+        << "a refused range sets no key";
     DDCOLORKEY one = {0x10, 0x10};
-    EXPECT_HR(DD_OK, surface->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &one)) << "a range of one value";
+    EXPECT_HR(DD_OK, surface->SetColorKey(DDCKEY_SRCBLT | DDCKEY_COLORSPACE, &one))
+        << "a range of one value";
     EXPECT_HR(DD_OK, surface->GetColorKey(DDCKEY_SRCBLT, &got));
     EXPECT_EQ(got.dwColorSpaceLowValue, 0x10u);
     EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetColorKey(0, &range)) << "no kind of key";
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetColorKey(DDCKEY_SRCBLT | DDCKEY_DESTBLT, &range)) << "two kinds";
-    EXPECT_HR(DDERR_INVALIDPARAMS, surface->GetColorKey(DDCKEY_SRCBLT, nullptr)) << "no place for the key";
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->SetColorKey(DDCKEY_SRCBLT | DDCKEY_DESTBLT, &range))
+        << "two kinds";
+    EXPECT_HR(DDERR_INVALIDPARAMS, surface->GetColorKey(DDCKEY_SRCBLT, nullptr))
+        << "no place for the key";
 
     // A destination key is kept apart from the source key.
     DDCOLORKEY dest = {0x33, 0x44};
@@ -610,7 +637,9 @@ TEST_P(DirectDrawPixels, KeyedCopiesOfPartsLandWhereAsked)
     IDirectDrawSurface7* sprite = Make(dd, OffscreenDesc(7, 5, kSystem));
     IDirectDrawSurface7* target = Make(dd, OffscreenDesc(9, 8, kSystem));
     ASSERT_TRUE(sprite && target);
-    auto spritePixel = [&](int x, int y) { return (x * y) % 3 == 1 ? key : uint32_t(1 + x + 8 * y); };
+    auto spritePixel = [&](int x, int y) {
+        return (x * y) % 3 == 1 ? key : uint32_t(1 + x + 8 * y);
+    };
     WritePixels(sprite, spritePixel);
     DDCOLORKEY ck = {key, key};
     ASSERT_HR(DD_OK, sprite->SetColorKey(DDCKEY_SRCBLT, &ck));
@@ -619,14 +648,16 @@ TEST_P(DirectDrawPixels, KeyedCopiesOfPartsLandWhereAsked)
         SCOPED_TRACE(fast ? "BltFast" : "Blt");
         WritePixels(target, [](int, int) { return 0x77u; });
         RECT to = {5, 4, 9, 7};
-        ASSERT_HR(DD_OK, fast ? target->BltFast(5, 4, sprite, &in, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)
-                              : target->Blt(&to, sprite, &in, DDBLT_KEYSRC | DDBLT_WAIT, nullptr));
+        ASSERT_HR(DD_OK,
+                  fast ? target->BltFast(5, 4, sprite, &in, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT)
+                       : target->Blt(&to, sprite, &in, DDBLT_KEYSRC | DDBLT_WAIT, nullptr));
         std::vector<uint32_t> after = ReadPixels(target);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 9; ++x) {
                 bool inside = x >= 5 && y >= 4 && y < 7;
                 uint32_t s = inside ? spritePixel(x - 5 + 2, y - 4 + 1) : key;
-                EXPECT_EQ(after[y * 9 + x], s == key ? 0x77u : s) << "pixel (" << x << ", " << y << ")";
+                EXPECT_EQ(after[y * 9 + x], s == key ? 0x77u : s)
+                    << "pixel (" << x << ", " << y << ")";
             }
     }
     ExpectLastRelease(sprite, "sprite");
@@ -691,16 +722,19 @@ TEST_P(DirectDrawPixels, DestinationKeyedBltFast)
     DDCOLORKEY ck = {key, key};
     ASSERT_HR(DD_OK, target->SetColorKey(DDCKEY_DESTBLT, &ck));
     WritePixels(target, targetPixel);
-    ASSERT_HR(DD_OK, target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT));
+    ASSERT_HR(DD_OK,
+              target->BltFast(0, 0, source, nullptr, DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT));
     std::vector<uint32_t> after = ReadPixels(target);
-    KNOWN_DIFFERENCE_WINE("IDirectDrawSurface7::BltFast method (ddraw.h)",
-                          "Wine takes DDBLTFAST_DESTCOLORKEY and leaves the destination as it was; "
-                          "DirectDraw documents a transparent blit onto the pixels of the destination key")
+    KNOWN_DIFFERENCE_WINE(
+        "IDirectDrawSurface7::BltFast method (ddraw.h)",
+        "Wine takes DDBLTFAST_DESTCOLORKEY and leaves the destination as it was; "
+        "DirectDraw documents a transparent blit onto the pixels of the destination key")
     {
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) {
                 uint32_t t = targetPixel(x, y);
-                EXPECT_EQ(after[y * 5 + x], t == key ? sourcePixel(x, y) : t) << "pixel (" << x << ", " << y << ")";
+                EXPECT_EQ(after[y * 5 + x], t == key ? sourcePixel(x, y) : t)
+                    << "pixel (" << x << ", " << y << ")";
             }
     }
     ExpectLastRelease(source, "source");

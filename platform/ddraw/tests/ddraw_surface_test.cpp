@@ -38,7 +38,8 @@ TEST_F(DirectDrawTest, LockGivesThePaddedPitch)
         RECT r = {3, 2, 7, 5};
         DDSURFACEDESC2 part = Desc();
         ASSERT_HR(DD_OK, surface->Lock(&r, &part, DDLOCK_WAIT, nullptr));
-        EXPECT_EQ(part.lpSurface, static_cast<uint8_t*>(whole.lpSurface) + 2 * whole.lPitch + 3 * bytes);
+        EXPECT_EQ(part.lpSurface,
+                  static_cast<uint8_t*>(whole.lpSurface) + 2 * whole.lPitch + 3 * bytes);
         ASSERT_HR(DD_OK, surface->Unlock(nullptr));
         ExpectLastRelease(surface, "surface");
         ExpectLastRelease(dd, "DirectDraw object");
@@ -52,7 +53,8 @@ TEST_F(DirectDrawTest, ArmedAndLostLocks)
     DDSURFACEDESC2 desc = Desc();
     platform_testing::FailCall("IDirectDrawSurface7::Lock", DDERR_SURFACELOST);
     EXPECT_HR(DDERR_SURFACELOST, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
-    EXPECT_HR(DDERR_NOTLOCKED, surface->Unlock(nullptr)) << "an armed failure leaves the surface unlocked";
+    EXPECT_HR(DDERR_NOTLOCKED, surface->Unlock(nullptr))
+        << "an armed failure leaves the surface unlocked";
 
     platform_testing::LoseSurface(surface);
     EXPECT_HR(DDERR_SURFACELOST, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
@@ -68,7 +70,9 @@ TEST_F(DirectDrawTest, ArmedAndLostLocks)
 class PixelTest : public DirectDrawTest, public ::testing::WithParamInterface<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Depths, PixelTest, ::testing::Values(8, 16, 32),
-                         [](const ::testing::TestParamInfo<int>& param) { return "bits" + std::to_string(param.param); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "bits" + std::to_string(param.param);
+                         });
 
 // Copies between surfaces whose rows are padded.
 TEST_P(PixelTest, CopiesOverPaddedRowsArePixelExact)
@@ -191,10 +195,11 @@ TEST_P(PixelRoutines, FillFillsExactlyTheAreaAtEveryWidthAndAlignment)
                     for (size_t i = 0; i < memory.size(); ++i) {
                         ptrdiff_t at = ptrdiff_t(i) - 4 - offset;
                         bool inside = at >= 0 && at / pitch < height && at % pitch < width * bytes;
-                        uint8_t expected = inside ? uint8_t(value >> (8 * ((at % pitch) % bytes))) : uint8_t(0xEE);
+                        uint8_t expected =
+                            inside ? uint8_t(value >> (8 * ((at % pitch) % bytes))) : uint8_t(0xEE);
                         ASSERT_EQ(memory[i], expected)
-                            << bytes << " bytes per pixel, width " << width << ", offset " << offset << ", pitch "
-                            << pitch << ": byte " << i;
+                            << bytes << " bytes per pixel, width " << width << ", offset " << offset
+                            << ", pitch " << pitch << ": byte " << i;
                     }
                 }
     }
@@ -209,45 +214,52 @@ TEST_P(PixelRoutines, KeyedCopiesSkipExactlyTheKeyedPixels)
         const uint32_t colourKey = bytes == 1 ? 0xFE : bytes == 2 ? 0xF81F : 0xFF00FF;
         // The key, and one with a bit above the colour bits (which matches nothing).
         for (uint32_t key : {colourKey, colourKey | (bytes == 4 ? 0x01000000u : 0x10000u)})
-        for (int width = 1; width <= 40; ++width)
-            for (int offset = 0; offset < 4; ++offset) {
-                const int height = 3;
-                const int pitch = width * bytes + 7;
-                std::vector<uint8_t> source(size_t(pitch) * height + 8), plain(source.size()), fast(source.size());
-                // Pixels are the key (at 4 bytes with any fourth byte), a value one bit off it, or
-                // random.
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x) {
-                        uint32_t r = uint32_t(random());
-                        uint32_t v = r % 3 == 0   ? colourKey | (r & 0xFF000000u)
-                                     : r % 3 == 1 ? colourKey ^ (1u << (r >> 8) % (8 * bytes))
-                                                  : r >> 4;
-                        std::memcpy(&source[offset + y * pitch + x * bytes], &v, bytes);
-                    }
-                for (size_t i = 0; i < plain.size(); ++i) plain[i] = fast[i] = uint8_t(random());
-                std::vector<uint8_t> expected = plain;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x) {
-                        uint32_t v = 0;
-                        std::memcpy(&v, &source[offset + y * pitch + x * bytes], bytes);
-                        if ((v & platform_ddraw::ColourBits(bytes)) != key)
-                            std::memcpy(&expected[(offset ^ 1) + y * pitch + x * bytes], &v, bytes);
-                    }
-                PixelArea from{source.data() + offset, pitch, width, height, bytes};
-                PixelArea toPlain{plain.data() + (offset ^ 1), pitch, width, height, bytes};
-                PixelArea toFast{fast.data() + (offset ^ 1), pitch, width, height, bytes};
-                platform_ddraw::CopyKeyedPlain(toPlain, from, key);
-                platform_ddraw::CopyKeyed(toFast, from, key);
-                ASSERT_EQ(plain, expected) << "plain: " << bytes << " bytes per pixel, key " << std::hex << key
-                                           << std::dec << ", width " << width << ", offset " << offset;
-                ASSERT_EQ(fast, expected) << bytes << " bytes per pixel, key " << std::hex << key << std::dec
-                                          << ", width " << width << ", offset " << offset;
-            }
+            for (int width = 1; width <= 40; ++width)
+                for (int offset = 0; offset < 4; ++offset) {
+                    const int height = 3;
+                    const int pitch = width * bytes + 7;
+                    std::vector<uint8_t> source(size_t(pitch) * height + 8), plain(source.size()),
+                        fast(source.size());
+                    // Pixels are the key (at 4 bytes with any fourth byte), a value one bit off it, or
+                    // random.
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            uint32_t r = uint32_t(random());
+                            uint32_t v = r % 3 == 0   ? colourKey | (r & 0xFF000000u)
+                                         : r % 3 == 1 ? colourKey ^ (1u << (r >> 8) % (8 * bytes))
+                                                      : r >> 4;
+                            std::memcpy(&source[offset + y * pitch + x * bytes], &v, bytes);
+                        }
+                    for (size_t i = 0; i < plain.size(); ++i)
+                        plain[i] = fast[i] = uint8_t(random());
+                    std::vector<uint8_t> expected = plain;
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) {
+                            uint32_t v = 0;
+                            std::memcpy(&v, &source[offset + y * pitch + x * bytes], bytes);
+                            if ((v & platform_ddraw::ColourBits(bytes)) != key)
+                                std::memcpy(&expected[(offset ^ 1) + y * pitch + x * bytes], &v,
+                                            bytes);
+                        }
+                    PixelArea from{source.data() + offset, pitch, width, height, bytes};
+                    PixelArea toPlain{plain.data() + (offset ^ 1), pitch, width, height, bytes};
+                    PixelArea toFast{fast.data() + (offset ^ 1), pitch, width, height, bytes};
+                    platform_ddraw::CopyKeyedPlain(toPlain, from, key);
+                    platform_ddraw::CopyKeyed(toFast, from, key);
+                    ASSERT_EQ(plain, expected)
+                        << "plain: " << bytes << " bytes per pixel, key " << std::hex << key
+                        << std::dec << ", width " << width << ", offset " << offset;
+                    ASSERT_EQ(fast, expected)
+                        << bytes << " bytes per pixel, key " << std::hex << key << std::dec
+                        << ", width " << width << ", offset " << offset;
+                }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ddraw, PixelRoutines, ::testing::ValuesIn(platform_testing::CpuLevels()),
-                         [](const auto& info) { return std::string(platform_common::cpu::Name(info.param)); });
+                         [](const auto& info) {
+                             return std::string(platform_common::cpu::Name(info.param));
+                         });
 
 }  // namespace
 TEST(StretchRoutines, FastAgreesWithPlainOnEverySizeUpTo24)
@@ -269,10 +281,9 @@ TEST(StretchRoutines, FastAgreesWithPlainOnEverySizeUpTo24)
                     PixelArea toFast{fast.data(), pitch, dw, dh, bytes};
                     platform_ddraw::StretchPixelsPlain(toPlain, from, keyed, key);
                     platform_ddraw::StretchPixels(toFast, from, keyed, key);
-                    ASSERT_EQ(plain, fast) << bytes << " bytes per pixel, " << sw << "x" << sh << " to " << dw << "x"
-                                           << dh << (keyed ? ", keyed" : "");
+                    ASSERT_EQ(plain, fast) << bytes << " bytes per pixel, " << sw << "x" << sh
+                                           << " to " << dw << "x" << dh << (keyed ? ", keyed" : "");
                 }
             }
     }
 }
-

@@ -21,9 +21,11 @@ TEST_F(DirectDrawTest, ArmedCreationFailsOnce)
 {
     platform_testing::FailCall("DirectDrawCreateEx", DDERR_NODIRECTDRAWHW);
     void* object = reinterpret_cast<void*>(1);
-    EXPECT_HR(DDERR_NODIRECTDRAWHW, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr));
+    EXPECT_HR(DDERR_NODIRECTDRAWHW,
+              DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr));
     EXPECT_EQ(object, nullptr);
-    EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr)) << "an armed failure fails once";
+    EXPECT_HR(DD_OK, DirectDrawCreateEx(nullptr, &object, IID_IDirectDraw7, nullptr))
+        << "an armed failure fails once";
     ExpectLastRelease(static_cast<IDirectDraw7*>(object), "DirectDraw object");
     EXPECT_HR(DDERR_INVALIDPARAMS, DirectDrawCreateEx(nullptr, nullptr, IID_IDirectDraw7, nullptr))
         << "no place for the object";
@@ -32,7 +34,8 @@ TEST_F(DirectDrawTest, ArmedCreationFailsOnce)
 TEST_F(DirectDrawTest, ArmedCooperativeLevelSetsNoLevel)
 {
     IDirectDraw7* dd = nullptr;
-    ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr));
+    ASSERT_HR(DD_OK, DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7,
+                                        nullptr));
     platform_testing::FailCall("IDirectDraw7::SetCooperativeLevel", DDERR_GENERIC);
     EXPECT_HR(DDERR_GENERIC, dd->SetCooperativeLevel(window_, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
     DDSURFACEDESC2 desc = OffscreenDesc(4, 4, kSystem);
@@ -62,7 +65,8 @@ TEST_F(DirectDrawTest, ArmedModeChangeLeavesTheMode)
     IDirectDrawSurface7* work = Make(dd, OffscreenDesc(4, 4, kSystem));
     DDSURFACEDESC2 desc = Desc();
     work->GetSurfaceDesc(&desc);
-    EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 16u) << "an armed failure leaves the mode as it was";
+    EXPECT_EQ(desc.ddpfPixelFormat.dwRGBBitCount, 16u)
+        << "an armed failure leaves the mode as it was";
     ExpectLastRelease(work, "work surface");
     ExpectLastRelease(dd, "DirectDraw object");
 }
@@ -96,8 +100,10 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusals)
         {"no width", noWidth, DDERR_INVALIDPARAMS},
         {"width 0xFFFFFFFF", OffscreenDesc(0xFFFFFFFFu, 1, kSystem), DDERR_OUTOFMEMORY},
         {"65536 by 65536", OffscreenDesc(65536, 65536, kSystem), DDERR_OUTOFMEMORY},
-        {"40000 by 40000 (4 GB in 16 bits)", OffscreenDesc(40000, 40000, kSystem), DDERR_OUTOFMEMORY},
-        {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY), DDERR_INVALIDCAPS},
+        {"40000 by 40000 (4 GB in 16 bits)", OffscreenDesc(40000, 40000, kSystem),
+         DDERR_OUTOFMEMORY},
+        {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY),
+         DDERR_INVALIDCAPS},
         {"5-5-5 pixel format", rgb555, DDERR_INVALIDPIXELFORMAT},
         {"24-bit pixel format", depth24, DDERR_INVALIDPIXELFORMAT},
         {"video memory over the budget", OffscreenDesc(256, 256, kVideo), DDERR_OUTOFVIDEOMEMORY},
@@ -108,7 +114,8 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusals)
         IDirectDrawSurface7* surface = reinterpret_cast<IDirectDrawSurface7*>(1);
         EXPECT_HR(c.expected, dd->CreateSurface(&desc, &surface, nullptr));
         EXPECT_EQ(surface, nullptr);
-        EXPECT_EQ(platform_testing::VideoMemoryFree(), 100000u) << "a refused surface spends no video memory";
+        EXPECT_EQ(platform_testing::VideoMemoryFree(), 100000u)
+            << "a refused surface spends no video memory";
     }
 
     // The n-th creation fails once when armed with a skip.
@@ -142,7 +149,8 @@ TEST_F(DirectDrawTest, VideoMemoryIsSpentAndReturned)
     EXPECT_EQ(platform_testing::VideoMemoryFree(), budget - 2 * paddedFrame - (20 * 2 + 6) * 10);
     DDSCAPS2 caps = {};
     video->GetCaps(&caps);
-    EXPECT_EQ(caps.dwCaps, DWORD(DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM));
+    EXPECT_EQ(caps.dwCaps,
+              DWORD(DDSCAPS_OFFSCREENPLAIN | DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM));
 
     // Too big for what is left: video memory alone fails, "either" falls back to system memory.
     DDSURFACEDESC2 big = OffscreenDesc(kModeWidth, kModeHeight, kVideo);
@@ -185,8 +193,10 @@ TEST_F(DirectDrawTest, PrimaryChainLivesAndDiesWithThePrimary)
     ASSERT_HR(DD_OK, primary->GetAttachedSurface(&wanted, &back));
     ASSERT_NE(back, nullptr);
     IDirectDrawSurface7* none = reinterpret_cast<IDirectDrawSurface7*>(1);
-    EXPECT_HR(DDERR_INVALIDPARAMS, primary->GetAttachedSurface(nullptr, &none)) << "Wine crashes on this";
-    EXPECT_HR(DDERR_INVALIDPARAMS, primary->GetAttachedSurface(&wanted, nullptr)) << "Wine crashes on this";
+    EXPECT_HR(DDERR_INVALIDPARAMS, primary->GetAttachedSurface(nullptr, &none))
+        << "Wine crashes on this";
+    EXPECT_HR(DDERR_INVALIDPARAMS, primary->GetAttachedSurface(&wanted, nullptr))
+        << "Wine crashes on this";
     platform_testing::FailCall("IDirectDrawSurface7::GetAttachedSurface", DDERR_GENERIC);
     EXPECT_HR(DDERR_GENERIC, primary->GetAttachedSurface(&wanted, &none));
 
@@ -217,11 +227,13 @@ TEST_F(DirectDrawTest, ObjectsOutliveTheirDeviceAsDeadObjects)
     ASSERT_HR(DD_OK, primary->GetAttachedSurface(&wanted, &back));
     PALETTEENTRY entries[256] = {};
     IDirectDrawPalette* palette = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ASSERT_HR(DD_OK, primary->SetPalette(palette));
 
     EXPECT_EQ(dd->Release(), 0u);
-    EXPECT_EQ(platform_testing::VideoMemoryFree(), budget) << "the device's death frees every surface";
+    EXPECT_EQ(platform_testing::VideoMemoryFree(), budget)
+        << "the device's death frees every surface";
     DDBLTFX fx = FillFx(1);
     DDSURFACEDESC2 desc = Desc();
     for (auto* s : {primary, work, back}) {
@@ -269,7 +281,8 @@ TEST_F(DirectDrawTest, MinimisingLosesThePrimaryChainAndVideoMemory)
     EXPECT_HR(DDERR_SURFACELOST, system->BltFast(0, 0, video, nullptr, DDBLTFAST_WAIT));
     EXPECT_HR(DDERR_SURFACELOST, video->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
     EXPECT_HR(DDERR_SURFACELOST, video->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
-    EXPECT_HR(DD_OK, system->BltFast(0, 0, system2, nullptr, DDBLTFAST_WAIT)) << "system memory goes on";
+    EXPECT_HR(DD_OK, system->BltFast(0, 0, system2, nullptr, DDBLTFAST_WAIT))
+        << "system memory goes on";
 
     EXPECT_HR(DDERR_WRONGMODE, primary->Restore()) << "restored while still minimised";
     EXPECT_HR(DDERR_SURFACELOST, primary->IsLost());
@@ -300,13 +313,17 @@ TEST_F(DirectDrawTest, PaletteCreationRefusalsAndArmedFailure)
     IDirectDraw7* dd = Open(8);
     PALETTEENTRY entries[256] = {};
     IDirectDrawPalette* palette = reinterpret_cast<IDirectDrawPalette*>(1);
-    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, nullptr, &palette, nullptr)) << "no entries";
+    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, nullptr, &palette, nullptr))
+        << "no entries";
     EXPECT_EQ(palette, nullptr);
-    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, entries, nullptr, nullptr)) << "no place";
+    EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, entries, nullptr, nullptr))
+        << "no place";
     platform_testing::FailCall("IDirectDraw7::CreatePalette", DDERR_OUTOFMEMORY);
-    EXPECT_HR(DDERR_OUTOFMEMORY, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    EXPECT_HR(DDERR_OUTOFMEMORY,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     EXPECT_EQ(palette, nullptr);
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ExpectLastRelease(palette, "palette");
     ExpectLastRelease(dd, "DirectDraw object");
 }
@@ -319,7 +336,8 @@ TEST_F(DirectDrawTest, APaletteReleasedToZeroLeavesAnOffscreenSurface)
     IDirectDrawSurface7* surface = Make(dd, OffscreenDesc(4, 4, kSystem));
     PALETTEENTRY entries[256] = {};
     IDirectDrawPalette* palette = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ASSERT_HR(DD_OK, surface->SetPalette(palette));
     palette->Release();
     EXPECT_EQ(palette->Release(), 0u);
@@ -358,11 +376,16 @@ TEST_F(DirectDrawTest, ChangesToThePrimaryArePresentedAtOnce)
         std::function<HRESULT()> change;
         int presents;
     } cases[] = {
-        {"fill on the primary", [&] { return primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, 1},
-        {"fill on the back buffer", [&] { return back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, 0},
-        {"copy to the back buffer", [&] { return back->BltFast(0, 0, work, nullptr, DDBLTFAST_WAIT); }, 0},
-        {"fill on the work surface", [&] { return work->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, 0},
-        {"refused copy to the primary", [&] { return primary->BltFast(1, 0, work, nullptr, DDBLTFAST_WAIT); }, 0},
+        {"fill on the primary",
+         [&] { return primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, 1},
+        {"fill on the back buffer",
+         [&] { return back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, 0},
+        {"copy to the back buffer",
+         [&] { return back->BltFast(0, 0, work, nullptr, DDBLTFAST_WAIT); }, 0},
+        {"fill on the work surface",
+         [&] { return work->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx); }, 0},
+        {"refused copy to the primary",
+         [&] { return primary->BltFast(1, 0, work, nullptr, DDBLTFAST_WAIT); }, 0},
         {"lock and unlock of the primary",
          [&] {
              DDSURFACEDESC2 desc = Desc();
@@ -391,7 +414,8 @@ TEST_F(DirectDrawTest, PaletteChangesOnThePrimaryArePresented)
     entries[7] = PALETTEENTRY{0x10, 0x20, 0x30, 0};
     IDirectDrawPalette* palette = nullptr;
     IDirectDrawPalette* loose = nullptr;
-    ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
+    ASSERT_HR(DD_OK,
+              dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ASSERT_HR(DD_OK, dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &loose, nullptr));
 
     int count = platform_testing::PresentCount();
@@ -403,10 +427,12 @@ TEST_F(DirectDrawTest, PaletteChangesOnThePrimaryArePresented)
 
     PALETTEENTRY seven = {0xA0, 0xB0, 0xC0, 0};
     ASSERT_HR(DD_OK, palette->SetEntries(0, 7, 1, &seven));
-    EXPECT_EQ(platform_testing::PresentCount(), count + 2) << "SetEntries of the primary's palette presents";
+    EXPECT_EQ(platform_testing::PresentCount(), count + 2)
+        << "SetEntries of the primary's palette presents";
     EXPECT_EQ(platform_testing::PresentedPixel(w / 2, h / 2), 0xA0B0C0u);
     ASSERT_HR(DD_OK, loose->SetEntries(0, 7, 1, &seven));
-    EXPECT_EQ(platform_testing::PresentCount(), count + 2) << "a palette not on the primary presents nothing";
+    EXPECT_EQ(platform_testing::PresentCount(), count + 2)
+        << "a palette not on the primary presents nothing";
 
     ExpectLastRelease(primary, "primary");
     ExpectLastRelease(palette, "palette");
@@ -424,11 +450,14 @@ namespace {
 {
     std::vector<uint32_t> shown;
     int w = 0, h = 0;
-    if (!platform_sdl::video::GrabPresented(hwnd, &shown, &w, &h)) return ::testing::AssertionFailure() << "no grab";
-    if (w != kModeWidth || h != kModeHeight) return ::testing::AssertionFailure() << "window " << w << "x" << h;
+    if (!platform_sdl::video::GrabPresented(hwnd, &shown, &w, &h))
+        return ::testing::AssertionFailure() << "no grab";
+    if (w != kModeWidth || h != kModeHeight)
+        return ::testing::AssertionFailure() << "window " << w << "x" << h;
     SDL_Surface* surface = static_cast<platform_ddraw::Surface*>(primary)->Pixels();
     platform_sdl::surface::Pixels pixels;
-    if (!platform_sdl::surface::Lock(surface, &pixels)) return ::testing::AssertionFailure() << "no lock";
+    if (!platform_sdl::surface::Lock(surface, &pixels))
+        return ::testing::AssertionFailure() << "no lock";
     int differing = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -447,7 +476,8 @@ void Scribble(IDirectDrawSurface7* surface, std::mt19937& random, int count, int
     DDSURFACEDESC2 desc = Desc();
     ASSERT_HR(DD_OK, surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr));
     for (int i = 0; i < count; ++i) {
-        const int x0 = static_cast<int>(random() % (kModeWidth - size)), y0 = static_cast<int>(random() % (kModeHeight - size));
+        const int x0 = static_cast<int>(random() % (kModeWidth - size)),
+                  y0 = static_cast<int>(random() % (kModeHeight - size));
         for (int y = y0; y < y0 + size; ++y)
             for (int x = x0; x < x0 + size; ++x) {
                 const uint32_t v = static_cast<uint32_t>(random());

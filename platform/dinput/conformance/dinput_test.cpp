@@ -28,13 +28,10 @@ protected:
     void SetUp() override
     {
         ASSERT_HR(DI_OK, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A,
-                                           reinterpret_cast<LPVOID*>(&directInput), nullptr));
+                                             reinterpret_cast<LPVOID*>(&directInput), nullptr));
         ASSERT_NE(directInput, nullptr);
     }
-    void TearDown() override
-    {
-        ExpectLastRelease(directInput, "the DirectInput object");
-    }
+    void TearDown() override { ExpectLastRelease(directInput, "the DirectInput object"); }
 
     LPDIRECTINPUT7A directInput = nullptr;
 };
@@ -43,18 +40,23 @@ TEST(DirectInputCreateEx, RefusesWhatItCannotMake)
 {
     LPVOID self = nullptr;
     LPVOID made = &self;
-    EXPECT_HR(DIERR_OLDDIRECTINPUTVERSION, DirectInputCreateEx(Instance(), 0x0800, IID_IDirectInput7A, &made, nullptr));
+    EXPECT_HR(DIERR_OLDDIRECTINPUTVERSION,
+              DirectInputCreateEx(Instance(), 0x0800, IID_IDirectInput7A, &made, nullptr));
     EXPECT_EQ(made, nullptr) << "a refused version clears the pointer";
-    EXPECT_HR(DIERR_NOINTERFACE, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInputDevice7A, &made, nullptr));
-    EXPECT_HR(E_POINTER, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, nullptr, nullptr));
+    EXPECT_HR(DIERR_NOINTERFACE, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION,
+                                                     IID_IDirectInputDevice7A, &made, nullptr));
+    EXPECT_HR(E_POINTER, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A,
+                                             nullptr, nullptr));
 
     IUnknown* outer = reinterpret_cast<IUnknown*>(&self);
     made = &self;
-    KNOWN_DIFFERENCE_WINE("IClassFactory::CreateInstance method (unknwn.h)",
-                          "Wine gives DI_OK and no object for an outer object; COM aggregates only through "
-                          "IUnknown and refuses others with CLASS_E_NOAGGREGATION, DirectInput's DIERR_NOAGGREGATION")
+    KNOWN_DIFFERENCE_WINE(
+        "IClassFactory::CreateInstance method (unknwn.h)",
+        "Wine gives DI_OK and no object for an outer object; COM aggregates only through "
+        "IUnknown and refuses others with CLASS_E_NOAGGREGATION, DirectInput's DIERR_NOAGGREGATION")
     {
-        EXPECT_HR(DIERR_NOAGGREGATION, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, outer));
+        EXPECT_HR(DIERR_NOAGGREGATION, DirectInputCreateEx(Instance(), DIRECTINPUT_VERSION,
+                                                           IID_IDirectInput7A, &made, outer));
     }
     EXPECT_EQ(made, nullptr);
 }
@@ -75,19 +77,25 @@ TEST_F(DirectInput, InterfacesAndReferenceCounts)
 TEST_F(DirectInput, EnumerationChecksItsArguments)
 {
     int calls = 0;
-    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY));
-    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
-    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, 0x8000));
-    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK));
+    EXPECT_HR(DI_OK,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_INVALIDPARAM,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_INVALIDPARAM,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls, 0x8000));
+    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, Count, &calls,
+                                              DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK));
 }
 
 TEST_F(DirectInput, ListsTheSystemMouseAndKeyboard)
 {
     int mice = 0, keyboards = 0;
     ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_MOUSE, Count, &mice, DIEDFL_ATTACHEDONLY));
-    ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_KEYBOARD, Count, &keyboards, DIEDFL_ATTACHEDONLY));
-    KNOWN_DIFFERENCE_LINUX("only joysticks are DirectInput devices here: the game layer reads the mouse and the "
-                           "keyboard through window messages and GetAsyncKeyState")
+    ASSERT_HR(DI_OK,
+              directInput->EnumDevices(DIDEVTYPE_KEYBOARD, Count, &keyboards, DIEDFL_ATTACHEDONLY));
+    KNOWN_DIFFERENCE_LINUX(
+        "only joysticks are DirectInput devices here: the game layer reads the mouse and the "
+        "keyboard through window messages and GetAsyncKeyState")
     {
         EXPECT_GE(mice, 1);
         EXPECT_GE(keyboards, 1);
@@ -98,10 +106,12 @@ TEST_F(DirectInput, CreatesNoDeviceForAnUnknownInstance)
 {
     const GUID unknown = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
     LPVOID device = this;
-    EXPECT_HR(DIERR_DEVICENOTREG, directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, &device, nullptr));
+    EXPECT_HR(DIERR_DEVICENOTREG,
+              directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, &device, nullptr));
     EXPECT_EQ(device, nullptr);
     device = this;
-    EXPECT_HR(E_POINTER, directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, nullptr, nullptr));
+    EXPECT_HR(E_POINTER,
+              directInput->CreateDeviceEx(unknown, IID_IDirectInputDevice7A, nullptr, nullptr));
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ TEST_F(JoystickDevice, AxisReadsThroughRangeDeadZoneAndSaturation)
         {0, 65535, 0, 10000, -16384, 16384},
         // The layer's calibration at 1024 wide: 10 % dead zone, 90 % saturation.
         {-512, 512, 1000, 9000, 0, 0},
-        {-512, 512, 1000, 9000, 3276, 0},      // 9.998 %: inside the dead zone
+        {-512, 512, 1000, 9000, 3276, 0},  // 9.998 %: inside the dead zone
         {-512, 512, 1000, 9000, -3276, 0},
         {-512, 512, 1000, 9000, -16384, -256},  // 50 %: half way from 10 % to 90 %
         {-512, 512, 1000, 9000, 16384, 256},
-        {-512, 512, 1000, 9000, 29000, 502},    // 88.5 %: (78.5 / 80) of 512
-        {-512, 512, 1000, 9000, 29491, 512},    // 90.002 %: saturated
+        {-512, 512, 1000, 9000, 29000, 502},  // 88.5 %: (78.5 / 80) of 512
+        {-512, 512, 1000, 9000, 29491, 512},  // 90.002 %: saturated
         {-512, 512, 1000, 9000, -29492, -512},
         {-512, 512, 1000, 9000, -32768, -512},
         // Linear over the whole travel.
@@ -48,8 +48,8 @@ TEST_F(JoystickDevice, AxisReadsThroughRangeDeadZoneAndSaturation)
     ASSERT_NE(device, nullptr);
     ASSERT_HR(DI_OK, device->Acquire());
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " dead zone " << c.deadZone << " saturation "
-                                        << c.saturation << " raw " << c.raw);
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " dead zone " << c.deadZone
+                                        << " saturation " << c.saturation << " raw " << c.raw);
         DIPROPRANGE range = RangeProperty(DIPH_BYOFFSET, DIJOFS_X, c.min, c.max);
         DIPROPDWORD deadZone = DwordProperty(DIPH_BYOFFSET, DIJOFS_X, c.deadZone);
         DIPROPDWORD saturation = DwordProperty(DIPH_BYOFFSET, DIJOFS_X, c.saturation);
@@ -73,7 +73,8 @@ TEST_F(JoystickDevice, WholeDevicePropertiesReachEveryAxis)
     DIPROPDWORD saturation = DwordProperty(DIPH_DEVICE, 0, 5000);
     ASSERT_HR(DI_OK, device->SetProperty(DIPROP_RANGE, &range.diph));
     ASSERT_HR(DI_OK, device->SetProperty(DIPROP_SATURATION, &saturation.diph));
-    for (int axis = 0; axis < 4; ++axis) platform_testing::SetJoystickAxis(stick, axis, axis % 2 ? -16385 : 16384);
+    for (int axis = 0; axis < 4; ++axis)
+        platform_testing::SetJoystickAxis(stick, axis, axis % 2 ? -16385 : 16384);
     ASSERT_HR(DI_OK, device->Acquire());
     DIJOYSTATE state = Read(device);
     EXPECT_EQ(state.lX, 10);
@@ -96,7 +97,9 @@ TEST_F(JoystickDevice, RefusedPropertiesChangeNothing)
         << "offsets name objects of the data format, and there is none yet";
     ASSERT_HR(DI_OK, device->SetDataFormat(&c_dfDIJoystick));
 
-    auto range = [](DWORD how, DWORD object, LONG min, LONG max) { return RangeProperty(how, object, min, max); };
+    auto range = [](DWORD how, DWORD object, LONG min, LONG max) {
+        return RangeProperty(how, object, min, max);
+    };
     DIPROPRANGE badHeader = range(DIPH_BYOFFSET, DIJOFS_X, -5, 5);
     badHeader.diph.dwHeaderSize = 12;
     DIPROPRANGE badSize = range(DIPH_BYOFFSET, DIJOFS_X, -5, 5);
@@ -115,7 +118,8 @@ TEST_F(JoystickDevice, RefusedPropertiesChangeNothing)
     const GUID someGuid = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
     const struct {
         const char* name;
-        uintptr_t property;  // MAKEDIPROP number (4 range, 5 dead zone, 6 saturation), 0 for someGuid
+        uintptr_t
+            property;  // MAKEDIPROP number (4 range, 5 dead zone, 6 saturation), 0 for someGuid
         const DIPROPHEADER* header;
         HRESULT result;
     } cases[] = {
@@ -156,7 +160,8 @@ TEST_F(JoystickDevice, ButtonsAndHats)
     for (int button : {0, 5, 31}) platform_testing::SetJoystickButton(stick, button, true);
     DIJOYSTATE state = Read(device);
     for (int button = 0; button < 32; ++button)
-        EXPECT_EQ(state.rgbButtons[button], button == 0 || button == 5 || button == 31 ? 0x80 : 0) << "button " << button;
+        EXPECT_EQ(state.rgbButtons[button], button == 0 || button == 5 || button == 31 ? 0x80 : 0)
+            << "button " << button;
     EXPECT_EQ(state.lZ, 32768) << "a third axis at rest";
     EXPECT_EQ(state.lRx, 0);
     platform_testing::SetJoystickButton(stick, 5, false);
@@ -165,8 +170,8 @@ TEST_F(JoystickDevice, ButtonsAndHats)
     const struct {
         int mask;  // 1 up, 2 right, 4 down, 8 left
         DWORD pov;
-    } hats[] = {{0, 0xFFFFFFFFu}, {1, 0}, {3, 4500}, {2, 9000}, {6, 13500},
-                {4, 18000}, {12, 22500}, {8, 27000}, {9, 31500}};
+    } hats[] = {{0, 0xFFFFFFFFu}, {1, 0},      {3, 4500},  {2, 9000}, {6, 13500},
+                {4, 18000},       {12, 22500}, {8, 27000}, {9, 31500}};
     for (const auto& h : hats) {
         SCOPED_TRACE(h.mask);
         platform_testing::SetJoystickHat(stick, 0, h.mask);
@@ -188,7 +193,8 @@ TEST_F(JoystickDevice, ReadsOnlyWhileAcquired)
     ASSERT_HR(DI_OK, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
     DIDATAFORMAT other = c_dfDIJoystick;
     other.dwDataSize = 272;
-    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(&other)) << "only the joystick format is offered";
+    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(&other))
+        << "only the joystick format is offered";
     EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(nullptr));
     DIDATAFORMAT copy = c_dfDIJoystick;
     ASSERT_HR(DI_OK, device->SetDataFormat(&copy)) << "a copy of the format is the format";
@@ -201,7 +207,8 @@ TEST_F(JoystickDevice, ReadsOnlyWhileAcquired)
     EXPECT_HR(DI_OK, device->GetDeviceState(sizeof state, &state));
     EXPECT_HR(DIERR_INVALIDPARAM, device->GetDeviceState(sizeof state - 1, &state));
     EXPECT_HR(DIERR_ACQUIRED, device->SetDataFormat(&c_dfDIJoystick));
-    EXPECT_HR(DIERR_ACQUIRED, device->SetCooperativeLevel(hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
+    EXPECT_HR(DIERR_ACQUIRED,
+              device->SetCooperativeLevel(hwnd, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
     EXPECT_HR(DI_OK, device->Unacquire());
     EXPECT_HR(DI_NOEFFECT, device->Unacquire());
     EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state));
@@ -229,11 +236,13 @@ TEST_F(JoystickDevice, CooperativeLevels)
         {DISCL_EXCLUSIVE | DISCL_FOREGROUND | 0x10, true, DIERR_INVALIDPARAM},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.window ? " with" : " without") << " a window");
+        SCOPED_TRACE(testing::Message()
+                     << "flags " << c.flags << (c.window ? " with" : " without") << " a window");
         EXPECT_HR(c.result, device->SetCooperativeLevel(c.window ? hwnd : nullptr, c.flags));
     }
     DestroyWindow(hwnd);
-    EXPECT_HR(DIERR_INVALIDPARAM, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
+    EXPECT_HR(DIERR_INVALIDPARAM,
+              device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
         << "a window that is gone";
 }
 
@@ -252,13 +261,17 @@ TEST_F(JoystickDevice, ForegroundDeviceIsLostWithTheForeground)
     DIJOYSTATE state;
     EXPECT_HR(DIERR_INPUTLOST, device->Poll()) << "Poll tells of the loss and leaves it to be read";
     EXPECT_HR(DIERR_INPUTLOST, device->GetDeviceState(sizeof state, &state));
-    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state)) << "the loss is reported once";
-    EXPECT_HR(DIERR_OTHERAPPHASPRIO, device->Acquire()) << "not while the window is not in the foreground";
-    EXPECT_HR(DI_OK, background->GetDeviceState(sizeof state, &state)) << "a background device reads on";
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state))
+        << "the loss is reported once";
+    EXPECT_HR(DIERR_OTHERAPPHASPRIO, device->Acquire())
+        << "not while the window is not in the foreground";
+    EXPECT_HR(DI_OK, background->GetDeviceState(sizeof state, &state))
+        << "a background device reads on";
 
     platform_testing::PushMinimized(false);
     Drain();
-    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state)) << "coming back acquires nothing";
+    EXPECT_HR(DIERR_NOTACQUIRED, device->GetDeviceState(sizeof state, &state))
+        << "coming back acquires nothing";
     EXPECT_HR(DI_OK, device->Acquire());
     EXPECT_HR(DI_OK, device->GetDeviceState(sizeof state, &state));
 }
@@ -290,7 +303,8 @@ TEST_F(JoystickDevice, AcquireNeedsTheForegroundAndNoOtherExclusiveHolder)
     ASSERT_NE(shared, nullptr);
     EXPECT_HR(DIERR_OTHERAPPHASPRIO, hidden->Acquire()) << "its window is not the foreground one";
     EXPECT_HR(DI_OK, first->Acquire());
-    EXPECT_HR(DIERR_OTHERAPPHASPRIO, second->Acquire()) << "another device holds the joystick exclusively";
+    EXPECT_HR(DIERR_OTHERAPPHASPRIO, second->Acquire())
+        << "another device holds the joystick exclusively";
     EXPECT_HR(DI_OK, shared->Acquire()) << "shared access goes along with exclusive access";
     EXPECT_HR(DI_OK, first->Unacquire());
     EXPECT_HR(DI_OK, second->Acquire());
@@ -321,7 +335,8 @@ TEST_F(JoystickDevice, InjectedLossTakesEveryAcquiredDevice)
     platform_testing::LoseJoystickInput();
     DIJOYSTATE state;
     EXPECT_HR(DIERR_INPUTLOST, acquired->GetDeviceState(sizeof state, &state));
-    EXPECT_HR(DIERR_NOTACQUIRED, idle->GetDeviceState(sizeof state, &state)) << "a device not acquired loses nothing";
+    EXPECT_HR(DIERR_NOTACQUIRED, idle->GetDeviceState(sizeof state, &state))
+        << "a device not acquired loses nothing";
     EXPECT_HR(DI_OK, acquired->Acquire());
     EXPECT_HR(DI_OK, acquired->GetDeviceState(sizeof state, &state));
 }

@@ -36,15 +36,17 @@ protected:
     {
         CallerTrace trace(caller);
         LPDIRECTINPUTDEVICE7A device = nullptr;
-        EXPECT_HR(DI_OK, directInput->CreateDeviceEx(platform_testing::JoystickInstanceGuid(joystick),
-                                                     IID_IDirectInputDevice7A,
-                                                     reinterpret_cast<LPVOID*>(&device), nullptr));
+        EXPECT_HR(DI_OK,
+                  directInput->CreateDeviceEx(platform_testing::JoystickInstanceGuid(joystick),
+                                              IID_IDirectInputDevice7A,
+                                              reinterpret_cast<LPVOID*>(&device), nullptr));
         if (device) devices.push_back(device);
         return device;
     }
 
     // A device with the cooperative level and the joystick format set, not yet acquired.
-    LPDIRECTINPUTDEVICE7A Open(int joystick, HWND hwnd, DWORD level = DISCL_EXCLUSIVE | DISCL_FOREGROUND,
+    LPDIRECTINPUTDEVICE7A Open(int joystick, HWND hwnd,
+                               DWORD level = DISCL_EXCLUSIVE | DISCL_FOREGROUND,
                                Caller caller = Caller::Here())
     {
         LPDIRECTINPUTDEVICE7A device = Create(joystick, caller);

@@ -7,7 +7,8 @@
 
 namespace {
 
-const GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const GUID kIidUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 using DirectInputObject = DirectInputTest;
 
@@ -15,7 +16,8 @@ TEST_F(DirectInputObject, AnInjectedFailureLeavesNoObject)
 {
     platform_testing::FailCall("DirectInputCreateEx", DIERR_GENERIC);
     LPVOID made = this;
-    EXPECT_HR(DIERR_GENERIC, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, &made, nullptr));
+    EXPECT_HR(DIERR_GENERIC, DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A,
+                                                 &made, nullptr));
     EXPECT_EQ(made, nullptr);
 }
 
@@ -51,7 +53,8 @@ TEST_F(DirectInputObject, ListsAttachedJoysticksInOrderWithStableGuids)
     int third = platform_testing::AttachJoystick(2, 4, 0, "third");
     ASSERT_GE(first, 0);
     ASSERT_GE(third, 0);
-    std::vector<GUID> all = {platform_testing::JoystickInstanceGuid(first), platform_testing::JoystickInstanceGuid(second),
+    std::vector<GUID> all = {platform_testing::JoystickInstanceGuid(first),
+                             platform_testing::JoystickInstanceGuid(second),
                              platform_testing::JoystickInstanceGuid(third)};
     EXPECT_NE(all[0], all[1]);
     EXPECT_NE(all[1], all[2]);
@@ -61,8 +64,10 @@ TEST_F(DirectInputObject, ListsAttachedJoysticksInOrderWithStableGuids)
     platform_testing::DetachJoystick(second);
     EXPECT_EQ(Listed(), (std::vector<GUID>{all[0], all[2]})) << "the others keep their GUIDs";
     int fourth = platform_testing::AttachJoystick();
-    EXPECT_EQ(Listed(), (std::vector<GUID>{all[0], all[2], platform_testing::JoystickInstanceGuid(fourth)}));
-    EXPECT_NE(platform_testing::JoystickInstanceGuid(fourth), all[1]) << "a new joystick never takes a GUID back";
+    EXPECT_EQ(Listed(),
+              (std::vector<GUID>{all[0], all[2], platform_testing::JoystickInstanceGuid(fourth)}));
+    EXPECT_NE(platform_testing::JoystickInstanceGuid(fourth), all[1])
+        << "a new joystick never takes a GUID back";
 
     EXPECT_TRUE(Listed(DIDEVTYPE_MOUSE).empty());
     EXPECT_TRUE(Listed(DIDEVTYPE_KEYBOARD).empty());
@@ -78,26 +83,32 @@ TEST_F(DirectInputObject, EnumerationStopsWhenTheCallbackSaysSo)
         ++*static_cast<int*>(context);
         return DIENUM_STOP;
     };
-    EXPECT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DI_OK,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
     EXPECT_EQ(calls, 1);
 
-    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
-    EXPECT_HR(DIERR_INVALIDPARAM, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, 0x8000));
+    EXPECT_HR(DIERR_INVALIDPARAM,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, nullptr, nullptr, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_INVALIDPARAM,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, 0x8000));
     platform_testing::FailCall("IDirectInput7A::EnumDevices", DIERR_GENERIC);
-    EXPECT_HR(DIERR_GENERIC, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
+    EXPECT_HR(DIERR_GENERIC,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, stop, &calls, DIEDFL_ATTACHEDONLY));
     EXPECT_EQ(calls, 1) << "refused enumerations call nothing";
 }
 
 TEST_F(DirectInputObject, DescribesEachJoystick)
 {
     // "Джойстик" in UTF-8 as SDL names it; DirectInput's A names are Windows-1251.
-    platform_testing::AttachJoystick(2, 4, 0, "\xD0\x94\xD0\xB6\xD0\xBE\xD0\xB9\xD1\x81\xD1\x82\xD0\xB8\xD0\xBA");
+    platform_testing::AttachJoystick(
+        2, 4, 0, "\xD0\x94\xD0\xB6\xD0\xBE\xD0\xB9\xD1\x81\xD1\x82\xD0\xB8\xD0\xBA");
     std::vector<DIDEVICEINSTANCEA> seen;
     auto keep = [](LPCDIDEVICEINSTANCEA instance, LPVOID context) -> BOOL {
         static_cast<std::vector<DIDEVICEINSTANCEA>*>(context)->push_back(*instance);
         return DIENUM_CONTINUE;
     };
-    ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_JOYSTICK, keep, &seen, DIEDFL_ATTACHEDONLY));
+    ASSERT_HR(DI_OK,
+              directInput->EnumDevices(DIDEVTYPE_JOYSTICK, keep, &seen, DIEDFL_ATTACHEDONLY));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].dwSize, sizeof(DIDEVICEINSTANCEA));
     EXPECT_EQ(GET_DIDEVICE_TYPE(seen[0].dwDevType), DIDEVTYPE_JOYSTICK);
@@ -127,7 +138,8 @@ TEST_F(DirectInputObject, CreatesDevicesOnlyForAttachedJoysticks)
     }
     platform_testing::DetachJoystick(stick);
     LPVOID device = this;
-    EXPECT_HR(DIERR_DEVICENOTREG, directInput->CreateDeviceEx(guid, IID_IDirectInputDevice7A, &device, nullptr))
+    EXPECT_HR(DIERR_DEVICENOTREG,
+              directInput->CreateDeviceEx(guid, IID_IDirectInputDevice7A, &device, nullptr))
         << "a detached joystick is gone";
     EXPECT_EQ(device, nullptr);
 }

@@ -28,7 +28,8 @@ inline WAVEFORMATEX Pcm(WORD channels, DWORD rate, WORD bits, WORD tag = WAVE_FO
     return format;
 }
 
-constexpr DWORD kBankFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
+constexpr DWORD kBankFlags =
+    DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 
 // A DirectSound object on the default device, and the buffers a test makes from it, each of
 // whose release by the fixture must be its last.
@@ -45,8 +46,8 @@ protected:
         ExpectLastRelease(sound, "the DirectSound object");
     }
 
-    HRESULT Create(const WAVEFORMATEX* format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer, DWORD flags = kBankFlags,
-                   DWORD size = sizeof(DSBUFFERDESC))
+    HRESULT Create(const WAVEFORMATEX* format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer,
+                   DWORD flags = kBankFlags, DWORD size = sizeof(DSBUFFERDESC))
     {
         DSBUFFERDESC desc = {};
         desc.dwSize = size;
@@ -68,7 +69,9 @@ protected:
         buffers.push_back(buffer);
         void* part1 = nullptr;
         DWORD bytes1 = 0;
-        EXPECT_EQ(buffer->Lock(0, static_cast<DWORD>(bytes.size()), &part1, &bytes1, nullptr, nullptr, 0), DS_OK);
+        EXPECT_EQ(
+            buffer->Lock(0, static_cast<DWORD>(bytes.size()), &part1, &bytes1, nullptr, nullptr, 0),
+            DS_OK);
         std::memcpy(part1, bytes.data(), bytes1);
         EXPECT_EQ(buffer->Unlock(part1, bytes1, nullptr, 0), DS_OK);
         return buffer;

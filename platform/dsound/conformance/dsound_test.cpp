@@ -35,17 +35,24 @@ static_assert(sizeof(Extensible) == 40, "WAVEFORMATEXTENSIBLE is 40 bytes");
 
 const WORD kTagFloat = 3;
 const WORD kTagExtensible = 0xFFFE;
-const GUID kSubtypePcm = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-const GUID kSubtypeFloat = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-const GUID kSubtypeAdpcm = {0x00000002, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+const GUID kSubtypePcm = {
+    0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+const GUID kSubtypeFloat = {
+    0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+const GUID kSubtypeAdpcm = {
+    0x00000002, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-Extensible MakeExtensible(WORD channels, WORD bits, const GUID& subFormat, WORD validBits = 0, DWORD mask = 0)
+Extensible MakeExtensible(WORD channels, WORD bits, const GUID& subFormat, WORD validBits = 0,
+                          DWORD mask = 0)
 {
     Extensible e = {};
     e.format = Pcm(channels, 44100, bits, kTagExtensible);
     e.format.cbSize = 22;
     e.validBits = validBits ? validBits : bits;
-    e.channelMask = mask ? mask : (channels == 1 ? 0x4u : channels == 2 ? 0x3u : (1u << channels) - 1);
+    e.channelMask = mask ? mask
+                         : (channels == 1   ? 0x4u
+                            : channels == 2 ? 0x3u
+                                            : (1u << channels) - 1);
     e.subFormat = subFormat;
     return e;
 }
@@ -58,7 +65,8 @@ TEST(DirectSoundCreate, ArgumentsAndTheDefaultDevice)
     EXPECT_HR(DSERR_INVALIDPARAM, DirectSoundCreate(nullptr, nullptr, nullptr));
     IUnknown* outer = reinterpret_cast<IUnknown*>(&sound);
     KNOWN_DIFFERENCE_WINE("DirectSoundCreate function (dsound.h)",
-                          "Wine gives DSERR_INVALIDPARAM for an outer object; DirectSound documents DSERR_NOAGGREGATION")
+                          "Wine gives DSERR_INVALIDPARAM for an outer object; DirectSound "
+                          "documents DSERR_NOAGGREGATION")
     {
         EXPECT_HR(DSERR_NOAGGREGATION, DirectSoundCreate(nullptr, &sound, outer));
     }
@@ -73,14 +81,16 @@ TEST(DirectSoundCreate, ArgumentsAndTheDefaultDevice)
     ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &second, nullptr)) << "two objects at once";
     EXPECT_EQ(second->Release(), 0u);
     EXPECT_EQ(sound->Release(), 0u);
-    ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr)) << "the device opens again once released";
+    ASSERT_HR(DS_OK, DirectSoundCreate(nullptr, &sound, nullptr))
+        << "the device opens again once released";
     EXPECT_EQ(sound->Release(), 0u);
 }
 
 // Every level is taken, also values outside the four named ones.
 TEST_F(DirectSound, CooperativeLevels)
 {
-    for (DWORD level : {DWORD(DSSCL_NORMAL), DWORD(DSSCL_PRIORITY), DWORD(DSSCL_EXCLUSIVE), DWORD(DSSCL_WRITEPRIMARY), DWORD(0), DWORD(5)})
+    for (DWORD level : {DWORD(DSSCL_NORMAL), DWORD(DSSCL_PRIORITY), DWORD(DSSCL_EXCLUSIVE),
+                        DWORD(DSSCL_WRITEPRIMARY), DWORD(0), DWORD(5)})
         EXPECT_HR(DS_OK, sound->SetCooperativeLevel(nullptr, level)) << level;
 }
 
@@ -124,22 +134,32 @@ TEST_F(DirectSound, CreateSoundBufferTakesTheFormatsItMixesAndRefusesNonsense)
         {"three channels", BytesOf(Pcm(3, 22050, 16)), 1200, DS_OK},
         {"six channels", BytesOf(Pcm(6, 44100, 16)), 1200, DS_OK},
         {"eight channels of 8 bits", BytesOf(Pcm(8, 44100, 8)), 1200, DS_OK},
-        {"extensible PCM, 16 bits stereo", BytesOf(MakeExtensible(2, 16, kSubtypePcm)), 1200, DS_OK},
-        {"extensible PCM, 24 bits in 32", BytesOf(MakeExtensible(2, 32, kSubtypePcm, 24)), 1200, DS_OK},
-        {"extensible float, six channels", BytesOf(MakeExtensible(6, 32, kSubtypeFloat, 0, 0x3F)), 2400, DS_OK},
+        {"extensible PCM, 16 bits stereo", BytesOf(MakeExtensible(2, 16, kSubtypePcm)), 1200,
+         DS_OK},
+        {"extensible PCM, 24 bits in 32", BytesOf(MakeExtensible(2, 32, kSubtypePcm, 24)), 1200,
+         DS_OK},
+        {"extensible float, six channels", BytesOf(MakeExtensible(6, 32, kSubtypeFloat, 0, 0x3F)),
+         2400, DS_OK},
         {"the lowest rate", BytesOf(Pcm(1, 100, 16)), 1000, DS_OK},
         {"the highest rate", BytesOf(Pcm(2, 200000, 16)), 1000, DS_OK},
         {"a part frame at the end", BytesOf(mono16), 1001, DS_OK},
         {"the smallest buffer", BytesOf(mono16), DSBSIZE_MIN, DS_OK},
         {"too small", BytesOf(mono16), DSBSIZE_MIN - 1, DSERR_INVALIDPARAM},
         {"too large", BytesOf(mono16), DSBSIZE_MAX + 1u, DSERR_INVALIDPARAM},
-        {"no channels", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nChannels = 0; })), 1000, DSERR_INVALIDPARAM},
-        {"no block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 0; })), 1000, DSERR_INVALIDPARAM},
-        {"a wrong block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 4; })), 1000, DSERR_INVALIDPARAM},
-        {"a wrong byte rate", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 7; })), 1000, DS_OK},
-        {"12-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 12; })), 1000, DSERR_INVALIDPARAM},
-        {"0-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 0; })), 1000, DSERR_INVALIDPARAM},
-        {"rate 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nSamplesPerSec = 0; })), 1000, DSERR_INVALIDPARAM},
+        {"no channels", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nChannels = 0; })), 1000,
+         DSERR_INVALIDPARAM},
+        {"no block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 0; })), 1000,
+         DSERR_INVALIDPARAM},
+        {"a wrong block align", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nBlockAlign = 4; })),
+         1000, DSERR_INVALIDPARAM},
+        {"a wrong byte rate", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 7; })),
+         1000, DS_OK},
+        {"12-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 12; })),
+         1000, DSERR_INVALIDPARAM},
+        {"0-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 0; })),
+         1000, DSERR_INVALIDPARAM},
+        {"rate 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nSamplesPerSec = 0; })), 1000,
+         DSERR_INVALIDPARAM},
         {"rate 1", BytesOf(Pcm(1, 1, 16)), 1000, DS_OK},
         {"below the lowest rate", BytesOf(Pcm(1, 99, 16)), 1000, DS_OK},
         {"above the highest rate", BytesOf(Pcm(1, 200001, 16)), 1000, DS_OK},
@@ -151,11 +171,18 @@ TEST_F(DirectSound, CreateSoundBufferTakesTheFormatsItMixesAndRefusesNonsense)
         {"PCM, 128 bits", BytesOf(Pcm(1, 22050, 128)), 1600, DS_OK},
         {"255 channels", BytesOf(Pcm(255, 8000, 8)), 2550, DS_OK},
         {"extensible float of 16 bits", BytesOf(MakeExtensible(2, 16, kSubtypeFloat)), 1200, DS_OK},
-        {"ADPCM", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 2; })), 1000, DSERR_UNSUPPORTED},
-        {"format tag 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 0; })), 1000, DSERR_UNSUPPORTED},
-        {"extensible ADPCM", BytesOf(MakeExtensible(2, 16, kSubtypeAdpcm)), 1200, DSERR_INVALIDPARAM},
-        {"extensible, cbSize 0", BytesOf(WithEx(MakeExtensible(2, 16, kSubtypePcm), [](Extensible& e) { e.format.cbSize = 0; })), 1200, DSERR_INVALIDPARAM},
-        {"extensible, more valid bits than the container", BytesOf(MakeExtensible(2, 16, kSubtypePcm, 24)), 1200, DSERR_INVALIDPARAM},
+        {"ADPCM", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 2; })), 1000,
+         DSERR_UNSUPPORTED},
+        {"format tag 0", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wFormatTag = 0; })), 1000,
+         DSERR_UNSUPPORTED},
+        {"extensible ADPCM", BytesOf(MakeExtensible(2, 16, kSubtypeAdpcm)), 1200,
+         DSERR_INVALIDPARAM},
+        {"extensible, cbSize 0",
+         BytesOf(WithEx(MakeExtensible(2, 16, kSubtypePcm),
+                        [](Extensible& e) { e.format.cbSize = 0; })),
+         1200, DSERR_INVALIDPARAM},
+        {"extensible, more valid bits than the container",
+         BytesOf(MakeExtensible(2, 16, kSubtypePcm, 24)), 1200, DSERR_INVALIDPARAM},
         {"no bytes", BytesOf(mono16), 0, DSERR_INVALIDPARAM},
     };
     for (const FormatCase& c : cases) {
@@ -163,7 +190,8 @@ TEST_F(DirectSound, CreateSoundBufferTakesTheFormatsItMixesAndRefusesNonsense)
         LPDIRECTSOUNDBUFFER buffer = reinterpret_cast<LPDIRECTSOUNDBUFFER>(1);
         std::vector<unsigned char> block = c.format;
         block.resize(std::max<size_t>(block.size(), 64));  // room for what a reader may look at
-        EXPECT_HR(c.result, Create(reinterpret_cast<const WAVEFORMATEX*>(block.data()), c.bytes, &buffer));
+        EXPECT_HR(c.result,
+                  Create(reinterpret_cast<const WAVEFORMATEX*>(block.data()), c.bytes, &buffer));
         if (c.result == DS_OK) {
             ASSERT_NE(buffer, nullptr);
             EXPECT_EQ(buffer->Release(), 0u);
@@ -209,10 +237,12 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
     desc.lpwfxFormat = const_cast<WAVEFORMATEX*>(&mono16);
     EXPECT_HR(DSERR_INVALIDPARAM, sound->CreateSoundBuffer(&desc, nullptr, nullptr));
     KNOWN_DIFFERENCE_WINE("IDirectSound8::CreateSoundBuffer method (dsound.h)",
-                          "Wine ignores the outer object and makes the buffer; DirectSound documents DSERR_NOAGGREGATION")
+                          "Wine ignores the outer object and makes the buffer; DirectSound "
+                          "documents DSERR_NOAGGREGATION")
     {
         buffer = nullptr;
-        EXPECT_HR(DSERR_NOAGGREGATION, sound->CreateSoundBuffer(&desc, &buffer, reinterpret_cast<IUnknown*>(&desc)));
+        EXPECT_HR(DSERR_NOAGGREGATION,
+                  sound->CreateSoundBuffer(&desc, &buffer, reinterpret_cast<IUnknown*>(&desc)));
         EXPECT_EQ(buffer, nullptr);
     }
     if (buffer) buffer->Release();
@@ -233,8 +263,9 @@ TEST_F(DirectSound, PrimaryAnd3DBuffers)
     }
 
     LPDIRECTSOUNDBUFFER primary = nullptr;
-    KNOWN_DIFFERENCE_LINUX("no primary buffer here (DSERR_UNSUPPORTED): the device's format is fixed and the "
-                           "platform never writes to the device but through its mixer")
+    KNOWN_DIFFERENCE_LINUX(
+        "no primary buffer here (DSERR_UNSUPPORTED): the device's format is fixed and the "
+        "platform never writes to the device but through its mixer")
     {
         EXPECT_HR(DS_OK, Create(nullptr, 0, &primary, DSBCAPS_PRIMARYBUFFER));
     }
@@ -259,7 +290,8 @@ TEST_F(DirectSound, ANewBufferIsSilence)
         void* part1 = nullptr;
         DWORD bytes1 = 0;
         ASSERT_EQ(buffer->Lock(0, 96, &part1, &bytes1, nullptr, nullptr, 0), DS_OK);
-        EXPECT_EQ(std::vector<unsigned char>(static_cast<unsigned char*>(part1), static_cast<unsigned char*>(part1) + 96),
+        EXPECT_EQ(std::vector<unsigned char>(static_cast<unsigned char*>(part1),
+                                             static_cast<unsigned char*>(part1) + 96),
                   std::vector<unsigned char>(96, c.silence));
         buffer->Unlock(part1, bytes1, nullptr, 0);
         buffer->Release();
@@ -274,17 +306,17 @@ TEST_F(DirectSound, ASizeEndingInsideAFrameIsRoundedUpToWholeFrames)
         WAVEFORMATEX format;
         DWORD bytes;
         DWORD rounded;
-    } cases[] = {
-        {Pcm(6, 22050, 16), 4, 12},   // less than one frame
-        {Pcm(3, 22050, 8), 5, 6},
-        {Pcm(2, 22050, 24), 7, 12},
-        {Pcm(6, 22050, 16), 13, 24},
-        {Pcm(1, 22050, 16), 1001, 1002},
-        {Pcm(1, 22050, 16), 4, 4},    // whole frames stay as they are
-    };
+    } cases[] =
+        {
+            {Pcm(6, 22050, 16), 4, 12},  // less than one frame
+            {Pcm(3, 22050, 8), 5, 6},    {Pcm(2, 22050, 24), 7, 12},
+            {Pcm(6, 22050, 16), 13, 24}, {Pcm(1, 22050, 16), 1001, 1002},
+            {Pcm(1, 22050, 16), 4, 4},  // whole frames stay as they are
+        };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.format.nChannels << " channels of " << c.format.wBitsPerSample
-                                        << " bits, " << c.bytes << " bytes");
+        SCOPED_TRACE(testing::Message()
+                     << c.format.nChannels << " channels of " << c.format.wBitsPerSample
+                     << " bits, " << c.bytes << " bytes");
         LPDIRECTSOUNDBUFFER buffer = nullptr;
         ASSERT_HR(DS_OK, Create(&c.format, c.bytes, &buffer));
         buffers.push_back(buffer);
@@ -293,7 +325,8 @@ TEST_F(DirectSound, ASizeEndingInsideAFrameIsRoundedUpToWholeFrames)
         ASSERT_HR(DS_OK, buffer->Lock(0, c.bytes, &part1, &bytes1, nullptr, nullptr, 0));
         std::memset(part1, 0x11, bytes1);
         buffer->Unlock(part1, bytes1, nullptr, 0);
-        ASSERT_HR(DS_OK, buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER));
+        ASSERT_HR(DS_OK,
+                  buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER));
         ASSERT_EQ(bytes1, c.rounded);
         const auto* bytes = static_cast<const unsigned char*>(part1);
         const unsigned char silence = c.format.wBitsPerSample == 8 ? 0x80 : 0x00;
@@ -340,7 +373,8 @@ TEST_F(DirectSound, SettersKeepToTheirRangesAndControls)
     };
     for (const auto& c : cases) EXPECT_HR(c.expected, c.result) << c.what;
 
-    LPDIRECTSOUNDBUFFER plain = Make(Pcm(1, 22050, 16), std::vector<unsigned char>(100), DSBCAPS_STATIC);
+    LPDIRECTSOUNDBUFFER plain =
+        Make(Pcm(1, 22050, 16), std::vector<unsigned char>(100), DSBCAPS_STATIC);
     ASSERT_NE(plain, nullptr);
     EXPECT_HR(DSERR_CONTROLUNAVAIL, plain->SetVolume(0));
     EXPECT_HR(DSERR_CONTROLUNAVAIL, plain->SetPan(0));
@@ -369,8 +403,9 @@ TEST_F(DirectSound, LockGivesTheBytesFromTheOffsetWrappingIntoTheSecondPart)
         void* part1 = nullptr;
         void* part2 = reinterpret_cast<void*>(1);
         DWORD bytes1 = 0, bytes2 = 77;
-        ASSERT_HR(DS_OK, buffer->Lock(c.offset, c.bytes, &part1, &bytes1, c.secondPart ? &part2 : nullptr,
-                                    c.secondPart ? &bytes2 : nullptr, c.flags));
+        ASSERT_HR(DS_OK,
+                  buffer->Lock(c.offset, c.bytes, &part1, &bytes1, c.secondPart ? &part2 : nullptr,
+                               c.secondPart ? &bytes2 : nullptr, c.flags));
         if (!base) base = static_cast<unsigned char*>(part1) - c.offset;
         EXPECT_EQ(part1, base + c.offset);
         EXPECT_EQ(bytes1, c.first);
@@ -378,7 +413,8 @@ TEST_F(DirectSound, LockGivesTheBytesFromTheOffsetWrappingIntoTheSecondPart)
             EXPECT_EQ(bytes2, c.second);
             EXPECT_EQ(part2, c.second ? static_cast<void*>(base) : nullptr);
         }
-        EXPECT_HR(DS_OK, buffer->Unlock(part1, bytes1, c.secondPart ? part2 : nullptr, c.secondPart ? bytes2 : 0));
+        EXPECT_HR(DS_OK, buffer->Unlock(part1, bytes1, c.secondPart ? part2 : nullptr,
+                                        c.secondPart ? bytes2 : 0));
     }
     void* part1 = nullptr;
     DWORD bytes1 = 0;
@@ -414,15 +450,18 @@ TEST_F(DirectSound, PositionsWrapAndStartTheirFrame)
     const struct {
         DWORD position;
         DWORD cursor;
-    } cases[] = {{0, 0}, {3, 2}, {199, 198}, {200, 0}, {201, 0}, {399, 198}, {1000, 0}, {0xFFFFFFFF, 94}};
+    } cases[] = {{0, 0},   {3, 2},     {199, 198}, {200, 0},
+                 {201, 0}, {399, 198}, {1000, 0},  {0xFFFFFFFF, 94}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         ASSERT_HR(DS_OK, buffer->SetCurrentPosition(c.position));
         void* part1 = nullptr;
         void* part2 = nullptr;
         DWORD bytes1 = 0, bytes2 = 0;
-        ASSERT_HR(DS_OK, buffer->Lock(0, 10, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR));
-        EXPECT_EQ(static_cast<unsigned char*>(part1) - static_cast<unsigned char*>(base), static_cast<long>(c.cursor));
+        ASSERT_HR(DS_OK,
+                  buffer->Lock(0, 10, &part1, &bytes1, &part2, &bytes2, DSBLOCK_FROMWRITECURSOR));
+        EXPECT_EQ(static_cast<unsigned char*>(part1) - static_cast<unsigned char*>(base),
+                  static_cast<long>(c.cursor));
         EXPECT_EQ(bytes1 + bytes2, 10u);
         EXPECT_EQ(bytes2, c.cursor > 190 ? c.cursor - 190 : 0u);
         buffer->Unlock(part1, bytes1, part2, bytes2);
@@ -455,11 +494,17 @@ TEST_F(DirectSound, StatusFollowsPlayStopAndTheEnd)
 TEST_F(DirectSound, EveryFormatPlaysToItsEnd)
 {
     // A tenth of a second in each format it takes; each must stop by itself.
-    const WAVEFORMATEX formats[] = {Pcm(1, 22050, 8), Pcm(2, 22050, 16), Pcm(1, 22050, 24), Pcm(2, 22050, 32),
-                                    Pcm(1, 22050, 32, kTagFloat), Pcm(6, 22050, 16), Pcm(2, 22050, 64, kTagFloat)};
+    const WAVEFORMATEX formats[] = {Pcm(1, 22050, 8),
+                                    Pcm(2, 22050, 16),
+                                    Pcm(1, 22050, 24),
+                                    Pcm(2, 22050, 32),
+                                    Pcm(1, 22050, 32, kTagFloat),
+                                    Pcm(6, 22050, 16),
+                                    Pcm(2, 22050, 64, kTagFloat)};
     std::vector<LPDIRECTSOUNDBUFFER> playing;
     for (const WAVEFORMATEX& format : formats) {
-        LPDIRECTSOUNDBUFFER buffer = Make(format, std::vector<unsigned char>(format.nBlockAlign * 2205u, 0));
+        LPDIRECTSOUNDBUFFER buffer =
+            Make(format, std::vector<unsigned char>(format.nBlockAlign * 2205u, 0));
         ASSERT_NE(buffer, nullptr);
         ASSERT_EQ(buffer->Play(0, 0, 0), DS_OK);
         playing.push_back(buffer);

@@ -21,7 +21,8 @@ TEST_F(ConcurrencyTest, TheMainThreadChangesBuffersWhileTheAudioThreadMixes)
     while (ends < endsWanted) {
         ++round;
         LPDIRECTSOUNDBUFFER buffer = nullptr;
-        WAVEFORMATEX format = Pcm(round % 2 ? 2 : 1, 8000 + (round * 997) % 40000, round % 3 ? 16 : 8);
+        WAVEFORMATEX format =
+            Pcm(round % 2 ? 2 : 1, 8000 + (round * 997) % 40000, round % 3 ? 16 : 8);
         ASSERT_EQ(Create(format, 4000, &buffer), DS_OK);
         void* part1 = nullptr;
         DWORD bytes1 = 0;

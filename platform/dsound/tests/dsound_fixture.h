@@ -32,13 +32,14 @@ protected:
     }
 
     using DirectSoundFixture::Create;
-    HRESULT Create(const WAVEFORMATEX& format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer, DWORD flags = kBankFlags)
+    HRESULT Create(const WAVEFORMATEX& format, DWORD bytes, LPDIRECTSOUNDBUFFER* buffer,
+                   DWORD flags = kBankFlags)
     {
         return Create(&format, bytes, buffer, flags);
     }
 
-    LPDIRECTSOUNDBUFFER Make16(const std::vector<int16_t>& samples, DWORD rate = 44100, WORD channels = 1,
-                               Caller caller = Caller::Here())
+    LPDIRECTSOUNDBUFFER Make16(const std::vector<int16_t>& samples, DWORD rate = 44100,
+                               WORD channels = 1, Caller caller = Caller::Here())
     {
         std::vector<unsigned char> bytes(samples.size() * 2);
         std::memcpy(bytes.data(), samples.data(), bytes.size());

@@ -42,11 +42,13 @@ TEST_F(MixerTest, PositionsStartTheirFrameAndStoppedSoundsResumeWhereTheyWere)
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Left(Mix(2)), (std::vector<int16_t>{50, 60})) << "Play goes on where Stop left it";
     buffer->Play(0, 0, DSBPLAY_LOOPING);
-    EXPECT_EQ(Left(Mix(4)), (std::vector<int16_t>{70, 80, 10, 20})) << "Play while playing does not rewind";
+    EXPECT_EQ(Left(Mix(4)), (std::vector<int16_t>{70, 80, 10, 20}))
+        << "Play while playing does not rewind";
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Left(Mix(8)), (std::vector<int16_t>{30, 40, 50, 60, 70, 80, 0, 0}));
     buffer->Play(0, 0, 0);
-    EXPECT_EQ(Left(Mix(1)), (std::vector<int16_t>{10})) << "a sound that ended starts from its beginning";
+    EXPECT_EQ(Left(Mix(1)), (std::vector<int16_t>{10}))
+        << "a sound that ended starts from its beginning";
 }
 
 TEST_F(MixerTest, InterpolationRunsAcrossTheLoopSeamAndHoldsAtTheEnd)
@@ -70,14 +72,16 @@ TEST_F(MixerTest, ExtremeRatesOnTinyBuffersStayInside)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.frames << " frames");
         // Stereo: one 16-bit stereo frame is the smallest buffer there is.
-        LPDIRECTSOUNDBUFFER buffer = Make16(std::vector<int16_t>(static_cast<size_t>(2 * c.frames), 777), c.rate, 2);
+        LPDIRECTSOUNDBUFFER buffer =
+            Make16(std::vector<int16_t>(static_cast<size_t>(2 * c.frames), 777), c.rate, 2);
         buffer->Play(0, 0, c.looping ? DSBPLAY_LOOPING : 0);
         std::vector<int16_t> left = Left(Mix(1000));
         if (c.looping) {
             EXPECT_EQ(left, std::vector<int16_t>(1000, 777));
         } else {
             // Device frames the sound lasts, give or take the rounding of the step.
-            size_t expected = static_cast<size_t>((uint64_t(c.frames) * 44100 + c.rate - 1) / c.rate);
+            size_t expected =
+                static_cast<size_t>((uint64_t(c.frames) * 44100 + c.rate - 1) / c.rate);
             size_t sounding = 0;
             while (sounding < left.size() && left[sounding] == 777) ++sounding;
             EXPECT_GE(sounding, expected);
@@ -93,8 +97,9 @@ TEST_F(MixerTest, SixtyFourVoicesAddUp)
 {
     std::vector<LPDIRECTSOUNDBUFFER> voices;
     for (int i = 0; i < 64; ++i) {
-        LPDIRECTSOUNDBUFFER buffer = i % 2 ? Make16(std::vector<int16_t>(3000, 100), 22050)
-                                           : Make(Pcm(2, 11025, 8), std::vector<unsigned char>(3000, 0x81));
+        LPDIRECTSOUNDBUFFER buffer =
+            i % 2 ? Make16(std::vector<int16_t>(3000, 100), 22050)
+                  : Make(Pcm(2, 11025, 8), std::vector<unsigned char>(3000, 0x81));
         buffer->Play(0, 0, DSBPLAY_LOOPING);
     }
     std::vector<int16_t> mixed = Mix(2048);
@@ -147,7 +152,8 @@ TEST_F(MixerTest, WideAndFloatSamplesMixAsTheir16BitValues)
         {"32-bit stereo", Pcm(2, 44100, 32), Raw<int32_t>({0x7FFF0000, INT32_MIN}), 32767, -32768},
         {"64-bit mono", Pcm(1, 44100, 64), Le(0x0ABC000000000000ull, 8), 0x0ABC, 0x0ABC},
         {"float, a half", Pcm(1, 44100, 32, 3), Raw<float>({0.5f}), 16384, 16384},
-        {"float stereo past full scale", Pcm(2, 44100, 32, 3), Raw<float>({2.0f, -3.0f}), 32767, -32768},
+        {"float stereo past full scale", Pcm(2, 44100, 32, 3), Raw<float>({2.0f, -3.0f}), 32767,
+         -32768},
         {"float NaN", Pcm(1, 44100, 32, 3), Raw<float>({static_cast<float>(nan)}), 0, 0},
         {"double, a quarter", Pcm(1, 44100, 64, 3), Raw<double>({-0.25}), -8192, -8192},
         {"16-bit float, which has no meaning", Pcm(1, 44100, 16, 3), Le(0x3C00, 2), 0, 0},
@@ -222,7 +228,8 @@ TEST_F(MixerTest, TheExtensibleSpeakerMaskPlacesTheChannels)
     extensible.format.cbSize = 22;
     extensible.validBits = 20;
     extensible.channelMask = 0x8 | 0x200;  // low frequency, side left
-    extensible.subFormat = {0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+    extensible.subFormat = {
+        0x00000001, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
     std::vector<unsigned char> bytes;
     for (int i = 0; i < 4; ++i) {
         std::vector<unsigned char> low = Le(0x400000, 3), side = Le(0x200000, 3);
@@ -250,12 +257,14 @@ TEST_F(MixerTest, MixingAllocatesNothing)
 {
     if (!CountsAllocations()) GTEST_SKIP() << "allocations are counted only without sanitizers";
     for (int i = 0; i < 64; ++i) {
-        LPDIRECTSOUNDBUFFER buffer = Make16(std::vector<int16_t>(500, 10), 8000 + 3000 * i, i % 2 ? 2 : 1);
+        LPDIRECTSOUNDBUFFER buffer =
+            Make16(std::vector<int16_t>(500, 10), 8000 + 3000 * i, i % 2 ? 2 : 1);
         buffer->Play(0, 0, i % 3 ? DSBPLAY_LOOPING : 0);
     }
     // And the formats that need a downmix.
     for (WORD bits : {WORD(24), WORD(32)}) {
-        LPDIRECTSOUNDBUFFER buffer = Make(Pcm(6, 48000, bits, bits == 32 ? 3 : 1), std::vector<unsigned char>(6000, 0x21));
+        LPDIRECTSOUNDBUFFER buffer =
+            Make(Pcm(6, 48000, bits, bits == 32 ? 3 : 1), std::vector<unsigned char>(6000, 0x21));
         buffer->Play(0, 0, DSBPLAY_LOOPING);
     }
     std::vector<int16_t> out(2 * 44100);

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 TEST(DirectSoundCreateTest, AnInjectedFailureLeavesNoObject)
 {
     platform_testing::Reset();
@@ -17,7 +16,8 @@ TEST(DirectSoundCreateTest, AnInjectedFailureLeavesNoObject)
 
     ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
     EXPECT_EQ(sound->Release(), 0u);
-    ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK) << "the device opens again once released";
+    ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK)
+        << "the device opens again once released";
     EXPECT_EQ(sound->Release(), 0u);
 }
 

@@ -50,7 +50,8 @@ Dib MakeF(int bitCount, bool topDown, DWORD headerSize = 40, DWORD compression =
     std::memcpy(dib.info.data(), &header, sizeof(header));
     const bool fields565 = compression == BI_BITFIELDS && bitCount == 16;
     if (compression == BI_BITFIELDS) {
-        const DWORD masks[3] = {bitCount == 16 ? 0xF800u : 0xFF0000u, bitCount == 16 ? 0x07E0u : 0x00FF00u,
+        const DWORD masks[3] = {bitCount == 16 ? 0xF800u : 0xFF0000u,
+                                bitCount == 16 ? 0x07E0u : 0x00FF00u,
                                 bitCount == 16 ? 0x001Fu : 0x0000FFu};
         if (headerSize == 40) dib.info.resize(52);
         std::memcpy(dib.info.data() + 40, masks, sizeof(masks));
@@ -75,13 +76,17 @@ Dib MakeF(int bitCount, bool topDown, DWORD headerSize = 40, DWORD compression =
             switch (bitCount) {
             case 8: out[x] = ink ? 5 : 2; break;
             case 16: {
-                const uint16_t v = fields565 ? static_cast<uint16_t>(To565(c.r, c.g, c.b))
-                                             : static_cast<uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+                const uint16_t v =
+                    fields565
+                        ? static_cast<uint16_t>(To565(c.r, c.g, c.b))
+                        : static_cast<uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
                 std::memcpy(out + 2 * x, &v, 2);
                 break;
             }
             case 24: out[3 * x] = c.b, out[3 * x + 1] = c.g, out[3 * x + 2] = c.r; break;
-            default: out[4 * x] = c.b, out[4 * x + 1] = c.g, out[4 * x + 2] = c.r, out[4 * x + 3] = 0xFF; break;
+            default:
+                out[4 * x] = c.b, out[4 * x + 1] = c.g, out[4 * x + 2] = c.r, out[4 * x + 3] = 0xFF;
+                break;
             }
         }
     }
@@ -111,15 +116,19 @@ constexpr uint32_t kUntouched = 0x42;
 constexpr int kTargetWidth = 12, kTargetHeight = 14;
 
 struct Target {
-    explicit Target(int bits) : surface(bits, kTargetWidth, kTargetHeight, DibPalette()) { surface.Fill(kUntouched); }
+    explicit Target(int bits) : surface(bits, kTargetWidth, kTargetHeight, DibPalette())
+    {
+        surface.Fill(kUntouched);
+    }
     Surface surface;
 };
 
-int Draw(const Surface& surface, const Dib& dib, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs)
+int Draw(const Surface& surface, const Dib& dib, int xd, int yd, int wd, int hd, int xs, int ys,
+         int ws, int hs)
 {
     ScopedDC dc(surface);
-    return StretchDIBits(dc.get(), xd, yd, wd, hd, xs, ys, ws, hs, dib.bits.data(), dib.Info(), DIB_RGB_COLORS,
-                         SRCCOPY);
+    return StretchDIBits(dc.get(), xd, yd, wd, hd, xs, ys, ws, hs, dib.bits.data(), dib.Info(),
+                         DIB_RGB_COLORS, SRCCOPY);
 }
 
 // Source pixels [first, last) of one axis for a destination pixel; empty: the pixel is untouched.
@@ -134,8 +143,8 @@ Span One(std::function<int(int)> source)
 
 // Every pixel of the target: inside [x0, x0+w) x [y0, y0+h) the AND of the F's pixels the spans
 // name (one pixel when nothing shrinks), outside it untouched.
-void ExpectImage(const Surface& surface, int x0, int y0, int w, int h, const Span& across, const Span& down,
-                 const std::string& what)
+void ExpectImage(const Surface& surface, int x0, int y0, int w, int h, const Span& across,
+                 const Span& down, const std::string& what)
 {
     const std::vector<uint32_t> pixels = surface.Pixels();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kTargetWidth * kTargetHeight)) << what;
@@ -153,8 +162,8 @@ void ExpectImage(const Surface& surface, int x0, int y0, int w, int h, const Spa
                     }
             }
             ASSERT_EQ(pixels[y * kTargetWidth + x], expected)
-                << what << ", pixel (" << x << ", " << y << "): expected " << Hex(expected) << ", got "
-                << Hex(pixels[y * kTargetWidth + x]);
+                << what << ", pixel (" << x << ", " << y << "): expected " << Hex(expected)
+                << ", got " << Hex(pixels[y * kTargetWidth + x]);
         }
 }
 
@@ -163,21 +172,25 @@ TEST(Gdi32Dib, CopiesAnImageOfEveryDepthAndHeaderInEitherRowOrder)
     const struct {
         int bitCount;
         DWORD compression;
-    } formats[] = {{8, BI_RGB}, {16, BI_RGB}, {16, BI_BITFIELDS}, {24, BI_RGB}, {32, BI_RGB}, {32, BI_BITFIELDS}};
+    } formats[] = {{8, BI_RGB},  {16, BI_RGB}, {16, BI_BITFIELDS},
+                   {24, BI_RGB}, {32, BI_RGB}, {32, BI_BITFIELDS}};
     for (const auto& f : formats)
         for (const DWORD headerSize : {40u, 108u, 124u})
             for (const int bits : {8, 16, 32})
                 for (const bool topDown : {false, true}) {
                     const Dib dib = MakeF(f.bitCount, topDown, headerSize, f.compression);
                     Target target(bits);
-                    const std::string what = std::to_string(f.bitCount) + " bits" +
-                                             (f.compression == BI_BITFIELDS ? " in bit fields" : "") + ", " +
-                                             std::to_string(headerSize) + "-byte header, into " +
-                                             std::to_string(bits) + " bits" + (topDown ? ", top-down" : "");
-                    EXPECT_EQ(Draw(target.surface, dib, 2, 1, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight), kFHeight)
+                    const std::string what =
+                        std::to_string(f.bitCount) + " bits" +
+                        (f.compression == BI_BITFIELDS ? " in bit fields" : "") + ", " +
+                        std::to_string(headerSize) + "-byte header, into " + std::to_string(bits) +
+                        " bits" + (topDown ? ", top-down" : "");
+                    EXPECT_EQ(
+                        Draw(target.surface, dib, 2, 1, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight),
+                        kFHeight)
                         << what;
-                    ExpectImage(target.surface, 2, 1, kFWidth, kFHeight, One([](int x) { return x; }),
-                                One([](int y) { return y; }), what);
+                    ExpectImage(target.surface, 2, 1, kFWidth, kFHeight,
+                                One([](int x) { return x; }), One([](int y) { return y; }), what);
                 }
 }
 
@@ -214,18 +227,24 @@ TEST(Gdi32Dib, PaletteImagesOfOneAndFourBitsAndCoreHeaders)
                 for (int x = 0; x < kFWidth; ++x) {
                     const int index = kF[row][x] == '#' ? ink : paper;
                     uint8_t* out = bits.data() + (kFHeight - 1 - row) * stride;
-                    if (bitCount == 1) out[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8));
-                    else if (bitCount == 4) out[x / 2] |= static_cast<uint8_t>(index << (x % 2 ? 0 : 4));
-                    else out[x] = static_cast<uint8_t>(index);
+                    if (bitCount == 1)
+                        out[x / 8] |= static_cast<uint8_t>(index << (7 - x % 8));
+                    else if (bitCount == 4)
+                        out[x / 2] |= static_cast<uint8_t>(index << (x % 2 ? 0 : 4));
+                    else
+                        out[x] = static_cast<uint8_t>(index);
                 }
             for (const int bits8 : {8, 32}) {
                 Target target(bits8);
-                const std::string what = std::to_string(bitCount) + " bits" + (core ? ", core header" : "") +
-                                         ", into " + std::to_string(bits8);
+                const std::string what = std::to_string(bitCount) + " bits" +
+                                         (core ? ", core header" : "") + ", into " +
+                                         std::to_string(bits8);
                 {
                     ScopedDC dc(target.surface);
-                    EXPECT_EQ(StretchDIBits(dc.get(), 2, 1, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight, bits.data(),
-                                            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY),
+                    EXPECT_EQ(StretchDIBits(dc.get(), 2, 1, kFWidth, kFHeight, 0, 0, kFWidth,
+                                            kFHeight, bits.data(),
+                                            reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                            DIB_RGB_COLORS, SRCCOPY),
                               kFHeight)
                         << what;
                 }
@@ -263,7 +282,8 @@ TEST(Gdi32Dib, NarrowChannelsWidenByRepeatingTheirBits)
         const char* what;
         DWORD compression;
         int shifts[3], bits[3];
-    } layouts[] = {{"5-5-5", BI_RGB, {10, 5, 0}, {5, 5, 5}}, {"5-6-5 bit fields", BI_BITFIELDS, {11, 5, 0}, {5, 6, 5}}};
+    } layouts[] = {{"5-5-5", BI_RGB, {10, 5, 0}, {5, 5, 5}},
+                   {"5-6-5 bit fields", BI_BITFIELDS, {11, 5, 0}, {5, 6, 5}}};
     for (const auto& layout : layouts) {
         struct {
             BITMAPINFOHEADER header;
@@ -275,22 +295,27 @@ TEST(Gdi32Dib, NarrowChannelsWidenByRepeatingTheirBits)
         info.header.biPlanes = 1;
         info.header.biBitCount = 16;
         info.header.biCompression = layout.compression;
-        for (int i = 0; i < 3; ++i) info.masks[i] = ((1u << layout.bits[i]) - 1) << layout.shifts[i];
+        for (int i = 0; i < 3; ++i)
+            info.masks[i] = ((1u << layout.bits[i]) - 1) << layout.shifts[i];
         for (const int bits : {16, 32}) {
             Surface surface(bits, 7, 1);
             {
                 ScopedDC dc(surface);
                 ASSERT_EQ(StretchDIBits(dc.get(), 0, 0, 7, 1, 0, 0, 7, 1, values,
-                                        reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY),
+                                        reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                        SRCCOPY),
                           1);
             }
             const std::vector<uint32_t> pixels = surface.Pixels();
             for (int x = 0; x < 7; ++x) {
                 uint8_t c[3];
                 for (int i = 0; i < 3; ++i)
-                    c[i] = Widen(values[x] >> layout.shifts[i] & ((1 << layout.bits[i]) - 1), layout.bits[i]);
-                const uint32_t expected = bits == 16 ? To565(c[0], c[1], c[2]) : To888(c[0], c[1], c[2]);
-                EXPECT_EQ(pixels[x], expected) << layout.what << " into " << bits << " bits, value " << Hex(values[x]);
+                    c[i] = Widen(values[x] >> layout.shifts[i] & ((1 << layout.bits[i]) - 1),
+                                 layout.bits[i]);
+                const uint32_t expected =
+                    bits == 16 ? To565(c[0], c[1], c[2]) : To888(c[0], c[1], c[2]);
+                EXPECT_EQ(pixels[x], expected)
+                    << layout.what << " into " << bits << " bits, value " << Hex(values[x]);
             }
         }
     }
@@ -309,53 +334,71 @@ struct StretchCase {
 TEST(Gdi32Dib, StretchesMirrorsAndClips)
 {
     const StretchCase cases[] = {
-        {"twice the size", 1, 2, 6, 10, 0, 0, 3, 5, false, 1, 2, 6, 10, One([](int x) { return x / 2; }),
-         One([](int y) { return y / 2; }), 5},
+        {"twice the size", 1, 2, 6, 10, 0, 0, 3, 5, false, 1, 2, 6, 10,
+         One([](int x) { return x / 2; }), One([](int y) { return y / 2; }), 5},
         // 5 rows to 2: source rows whose centres fall on a destination row meet there; a centre on
         // the boundary (row 2 of 5 onto 2) belongs to the upper row.
         {"half the height", 0, 0, 3, 2, 0, 0, 3, 5, true, 0, 0, 3, 2, One([](int x) { return x; }),
          [](int y) { return y == 0 ? std::make_pair(0, 3) : std::make_pair(3, 5); }, 5},
         // 3 columns to 2: columns 0 and 1 meet on the first, column 2 alone on the second.
         {"two thirds the width", 0, 0, 2, 5, 0, 0, 3, 5, false, 0, 0, 2, 5,
-         [](int x) { return x == 0 ? std::make_pair(0, 2) : std::make_pair(2, 3); }, One([](int y) { return y; }), 5},
-        // 3 rows to 5: a destination centre on a source boundary takes the upper source row.
-        {"five thirds the height", 0, 0, 3, 5, 0, 2, 3, 3, false, 0, 0, 3, 5, One([](int x) { return x; }),
-         One([](int y) { return y < 2 ? 0 : y < 3 ? 1 : 2; }), 5},
-        // A negative destination extent covers (origin + extent, origin].
-        {"mirrored across", 3, 0, -3, 5, 0, 0, 3, 5, false, 1, 0, 3, 5, One([](int x) { return 2 - x; }),
+         [](int x) { return x == 0 ? std::make_pair(0, 2) : std::make_pair(2, 3); },
          One([](int y) { return y; }), 5},
+        // 3 rows to 5: a destination centre on a source boundary takes the upper source row.
+        {"five thirds the height", 0, 0, 3, 5, 0, 2, 3, 3, false, 0, 0, 3, 5,
+         One([](int x) { return x; }), One([](int y) { return y < 2   ? 0
+                                                              : y < 3 ? 1
+                                                                      : 2; }), 5},
+        // A negative destination extent covers (origin + extent, origin].
+        {"mirrored across", 3, 0, -3, 5, 0, 0, 3, 5, false, 1, 0, 3, 5,
+         One([](int x) { return 2 - x; }), One([](int y) { return y; }), 5},
         {"mirrored down", 0, 5, 3, -5, 0, 0, 3, 5, false, 0, 1, 3, 5, One([](int x) { return x; }),
          One([](int y) { return 4 - y; }), 5},
-        {"mirrored by the source height", 0, 0, 3, 5, 0, 5, 3, -5, false, 0, 0, 3, 5, One([](int x) { return x; }),
-         One([](int y) { return 4 - y; }), 5},
+        {"mirrored by the source height", 0, 0, 3, 5, 0, 5, 3, -5, false, 0, 0, 3, 5,
+         One([](int x) { return x; }), One([](int y) { return 4 - y; }), 5},
         // A negative source width covers (origin + width, origin]: column 3 is outside the image.
         {"mirrored by the source width", 0, 0, 3, 5, 3, 0, -3, 5, false, 1, 0, 2, 5,
          One([](int x) { return 2 - x; }), One([](int y) { return y; }), 5},
         // A bottom-up image counts source rows from its lower-left corner.
         {"bottom rows of a bottom-up image", 4, 4, 2, 2, 1, 0, 2, 2, false, 4, 4, 2, 2,
          One([](int x) { return x + 1; }), One([](int y) { return y + 3; }), 5},
-        {"clipped at the top left", -1, -2, 3, 5, 0, 0, 3, 5, false, 0, 0, 2, 3, One([](int x) { return x + 1; }),
-         One([](int y) { return y + 2; }), 5},
+        {"clipped at the top left", -1, -2, 3, 5, 0, 0, 3, 5, false, 0, 0, 2, 3,
+         One([](int x) { return x + 1; }), One([](int y) { return y + 2; }), 5},
         {"clipped at the bottom right", 10, 11, 6, 10, 0, 0, 3, 5, false, 10, 11, 2, 3,
          One([](int x) { return x / 2; }), One([](int y) { return y / 2; }), 5},
-        {"source partly outside the image", 0, 0, 5, 5, -2, 0, 5, 5, true, 2, 0, 3, 5, One([](int x) { return x; }),
-         One([](int y) { return y; }), 5},
-        {"wholly off the surface", -100, 0, 3, 5, 0, 0, 3, 5, false, 0, 0, 0, 0, One([](int x) { return x; }),
-         One([](int y) { return y; }), 5},
-        {"source wholly outside the image", 0, 0, 3, 5, 3, 0, 3, 5, false, 0, 0, 0, 0, One([](int x) { return x; }),
-         One([](int y) { return y; }), 0},
+        {"source partly outside the image", 0, 0, 5, 5, -2, 0, 5, 5, true, 2, 0, 3, 5,
+         One([](int x) { return x; }), One([](int y) { return y; }), 5},
+        {"wholly off the surface", -100, 0, 3, 5, 0, 0, 3, 5, false, 0, 0, 0, 0,
+         One([](int x) { return x; }), One([](int y) { return y; }), 5},
+        {"source wholly outside the image", 0, 0, 3, 5, 3, 0, 3, 5, false, 0, 0, 0, 0,
+         One([](int x) { return x; }), One([](int y) { return y; }), 0},
     };
-    const StretchCase topDown = {"top rows of a top-down image", 4, 4, 2, 2, 1, 0, 2, 2, true, 4, 4, 2, 2,
-                                 One([](int x) { return x + 1; }), One([](int y) { return y; }), 5};
+    const StretchCase topDown = {"top rows of a top-down image",
+                                 4,
+                                 4,
+                                 2,
+                                 2,
+                                 1,
+                                 0,
+                                 2,
+                                 2,
+                                 true,
+                                 4,
+                                 4,
+                                 2,
+                                 2,
+                                 One([](int x) { return x + 1; }),
+                                 One([](int y) { return y; }),
+                                 5};
     auto run = [](const StretchCase& c) {
         for (const int bitCount : {8, 24})
             for (const int bits : {8, 16, 32}) {
                 const Dib dib = MakeF(bitCount, c.topDown);
                 Target target(bits);
-                const std::string what = std::string(c.what) + ", " + std::to_string(bitCount) + " bits into " +
-                                         std::to_string(bits);
-                EXPECT_EQ(Draw(target.surface, dib, c.xDest, c.yDest, c.destWidth, c.destHeight, c.xSrc, c.ySrc,
-                               c.srcWidth, c.srcHeight),
+                const std::string what = std::string(c.what) + ", " + std::to_string(bitCount) +
+                                         " bits into " + std::to_string(bits);
+                EXPECT_EQ(Draw(target.surface, dib, c.xDest, c.yDest, c.destWidth, c.destHeight,
+                               c.xSrc, c.ySrc, c.srcWidth, c.srcHeight),
                           c.lines)
                     << what;
                 ExpectImage(target.surface, c.x0, c.y0, c.w, c.h, c.across, c.down, what);
@@ -363,8 +406,9 @@ TEST(Gdi32Dib, StretchesMirrorsAndClips)
     };
     for (const StretchCase& c : cases) run(c);
     // The documentation puts the origin of a top-down image at its upper-left corner.
-    KNOWN_DIFFERENCE_WINE("BITMAPINFOHEADER structure (wingdi.h)",
-                          "Wine counts a top-down image's source rows from its bottom, as for a bottom-up one")
+    KNOWN_DIFFERENCE_WINE(
+        "BITMAPINFOHEADER structure (wingdi.h)",
+        "Wine counts a top-down image's source rows from its bottom, as for a bottom-up one")
     run(topDown);
 }
 
@@ -390,8 +434,9 @@ TEST(Gdi32Dib, EightBitTargetsTakeWinesPaletteEntries)
     Surface surface(8, 2, 1, palette);
     {
         ScopedDC dc(surface);
-        EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 2, 1, 0, 0, 2, 1, direct, reinterpret_cast<const BITMAPINFO*>(&info),
-                                DIB_RGB_COLORS, SRCCOPY),
+        EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 2, 1, 0, 0, 2, 1, direct,
+                                reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                SRCCOPY),
                   1);
     }
     std::vector<uint32_t> pixels = surface.Pixels();
@@ -405,8 +450,8 @@ TEST(Gdi32Dib, EightBitTargetsTakeWinesPaletteEntries)
     const uint8_t indices[4] = {0, 1, 0, 0};
     {
         ScopedDC dc(surface);
-        StretchDIBits(dc.get(), 0, 0, 2, 1, 0, 0, 2, 1, indices, reinterpret_cast<const BITMAPINFO*>(&info),
-                      DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc.get(), 0, 0, 2, 1, 0, 0, 2, 1, indices,
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
     }
     pixels = surface.Pixels();
     EXPECT_EQ(pixels[0], 0x30u) << "a colour-table entry takes the exact palette entry";
@@ -430,12 +475,15 @@ TEST(Gdi32Dib, ShrinkingAndsThePixelsThatMeet)
         surface.Fill(0);
         {
             ScopedDC dc(surface);
-            EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 2, 1, 0, 0, 4, 1, colours, reinterpret_cast<const BITMAPINFO*>(&info),
-                                    DIB_RGB_COLORS, SRCCOPY),
+            EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 2, 1, 0, 0, 4, 1, colours,
+                                    reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                    SRCCOPY),
                       1);
         }
         auto pixel = [bits](uint32_t c) {
-            return bits == 32 ? c : To565(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c));
+            return bits == 32 ? c
+                              : To565(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                      static_cast<uint8_t>(c));
         };
         const std::vector<uint32_t> pixels = surface.Pixels();
         EXPECT_EQ(pixels[0], pixel(colours[0]) & pixel(colours[1])) << bits << " bits";
@@ -452,19 +500,24 @@ TEST(Gdi32Dib, RefusesWhatItCannotDraw)
     };
     const Case cases[] = {
         {"zero width", [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biWidth = 0; }},
-        {"negative width", [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biWidth = -3; }},
-        {"zero height", [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biHeight = 0; }},
-        {"RLE8 without its size", [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biCompression = BI_RLE8; }},
+        {"negative width",
+         [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biWidth = -3; }},
+        {"zero height",
+         [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biHeight = 0; }},
+        {"RLE8 without its size",
+         [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biCompression = BI_RLE8; }},
         {"top-down RLE8",
          [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) {
              d->Header().biCompression = BI_RLE8;
              d->Header().biSizeImage = 2;
              d->Header().biHeight = -kFHeight;
          }},
-        {"unknown compression", [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biCompression = 9; }},
+        {"unknown compression",
+         [](Dib* d, HDC*, DWORD*, UINT*, bool*, bool*) { d->Header().biCompression = 9; }},
         {"no bits", [](Dib*, HDC*, DWORD*, UINT*, bool* nullBits, bool*) { *nullBits = true; }},
         {"no header", [](Dib*, HDC*, DWORD*, UINT*, bool*, bool* nullInfo) { *nullInfo = true; }},
-        {"not a context", [](Dib*, HDC* dc, DWORD*, UINT*, bool*, bool*) { *dc = reinterpret_cast<HDC>(0x99); }},
+        {"not a context",
+         [](Dib*, HDC* dc, DWORD*, UINT*, bool*, bool*) { *dc = reinterpret_cast<HDC>(0x99); }},
     };
     for (const Case& c : cases) {
         Dib dib = MakeF(8, false);
@@ -508,7 +561,8 @@ TEST(Gdi32Dib, WhatWineDrawsAndThisPlatformRefuses)
         int lines;
         {
             ScopedDC dc(target.surface);
-            lines = StretchDIBits(dc.get(), 0, 0, 3, 5, 0, 0, 3, 5, dib.bits.data(), dib.Info(), c.usage, c.rop);
+            lines = StretchDIBits(dc.get(), 0, 0, 3, 5, 0, 0, 3, 5, dib.bits.data(), dib.Info(),
+                                  c.usage, c.rop);
         }
         KNOWN_DIFFERENCE_LINUX("refused here: 0 and nothing drawn")
         {
@@ -530,8 +584,8 @@ TEST(Gdi32Dib, AVeryWideImageIsDrawn)
     Target target(16);
     {
         ScopedDC dc(target.surface);
-        EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 3, 1, width - 3, 0, 3, 1, dib.bits.data(), dib.Info(), DIB_RGB_COLORS,
-                                SRCCOPY),
+        EXPECT_EQ(StretchDIBits(dc.get(), 0, 0, 3, 1, width - 3, 0, 3, 1, dib.bits.data(),
+                                dib.Info(), DIB_RGB_COLORS, SRCCOPY),
                   1);
     }
     EXPECT_EQ(Hex(target.surface.Pixel(0, 0)), Hex(Expected(16, false)));
@@ -556,20 +610,28 @@ TEST(Gdi32Dib, Rle8DecodesWithinTheGivenBytes)
         {"encoded runs and an absolute run",
          {1, 5, 2, 2, 0, 0, 1, 5, 2, 2, 0, 0, 2, 5, 1, 2, 0, 0, 0, 3, 5, 2, 2, 0, 0, 0, 3, 5, 0, 1},
          {"###", "#..", "##.", "#..", "#.."}},
-        {"delta skips pixels, which keep the destination", {1, 5, 0, 2, 1, 1, 1, 2, 0, 0, 3, 5, 0, 1},
+        {"delta skips pixels, which keep the destination",
+         {1, 5, 0, 2, 1, 1, 1, 2, 0, 0, 3, 5, 0, 1},
          {"---", "---", "###", "--.", "#--"}},
-        {"a run past the end of its row is cut there", {9, 5, 0, 0, 1, 2, 0, 0, 0, 1}, {"---", "---", "---", ".--", "###"}},
+        {"a run past the end of its row is cut there",
+         {9, 5, 0, 0, 1, 2, 0, 0, 0, 1},
+         {"---", "---", "---", ".--", "###"}},
         {"rows past the top are dropped",
          {3, 5, 0, 0, 3, 2, 0, 0, 3, 5, 0, 0, 3, 2, 0, 0, 3, 5, 0, 0, 3, 2, 0, 0, 3, 5, 0, 1},
          {"###", "...", "###", "...", "###"}},
-        {"delta past the top ends the image", {1, 2, 0, 2, 0, 200, 3, 5}, {"---", "---", "---", "---", ".--"}},
-        {"an absolute run cut short by the end of the data draws nothing", {0, 200, 5, 2},
+        {"delta past the top ends the image",
+         {1, 2, 0, 2, 0, 200, 3, 5},
+         {"---", "---", "---", "---", ".--"}},
+        {"an absolute run cut short by the end of the data draws nothing",
+         {0, 200, 5, 2},
          {"---", "---", "---", "---", "---"}},
         {"a delta cut short ends the image", {2, 5, 0, 2, 1}, {"---", "---", "---", "---", "##-"}},
         {"a lone byte", {7}, {"---", "---", "---", "---", "---"}},
         // Data that runs out before the image ends draws nothing of it.
         {"no end of bitmap", {3, 2}, {"---", "---", "---", "---", "---"}},
-        {"no end of bitmap, a lone byte last", {3, 2, 1, 5, 0}, {"---", "---", "---", "---", "---"}},
+        {"no end of bitmap, a lone byte last",
+         {3, 2, 1, 5, 0},
+         {"---", "---", "---", "---", "---"}},
     };
     for (const auto& c : cases) {
         Dib dib = MakeF(8, false);
@@ -580,8 +642,8 @@ TEST(Gdi32Dib, Rle8DecodesWithinTheGivenBytes)
             Target target(bits);
             {
                 ScopedDC dc(target.surface);
-                EXPECT_EQ(StretchDIBits(dc.get(), 1, 1, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight, data.data(),
-                                        dib.Info(), DIB_RGB_COLORS, SRCCOPY),
+                EXPECT_EQ(StretchDIBits(dc.get(), 1, 1, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight,
+                                        data.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY),
                           kFHeight)
                     << c.what;
             }
@@ -590,7 +652,8 @@ TEST(Gdi32Dib, Rle8DecodesWithinTheGivenBytes)
                 for (int x = 0; x < kTargetWidth; ++x) {
                     const bool inside = x >= 1 && x < 1 + kFWidth && y >= 1 && y < 1 + kFHeight;
                     const char want = inside ? c.rows[y - 1][x - 1] : '-';
-                    const uint32_t expected = want == '-' ? kUntouched : Expected(bits, want == '#');
+                    const uint32_t expected =
+                        want == '-' ? kUntouched : Expected(bits, want == '#');
                     ASSERT_EQ(pixels[y * kTargetWidth + x], expected)
                         << c.what << ", " << bits << " bits, pixel (" << x << ", " << y << ")";
                 }

@@ -23,8 +23,14 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-inline uint32_t To565(uint8_t r, uint8_t g, uint8_t b) { return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3); }
-inline uint32_t To888(uint8_t r, uint8_t g, uint8_t b) { return static_cast<uint32_t>(r) << 16 | g << 8 | b; }
+inline uint32_t To565(uint8_t r, uint8_t g, uint8_t b)
+{
+    return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+}
+inline uint32_t To888(uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint32_t>(r) << 16 | g << 8 | b;
+}
 
 inline std::string Hex(uint32_t value)
 {
@@ -38,7 +44,8 @@ inline IDirectDraw7* Device()
 {
     static IDirectDraw7* dd = [] {
         IDirectDraw7* made = nullptr;
-        if (DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&made), IID_IDirectDraw7, nullptr) != DD_OK)
+        if (DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&made), IID_IDirectDraw7,
+                               nullptr) != DD_OK)
             return static_cast<IDirectDraw7*>(nullptr);
         made->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
         return made;
@@ -80,16 +87,14 @@ public:
                 entries[i] = {c.r, c.g, c.b, 0};
             }
             IDirectDrawPalette* made = nullptr;
-            if (Device()->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &made, nullptr) == DD_OK) {
+            if (Device()->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &made, nullptr) ==
+                DD_OK) {
                 surface_->SetPalette(made);
                 made->Release();
             }
         }
     }
-    ~Surface()
-    {
-        ExpectLastRelease(surface_, "a surface");
-    }
+    ~Surface() { ExpectLastRelease(surface_, "a surface"); }
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
@@ -108,7 +113,9 @@ public:
         for (DWORD y = 0; y < desc.dwHeight; ++y)
             for (DWORD x = 0; x < desc.dwWidth; ++x) {
                 uint32_t v = 0;
-                std::memcpy(&v, static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
+                std::memcpy(
+                    &v, static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                    bytes);
                 values.push_back(bits_ == 32 && !whole ? v & 0xFFFFFF : v);
             }
         surface_->Unlock(nullptr);

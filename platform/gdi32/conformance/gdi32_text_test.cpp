@@ -26,12 +26,14 @@ struct TextStyle {
 
 HFONT MakeFont(const TextStyle& style)
 {
-    return CreateFontA(style.height, 0, 0, 0, style.weight, FALSE, FALSE, FALSE, style.charSet, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, style.quality, VARIABLE_PITCH, style.face);
+    return CreateFontA(style.height, 0, 0, 0, style.weight, FALSE, FALSE, FALSE, style.charSet,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, style.quality, VARIABLE_PITCH,
+                       style.face);
 }
 
 // Draws as the game layer's PrintText does: a fresh font selected, drawn with, deleted.
-void Print(const Surface& surface, int x, int y, const std::string& text, const TextStyle& style = {})
+void Print(const Surface& surface, int x, int y, const std::string& text,
+           const TextStyle& style = {})
 {
     HFONT font = MakeFont(style);
     ASSERT_NE(font, nullptr);
@@ -56,7 +58,8 @@ SIZE Extent(const std::string& text, const TextStyle& style = {})
     {
         ScopedDC dc(scratch);
         HGDIOBJ old = SelectObject(dc.get(), font);
-        EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &size));
+        EXPECT_TRUE(
+            GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &size));
         SelectObject(dc.get(), old);
     }
     DeleteObject(font);
@@ -89,10 +92,18 @@ TEST(Gdi32Text, OpaqueSpacePaintsTheBackgroundColour)
         COLORREF color;
         uint32_t expected;
     } cases[] = {
-        {16, RGB(255, 0, 255), 0xF81F},    {16, RGB(15, 15, 15), 0x0861},     {16, RGB(0x12, 0x34, 0x56), 0x11AA},
-        {16, RGB(255, 255, 255), 0xFFFF},  {32, RGB(255, 0, 255), 0xFF00FF},  {32, RGB(0x12, 0x34, 0x56), 0x123456},
-        {32, RGB(1, 2, 3), 0x010203},      {8, RGB(15, 0, 0), 1},             {8, RGB(26, 0, 0), 2},
-        {8, RGB(0, 200, 0), 4},            {8, RGB(255, 255, 255), 6},        {8, RGB(251, 251, 251), 200},
+        {16, RGB(255, 0, 255), 0xF81F},
+        {16, RGB(15, 15, 15), 0x0861},
+        {16, RGB(0x12, 0x34, 0x56), 0x11AA},
+        {16, RGB(255, 255, 255), 0xFFFF},
+        {32, RGB(255, 0, 255), 0xFF00FF},
+        {32, RGB(0x12, 0x34, 0x56), 0x123456},
+        {32, RGB(1, 2, 3), 0x010203},
+        {8, RGB(15, 0, 0), 1},
+        {8, RGB(26, 0, 0), 2},
+        {8, RGB(0, 200, 0), 4},
+        {8, RGB(255, 255, 255), 6},
+        {8, RGB(251, 251, 251), 200},
         {8, RGB(15, 15, 15), 1},
     };
     for (const auto& c : cases) {
@@ -119,7 +130,8 @@ TEST(Gdi32Text, ContextStartsAsGdiDoesAndReturnsPreviousSettings)
     EXPECT_EQ(SetBkColor(dc.get(), RGB(0, 0, 0)), RGB(7, 8, 9));
     EXPECT_EQ(SetBkMode(dc.get(), TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetBkMode(dc.get(), 7), 0) << "an unknown mode is refused";
-    EXPECT_EQ(SetBkMode(dc.get(), OPAQUE), TRANSPARENT) << "a refused mode leaves the mode as it was";
+    EXPECT_EQ(SetBkMode(dc.get(), OPAQUE), TRANSPARENT)
+        << "a refused mode leaves the mode as it was";
 
     HDC bogus = reinterpret_cast<HDC>(0x1234);
     EXPECT_EQ(SetTextColor(bogus, 0), CLR_INVALID);
@@ -128,9 +140,9 @@ TEST(Gdi32Text, ContextStartsAsGdiDoesAndReturnsPreviousSettings)
     EXPECT_FALSE(TextOutA(bogus, 0, 0, "a", 1));
 }
 
-const char kDeletesSelectedFonts[] =
-    "Wine's DeleteObject deletes a font selected into a context and reports success; the font draws on "
-    "until it is deselected, and then its handle is gone";
+const char kDeletesSelectedFonts[] = "Wine's DeleteObject deletes a font selected into a context "
+                                     "and reports success; the font draws on "
+                                     "until it is deselected, and then its handle is gone";
 
 TEST(Gdi32Text, SelectObjectSwapsFontsAndStockObjectsStay)
 {
@@ -141,20 +153,19 @@ TEST(Gdi32Text, SelectObjectSwapsFontsAndStockObjectsStay)
     HGDIOBJ systemFont = GetStockObject(SYSTEM_FONT);
     {
         ScopedDC dc(surface);
-        EXPECT_EQ(SelectObject(dc.get(), font), systemFont) << "a new context holds the system font";
+        EXPECT_EQ(SelectObject(dc.get(), font), systemFont)
+            << "a new context holds the system font";
         EXPECT_EQ(SelectObject(dc.get(), systemFont), font);
         EXPECT_EQ(SelectObject(dc.get(), font), systemFont);
         EXPECT_TRUE(TextOutA(dc.get(), 0, 0, "x", 1));
         EXPECT_EQ(SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(0x4321)), nullptr);
         // The documentation: DeleteObject fails for an object selected into a context.
-        KNOWN_DIFFERENCE_WINE("DeleteObject function (wingdi.h)",
-                              kDeletesSelectedFonts)
+        KNOWN_DIFFERENCE_WINE("DeleteObject function (wingdi.h)", kDeletesSelectedFonts)
         EXPECT_FALSE(DeleteObject(font)) << "a font selected into a context is not deleted";
         EXPECT_TRUE(TextOutA(dc.get(), 0, 0, "x", 1)) << "and stays usable";
         EXPECT_EQ(SelectObject(dc.get(), GetStockObject(DEFAULT_GUI_FONT)), font);
     }
-    KNOWN_DIFFERENCE_WINE("DeleteObject function (wingdi.h)",
-                          kDeletesSelectedFonts)
+    KNOWN_DIFFERENCE_WINE("DeleteObject function (wingdi.h)", kDeletesSelectedFonts)
     EXPECT_TRUE(DeleteObject(font)) << "deselected, the font is deleted";
     EXPECT_FALSE(DeleteObject(font)) << "a deleted handle is no longer an object";
     EXPECT_TRUE(DeleteObject(systemFont)) << "deleting a stock object succeeds and does nothing";
@@ -207,8 +218,10 @@ TEST(Gdi32Text, FacesAndCharacterSets)
 
     const std::string zhe = Shape("\xE6", styled("Arial Cyr"));
     EXPECT_EQ(Shape("\xE6", styled("Arial", RUSSIAN_CHARSET)), zhe);
-    EXPECT_EQ(Shape("\xE6", styled("Arial", DEFAULT_CHARSET)), zhe) << "the system's code page is 1251";
-    EXPECT_NE(Shape("\xE6", styled("Arial", ANSI_CHARSET)), zhe) << "0xE6 is '\xC3\xA6' in Windows-1252";
+    EXPECT_EQ(Shape("\xE6", styled("Arial", DEFAULT_CHARSET)), zhe)
+        << "the system's code page is 1251";
+    EXPECT_NE(Shape("\xE6", styled("Arial", ANSI_CHARSET)), zhe)
+        << "0xE6 is '\xC3\xA6' in Windows-1252";
 }
 
 TEST(Gdi32Text, BoldIsWider)
@@ -230,29 +243,36 @@ TEST(Gdi32Text, StockFontsAreTheFallbackFaces)
         int height;
         int weight;
         DWORD pitch;
-    } cases[] = {{SYSTEM_FONT, 16, FW_BOLD, VARIABLE_PITCH},     {DEVICE_DEFAULT_FONT, 16, FW_BOLD, VARIABLE_PITCH},
-                 {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH}, {ANSI_VAR_FONT, 12, FW_NORMAL, VARIABLE_PITCH},
-                 {ANSI_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH},      {OEM_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH},
+    } cases[] = {{SYSTEM_FONT, 16, FW_BOLD, VARIABLE_PITCH},
+                 {DEVICE_DEFAULT_FONT, 16, FW_BOLD, VARIABLE_PITCH},
+                 {DEFAULT_GUI_FONT, -11, FW_NORMAL, VARIABLE_PITCH},
+                 {ANSI_VAR_FONT, 12, FW_NORMAL, VARIABLE_PITCH},
+                 {ANSI_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH},
+                 {OEM_FIXED_FONT, 12, FW_NORMAL, FIXED_PITCH},
                  {SYSTEM_FIXED_FONT, 16, FW_NORMAL, FIXED_PITCH}};
     const std::string text = "Stock fonts 0123 WMil";
     Surface surface(16, 1, 1);
     for (const auto& c : cases) {
-        HFONT made = CreateFontA(c.height, 0, 0, 0, c.weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, c.pitch, "");
+        HFONT made =
+            CreateFontA(c.height, 0, 0, 0, c.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, c.pitch, "");
         SIZE stock{}, created{};
         {
             ScopedDC dc(surface);
             HGDIOBJ old = SelectObject(dc.get(), GetStockObject(c.stock));
-            EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &stock));
+            EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()),
+                                              &stock));
             SelectObject(dc.get(), made);
-            EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &created));
+            EXPECT_TRUE(GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()),
+                                              &created));
             SelectObject(dc.get(), old);
         }
         DeleteObject(made);
         EXPECT_EQ(stock.cy, created.cy) << "stock font " << c.stock;
         if (c.stock == SYSTEM_FONT) {
-            KNOWN_DIFFERENCE_LINUX("the system font is drawn at the face's own width; Wine's asks for an average "
-                                   "character width of 7 pixels, which makes it narrower")
+            KNOWN_DIFFERENCE_LINUX(
+                "the system font is drawn at the face's own width; Wine's asks for an average "
+                "character width of 7 pixels, which makes it narrower")
             EXPECT_LT(stock.cx, created.cx) << "stock font " << c.stock;
         } else {
             EXPECT_EQ(stock.cx, created.cx) << "stock font " << c.stock;
@@ -288,8 +308,10 @@ TEST(Gdi32Text, TheCellBoundsTheText)
                     const bool inRows = y >= 7 && y < 7 + c.rows;
                     if (!inRows && pixels[y * 260 + x] != 0x1234) ++outside;
                 }
-            EXPECT_EQ(painted, mode == OPAQUE ? c.rows : 0) << "height " << c.height << ", mode " << mode;
-            EXPECT_EQ(outside, 0) << "pixels drawn outside the cell, height " << c.height << ", mode " << mode;
+            EXPECT_EQ(painted, mode == OPAQUE ? c.rows : 0)
+                << "height " << c.height << ", mode " << mode;
+            EXPECT_EQ(outside, 0) << "pixels drawn outside the cell, height " << c.height
+                                  << ", mode " << mode;
         }
     }
 }
@@ -310,7 +332,8 @@ TEST(Gdi32Text, EmptyTextDrawsNothing)
 // ---- grey levels --------------------------------------------------------------------------
 
 // Wine's ramp of the 17 coverage levels, as white text draws them over black.
-const int kRamp[17] = {0, 77, 104, 124, 140, 154, 167, 178, 189, 199, 208, 217, 225, 233, 240, 248, 255};
+const int kRamp[17] = {0,   77,  104, 124, 140, 154, 167, 178, 189,
+                       199, 208, 217, 225, 233, 240, 248, 255};
 
 // Which pixels are pure ink and which a blend: monochrome text writes only the text colour;
 // grey text also writes values between the text and the background colour.
@@ -321,9 +344,11 @@ TEST(Gdi32Text, SmoothingFollowsTheDepthAndTheQuality)
         DWORD quality;
         bool grey;
     } cases[] = {
-        {8, DEFAULT_QUALITY, false},         {8, ANTIALIASED_QUALITY, false},  {16, DEFAULT_QUALITY, true},
-        {16, ANTIALIASED_QUALITY, true},     {16, NONANTIALIASED_QUALITY, false}, {32, DEFAULT_QUALITY, true},
-        {32, ANTIALIASED_QUALITY, true},     {32, NONANTIALIASED_QUALITY, false}, {32, CLEARTYPE_QUALITY, true},
+        {8, DEFAULT_QUALITY, false},         {8, ANTIALIASED_QUALITY, false},
+        {16, DEFAULT_QUALITY, true},         {16, ANTIALIASED_QUALITY, true},
+        {16, NONANTIALIASED_QUALITY, false}, {32, DEFAULT_QUALITY, true},
+        {32, ANTIALIASED_QUALITY, true},     {32, NONANTIALIASED_QUALITY, false},
+        {32, CLEARTYPE_QUALITY, true},
     };
     std::vector<Rgb> palette(256, Rgb{0, 0, 0});
     palette[9] = {255, 255, 255};
@@ -337,12 +362,15 @@ TEST(Gdi32Text, SmoothingFollowsTheDepthAndTheQuality)
         const uint32_t ink = c.bits == 8 ? 9 : c.bits == 16 ? 0xFFFF : 0xFFFFFF;
         int inked = 0, blended = 0;
         for (uint32_t pixel : surface.Pixels()) {
-            if (pixel == ink) ++inked;
-            else if (pixel != 0) ++blended;
+            if (pixel == ink)
+                ++inked;
+            else if (pixel != 0)
+                ++blended;
         }
         EXPECT_GT(inked, 100) << c.bits << " bits, quality " << c.quality;
         if (c.grey)
-            EXPECT_GT(blended, 50) << c.bits << " bits, quality " << c.quality << ": smoothed edges";
+            EXPECT_GT(blended, 50)
+                << c.bits << " bits, quality " << c.quality << ": smoothed edges";
         else
             EXPECT_EQ(blended, 0) << c.bits << " bits, quality " << c.quality << ": monochrome";
     }
@@ -377,8 +405,11 @@ TEST(Gdi32Text, GreyLevelsBlendAsWineBlendsThem)
     };
     const struct {
         Rgb text, background;
-    } cases[] = {{{128, 128, 128}, {64, 64, 64}},  {{0, 0, 0}, {255, 255, 255}}, {{255, 0, 132}, {0, 132, 255}},
-                 {{200, 30, 90}, {17, 250, 91}}, {{90, 90, 90}, {90, 10, 200}}};
+    } cases[] = {{{128, 128, 128}, {64, 64, 64}},
+                 {{0, 0, 0}, {255, 255, 255}},
+                 {{255, 0, 132}, {0, 132, 255}},
+                 {{200, 30, 90}, {17, 250, 91}},
+                 {{90, 90, 90}, {90, 10, 200}}};
     for (const int bits : {32, 16}) {
         for (const auto& c : cases) {
             Surface surface(bits, 80, 30);
@@ -406,12 +437,13 @@ TEST(Gdi32Text, GreyLevelsBlendAsWineBlendsThem)
                     expected |= static_cast<uint32_t>(o >> (8 - bitsOf)) << shift;
                 }
                 if (pixels[i] != expected && wrong++ == 0)
-                    first = "pixel " + std::to_string(i % 80) + "," + std::to_string(i / 80) + " level " +
-                            std::to_string(k) + ": expected " + Hex(expected) + ", got " + Hex(pixels[i]);
+                    first = "pixel " + std::to_string(i % 80) + "," + std::to_string(i / 80) +
+                            " level " + std::to_string(k) + ": expected " + Hex(expected) +
+                            ", got " + Hex(pixels[i]);
             }
-            EXPECT_EQ(wrong, 0) << bits << " bits, text " << int(c.text.r) << "," << int(c.text.g) << ","
-                                << int(c.text.b) << " over " << int(bg.r) << "," << int(bg.g) << "," << int(bg.b)
-                                << ": " << first;
+            EXPECT_EQ(wrong, 0) << bits << " bits, text " << int(c.text.r) << "," << int(c.text.g)
+                                << "," << int(c.text.b) << " over " << int(bg.r) << "," << int(bg.g)
+                                << "," << int(bg.b) << ": " << first;
         }
     }
 }
@@ -421,13 +453,15 @@ TEST(Gdi32Text, DrawsTheVisiblePartOnly)
 {
     const struct {
         int x, y;
-    } positions[] = {{-7, 2}, {22, -3}, {-5, -9}, {25, 4}, {3, 8}, {28, 10}, {-60, 0}, {0, 11}, {-200, -200}};
+    } positions[] = {{-7, 2},  {22, -3}, {-5, -9}, {25, 4},     {3, 8},
+                     {28, 10}, {-60, 0}, {0, 11},  {-200, -200}};
     const std::string text = "Jg\xE6W 0";
     constexpr int kMargin = 120;
     for (const int bits : {8, 16, 32}) {
         for (const int mode : {OPAQUE, TRANSPARENT}) {
             for (const auto& at : positions) {
-                Surface small(bits, 30, 12, TiePalette()), large(bits, 30 + 2 * kMargin, 12 + 2 * kMargin, TiePalette());
+                Surface small(bits, 30, 12, TiePalette()),
+                    large(bits, 30 + 2 * kMargin, 12 + 2 * kMargin, TiePalette());
                 small.Fill(3);
                 large.Fill(3);
                 TextStyle style;
@@ -438,8 +472,10 @@ TEST(Gdi32Text, DrawsTheVisiblePartOnly)
                 int wrong = 0;
                 for (int y = 0; y < 12; ++y)
                     for (int x = 0; x < 30; ++x)
-                        wrong += a[y * 30 + x] != b[(y + kMargin) * (30 + 2 * kMargin) + x + kMargin];
-                EXPECT_EQ(wrong, 0) << bits << " bits, mode " << mode << ", at (" << at.x << ", " << at.y << ")";
+                        wrong +=
+                            a[y * 30 + x] != b[(y + kMargin) * (30 + 2 * kMargin) + x + kMargin];
+                EXPECT_EQ(wrong, 0)
+                    << bits << " bits, mode " << mode << ", at (" << at.x << ", " << at.y << ")";
             }
         }
     }

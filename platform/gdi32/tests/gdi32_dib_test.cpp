@@ -65,12 +65,15 @@ Dib MakeF(int bitCount, bool topDown)
             switch (bitCount) {
             case 8: out[x] = ink ? 5 : 2; break;
             case 16: {
-                const uint16_t v = static_cast<uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+                const uint16_t v =
+                    static_cast<uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
                 std::memcpy(out + 2 * x, &v, 2);
                 break;
             }
             case 24: out[3 * x] = c.b, out[3 * x + 1] = c.g, out[3 * x + 2] = c.r; break;
-            default: out[4 * x] = c.b, out[4 * x + 1] = c.g, out[4 * x + 2] = c.r, out[4 * x + 3] = 0xFF; break;
+            default:
+                out[4 * x] = c.b, out[4 * x + 1] = c.g, out[4 * x + 2] = c.r, out[4 * x + 3] = 0xFF;
+                break;
             }
         }
     }
@@ -101,10 +104,17 @@ TEST_F(Gdi32Test, ImagesNeverWriteOutsideTheSurface)
     const struct {
         int xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight;
     } rects[] = {
-        {-1, -2, 3, 5, 0, 0, 3, 5},         {10, 11, 6, 10, 0, 0, 3, 5},          {3, 0, -3, 5, 0, 0, 3, 5},
-        {0, 5, 3, -5, 0, 0, 3, 5},          {11, 13, -12, -14, 0, 0, 3, 5},        {0, 0, 12, 14, 3, 5, -3, -5},
-        {-100, 0, 3, 5, 0, 0, 3, 5},        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 3, 5},
-        {INT_MAX, INT_MAX, -3, -5, 0, 0, 3, 5}, {5, 5, 2, 2, 0, 0, 3, 5},          {-3, -4, 30, 30, -2, -2, 7, 9},
+        {-1, -2, 3, 5, 0, 0, 3, 5},
+        {10, 11, 6, 10, 0, 0, 3, 5},
+        {3, 0, -3, 5, 0, 0, 3, 5},
+        {0, 5, 3, -5, 0, 0, 3, 5},
+        {11, 13, -12, -14, 0, 0, 3, 5},
+        {0, 0, 12, 14, 3, 5, -3, -5},
+        {-100, 0, 3, 5, 0, 0, 3, 5},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 3, 5},
+        {INT_MAX, INT_MAX, -3, -5, 0, 0, 3, 5},
+        {5, 5, 2, 2, 0, 0, 3, 5},
+        {-3, -4, 30, 30, -2, -2, 7, 9},
         {0, 0, 12, 14, INT_MIN, INT_MIN, 3, 5},
     };
     for (const int bitCount : {8, 24, 32})
@@ -115,17 +125,20 @@ TEST_F(Gdi32Test, ImagesNeverWriteOutsideTheSurface)
                     auto surface = Target(bits);
                     {
                         ScopedDC dc(surface->get());
-                        StretchDIBits(dc.get(), r.xDest, r.yDest, r.destWidth, r.destHeight, r.xSrc, r.ySrc,
-                                      r.srcWidth, r.srcHeight, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
+                        StretchDIBits(dc.get(), r.xDest, r.yDest, r.destWidth, r.destHeight, r.xSrc,
+                                      r.ySrc, r.srcWidth, r.srcHeight, dib.bits.data(), dib.Info(),
+                                      DIB_RGB_COLORS, SRCCOPY);
                     }
                     EXPECT_EQ(surface->DamagedGuard(), "")
-                        << bitCount << " bits" << (topDown ? " top-down" : "") << " into "
-                        << bits << " bits, destination (" << r.xDest << ", " << r.yDest << ", "
+                        << bitCount << " bits" << (topDown ? " top-down" : "") << " into " << bits
+                        << " bits, destination (" << r.xDest << ", " << r.yDest << ", "
                         << r.destWidth << ", " << r.destHeight << ")";
                 }
     // RLE8 runs, deltas and absolute runs that reach past rows and the image.
     const std::vector<std::vector<uint8_t>> streams = {
-        {9, 5, 0, 0, 1, 2, 0, 0, 0, 1}, {0, 2, 255, 255, 0, 5, 5, 5, 5, 5, 5, 0, 0, 1}, {200, 5, 0, 0, 200, 2, 0, 1}};
+        {9, 5, 0, 0, 1, 2, 0, 0, 0, 1},
+        {0, 2, 255, 255, 0, 5, 5, 5, 5, 5, 5, 0, 0, 1},
+        {200, 5, 0, 0, 200, 2, 0, 1}};
     for (const auto& stream : streams) {
         Dib dib = MakeF(8, false);
         dib.Header().biCompression = BI_RLE8;
@@ -133,8 +146,8 @@ TEST_F(Gdi32Test, ImagesNeverWriteOutsideTheSurface)
         auto surface = Target(16);
         {
             ScopedDC dc(surface->get());
-            StretchDIBits(dc.get(), 10, 12, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight, stream.data(), dib.Info(),
-                          DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(dc.get(), 10, 12, kFWidth, kFHeight, 0, 0, kFWidth, kFHeight,
+                          stream.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY);
         }
         EXPECT_EQ(surface->DamagedGuard(), "");
     }

@@ -26,13 +26,13 @@ constexpr int kRowPadding = 8;
 // A surface of `bits` per pixel (8, 16 or 32, as DirectDraw makes them) over caller memory: guard bytes before and after it and after each row.
 class GuardedSurface {
 public:
-    GuardedSurface(int width, int height, int bits)
-        : width_(width), height_(height)
+    GuardedSurface(int width, int height, int bits) : width_(width), height_(height)
     {
         bytes_ = bits / 8;
         pitch_ = width * bytes_ + kRowPadding;
         memory_.assign(kGuardSize * 2 + static_cast<size_t>(pitch_) * height, kGuardByte);
-        surface_ = platform_sdl::surface::WrapPixels(memory_.data() + kGuardSize, width, height, bits, pitch_);
+        surface_ = platform_sdl::surface::WrapPixels(memory_.data() + kGuardSize, width, height,
+                                                     bits, pitch_);
     }
     ~GuardedSurface()
     {
@@ -60,7 +60,8 @@ public:
     void SetPalette(const std::vector<PALETTEENTRY>& colors)
     {
         if (!palette_) palette_ = platform_sdl::surface::NewPalette();
-        platform_sdl::surface::SetPaletteColours(palette_, 0, static_cast<int>(colors.size()), colors.data());
+        platform_sdl::surface::SetPaletteColours(palette_, 0, static_cast<int>(colors.size()),
+                                                 colors.data());
         platform_sdl::surface::UsePalette(surface_, palette_);
     }
     // The first byte outside the pixels that changed, as a description; empty when none did.
@@ -69,9 +70,11 @@ public:
         const size_t pixelBytes = static_cast<size_t>(pitch_) * height();
         for (size_t i = 0; i < memory_.size(); ++i) {
             const bool before = i < kGuardSize, after = i >= kGuardSize + pixelBytes;
-            const bool padding = !before && !after && (i - kGuardSize) % pitch_ >= static_cast<size_t>(width() * bytes_);
+            const bool padding = !before && !after &&
+                                 (i - kGuardSize) % pitch_ >= static_cast<size_t>(width() * bytes_);
             if ((before || after || padding) && memory_[i] != kGuardByte)
-                return "byte " + std::to_string(static_cast<long>(i) - static_cast<long>(kGuardSize)) +
+                return "byte " +
+                       std::to_string(static_cast<long>(i) - static_cast<long>(kGuardSize)) +
                        " from the first pixel";
         }
         return "";
@@ -79,7 +82,10 @@ public:
 
 private:
     uint8_t* Row(int y) { return memory_.data() + kGuardSize + static_cast<size_t>(y) * pitch_; }
-    const uint8_t* Row(int y) const { return memory_.data() + kGuardSize + static_cast<size_t>(y) * pitch_; }
+    const uint8_t* Row(int y) const
+    {
+        return memory_.data() + kGuardSize + static_cast<size_t>(y) * pitch_;
+    }
 
     std::vector<uint8_t> memory_;
     SDL_Surface* surface_ = nullptr;
@@ -101,8 +107,14 @@ private:
     HDC dc_;
 };
 
-inline uint32_t To565(uint8_t r, uint8_t g, uint8_t b) { return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3); }
-inline uint32_t To888(uint8_t r, uint8_t g, uint8_t b) { return static_cast<uint32_t>(r) << 16 | g << 8 | b; }
+inline uint32_t To565(uint8_t r, uint8_t g, uint8_t b)
+{
+    return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+}
+inline uint32_t To888(uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint32_t>(r) << 16 | g << 8 | b;
+}
 
 inline std::string Hex(uint32_t value)
 {

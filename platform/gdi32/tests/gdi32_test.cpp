@@ -14,8 +14,9 @@ namespace {
 
 HFONT MakeFont(int height, DWORD quality = DEFAULT_QUALITY)
 {
-    return CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, quality, VARIABLE_PITCH, "Arial Cyr");
+    return CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality, VARIABLE_PITCH,
+                       "Arial Cyr");
 }
 
 TEST_F(Gdi32Test, ArmedCreateFontFailureReturnsNull)
@@ -57,7 +58,10 @@ TEST_F(Gdi32Test, WarmTextAllocatesNothing)
     EXPECT_EQ(CountedAllocations() - before, 0);
 }
 
-TEST_F(Gdi32Test, NoContextOverNoSurface) { EXPECT_EQ(platform_gdi32::CreateSurfaceDC(nullptr), nullptr); }
+TEST_F(Gdi32Test, NoContextOverNoSurface)
+{
+    EXPECT_EQ(platform_gdi32::CreateSurfaceDC(nullptr), nullptr);
+}
 
 // Text at and past every edge, grey and monochrome, in both modes, writes only the surface's
 // own pixels.
@@ -65,12 +69,15 @@ TEST_F(Gdi32Test, TextNeverWritesOutsideTheSurface)
 {
     const struct {
         int x, y;
-    } positions[] = {{-7, 2},     {22, -3},          {-5, -9},        {25, 4},          {3, 8},
-                     {28, 10},    {-60, 0},          {0, 11},         {INT_MIN, INT_MIN}, {INT_MAX - 5, 0},
-                     {0, INT_MAX}, {-10, INT_MIN + 3}, {INT_MAX, INT_MAX}};
+    } positions[] = {{-7, 2},           {22, -3},     {-5, -9},
+                     {25, 4},           {3, 8},       {28, 10},
+                     {-60, 0},          {0, 11},      {INT_MIN, INT_MIN},
+                     {INT_MAX - 5, 0},  {0, INT_MAX}, {-10, INT_MIN + 3},
+                     {INT_MAX, INT_MAX}};
     const std::string text = "Jg\xE6W 0\xD9";
     for (const int bits : {8, 16, 32})
-        for (const DWORD quality : {static_cast<DWORD>(DEFAULT_QUALITY), static_cast<DWORD>(NONANTIALIASED_QUALITY)})
+        for (const DWORD quality :
+             {static_cast<DWORD>(DEFAULT_QUALITY), static_cast<DWORD>(NONANTIALIASED_QUALITY)})
             for (const int mode : {OPAQUE, TRANSPARENT})
                 for (const auto& at : positions) {
                     GuardedSurface surface(30, 12, bits);
@@ -81,7 +88,8 @@ TEST_F(Gdi32Test, TextNeverWritesOutsideTheSurface)
                         SelectObject(dc.get(), font);
                         SetBkMode(dc.get(), mode);
                         SetTextColor(dc.get(), RGB(255, 255, 40));
-                        EXPECT_TRUE(TextOutA(dc.get(), at.x, at.y, text.data(), static_cast<int>(text.size())));
+                        EXPECT_TRUE(TextOutA(dc.get(), at.x, at.y, text.data(),
+                                             static_cast<int>(text.size())));
                     }
                     DeleteObject(font);
                     EXPECT_EQ(surface.DamagedGuard(), "")

@@ -53,14 +53,16 @@ protected:
     std::vector<std::string> Names(const std::string& folder = "") const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(dir) : HostPath(folder)))
+        for (const auto& entry :
+             fs::directory_iterator(folder.empty() ? fs::path(dir) : HostPath(folder)))
             names.push_back(entry.path().filename().u8string());
         std::sort(names.begin(), names.end());
         return names;
     }
     HANDLE Open(const std::string& name, DWORD access, DWORD share, DWORD creation) const
     {
-        return CreateFileA(Path(name).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return CreateFileA(Path(name).c_str(), access, share, nullptr, creation,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     std::string dir;
 };
@@ -116,7 +118,8 @@ TEST_F(Files, SharingAmongHandlesOfTheProcess)
         {GENERIC_READ, 0, GENERIC_READ, FILE_SHARE_READ, false},
         {GENERIC_READ, FILE_SHARE_READ, GENERIC_WRITE, FILE_SHARE_READ, false},
         {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_WRITE, FILE_SHARE_READ, true},
-        {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, false},  // second must share writing
+        {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ,
+         false},  // second must share writing
         {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
         {RW, FILE_SHARE_READ | FILE_SHARE_WRITE, RW, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
         {0, 0, GENERIC_READ, FILE_SHARE_READ, true},  // no data access: nothing to share
@@ -124,8 +127,9 @@ TEST_F(Files, SharingAmongHandlesOfTheProcess)
     };
     WriteFile5("shared");
     for (const Case& c : cases) {
-        SCOPED_TRACE("first " + std::to_string(c.firstAccess) + "/" + std::to_string(c.firstShare) + ", second " +
-                     std::to_string(c.secondAccess) + "/" + std::to_string(c.secondShare));
+        SCOPED_TRACE("first " + std::to_string(c.firstAccess) + "/" + std::to_string(c.firstShare) +
+                     ", second " + std::to_string(c.secondAccess) + "/" +
+                     std::to_string(c.secondShare));
         HANDLE first = Open("shared", c.firstAccess, c.firstShare, OPEN_EXISTING);
         ASSERT_NE(first, INVALID_HANDLE_VALUE);
         SetLastError(0);
@@ -171,7 +175,8 @@ TEST_F(Files, ErrorCodesOfFailedOpens)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         SetLastError(0);
-        EXPECT_EQ(CreateFileA(c.path.c_str(), c.access, 0, nullptr, c.creation, 0, nullptr), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(CreateFileA(c.path.c_str(), c.access, 0, nullptr, c.creation, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), c.error);
     }
     EXPECT_EQ(Names(), std::vector<std::string>{"folder"}) << "nothing was made";
@@ -180,9 +185,11 @@ TEST_F(Files, ErrorCodesOfFailedOpens)
 TEST_F(Files, AReadOnlyFileRefusesWriting)
 {
     WriteFile5("ro");
-    fs::permissions(HostPath("ro"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(HostPath("ro"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    if (std::ofstream(HostPath("ro"), std::ios::app)) GTEST_SKIP() << "this user writes read-only files (root)";
+    if (std::ofstream(HostPath("ro"), std::ios::app))
+        GTEST_SKIP() << "this user writes read-only files (root)";
     SetLastError(0);
     HANDLE h = Open("ro", GENERIC_WRITE, 0, OPEN_EXISTING);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
@@ -195,13 +202,13 @@ TEST_F(Files, AReadOnlyFileRefusesWriting)
 
 // Wine takes the file names' character set from the C library's locale, and Debian machines
 // often have no Russian one installed: the names then cannot hold Cyrillic letters.
-const char kWineWithoutLocale[] = "Wine without the C library's Russian locale cannot store Cyrillic file names";
+const char kWineWithoutLocale[] =
+    "Wine without the C library's Russian locale cannot store Cyrillic file names";
 
 TEST_F(Files, BackslashesAndWindows1251NamesReachTheFileSystem)
 {
     ASSERT_TRUE(CreateDirectoryA(Path("sub").c_str(), nullptr));
-    KNOWN_DIFFERENCE_WINE("Determining the Current Character Set Code Page",
-                          kWineWithoutLocale)
+    KNOWN_DIFFERENCE_WINE("Determining the Current Character Set Code Page", kWineWithoutLocale)
     {
         HANDLE h = Open("sub\\\xE6.txt", GENERIC_WRITE, 0, CREATE_NEW);  // "ж.txt"
         EXPECT_NE(h, INVALID_HANDLE_VALUE);
@@ -228,7 +235,7 @@ TEST_F(Files, ReadWriteAndFilePointers)
         char next;       // the byte read there
     } seeks[] = {
         {2, FILE_BEGIN, 2, '2'},
-        {3, FILE_CURRENT, 6, '6'},   // after reading '2' the pointer was at 3
+        {3, FILE_CURRENT, 6, '6'},  // after reading '2' the pointer was at 3
         {-4, FILE_END, 6, '6'},
         {-2, FILE_CURRENT, 5, '5'},  // from 7 after the read
         {-7, FILE_CURRENT, INVALID_SET_FILE_POINTER, '6'},
@@ -238,7 +245,9 @@ TEST_F(Files, ReadWriteAndFilePointers)
         SCOPED_TRACE(std::to_string(s.distance) + " from " + std::to_string(s.method));
         SetLastError(0);
         EXPECT_EQ(SetFilePointer(h, s.distance, nullptr, s.method), s.position);
-        EXPECT_EQ(GetLastError(), s.position == INVALID_SET_FILE_POINTER ? static_cast<DWORD>(ERROR_NEGATIVE_SEEK) : 0u);
+        EXPECT_EQ(GetLastError(), s.position == INVALID_SET_FILE_POINTER
+                                      ? static_cast<DWORD>(ERROR_NEGATIVE_SEEK)
+                                      : 0u);
         char c = 0;
         ASSERT_TRUE(ReadFile(h, &c, 1, &done, nullptr));
         EXPECT_EQ(done, 1u);
@@ -367,14 +376,10 @@ TEST_F(Files, NamesAreFoundWithoutRegardToCase)
         DWORD creation;
         long size;  // of the file opened; -1: refused
     } cases[] = {
-        {"Data\\Star.bmp", OPEN_EXISTING, 5},
-        {"DATA\\STAR.BMP", OPEN_EXISTING, 5},
-        {"data\\star.bmp", OPEN_EXISTING, 5},
-        {"dAtA\\.\\sTaR.bMp", OPEN_EXISTING, 5},
-        {"DATA\\MAPS\\north.MAP", OPEN_EXISTING, 5},
-        {"DATA\\STAR.BMP", OPEN_ALWAYS, 5},
-        {"DATA\\STARS.BMP", OPEN_EXISTING, -1},
-        {"DATA2\\STAR.BMP", OPEN_EXISTING, -1},
+        {"Data\\Star.bmp", OPEN_EXISTING, 5},        {"DATA\\STAR.BMP", OPEN_EXISTING, 5},
+        {"data\\star.bmp", OPEN_EXISTING, 5},        {"dAtA\\.\\sTaR.bMp", OPEN_EXISTING, 5},
+        {"DATA\\MAPS\\north.MAP", OPEN_EXISTING, 5}, {"DATA\\STAR.BMP", OPEN_ALWAYS, 5},
+        {"DATA\\STARS.BMP", OPEN_EXISTING, -1},      {"DATA2\\STAR.BMP", OPEN_EXISTING, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +389,8 @@ TEST_F(Files, NamesAreFoundWithoutRegardToCase)
         EXPECT_EQ(static_cast<long>(GetFileSize(h, nullptr)), c.size);
         CloseHandle(h);
     }
-    EXPECT_EQ(Names("Data"), (std::vector<std::string>{"Maps", "Star.bmp"})) << "nothing new was made";
+    EXPECT_EQ(Names("Data"), (std::vector<std::string>{"Maps", "Star.bmp"}))
+        << "nothing new was made";
 
     HANDLE h = Open("DATA\\New.Txt", GENERIC_WRITE, 0, CREATE_NEW);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -477,7 +483,8 @@ TEST_F(Files, PathsOfManyPartsAreFoundWithoutRegardToCase)
         {upper + "..\\lv\\.\\end.txt", OPEN_EXISTING, ERROR_SUCCESS},
         {"LV\\LV\\..\\" + upper.substr(3) + "End.TXT", OPEN_EXISTING, ERROR_SUCCESS},
         {upper + "MISSING.TXT", OPEN_EXISTING, ERROR_FILE_NOT_FOUND},
-        {upper.substr(0, 30) + "GONE\\" + upper.substr(30) + "END.TXT", OPEN_EXISTING, ERROR_PATH_NOT_FOUND},
+        {upper.substr(0, 30) + "GONE\\" + upper.substr(30) + "END.TXT", OPEN_EXISTING,
+         ERROR_PATH_NOT_FOUND},
         {upper + "New.Txt", CREATE_NEW, ERROR_SUCCESS},
     };
     for (const Case& c : cases) {
@@ -495,12 +502,12 @@ TEST_F(Files, PathsOfManyPartsAreFoundWithoutRegardToCase)
 
 TEST_F(Files, CyrillicNamesAreFoundWithoutRegardToCase)
 {
-    KNOWN_DIFFERENCE_WINE("Determining the Current Character Set Code Page",
-                          kWineWithoutLocale)
+    KNOWN_DIFFERENCE_WINE("Determining the Current Character Set Code Page", kWineWithoutLocale)
     {
         EXPECT_TRUE(CreateDirectoryA(Path("\xCA\xE0\xF0\xF2\xFB").c_str(), nullptr));  // "Карты"
         WriteFile5("Карты/Север.map");
-        HANDLE h = Open("\xCA\xC0\xD0\xD2\xDB\\\xF1\xE5\xE2\xE5\xF0.MAP", GENERIC_READ, 0, OPEN_EXISTING);  // "КАРТЫ\север.MAP"
+        HANDLE h = Open("\xCA\xC0\xD0\xD2\xDB\\\xF1\xE5\xE2\xE5\xF0.MAP", GENERIC_READ, 0,
+                        OPEN_EXISTING);  // "КАРТЫ\север.MAP"
         EXPECT_NE(h, INVALID_HANDLE_VALUE);
         if (h != INVALID_HANDLE_VALUE) {
             EXPECT_EQ(GetFileSize(h, nullptr), 5u);

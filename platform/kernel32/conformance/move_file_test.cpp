@@ -33,13 +33,15 @@ protected:
         HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
         DWORD written = 0;
-        EXPECT_TRUE(WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+        EXPECT_TRUE(
+            WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
         CloseHandle(file);
     }
     // The file's text, or "(none)" when it cannot be opened.
     static std::string Get(const char* name)
     {
-        HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE file =
+            CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return "(none)";
         char buffer[64];
         DWORD read = 0;
@@ -63,11 +65,12 @@ TEST_F(MoveFileTest, RenamesAndReplacesOnlyWhenAsked)
         const char* target;
     } cases[] = {
         {"to a new name", false, 0, TRUE, 0, "(none)", "new"},
-        {"to a new name, replacing allowed", false, MOVEFILE_REPLACE_EXISTING, TRUE, 0, "(none)", "new"},
+        {"to a new name, replacing allowed", false, MOVEFILE_REPLACE_EXISTING, TRUE, 0, "(none)",
+         "new"},
         {"onto a file", true, 0, FALSE, ERROR_ALREADY_EXISTS, "new", "old"},
         {"onto a file, replacing it", true, MOVEFILE_REPLACE_EXISTING, TRUE, 0, "(none)", "new"},
-        {"onto a file, replacing it, written through", true, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH,
-         TRUE, 0, "(none)", "new"},
+        {"onto a file, replacing it, written through", true,
+         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, TRUE, 0, "(none)", "new"},
     };
     for (const auto& c : cases) {
         Put("source.txt", "new");
@@ -137,7 +140,8 @@ TEST_F(MoveFileTest, WhatCannotBeMoved)
     };
     for (const auto& c : cases) {
         SetLastError(0xdeadbeef);
-        EXPECT_FALSE(MoveFileExA(c.from, c.to, MOVEFILE_REPLACE_EXISTING)) << c.from << " -> " << c.to;
+        EXPECT_FALSE(MoveFileExA(c.from, c.to, MOVEFILE_REPLACE_EXISTING))
+            << c.from << " -> " << c.to;
         EXPECT_EQ(GetLastError(), c.error) << c.from << " -> " << c.to;
     }
     EXPECT_EQ(Get("here.txt"), "here");
@@ -154,17 +158,21 @@ TEST_F(MoveFileTest, AnOpenFileStaysWhereItIs)
         DWORD error;
         bool linuxDiffers;  // this platform moves and replaces open files as rename(2) does
     } cases[] = {
-        {"the source, shared for reading", "source.txt", FILE_SHARE_READ, FALSE, ERROR_SHARING_VIOLATION, true},
-        {"the source, shared for deleting too", "source.txt", FILE_SHARE_READ | FILE_SHARE_DELETE, TRUE, 0, false},
-        {"the target, shared for reading", "target.txt", FILE_SHARE_READ, FALSE, ERROR_ACCESS_DENIED, true},
-        // Its name stays until the handle is closed, so it cannot be replaced either.
-        {"the target, shared for deleting too", "target.txt", FILE_SHARE_READ | FILE_SHARE_DELETE, FALSE,
+        {"the source, shared for reading", "source.txt", FILE_SHARE_READ, FALSE,
+         ERROR_SHARING_VIOLATION, true},
+        {"the source, shared for deleting too", "source.txt", FILE_SHARE_READ | FILE_SHARE_DELETE,
+         TRUE, 0, false},
+        {"the target, shared for reading", "target.txt", FILE_SHARE_READ, FALSE,
          ERROR_ACCESS_DENIED, true},
+        // Its name stays until the handle is closed, so it cannot be replaced either.
+        {"the target, shared for deleting too", "target.txt", FILE_SHARE_READ | FILE_SHARE_DELETE,
+         FALSE, ERROR_ACCESS_DENIED, true},
     };
     for (const auto& c : cases) {
         Put("source.txt", "new");
         Put("target.txt", "old");
-        HANDLE held = CreateFileA(c.open, GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE held =
+            CreateFileA(c.open, GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE) << c.what;
         SetLastError(0xdeadbeef);
         const BOOL moved = MoveFileExA("source.txt", "target.txt", MOVEFILE_REPLACE_EXISTING);
@@ -178,9 +186,10 @@ TEST_F(MoveFileTest, AnOpenFileStaysWhereItIs)
             EXPECT_EQ(Get("target.txt"), c.result ? "new" : "old") << c.what;
         };
         if (c.linuxDiffers) {
-            KNOWN_DIFFERENCE_LINUX("MoveFileExA does not see the sharing modes of this process's open handles, "
-                                   "which kernel32's file table keeps to itself; it moves and replaces open files "
-                                   "as rename(2) does")
+            KNOWN_DIFFERENCE_LINUX(
+                "MoveFileExA does not see the sharing modes of this process's open handles, "
+                "which kernel32's file table keeps to itself; it moves and replaces open files "
+                "as rename(2) does")
             check();
         } else {
             check();

@@ -92,7 +92,8 @@ TEST(Module, FileNameNamesTheProgram)
     EXPECT_EQ(name.substr(name.size() - (sizeof kProgram - 1)), kProgram) << name;
 
     // The name is one file calls can open, and its folder one they can find things in.
-    HANDLE self = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE self =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(self, INVALID_HANDLE_VALUE) << "error " << GetLastError();
     if (self != INVALID_HANDLE_VALUE) {
         char magic[2] = {};
@@ -102,7 +103,8 @@ TEST(Module, FileNameNamesTheProgram)
         CloseHandle(self);
     }
     std::string folder = name.substr(0, name.rfind('\\'));
-    HANDLE again = CreateFileA((folder + kProgram).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE again = CreateFileA((folder + kProgram).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(again, INVALID_HANDLE_VALUE);
     if (again != INVALID_HANDLE_VALUE) CloseHandle(again);
 

@@ -36,12 +36,13 @@ protected:
     std::string PosixPath(const std::string& name) const { return dir + "/" + name; }
     off_t SizeOf(const std::string& name) const
     {
-        struct stat st{};
+        struct stat st {};
         return stat(PosixPath(name).c_str(), &st) == 0 ? st.st_size : -1;
     }
     HANDLE Open(const std::string& name, DWORD access, DWORD share, DWORD creation) const
     {
-        return CreateFileA(Path(name).c_str(), access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return CreateFileA(Path(name).c_str(), access, share, nullptr, creation,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     std::string dir;
 };
@@ -72,14 +73,16 @@ TEST_F(HostFiles, OnlyRegularFilesOpenAndNothingWaits)
         {"\\dev\\tty", RW, OPEN_EXISTING},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + " access " + std::to_string(c.access) + " creation " + std::to_string(c.creation));
+        SCOPED_TRACE(c.path + " access " + std::to_string(c.access) + " creation " +
+                     std::to_string(c.creation));
         SetLastError(0);
-        HANDLE h = CreateFileA(c.path.c_str(), c.access, FILE_SHARE_READ, nullptr, c.creation, 0, nullptr);
+        HANDLE h =
+            CreateFileA(c.path.c_str(), c.access, FILE_SHARE_READ, nullptr, c.creation, 0, nullptr);
         EXPECT_EQ(h, INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(PosixPath("fifo").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }
@@ -133,7 +136,8 @@ TEST_F(HostFiles, AFolderIsReadOnceWhileItsNamesChange)
         HANDLE h = Open(shot, RW, 0, CREATE_NEW);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         CloseHandle(h);
-        EXPECT_TRUE(MoveFileExA(Path(shot).c_str(), Path("Screen.bmp").c_str(), MOVEFILE_REPLACE_EXISTING));
+        EXPECT_TRUE(
+            MoveFileExA(Path(shot).c_str(), Path("Screen.bmp").c_str(), MOVEFILE_REPLACE_EXISTING));
         std::ofstream(PosixPath("Other" + std::to_string(i)));
         if (i > 1) {
             EXPECT_EQ(unlink(PosixPath("Other" + std::to_string(i - 1)).c_str()), 0);
@@ -141,7 +145,8 @@ TEST_F(HostFiles, AFolderIsReadOnceWhileItsNamesChange)
         HANDLE other = Open("OTHER" + std::to_string(i), GENERIC_READ, 0, OPEN_EXISTING);
         EXPECT_NE(other, INVALID_HANDLE_VALUE);
         CloseHandle(other);
-        EXPECT_EQ(Open("other" + std::to_string(i - 1), GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(Open("other" + std::to_string(i - 1), GENERIC_READ, 0, OPEN_EXISTING),
+                  INVALID_HANDLE_VALUE);
         HANDLE screen = Open("SCREEN.BMP", GENERIC_READ, 0, OPEN_EXISTING);
         EXPECT_NE(screen, INVALID_HANDLE_VALUE);
         CloseHandle(screen);

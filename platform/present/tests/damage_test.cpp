@@ -21,7 +21,8 @@ using platform_present::damage::Frame;
 using platform_present::damage::Tracker;
 
 struct Image {
-    Image(int width, int height, int bytes) : width(width), height(height), bytes(bytes), pitch(width * bytes + 12)
+    Image(int width, int height, int bytes)
+        : width(width), height(height), bytes(bytes), pitch(width * bytes + 12)
     {
         pixels.assign(static_cast<size_t>(pitch) * height, 0x11);
         for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>(i * 0x010101);
@@ -30,7 +31,10 @@ struct Image {
     {
         return Frame{pixels.data(), width, height, pitch, bytes, 7u, paletted ? palette : nullptr};
     }
-    uint8_t& At(int x, int y, int b = 0) { return pixels[static_cast<size_t>(y) * pitch + x * bytes + b]; }
+    uint8_t& At(int x, int y, int b = 0)
+    {
+        return pixels[static_cast<size_t>(y) * pitch + x * bytes + b];
+    }
     int width, height, bytes, pitch;
     std::vector<uint8_t> pixels;
     uint32_t palette[256];
@@ -43,7 +47,10 @@ protected:
     void TearDown() override { platform_testing::Reset(); }
 };
 
-bool Inside(const Box& b, int x, int y) { return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h; }
+bool Inside(const Box& b, int x, int y)
+{
+    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+}
 
 bool Overlap(const Box& a, const Box& b)
 {
@@ -97,7 +104,8 @@ TEST_P(Damage, APaletteChangeMakesTheFrameWhole)
 // The tile holding pixel x, y of an image of the given width, height and depth.
 Box TileOf(int x, int y, int width, int height, int bytes)
 {
-    const int across = platform_present::damage::kTileBytes / bytes, down = platform_present::damage::kTileRows;
+    const int across = platform_present::damage::kTileBytes / bytes,
+              down = platform_present::damage::kTileRows;
     const int left = x / across * across, top = y / down * down;
     return Box{left, top, std::min(across, width - left), std::min(down, height - top)};
 }
@@ -116,8 +124,9 @@ TEST_P(Damage, OneChangedPixelGivesOneTileAroundIt)
         ASSERT_TRUE(tracker.Find(image.View(), &changed));
         ASSERT_EQ(changed.size(), 1u) << c.bytes << " bytes at " << c.x << "," << c.y;
         const Box tile = TileOf(c.x, c.y, 800, 600, c.bytes);
-        EXPECT_EQ(changed[0], tile) << c.bytes << " bytes at " << c.x << "," << c.y << ": " << changed[0].x << ","
-                                    << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
+        EXPECT_EQ(changed[0], tile)
+            << c.bytes << " bytes at " << c.x << "," << c.y << ": " << changed[0].x << ","
+            << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
         EXPECT_TRUE(tracker.Find(image.View(), &changed));
         EXPECT_TRUE(changed.empty()) << "the change is kept";
     }
@@ -126,7 +135,8 @@ TEST_P(Damage, OneChangedPixelGivesOneTileAroundIt)
 TEST_P(Damage, AnOddWidthsLastBytesAreCompared)
 {
     // 37 pixels of 2 bytes: the row's last bytes are no whole tile.
-    static_assert(74 % platform_present::damage::kTileBytes != 0, "a width that leaves part of a tile");
+    static_assert(74 % platform_present::damage::kTileBytes != 0,
+                  "a width that leaves part of a tile");
     Image image(37, 5, 2);
     Tracker tracker;
     std::vector<Box> changed;
@@ -135,7 +145,8 @@ TEST_P(Damage, AnOddWidthsLastBytesAreCompared)
     ASSERT_TRUE(tracker.Find(image.View(), &changed));
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0], TileOf(36, 4, 37, 5, 2));
-    image.pixels[static_cast<size_t>(image.pitch) - 1] ^= 1;  // padding beyond the row: not part of the image
+    image.pixels[static_cast<size_t>(image.pitch) - 1] ^=
+        1;  // padding beyond the row: not part of the image
     EXPECT_TRUE(tracker.Find(image.View(), &changed));
     EXPECT_TRUE(changed.empty());
 }
@@ -154,7 +165,8 @@ TEST_P(Damage, ATallChangeIsOneAreaAndSeparateChangesAreSeparate)
     const Box end = TileOf(5, 139, 800, 600, 2);
     line.h = end.y + end.h - line.y;
     const Box dot = TileOf(500, 300, 800, 600, 2);
-    EXPECT_TRUE((changed[0] == line && changed[1] == dot) || (changed[1] == line && changed[0] == dot))
+    EXPECT_TRUE((changed[0] == line && changed[1] == dot) ||
+                (changed[1] == line && changed[0] == dot))
         << changed[0].x << "," << changed[0].y << " " << changed[0].w << "x" << changed[0].h;
 }
 
@@ -171,17 +183,21 @@ TEST_P(Damage, EveryChangedPixelLiesInExactlyOneArea)
             const int count = 1 + static_cast<int>(random() % 300);
             for (int i = 0; i < count; ++i) {
                 // Sprite-sized blocks and single pixels.
-                const int x = static_cast<int>(random() % image.width), y = static_cast<int>(random() % image.height);
+                const int x = static_cast<int>(random() % image.width),
+                          y = static_cast<int>(random() % image.height);
                 const int w = random() % 2 ? 1 : 16, h = random() % 2 ? 1 : 16;
                 for (int yy = y; yy < std::min(image.height, y + h); ++yy)
                     for (int xx = x; xx < std::min(image.width, x + w); ++xx)
-                        image.At(xx, yy, static_cast<int>(random() % bytes)) ^= static_cast<uint8_t>(1 + random() % 255);
+                        image.At(xx, yy, static_cast<int>(random() % bytes)) ^=
+                            static_cast<uint8_t>(1 + random() % 255);
             }
             ASSERT_TRUE(tracker.Find(image.View(), &changed));
             for (size_t i = 0; i < changed.size(); ++i) {
                 const Box& a = changed[i];
-                ASSERT_TRUE(a.w > 0 && a.h > 0 && a.x >= 0 && a.y >= 0 && a.x + a.w <= image.width && a.y + a.h <= image.height);
-                for (size_t j = i + 1; j < changed.size(); ++j) ASSERT_FALSE(Overlap(a, changed[j]));
+                ASSERT_TRUE(a.w > 0 && a.h > 0 && a.x >= 0 && a.y >= 0 &&
+                            a.x + a.w <= image.width && a.y + a.h <= image.height);
+                for (size_t j = i + 1; j < changed.size(); ++j)
+                    ASSERT_FALSE(Overlap(a, changed[j]));
             }
             int differing = 0;
             for (int y = 0; y < image.height; ++y)
@@ -191,7 +207,8 @@ TEST_P(Damage, EveryChangedPixelLiesInExactlyOneArea)
                     ++differing;
                     int in = 0;
                     for (const Box& a : changed) in += Inside(a, x, y);
-                    ASSERT_EQ(in, 1) << bytes << " bytes, round " << round << ": pixel " << x << "," << y;
+                    ASSERT_EQ(in, 1)
+                        << bytes << " bytes, round " << round << ": pixel " << x << "," << y;
                 }
             ASSERT_GT(differing, 0);
             ASSERT_TRUE(tracker.Find(image.View(), &changed));
@@ -200,6 +217,8 @@ TEST_P(Damage, EveryChangedPixelLiesInExactlyOneArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracker, Damage, ::testing::ValuesIn(platform_testing::CpuLevels()),
-                         [](const auto& info) { return std::string(platform_common::cpu::Name(info.param)); });
+                         [](const auto& info) {
+                             return std::string(platform_common::cpu::Name(info.param));
+                         });
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 using platform_present::scale::Box;
 using platform_present::scale::Scale;
 
-const Scale kModes[] = {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth, Scale::Stretch};
-
+const Scale kModes[] = {Scale::Sharp, Scale::Integer, Scale::Nearest, Scale::Smooth,
+                        Scale::Stretch};
 
 TEST(ScaleBox, EachModePlacesTheImageCentred)
 {
@@ -41,8 +41,9 @@ TEST(ScaleBox, EachModePlacesTheImageCentred)
     };
     for (const Case& c : cases) {
         Box box = platform_present::scale::FitBox(c.mode, 800, 600, c.areaWidth, c.areaHeight);
-        EXPECT_EQ(box, c.expected) << platform_common::settings::Name(c.mode) << " in " << c.areaWidth << "x" << c.areaHeight << ": got "
-                                   << box.x << "," << box.y << " " << box.w << "x" << box.h;
+        EXPECT_EQ(box, c.expected)
+            << platform_common::settings::Name(c.mode) << " in " << c.areaWidth << "x"
+            << c.areaHeight << ": got " << box.x << "," << box.y << " " << box.w << "x" << box.h;
     }
 }
 
@@ -96,12 +97,19 @@ TEST(ScaleTaps, SharpKeepsPixelsEvenWhereNearestDoesNot)
     // output pixels over each edge are blended.
     struct Case {
         int in, out, minPure, maxPure;
-    } cases[] = {{800, 2880, 2, 3}, {600, 2160, 2, 3}, {800, 1800, 1, 2}, {600, 1800, 3, 3}, {800, 2400, 3, 3}};
+    } cases[] = {{800, 2880, 2, 3},
+                 {600, 2160, 2, 3},
+                 {800, 1800, 1, 2},
+                 {600, 1800, 3, 3},
+                 {800, 2400, 3, 3}};
     for (const Case& c : cases) {
         Runs sharp = Stripes(Scale::Sharp, c.in, c.out);
-        EXPECT_EQ(sharp.pure.size(), static_cast<size_t>(c.in)) << c.in << " to " << c.out << ": every source pixel shows";
-        EXPECT_EQ(*std::min_element(sharp.pure.begin(), sharp.pure.end()), c.minPure) << c.in << " to " << c.out;
-        EXPECT_EQ(*std::max_element(sharp.pure.begin(), sharp.pure.end()), c.maxPure) << c.in << " to " << c.out;
+        EXPECT_EQ(sharp.pure.size(), static_cast<size_t>(c.in))
+            << c.in << " to " << c.out << ": every source pixel shows";
+        EXPECT_EQ(*std::min_element(sharp.pure.begin(), sharp.pure.end()), c.minPure)
+            << c.in << " to " << c.out;
+        EXPECT_EQ(*std::max_element(sharp.pure.begin(), sharp.pure.end()), c.maxPure)
+            << c.in << " to " << c.out;
         EXPECT_LE(sharp.maxBlendedRun, 2) << c.in << " to " << c.out;
     }
     // Smooth blends across the whole pixel instead.
@@ -109,8 +117,10 @@ TEST(ScaleTaps, SharpKeepsPixelsEvenWhereNearestDoesNot)
     EXPECT_GT(smooth.blended, 2000);
     // Below 2x there is no whole multiple to keep: sharp is smooth.
     for (int d = 0; d < 1280; ++d) {
-        platform_present::scale::Tap a = platform_present::scale::AxisTap(Scale::Sharp, 800, 1280, d),
-                            b = platform_present::scale::AxisTap(Scale::Smooth, 800, 1280, d);
+        platform_present::scale::Tap a = platform_present::scale::AxisTap(Scale::Sharp, 800, 1280,
+                                                                          d),
+                                     b = platform_present::scale::AxisTap(Scale::Smooth, 800, 1280,
+                                                                          d);
         ASSERT_TRUE(a.index == b.index && a.weight == b.weight) << "at " << d;
     }
 }
@@ -119,7 +129,8 @@ TEST(ScaleTaps, IntegerRepeatsEachPixelExactly)
 {
     for (int k = 1; k <= 4; ++k)
         for (int d = 0; d < 600 * k; ++d) {
-            platform_present::scale::Tap t = platform_present::scale::AxisTap(Scale::Integer, 600, 600 * k, d);
+            platform_present::scale::Tap t =
+                platform_present::scale::AxisTap(Scale::Integer, 600, 600 * k, d);
             ASSERT_EQ(t.index, d / k) << k << "x at " << d;
             ASSERT_EQ(t.weight, 0);
         }
@@ -134,7 +145,8 @@ TEST(ScaleTaps, SmoothBlendsHalfWayBetweenPixelsAtTwiceTheSize)
     t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 2);
     EXPECT_EQ(t.index, 0);
     EXPECT_EQ(t.weight, 48);
-    t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 0);  // before the first centre: the edge pixel
+    t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8,
+                                         0);  // before the first centre: the edge pixel
     EXPECT_EQ(t.index, 0);
     EXPECT_EQ(t.weight, 0);
     t = platform_present::scale::AxisTap(Scale::Smooth, 4, 8, 7);
@@ -161,7 +173,8 @@ struct Layout {
     int rshift, gshift, bshift;
     uint32_t amask;
 };
-const Layout kLayouts[] = {{"XRGB", 16, 8, 0, 0}, {"ARGB", 16, 8, 0, 0xFF000000u}, {"BGRX", 8, 16, 24, 0}};
+const Layout kLayouts[] = {
+    {"XRGB", 16, 8, 0, 0}, {"ARGB", 16, 8, 0, 0xFF000000u}, {"BGRX", 8, 16, 24, 0}};
 
 struct TestImage {
     TestImage(const Depth& depth, int width, int height, unsigned seed)
@@ -218,8 +231,8 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
     // boxes 256 pixels wide and more (rows streamed to the screen).
     struct Size {
         int imageWidth, imageHeight, areaWidth, areaHeight;
-    } sizes[] = {{13, 7, 61, 45}, {5, 3, 5, 3}, {37, 21, 1000, 17}, {64, 48, 30, 20},
-                 {1, 1, 9, 9}, {3, 11, 200, 250}, {97, 13, 301, 41}};
+    } sizes[] = {{13, 7, 61, 45}, {5, 3, 5, 3},      {37, 21, 1000, 17}, {64, 48, 30, 20},
+                 {1, 1, 9, 9},    {3, 11, 200, 250}, {97, 13, 301, 41}};
     int compared = 0;
     for (const Depth& depth : kDepths)
         for (const Layout& layout : kLayouts)
@@ -228,13 +241,15 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
                     TestImage image(depth, size.imageWidth, size.imageHeight, 1234 + compared);
                     TestScreen reference(layout, size.areaWidth, size.areaHeight);
                     TestScreen fast(layout, size.areaWidth, size.areaHeight);
-                    Box box = platform_present::scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth,
-                                                     size.areaHeight);
-                    platform_present::scale::ReferenceScale(mode, image.image, reference.screen, box);
+                    Box box = platform_present::scale::FitBox(
+                        mode, size.imageWidth, size.imageHeight, size.areaWidth, size.areaHeight);
+                    platform_present::scale::ReferenceScale(mode, image.image, reference.screen,
+                                                            box);
                     platform_present::scale::Scaler scaler;
                     scaler.Scale(mode, image.image, fast.screen, box);
                     ASSERT_EQ(fast.pixels, reference.pixels)
-                        << depth.name << " to " << layout.name << ", " << platform_common::settings::Name(mode) << ", " << size.imageWidth << "x"
+                        << depth.name << " to " << layout.name << ", "
+                        << platform_common::settings::Name(mode) << ", " << size.imageWidth << "x"
                         << size.imageHeight << " in " << size.areaWidth << "x" << size.areaHeight;
                     ++compared;
                 }
@@ -248,7 +263,9 @@ TEST_P(Vectors, TheFastRoutineGivesTheReferenceBytes)
             platform_present::scale::ReferenceScale(mode, image.image, reference.screen, box);
             platform_present::scale::Scaler scaler;
             scaler.Scale(mode, image.image, fast.screen, box);
-            ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_common::settings::Name(mode) << ", 800x600 in 1024x768";
+            ASSERT_EQ(fast.pixels, reference.pixels)
+                << depth.name << ", " << platform_common::settings::Name(mode)
+                << ", 800x600 in 1024x768";
         }
 }
 
@@ -261,8 +278,9 @@ TEST_P(Vectors, AKeptScalerFollowsChangesOfImageModeAndBox)
     struct Step {
         int depth, width, height;
         Scale mode;
-    } steps[] = {{1, 80, 60, Scale::Sharp}, {1, 80, 60, Scale::Sharp},  {1, 80, 60, Scale::Smooth},
-                 {0, 80, 60, Scale::Smooth}, {3, 40, 30, Scale::Nearest}, {1, 80, 60, Scale::Stretch}};
+    } steps[] = {{1, 80, 60, Scale::Sharp},   {1, 80, 60, Scale::Sharp},
+                 {1, 80, 60, Scale::Smooth},  {0, 80, 60, Scale::Smooth},
+                 {3, 40, 30, Scale::Nearest}, {1, 80, 60, Scale::Stretch}};
     unsigned seed = 99;
     for (const Step& step : steps) {
         TestImage image(kDepths[step.depth], step.width, step.height, ++seed);
@@ -280,8 +298,9 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
     // are scaled again. The screen must then hold the whole scale of the changed image.
     struct Size {
         int imageWidth, imageHeight, areaWidth, areaHeight;
-    } sizes[] = {{800, 600, 1024, 768}, {800, 600, 1280, 1024}, {61, 45, 13, 7}, {37, 21, 1000, 17},
-                 {40, 30, 40, 30}, {40, 30, 120, 90}, {17, 9, 203, 151}};
+    } sizes[] = {{800, 600, 1024, 768}, {800, 600, 1280, 1024}, {61, 45, 13, 7},
+                 {37, 21, 1000, 17},    {40, 30, 40, 30},       {40, 30, 120, 90},
+                 {17, 9, 203, 151}};
     std::mt19937 random(4321);
     for (const Depth& depth : kDepths)
         for (const Size& size : sizes)
@@ -292,7 +311,8 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
                 TestImage image(depth, size.imageWidth, size.imageHeight, random());
                 TestScreen reference(kLayouts[1], size.areaWidth, size.areaHeight);
                 TestScreen fast(kLayouts[1], size.areaWidth, size.areaHeight);
-                Box box = platform_present::scale::FitBox(mode, size.imageWidth, size.imageHeight, size.areaWidth, size.areaHeight);
+                Box box = platform_present::scale::FitBox(mode, size.imageWidth, size.imageHeight,
+                                                          size.areaWidth, size.areaHeight);
                 platform_present::scale::Scaler scaler;
                 scaler.Scale(mode, image.image, fast.screen, box);
                 // Changed areas: random ones, one at each corner, one pixel, one row.
@@ -300,25 +320,30 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
                 const int w = size.imageWidth, h = size.imageHeight;
                 for (int i = 0; i < 6; ++i) {
                     int x = static_cast<int>(random() % w), y = static_cast<int>(random() % h);
-                    changed.push_back(Box{x, y, 1 + static_cast<int>(random() % (w - x)), 1 + static_cast<int>(random() % std::min(9, h - y))});
+                    changed.push_back(Box{x, y, 1 + static_cast<int>(random() % (w - x)),
+                                          1 + static_cast<int>(random() % std::min(9, h - y))});
                 }
-                for (Box corner : {Box{0, 0, 2, 2}, Box{w - 1, 0, 1, 1}, Box{0, h - 1, 3, 1}, Box{w - 2, h - 2, 2, 2}})
+                for (Box corner : {Box{0, 0, 2, 2}, Box{w - 1, 0, 1, 1}, Box{0, h - 1, 3, 1},
+                                   Box{w - 2, h - 2, 2, 2}})
                     changed.push_back(corner);
                 changed.push_back(Box{w / 2, h / 3, 1, 1});
                 changed.push_back(Box{0, h / 2, w, 1});
                 for (const Box& c : changed)
                     for (int y = c.y; y < c.y + c.h; ++y)
                         for (int b = 0; b < c.w * depth.bytes; ++b)
-                            image.bytes[static_cast<size_t>(y) * image.pitch + c.x * depth.bytes + b] ^= static_cast<uint8_t>(1 + random() % 255);
+                            image.bytes[static_cast<size_t>(y) * image.pitch + c.x * depth.bytes +
+                                        b] ^= static_cast<uint8_t>(1 + random() % 255);
                 std::vector<Box> written;
                 scaler.Rescale(mode, image.image, fast.screen, box, changed, &written);
                 platform_present::scale::ReferenceScale(mode, image.image, reference.screen, box);
-                ASSERT_EQ(fast.pixels, reference.pixels) << depth.name << ", " << platform_common::settings::Name(mode) << ", "
-                                                         << w << "x" << h << " in " << size.areaWidth << "x" << size.areaHeight;
+                ASSERT_EQ(fast.pixels, reference.pixels)
+                    << depth.name << ", " << platform_common::settings::Name(mode) << ", " << w
+                    << "x" << h << " in " << size.areaWidth << "x" << size.areaHeight;
                 ASSERT_LE(written.size(), changed.size());
                 ASSERT_FALSE(written.empty());
                 for (const Box& area : written)
-                    EXPECT_TRUE(area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
+                    EXPECT_TRUE(area.x >= box.x && area.y >= box.y &&
+                                area.x + area.w <= box.x + box.w &&
                                 area.y + area.h <= box.y + box.h && area.w > 0 && area.h > 0);
             }
 }
@@ -349,19 +374,23 @@ TEST(Scaler, ChannelsArriveWhereTheScreenWantsThem)
         int depth;
         uint32_t value;
         uint32_t rgb;
-    } cases[] = {{1, 0xF800, 0xFF0000}, {1, 0x07E0, 0x00FF00}, {1, 0x001F, 0x0000FF}, {1, 0x8410, 0x848284},
-                 {2, 0x7C00, 0xFF0000}, {2, 0x4210, 0x848484}, {3, 0x123456, 0x123456}, {4, 0x123456, 0x563412}};
+    } cases[] = {{1, 0xF800, 0xFF0000},   {1, 0x07E0, 0x00FF00},  {1, 0x001F, 0x0000FF},
+                 {1, 0x8410, 0x848284},   {2, 0x7C00, 0xFF0000},  {2, 0x4210, 0x848484},
+                 {3, 0x123456, 0x123456}, {4, 0x123456, 0x563412}};
     for (const Case& c : cases)
         for (const Layout& layout : kLayouts) {
             TestImage image(kDepths[c.depth], 1, 1, 1);
             std::memcpy(image.bytes.data(), &c.value, kDepths[c.depth].bytes);
             TestScreen screen(layout, 1, 1);
-            platform_present::scale::ReferenceScale(Scale::Sharp, image.image, screen.screen, Box{0, 0, 1, 1});
+            platform_present::scale::ReferenceScale(Scale::Sharp, image.image, screen.screen,
+                                                    Box{0, 0, 1, 1});
             uint32_t pixel;
             std::memcpy(&pixel, screen.pixels.data(), 4);
-            uint32_t expected = (c.rgb >> 16 & 0xFF) << layout.rshift | (c.rgb >> 8 & 0xFF) << layout.gshift |
+            uint32_t expected = (c.rgb >> 16 & 0xFF) << layout.rshift |
+                                (c.rgb >> 8 & 0xFF) << layout.gshift |
                                 (c.rgb & 0xFF) << layout.bshift | layout.amask;
-            EXPECT_EQ(pixel, expected) << kDepths[c.depth].name << " " << std::hex << c.value << " to " << layout.name;
+            EXPECT_EQ(pixel, expected)
+                << kDepths[c.depth].name << " " << std::hex << c.value << " to " << layout.name;
         }
     TestImage image(kDepths[0], 1, 1, 1);
     image.bytes[0] = 7;
@@ -386,7 +415,8 @@ TEST_P(Vectors, NothingOutsideTheBoxIsTouched)
             bool inside = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
             if (inside) continue;
             const uint8_t* p = screen.pixels.data() + y * screen.screen.pitch + 4 * x;
-            ASSERT_TRUE(p[0] == 0xA5 && p[1] == 0xA5 && p[2] == 0xA5 && p[3] == 0xA5) << "at " << x << "," << y;
+            ASSERT_TRUE(p[0] == 0xA5 && p[1] == 0xA5 && p[2] == 0xA5 && p[3] == 0xA5)
+                << "at " << x << "," << y;
         }
 }
 
@@ -409,6 +439,8 @@ TEST(Scaler, LayoutsItDoesNotTakeAreRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaler, Vectors, ::testing::ValuesIn(platform_testing::CpuLevels()),
-                         [](const auto& info) { return std::string(platform_common::cpu::Name(info.param)); });
+                         [](const auto& info) {
+                             return std::string(platform_common::cpu::Name(info.param));
+                         });
 
 }  // namespace

@@ -45,7 +45,8 @@ std::string Encode(const Expected& r)
 std::string Pattern(size_t size, int seed)
 {
     std::string out(size, '\0');
-    for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 31 + static_cast<size_t>(seed) * 7) & 0xFF);
+    for (size_t i = 0; i < size; ++i)
+        out[i] = static_cast<char>((i * 31 + static_cast<size_t>(seed) * 7) & 0xFF);
     return out;
 }
 
@@ -83,7 +84,8 @@ protected:
 
 TEST_F(ReaderTest, EveryReadSizeGivesTheSameRecords)
 {
-    for (size_t chunk : {size_t{1}, size_t{3}, size_t{7}, size_t{4096}, size_t{65543}, Reader::kBufferSize}) {
+    for (size_t chunk :
+         {size_t{1}, size_t{3}, size_t{7}, size_t{4096}, size_t{65543}, Reader::kBufferSize}) {
         SCOPED_TRACE(chunk);
         int fd = Open(bytes);
         ASSERT_GE(fd, 0);
@@ -99,7 +101,8 @@ TEST_F(ReaderTest, EveryReadSizeGivesTheSameRecords)
             EXPECT_EQ(got.kind, want.kind);
             EXPECT_EQ(got.argument, want.argument);
             ASSERT_EQ(got.size, want.payload.size());
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.payload), got.size), want.payload);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.payload), got.size),
+                      want.payload);
             offset += platform_replay::kRecordHeader + want.payload.size();
             EXPECT_EQ(reader->Offset(), offset);
         }

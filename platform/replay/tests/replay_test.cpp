@@ -25,12 +25,16 @@
 
 namespace {
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + name + std::to_string(getpid()); }
+std::string TempPath(const char* name)
+{
+    return ::testing::TempDir() + name + std::to_string(getpid());
+}
 
 std::vector<char> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::vector<char>((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
 }
 
 void WriteAll(const std::string& path, const std::vector<char>& bytes)
@@ -64,7 +68,8 @@ protected:
     // A small game: five frames, each draining the queue and reading the clocks and a key.
     // `live` pushes input and holds a key; what the program saw comes back.
     // `atFrame`, where given, runs at the start of each frame.
-    std::vector<uint64_t> Run(bool live, int frames = 5, const std::function<void(int)>& atFrame = {})
+    std::vector<uint64_t> Run(bool live, int frames = 5,
+                              const std::function<void(int)>& atFrame = {})
     {
         HWND hwnd = MakeShownWindow();
         std::vector<uint64_t> seen;
@@ -80,8 +85,9 @@ protected:
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 TranslateMessage(&msg);
-                seen.insert(seen.end(), {msg.message, msg.wParam, static_cast<uint64_t>(msg.lParam), msg.time,
-                                         static_cast<uint64_t>(msg.pt.x), static_cast<uint64_t>(msg.pt.y)});
+                seen.insert(seen.end(),
+                            {msg.message, msg.wParam, static_cast<uint64_t>(msg.lParam), msg.time,
+                             static_cast<uint64_t>(msg.pt.x), static_cast<uint64_t>(msg.pt.y)});
             }
             seen.push_back(timeGetTime());
             seen.push_back(GetTickCount());
@@ -95,7 +101,8 @@ protected:
             seen.push_back(static_cast<uint16_t>(GetKeyState(VK_SPACE)));
             POINT cursor{};
             GetCursorPos(&cursor);
-            seen.insert(seen.end(), {static_cast<uint64_t>(cursor.x), static_cast<uint64_t>(cursor.y)});
+            seen.insert(seen.end(),
+                        {static_cast<uint64_t>(cursor.x), static_cast<uint64_t>(cursor.y)});
             seen.push_back(platform_user32::ActiveWindow() == hwnd);
         }
         platform_replay::Finish(0);
@@ -127,7 +134,8 @@ TEST_F(ReplayTest, AReplayAnswersEveryInputAsRecorded)
     EXPECT_TRUE(has(WM_CHAR));
     EXPECT_TRUE(has(WM_MOUSEMOVE));
     EXPECT_TRUE(has(WM_ACTIVATE));
-    EXPECT_NE(std::find(recorded.begin(), recorded.end(), 0x8000u), recorded.end()) << "the held key";
+    EXPECT_NE(std::find(recorded.begin(), recorded.end(), 0x8000u), recorded.end())
+        << "the held key";
 }
 
 TEST_F(ReplayTest, ARunThatLeavesTheRecordingStopsNamingTheFrameAndTheCall)
@@ -160,7 +168,8 @@ TEST_F(ReplayTest, ACutRecordingRunsUpToTheCutAndStops)
         SCOPED_TRACE(cut);
         WriteAll(path, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
         StartReplay();
-        EXPECT_EXIT(Run(false), ::testing::ExitedWithCode(3), "^replay: .* ends at frame [0-9]+, cut short or damaged");
+        EXPECT_EXIT(Run(false), ::testing::ExitedWithCode(3),
+                    "^replay: .* ends at frame [0-9]+, cut short or damaged");
         unsetenv("GAMELAYER_REPLAY");
         platform_testing::Reset();
     }
@@ -192,9 +201,11 @@ TEST_F(ReplayTest, FilesThatAreNotRecordingsOfThisProgramAreRefused)
     } cases[] = {
         {"empty", {}, "is not a recording; refused"},
         {"text", std::vector<char>(100, 'x'), "is not a recording; refused"},
-        {"other version", otherVersion, "is a recording of format version 2, this program reads version 1; refused"},
+        {"other version", otherVersion,
+         "is a recording of format version 2, this program reads version 1; refused"},
         {"other program", otherProgram, "records the program \".*\", not \".*\"; refused"},
-        {"cut header", std::vector<char>(good.begin(), good.begin() + 16), "header is cut short; refused"},
+        {"cut header", std::vector<char>(good.begin(), good.begin() + 16),
+         "header is cut short; refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +224,8 @@ TEST_F(ReplayTest, AnUnwritableRecordingIsNamedOnceAndTheProgramRunsOn)
     ::testing::internal::CaptureStderr();
     std::vector<uint64_t> seen = Run(true, 3);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "record: cannot write /nonexistent-folder/run.rec (No such file or directory); running without recording\n");
+    EXPECT_EQ(err, "record: cannot write /nonexistent-folder/run.rec (No such file or directory); "
+                   "running without recording\n");
     EXPECT_FALSE(platform_replay::Recording());
     EXPECT_FALSE(seen.empty());
 }
@@ -262,15 +274,18 @@ TEST_F(ReplayTest, WhatIsNotARegularFileIsRefusedAsARecording)
         const char* name;
         void (*make)(const std::string& path);
     } cases[] = {
-        {"a FIFO with no writer", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+        {"a FIFO with no writer",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
         {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.make(path);
         StartReplay();
-        EXPECT_EXIT(Run(false, 1), ::testing::ExitedWithCode(2), "^replay: .* is not a regular file; refused\n$");
+        EXPECT_EXIT(Run(false, 1), ::testing::ExitedWithCode(2),
+                    "^replay: .* is not a regular file; refused\n$");
         unsetenv("GAMELAYER_REPLAY");
         std::remove(path.c_str());
         rmdir(path.c_str());
@@ -347,12 +362,18 @@ TEST_F(ReplayTest, AFailedWriteOfTheRecordingIsNamedOnceAndTheRunGoesOn)
         std::string target;
         std::function<void()> before;      // before the run
         std::function<void(int)> atFrame;  // at the start of each frame
-        std::string named;                 // the one line after "record: cannot write TARGET ", a regex
+        std::string named;  // the one line after "record: cannot write TARGET ", a regex
         bool gameHandler;
     } cases[] = {
-        {"a device that is full", "/dev/full", {}, {}, "\\(No space left on device\\); running without recording",
+        {"a device that is full",
+         "/dev/full",
+         {},
+         {},
+         "\\(No space left on device\\); running without recording",
          false},
-        {"the file size limit reached at frame 2", path, {},
+        {"the file size limit reached at frame 2",
+         path,
+         {},
          [&](int frame) {
              if (frame != 2) return;
              struct stat info {};
@@ -361,7 +382,8 @@ TEST_F(ReplayTest, AFailedWriteOfTheRecordingIsNamedOnceAndTheRunGoesOn)
              limit.rlim_cur = static_cast<rlim_t>(info.st_size);
              setrlimit(RLIMIT_FSIZE, &limit);
          },
-         "\\(File too large\\) at frame [0-9]+; running on without recording", false},
+         "\\(File too large\\) at frame [0-9]+; running on without recording",
+         false},
         {"a pipe whose reader leaves at frame 2", path,
          [&] {
              mkfifo(path.c_str(), 0600);
@@ -392,7 +414,8 @@ TEST_F(ReplayTest, AFailedWriteOfTheRecordingIsNamedOnceAndTheRunGoesOn)
         std::vector<uint64_t> seen = Run(true, 5, c.atFrame);
         std::string err = ::testing::internal::GetCapturedStderr();
         setrlimit(RLIMIT_FSIZE, &oldLimit);
-        EXPECT_TRUE(std::regex_match(err, std::regex("record: cannot write " + c.target + " " + c.named + "\n")))
+        EXPECT_TRUE(std::regex_match(
+            err, std::regex("record: cannot write " + c.target + " " + c.named + "\n")))
             << err;
         EXPECT_FALSE(platform_replay::Recording());
         EXPECT_FALSE(seen.empty());

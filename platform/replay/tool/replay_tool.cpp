@@ -29,7 +29,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s is %s\n", argv[0], argv[1], error.c_str());
         return 1;
     }
-    std::printf("recording of \"%s\", format version %u\n", program.c_str(), platform_replay::kVersion);
+    std::printf("recording of \"%s\", format version %u\n", program.c_str(),
+                platform_replay::kVersion);
     unsigned long frame = 0;
     platform_replay::Record record;
     for (;;) {
@@ -38,11 +39,12 @@ int main(int argc, char** argv)
             std::printf("(the file ends at frame %lu)\n", frame);
             return 0;
         case platform_replay::Reader::Status::Cut:
-            std::printf("(cut short or damaged at byte %" PRIu64 ", frame %lu)\n", reader.Offset(), frame);
+            std::printf("(cut short or damaged at byte %" PRIu64 ", frame %lu)\n", reader.Offset(),
+                        frame);
             return 1;
         case platform_replay::Reader::Status::Failed:
-            std::printf("(cannot read on at byte %" PRIu64 ", frame %lu: %s)\n", reader.Offset(), frame,
-                        std::strerror(reader.Error()));
+            std::printf("(cannot read on at byte %" PRIu64 ", frame %lu: %s)\n", reader.Offset(),
+                        frame, std::strerror(reader.Error()));
             return 1;
         case platform_replay::Reader::Status::Record: break;
         }

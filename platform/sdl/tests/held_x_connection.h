@@ -15,7 +15,8 @@ public:
     {
         xlib_ = SDL_LoadObject("libX11.so.6");
         if (!xlib_) return;
-        auto open = reinterpret_cast<Display* (*)(const char*)>(SDL_LoadFunction(xlib_, "XOpenDisplay"));
+        auto open =
+            reinterpret_cast<Display* (*)(const char*)>(SDL_LoadFunction(xlib_, "XOpenDisplay"));
         close_ = reinterpret_cast<int (*)(Display*)>(SDL_LoadFunction(xlib_, "XCloseDisplay"));
         if (open && close_) display_ = open(nullptr);
     }

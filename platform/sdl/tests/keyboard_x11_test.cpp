@@ -82,8 +82,10 @@ TEST_F(KeyboardOnX11, AWindowMappedAgainGetsTheKeysBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform_testing::Reset();
-        if (c.windowed) setenv("GAMELAYER_WINDOWED", "1", 1);
-        else unsetenv("GAMELAYER_WINDOWED");
+        if (c.windowed)
+            setenv("GAMELAYER_WINDOWED", "1", 1);
+        else
+            unsetenv("GAMELAYER_WINDOWED");
         // Away from where the window appears: the keys must not follow the pointer there.
         ASSERT_EQ(std::system("xdotool mousemove 1023 767"), 0);
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);

@@ -40,7 +40,8 @@ protected:
         std::vector<MSG> found;
         for (int i = 0; i < 100 && found.size() < atLeast; ++i) {
             for (const MSG& m : Drain())
-                if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONUP)
+                if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN ||
+                    m.message == WM_LBUTTONUP)
                     found.push_back(m);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -69,14 +70,18 @@ TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform_testing::Reset();
-        if (c.windowed) setenv("GAMELAYER_WINDOWED", "1", 1);
-        else unsetenv("GAMELAYER_WINDOWED");
-        std::string move = "xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY);
+        if (c.windowed)
+            setenv("GAMELAYER_WINDOWED", "1", 1);
+        else
+            unsetenv("GAMELAYER_WINDOWED");
+        std::string move =
+            "xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY);
         ASSERT_EQ(std::system(move.c_str()), 0);
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);
         ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         platform_testing::WindowSize(&width, &height);
-        if (!c.windowed && (width != 1024 || height != 768)) GTEST_SKIP() << "the screen is not 1024x768";
+        if (!c.windowed && (width != 1024 || height != 768))
+            GTEST_SKIP() << "the screen is not 1024x768";
 
         std::vector<MSG> moves = PointerMessages(1);
         ASSERT_FALSE(moves.empty()) << "no WM_MOUSEMOVE for the pointer under the window";

@@ -59,7 +59,8 @@ protected:
         std::mt19937 random(42);
         if (s->format->palette) {
             SDL_Color colors[256];
-            for (SDL_Color& c : colors) c = SDL_Color{Uint8(random()), Uint8(random()), Uint8(random()), 255};
+            for (SDL_Color& c : colors)
+                c = SDL_Color{Uint8(random()), Uint8(random()), Uint8(random()), 255};
             SDL_SetPaletteColors(s->format->palette, colors, 0, 256);
         }
         for (int y = 0; y < 600; y += 1 + random() % 7)
@@ -75,7 +76,8 @@ protected:
 TEST_F(GpuPresent, ForcedOnLlvmpipeItShowsWhatSoftwareShows)
 {
     for (const char* scale : {"integer", "nearest"})
-        for (Uint32 format : {SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB888}) {
+        for (Uint32 format :
+             {SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB888}) {
             SCOPED_TRACE(std::string(scale) + " " + SDL_GetPixelFormatName(format));
             std::vector<uint32_t> pictures[2];
             int widths[2] = {}, heights[2] = {};
@@ -83,15 +85,17 @@ TEST_F(GpuPresent, ForcedOnLlvmpipeItShowsWhatSoftwareShows)
                 HWND hwnd = ModeWindow(scale, gpu ? "gpu" : "software");
                 platform_sdl::video::Present(hwnd, Pattern(format));
                 ASSERT_EQ(platform_sdl::video::GpuPresenting(hwnd), gpu == 1);
-                ASSERT_TRUE(platform_sdl::video::GrabPresented(hwnd, &pictures[gpu], &widths[gpu], &heights[gpu]));
+                ASSERT_TRUE(platform_sdl::video::GrabPresented(hwnd, &pictures[gpu], &widths[gpu],
+                                                               &heights[gpu]));
             }
             ASSERT_EQ(widths[0], widths[1]);
             ASSERT_EQ(heights[0], heights[1]);
             size_t differing = 0, first = 0;
             for (size_t i = 0; i < pictures[0].size(); ++i)
                 if (pictures[0][i] != pictures[1][i] && differing++ == 0) first = i;
-            EXPECT_EQ(differing, 0u) << "first at " << first % widths[0] << "," << first / widths[0] << ": software 0x"
-                                     << std::hex << pictures[0][first] << ", gpu 0x" << pictures[1][first];
+            EXPECT_EQ(differing, 0u)
+                << "first at " << first % widths[0] << "," << first / widths[0] << ": software 0x"
+                << std::hex << pictures[0][first] << ", gpu 0x" << pictures[1][first];
         }
 }
 
@@ -115,7 +119,8 @@ TEST_F(GpuPresent, TheModesBoxesAndBarsAreTheSoftwarePaths)
                 uint32_t p = picture[static_cast<size_t>(y) * width + x];
                 if (p == 0) continue;
                 EXPECT_EQ(p, 0xFFFFFFu) << "at " << x << "," << y;
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                bottom = std::max(bottom, y);
             }
         // The same box the software path and the mouse use (the window is the screen's size).
         int expectedWidth = 0, expectedHeight = 0;
@@ -140,8 +145,8 @@ TEST_F(GpuPresent, TheModesBoxesAndBarsAreTheSoftwarePaths)
 
 TEST_F(GpuPresent, AFailingStepFallsBackToSoftwareWithOneLine)
 {
-    for (const char* step : {"SDL_CreateRenderer", "SDL_CreateTexture", "SDL_UpdateTexture", "SDL_RenderCopy",
-                             "SDL_RenderPresent"}) {
+    for (const char* step : {"SDL_CreateRenderer", "SDL_CreateTexture", "SDL_UpdateTexture",
+                             "SDL_RenderCopy", "SDL_RenderPresent"}) {
         SCOPED_TRACE(step);
         HWND hwnd = ModeWindow("integer", "gpu");
         platform_testing::FailCall(step, 0);
@@ -159,7 +164,8 @@ TEST_F(GpuPresent, AFailingStepFallsBackToSoftwareWithOneLine)
         // Not a black screen: the frame is there, at the integer box's corner.
         int width = 0, height = 0;
         platform_testing::WindowSize(&width, &height);
-        EXPECT_EQ(platform_testing::PresentedPixel((width - 800) / 2, (height - 600) / 2), 0xFF0000u);
+        EXPECT_EQ(platform_testing::PresentedPixel((width - 800) / 2, (height - 600) / 2),
+                  0xFF0000u);
         DestroyWindow(hwnd);
     }
 }

@@ -58,8 +58,11 @@ struct ModeCase {
     const char* mode;
     int x, y, w, h;  // the box on the 1024x768 screen
 };
-const ModeCase kModeCases[] = {{"sharp", 0, 0, 1024, 768},   {"integer", 112, 84, 800, 600}, {"nearest", 0, 0, 1024, 768},
-                               {"smooth", 0, 0, 1024, 768},  {"stretch", 0, 0, 1024, 768}};
+const ModeCase kModeCases[] = {{"sharp", 0, 0, 1024, 768},
+                               {"integer", 112, 84, 800, 600},
+                               {"nearest", 0, 0, 1024, 768},
+                               {"smooth", 0, 0, 1024, 768},
+                               {"stretch", 0, 0, 1024, 768}};
 
 TEST_F(ScaledPresent, EachModeFillsItsBoxBetweenBlackBars)
 {
@@ -71,11 +74,15 @@ TEST_F(ScaledPresent, EachModeFillsItsBoxBetweenBlackBars)
         struct Probe {
             int x, y;
             DWORD rgb;
-        } probes[] = {{c.x, c.y, kRed},           {right, c.y, kGreen},        {c.x, bottom, kBlue},
-                      {right, bottom, kWhite},    {c.x + c.w / 4, c.y + c.h / 4, kRed},
+        } probes[] = {{c.x, c.y, kRed},
+                      {right, c.y, kGreen},
+                      {c.x, bottom, kBlue},
+                      {right, bottom, kWhite},
+                      {c.x + c.w / 4, c.y + c.h / 4, kRed},
                       {c.x + 3 * c.w / 4, c.y + 3 * c.h / 4, kWhite}};
         for (const Probe& p : probes)
-            EXPECT_EQ(platform_testing::PresentedPixel(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
+            EXPECT_EQ(platform_testing::PresentedPixel(p.x, p.y), p.rgb)
+                << "at " << p.x << "," << p.y;
         if (c.x > 0) {
             EXPECT_EQ(platform_testing::PresentedPixel(c.x - 1, c.y + 10), kBlack);
             EXPECT_EQ(platform_testing::PresentedPixel(right + 1, bottom - 10), kBlack);
@@ -117,11 +124,12 @@ TEST_F(ScaledPresent, TheMouseMapsThroughEachModesBox)
         Drain();
         struct Point {
             int x, y, modeX, modeY;
-        } points[] = {{c.x, c.y, 0, 0},
-                      {c.x + c.w - 1, c.y + c.h - 1, 799, 599},
-                      {c.x + c.w / 2, c.y + c.h / 2, 400, 300},
-                      {c.x > 0 ? c.x - 5 : 0, c.y > 0 ? c.y - 5 : 0, 0, 0},  // on a bar: the nearest edge
-                      {1023, 767, 799, 599}};
+        } points[] = {
+            {c.x, c.y, 0, 0},
+            {c.x + c.w - 1, c.y + c.h - 1, 799, 599},
+            {c.x + c.w / 2, c.y + c.h / 2, 400, 300},
+            {c.x > 0 ? c.x - 5 : 0, c.y > 0 ? c.y - 5 : 0, 0, 0},  // on a bar: the nearest edge
+            {1023, 767, 799, 599}};
         for (const Point& p : points) {
             platform_testing::PushMouseMotion(p.x, p.y);
             std::vector<MSG> messages = Drain();
@@ -171,16 +179,19 @@ TEST_F(ScaledPresent, AFrameThatChangedInPlacesShowsWhatAWholePresentShows)
     // palette change and a frame that changed nowhere.
     std::mt19937 random(8);
     for (const ModeCase& c : kModeCases)
-        for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888}) {
+        for (Uint32 format :
+             {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888}) {
             SCOPED_TRACE(std::string(c.mode) + " " + SDL_GetPixelFormatName(format));
             SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 0, format);
             surfaces.push_back(image);
             auto* bytes = static_cast<uint8_t*>(image->pixels);
-            for (int i = 0; i < image->pitch * image->h; ++i) bytes[i] = static_cast<uint8_t>(random());
+            for (int i = 0; i < image->pitch * image->h; ++i)
+                bytes[i] = static_cast<uint8_t>(random());
             if (image->format->palette) {
                 SDL_Color colors[256];
                 for (SDL_Color& color : colors)
-                    color = SDL_Color{static_cast<Uint8>(random()), static_cast<Uint8>(random()), static_cast<Uint8>(random()), 255};
+                    color = SDL_Color{static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                                      static_cast<Uint8>(random()), 255};
                 SDL_SetPaletteColors(image->format->palette, colors, 0, 256);
             }
             HWND kept = ModeWindow(c.mode);
@@ -191,7 +202,9 @@ TEST_F(ScaledPresent, AFrameThatChangedInPlacesShowsWhatAWholePresentShows)
                     SDL_SetPaletteColors(image->format->palette, &color, bytes[0], 1);
                 } else if (step != 3) {
                     for (int i = 0; i < 40; ++i) {  // sprites and single pixels
-                        SDL_Rect r{static_cast<int>(random() % 800), static_cast<int>(random() % 600), i % 2 ? 1 : 16, i % 2 ? 1 : 16};
+                        SDL_Rect r{static_cast<int>(random() % 800),
+                                   static_cast<int>(random() % 600), i % 2 ? 1 : 16,
+                                   i % 2 ? 1 : 16};
                         SDL_FillRect(image, &r, static_cast<Uint32>(random()));
                     }
                 }
@@ -221,7 +234,8 @@ TEST_F(ScaledPresent, AfterAResizeTheWholeWindowIsPaintedAgain)
     SDL_Window* window = platform_sdl::video::FindSdlWindow(hwnd)->sdl;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     ASSERT_NE(surface, nullptr);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 1, 2, 3));  // what a new surface may hold
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, 1, 2, 3));  // what a new surface may hold
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -242,7 +256,8 @@ TEST_F(ScaledPresent, WarmPresentsAllocateNothingInAnyModeOrDepth)
     GTEST_SKIP() << "the sanitizers' allocators are not counted";
 #endif
     for (const ModeCase& c : kModeCases)
-        for (Uint32 format : {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888}) {
+        for (Uint32 format :
+             {SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB888}) {
             SCOPED_TRACE(std::string(c.mode) + " " + SDL_GetPixelFormatName(format));
             HWND hwnd = ModeWindow(c.mode);
             SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 0, format);

@@ -17,9 +17,11 @@ constexpr DWORD kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0
 ::testing::AssertionResult Near(DWORD actual, DWORD expected)
 {
     for (int shift : {0, 8, 16}) {
-        int a = static_cast<int>(actual >> shift & 0xFF), e = static_cast<int>(expected >> shift & 0xFF);
+        int a = static_cast<int>(actual >> shift & 0xFF),
+            e = static_cast<int>(expected >> shift & 0xFF);
         if (a - e > 7 || e - a > 7)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
     }
     return ::testing::AssertionSuccess();
 }
@@ -70,26 +72,29 @@ TEST_F(Presenting, FullScreenScalesTheImageToTheDisplay)
     struct Probe {
         int x, y;
         DWORD rgb;
-    } probes[] = {{5, 5, kRed}, {508, 380, kRed}, {516, 5, kGreen}, {1018, 380, kGreen},
+    } probes[] = {{5, 5, kRed},    {508, 380, kRed},  {516, 5, kGreen},   {1018, 380, kGreen},
                   {5, 388, kBlue}, {508, 762, kBlue}, {516, 388, kWhite}, {1023, 767, kWhite}};
     for (const Probe& p : probes)
-        EXPECT_TRUE(Near(platform_testing::PresentedPixel(p.x, p.y), p.rgb)) << "at " << p.x << "," << p.y;
+        EXPECT_TRUE(Near(platform_testing::PresentedPixel(p.x, p.y), p.rgb))
+            << "at " << p.x << "," << p.y;
 }
 
 TEST_F(Presenting, AnotherAspectGetsBlackBars)
 {
     HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
-    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 640, 400));  // 1024x640 between 64-pixel bars
+    ASSERT_TRUE(
+        platform_sdl::video::SetDisplayMode(hwnd, 640, 400));  // 1024x640 between 64-pixel bars
     SDL_Surface* image = Image(640, 400);
     Fill(image, 0, 0, 640, 400, kWhite);
     platform_sdl::video::Present(hwnd, image);
     struct Probe {
         int x, y;
         DWORD rgb;
-    } probes[] = {{512, 0, kBlack}, {512, 63, kBlack}, {512, 64, kWhite}, {0, 384, kWhite},
+    } probes[] = {{512, 0, kBlack},    {512, 63, kBlack},  {512, 64, kWhite}, {0, 384, kWhite},
                   {1023, 703, kWhite}, {512, 704, kBlack}, {512, 767, kBlack}};
     for (const Probe& p : probes)
-        EXPECT_TRUE(Near(platform_testing::PresentedPixel(p.x, p.y), p.rgb)) << "at " << p.x << "," << p.y;
+        EXPECT_TRUE(Near(platform_testing::PresentedPixel(p.x, p.y), p.rgb))
+            << "at " << p.x << "," << p.y;
 }
 
 TEST_F(Presenting, TheWindowedSettingShowsTheImageUnscaled)
@@ -117,8 +122,10 @@ TEST_F(Presenting, EightBitImagesGoThroughTheirCurrentPalette)
     for (bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "windowed" : "full screen");
         platform_testing::Reset();
-        if (windowed) setenv("GAMELAYER_WINDOWED", "1", 1);
-        else unsetenv("GAMELAYER_WINDOWED");
+        if (windowed)
+            setenv("GAMELAYER_WINDOWED", "1", 1);
+        else
+            unsetenv("GAMELAYER_WINDOWED");
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
         ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         SDL_Surface* image = Image(800, 600, SDL_PIXELFORMAT_INDEX8);
@@ -129,7 +136,8 @@ TEST_F(Presenting, EightBitImagesGoThroughTheirCurrentPalette)
         EXPECT_EQ(platform_testing::PresentedPixel(300, 300), 0x0A141Eu);
         SDL_SetPaletteColors(image->format->palette, &second, 5, 1);
         platform_sdl::video::Present(hwnd, image);
-        EXPECT_EQ(platform_testing::PresentedPixel(300, 300), 0xC86432u) << "a palette change shows at the next present";
+        EXPECT_EQ(platform_testing::PresentedPixel(300, 300), 0xC86432u)
+            << "a palette change shows at the next present";
     }
 }
 
@@ -174,8 +182,10 @@ TEST_F(Presenting, WarmPresentsAllocateNothing)
     for (bool windowed : {false, true}) {
         SCOPED_TRACE(windowed ? "windowed" : "full screen");
         platform_testing::Reset();
-        if (windowed) setenv("GAMELAYER_WINDOWED", "1", 1);
-        else unsetenv("GAMELAYER_WINDOWED");
+        if (windowed)
+            setenv("GAMELAYER_WINDOWED", "1", 1);
+        else
+            unsetenv("GAMELAYER_WINDOWED");
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 1024, 768);
         ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
         SDL_Surface* image = Quadrants(800, 600);

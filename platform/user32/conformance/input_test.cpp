@@ -21,7 +21,8 @@ protected:
             Sleep(20);
             Pump();
             bool arrived = false;
-            for (const Received& r : ReceivedOf({WM_KEYUP})) arrived = arrived || r.wParam == VK_F24;
+            for (const Received& r : ReceivedOf({WM_KEYUP}))
+                arrived = arrived || r.wParam == VK_F24;
             if (arrived) break;
         }
         Sleep(50);
@@ -55,14 +56,16 @@ TEST(VirtualKeys, CodesAreWindowsOwn)
     const struct {
         int code, value;
     } keys[] = {
-        {VK_F1, 0x70},       {VK_F2, 0x71},       {VK_F3, 0x72},      {VK_F4, 0x73},        {VK_F5, 0x74},
-        {VK_F6, 0x75},       {VK_F7, 0x76},       {VK_F8, 0x77},      {VK_F9, 0x78},        {VK_F10, 0x79},
-        {VK_F11, 0x7A},      {VK_F12, 0x7B},      {VK_F24, 0x87},     {VK_NUMPAD0, 0x60},   {VK_NUMPAD1, 0x61},
-        {VK_NUMPAD2, 0x62},  {VK_NUMPAD3, 0x63},  {VK_NUMPAD4, 0x64}, {VK_NUMPAD5, 0x65},   {VK_NUMPAD6, 0x66},
-        {VK_NUMPAD7, 0x67},  {VK_NUMPAD8, 0x68},  {VK_NUMPAD9, 0x69}, {VK_MULTIPLY, 0x6A},  {VK_ADD, 0x6B},
-        {VK_SEPARATOR, 0x6C}, {VK_SUBTRACT, 0x6D}, {VK_DECIMAL, 0x6E}, {VK_DIVIDE, 0x6F},   {VK_NUMLOCK, 0x90},
-        {VK_CLEAR, 0x0C},    {VK_LWIN, 0x5B},     {VK_APPS, 0x5D},    {VK_OEM_102, 0xE2},   {VK_LSHIFT, 0xA0},
-        {VK_RMENU, 0xA5},    {WM_MOUSEWHEEL, 0x020A}, {WHEEL_DELTA, 120},
+        {VK_F1, 0x70},           {VK_F2, 0x71},        {VK_F3, 0x72},       {VK_F4, 0x73},
+        {VK_F5, 0x74},           {VK_F6, 0x75},        {VK_F7, 0x76},       {VK_F8, 0x77},
+        {VK_F9, 0x78},           {VK_F10, 0x79},       {VK_F11, 0x7A},      {VK_F12, 0x7B},
+        {VK_F24, 0x87},          {VK_NUMPAD0, 0x60},   {VK_NUMPAD1, 0x61},  {VK_NUMPAD2, 0x62},
+        {VK_NUMPAD3, 0x63},      {VK_NUMPAD4, 0x64},   {VK_NUMPAD5, 0x65},  {VK_NUMPAD6, 0x66},
+        {VK_NUMPAD7, 0x67},      {VK_NUMPAD8, 0x68},   {VK_NUMPAD9, 0x69},  {VK_MULTIPLY, 0x6A},
+        {VK_ADD, 0x6B},          {VK_SEPARATOR, 0x6C}, {VK_SUBTRACT, 0x6D}, {VK_DECIMAL, 0x6E},
+        {VK_DIVIDE, 0x6F},       {VK_NUMLOCK, 0x90},   {VK_CLEAR, 0x0C},    {VK_LWIN, 0x5B},
+        {VK_APPS, 0x5D},         {VK_OEM_102, 0xE2},   {VK_LSHIFT, 0xA0},   {VK_RMENU, 0xA5},
+        {WM_MOUSEWHEEL, 0x020A}, {WHEEL_DELTA, 120},
     };
     for (const auto& k : keys) EXPECT_EQ(k.code, k.value);
 }
@@ -72,7 +75,8 @@ TEST(VirtualKeys, CodesAreWindowsOwn)
 TEST_F(Input, SentKeysArriveAsKeyMessagesAndGetKeyStateFollowsThem)
 {
     MakeInputWindow();
-    const BYTE keys[] = {VK_F2, VK_F5, VK_F9, VK_NUMPAD0, VK_NUMPAD7, VK_ADD, VK_SPACE, 'Q', VK_LEFT, VK_HOME};
+    const BYTE keys[] = {VK_F2,  VK_F5,    VK_F9, VK_NUMPAD0, VK_NUMPAD7,
+                         VK_ADD, VK_SPACE, 'Q',   VK_LEFT,    VK_HOME};
     for (BYTE vkey : keys) {
         SCOPED_TRACE("key " + std::to_string(vkey));
         ReceivedLog().clear();
@@ -146,14 +150,17 @@ TEST_F(Input, SentButtonsAndWheelArriveAsMouseMessages)
     mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(WHEEL_DELTA), 0);
     mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-2 * WHEEL_DELTA), 0);
     Settle(WM_MOUSEWHEEL, 0, 2);
-    const std::vector<UINT> kinds = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEWHEEL};
-    EXPECT_EQ(Names(ReceivedKinds(kinds)),
-              "WM_RBUTTONDOWN WM_RBUTTONUP WM_MBUTTONDOWN WM_MBUTTONUP WM_MOUSEWHEEL WM_MOUSEWHEEL");
+    const std::vector<UINT> kinds = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP,
+                                     WM_MOUSEWHEEL};
+    EXPECT_EQ(
+        Names(ReceivedKinds(kinds)),
+        "WM_RBUTTONDOWN WM_RBUTTONUP WM_MBUTTONDOWN WM_MBUTTONUP WM_MOUSEWHEEL WM_MOUSEWHEEL");
     std::vector<Received> got = ReceivedOf(kinds);
     ASSERT_EQ(got.size(), 6u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(got[i].hwnd, hwnd);
-        EXPECT_EQ(got[i].lParam, MAKELPARAM(100, 50)) << MessageName(got[i].message) << " in client coordinates";
+        EXPECT_EQ(got[i].lParam, MAKELPARAM(100, 50))
+            << MessageName(got[i].message) << " in client coordinates";
     }
     EXPECT_EQ(got[0].wParam & MK_RBUTTON, static_cast<WPARAM>(MK_RBUTTON));
     EXPECT_EQ(got[2].wParam & MK_MBUTTON, static_cast<WPARAM>(MK_MBUTTON));
@@ -195,7 +202,8 @@ TEST_F(Input, SetCursorPosMovesThePointerAndClipCursorConfinesIt)
         struct Case {
             int x, y;
             LONG expectedX, expectedY;
-        } cases[] = {{150, 120, 150, 120}, {10, 10, 100, 100}, {300, 250, 199, 149}, {200, 150, 199, 149}};
+        } cases[] = {
+            {150, 120, 150, 120}, {10, 10, 100, 100}, {300, 250, 199, 149}, {200, 150, 199, 149}};
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
             EXPECT_TRUE(SetCursorPos(c.x, c.y));

@@ -26,7 +26,8 @@ TEST_F(MessageQueue, NoRemoveLeavesMessagesAndTheQuitFlagInPlace)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.hwnd, nullptr);
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "removing WM_QUIT clears the flag";
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "removing WM_QUIT clears the flag";
 }
 
 TEST_F(MessageQueue, WindowAndRangeFilters)
@@ -38,7 +39,11 @@ TEST_F(MessageQueue, WindowAndRangeFilters)
         UINT first, last;
         std::vector<UINT> expected;
     } cases[] = {
-        {"everything", nullptr, WM_USER, WM_USER + 3, {WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_QUIT}},
+        {"everything",
+         nullptr,
+         WM_USER,
+         WM_USER + 3,
+         {WM_USER, WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_QUIT}},
         {"window a", a, WM_USER, WM_USER + 3, {WM_USER, WM_USER + 2, WM_QUIT}},
         {"window b", b, WM_USER, WM_USER + 3, {WM_USER + 1, WM_QUIT}},
         {"thread messages", reinterpret_cast<HWND>(-1), 0, 0, {WM_USER + 3, WM_QUIT}},
@@ -58,8 +63,7 @@ TEST_F(MessageQueue, WindowAndRangeFilters)
         MSG msg;
         while (PeekMessageA(&msg, c.filter, c.first, c.last, PM_REMOVE)) got.push_back(msg.message);
         EXPECT_EQ(Names(got), Names(c.expected));
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     }
     SetLastError(0);
     MSG msg;
@@ -79,7 +83,8 @@ TEST_F(MessageQueue, TimersFireWhenDueAfterPostedMessagesAndDieWithKillTimer)
     PostMessageA(hwnd, WM_USER, 0, 0);
     PostQuitMessage(1);
     std::vector<MSG> got = Drain({WM_USER, WM_QUIT, WM_TIMER});
-    EXPECT_EQ(Names(Kinds(got)), "0x0400 WM_QUIT WM_TIMER") << "posted, then the quit, then one timer";
+    EXPECT_EQ(Names(Kinds(got)), "0x0400 WM_QUIT WM_TIMER")
+        << "posted, then the quit, then one timer";
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[2].wParam, 5u);
     EXPECT_EQ(got[2].hwnd, hwnd);

@@ -103,8 +103,7 @@ protected:
         for (HWND hwnd : windows)
             if (IsWindow(hwnd)) DestroyWindow(hwnd);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {}
         for (const std::string& name : classes) UnregisterClassA(name.c_str(), instance);
     }
 
@@ -124,12 +123,13 @@ protected:
     std::string ClassName(const std::string& name) const { return prefix + name; }
 
     // A hidden popup window of a new class, or a failed test.
-    HWND MakeWindow(int x = 0, int y = 0, int width = 640, int height = 480, const char* title = "test")
+    HWND MakeWindow(int x = 0, int y = 0, int width = 640, int height = 480,
+                    const char* title = "test")
     {
         std::string name = "class" + std::to_string(classes.size());
         EXPECT_NE(Register(name), 0);
-        HWND hwnd = CreateWindowExA(0, ClassName(name).c_str(), title, WS_POPUP, x, y, width, height, nullptr,
-                                    nullptr, instance, nullptr);
+        HWND hwnd = CreateWindowExA(0, ClassName(name).c_str(), title, WS_POPUP, x, y, width,
+                                    height, nullptr, nullptr, instance, nullptr);
         EXPECT_NE(hwnd, nullptr);
         if (hwnd) windows.push_back(hwnd);
         return hwnd;
@@ -157,7 +157,6 @@ public:
     }
 
 protected:
-
     // Every message PeekMessageA removes now, without dispatching, of the kinds given (all
     // kinds when none are).
     static std::vector<MSG> Drain(std::vector<UINT> kinds = {}, HWND filter = nullptr)
@@ -165,7 +164,8 @@ protected:
         std::vector<MSG> messages;
         MSG msg;
         while (PeekMessageA(&msg, filter, 0, 0, PM_REMOVE))
-            if (kinds.empty() || std::count(kinds.begin(), kinds.end(), msg.message)) messages.push_back(msg);
+            if (kinds.empty() || std::count(kinds.begin(), kinds.end(), msg.message))
+                messages.push_back(msg);
         return messages;
     }
 
@@ -198,6 +198,7 @@ protected:
 };
 
 // The messages of a window's life that the tests follow.
-const std::vector<UINT> kLifeMessages = {WM_NCCREATE, WM_CREATE, WM_ACTIVATE, WM_CLOSE, WM_DESTROY, WM_NCDESTROY};
+const std::vector<UINT> kLifeMessages = {WM_NCCREATE, WM_CREATE,  WM_ACTIVATE,
+                                         WM_CLOSE,    WM_DESTROY, WM_NCDESTROY};
 
 #endif

@@ -44,22 +44,24 @@ TEST_F(Windows, UnregisterClassFailsForUnknownClassesAndClassesWithWindows)
 TEST_F(Windows, CreateWindowSendsCreationMessagesAndMakesAHiddenWindow)
 {
     ASSERT_NE(Register("game", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), 0);
-    HWND hwnd = CreateWindowExA(0, ClassName("game").c_str(), "game", WS_POPUP, 0, 0, 320, 200, nullptr, nullptr,
-                                instance, nullptr);
+    HWND hwnd = CreateWindowExA(0, ClassName("game").c_str(), "game", WS_POPUP, 0, 0, 320, 200,
+                                nullptr, nullptr, instance, nullptr);
     ASSERT_NE(hwnd, nullptr);
     windows.push_back(hwnd);
     EXPECT_EQ(Names(ReceivedKinds(kLifeMessages)), "WM_NCCREATE WM_CREATE");
     EXPECT_TRUE(IsWindow(hwnd));
-    EXPECT_EQ(GetWindowLongA(hwnd, GWL_HINSTANCE), static_cast<LONG>(reinterpret_cast<uintptr_t>(instance)));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & (WS_POPUP | WS_VISIBLE), WS_POPUP)
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_HINSTANCE),
+              static_cast<LONG>(reinterpret_cast<uintptr_t>(instance)));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & (WS_POPUP | WS_VISIBLE),
+              WS_POPUP)
         << "hidden: no WS_VISIBLE";
 }
 
 TEST_F(Windows, CreateWindowFailsForAnUnknownClass)
 {
     SetLastError(0);
-    EXPECT_EQ(CreateWindowExA(0, ClassName("none").c_str(), "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance,
-                              nullptr),
+    EXPECT_EQ(CreateWindowExA(0, ClassName("none").c_str(), "x", WS_POPUP, 0, 0, 10, 10, nullptr,
+                              nullptr, instance, nullptr),
               nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
 }
@@ -80,8 +82,8 @@ TEST_F(Windows, CreateWindowFailsWhenTheProcedureRefusesCreation)
         Answers() = {{c.message, c.answer}};
         std::string name = "refuse" + std::to_string(c.message);
         ASSERT_NE(Register(name), 0);
-        EXPECT_EQ(CreateWindowExA(0, ClassName(name).c_str(), "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance,
-                                  nullptr),
+        EXPECT_EQ(CreateWindowExA(0, ClassName(name).c_str(), "x", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, instance, nullptr),
                   nullptr);
         EXPECT_EQ(Names(ReceivedKinds(kLifeMessages)), c.sent);
         ASSERT_FALSE(ReceivedLog().empty());
@@ -95,14 +97,15 @@ TEST_F(Windows, ShowWindowActivatesAndReportsTheMinimisedState)
 {
     struct Step {
         int command;
-        BOOL result;                       // was the window visible before
+        BOOL result;                      // was the window visible before
         std::vector<WPARAM> activations;  // WM_ACTIVATE wParams sent during the call
         bool visible, minimized;
         const char* wineDiffers = nullptr;
     };
     // Windows gives the activation to the next top-level window when the active one is
     // minimised; Wine keeps it where no other window of the program can take it.
-    const char* keepsActive = "Wine keeps the activation on a window it minimises when the program has no other";
+    const char* keepsActive =
+        "Wine keeps the activation on a window it minimises when the program has no other";
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -174,7 +177,8 @@ TEST_F(Windows, DestroyWindowSendsDeactivationDestroyAndNcDestroyBeforeReturning
     ReceivedLog().clear();
     SetLastError(0);
     EXPECT_FALSE(DestroyWindow(hwnd));
-    KNOWN_DIFFERENCE_LINUX("a destroyed window's handle is an invalid window handle here (1400); Wine answers access denied")
+    KNOWN_DIFFERENCE_LINUX("a destroyed window's handle is an invalid window handle here (1400); "
+                           "Wine answers access denied")
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
     EXPECT_EQ(GetWindowLongA(hwnd, GWL_STYLE), 0);
@@ -226,7 +230,8 @@ TEST_F(Windows, WindowLongsOfUnknownWindowsAndIndices)
     EXPECT_EQ(GetWindowLongA(reinterpret_cast<HWND>(0x4242), GWL_STYLE), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
     HWND hwnd = MakeShownWindow();
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & (WS_POPUP | WS_VISIBLE), WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & (WS_POPUP | WS_VISIBLE),
+              WS_POPUP | WS_VISIBLE);
     EXPECT_EQ(GetWindowLongA(hwnd, GWL_EXSTYLE), 0);
 }
 
@@ -332,10 +337,38 @@ TEST_F(Windows, SetWindowPosMovesAndSizesAndTellsTheWindow)
         RECT expected;
         const char* told;  // the WM_MOVE and WM_SIZE the window got
     } cases[] = {
-        {"move and size", 30, 40, 300, 150, SWP_NOZORDER | SWP_NOACTIVATE, {30, 40, 330, 190}, "WM_MOVE WM_SIZE"},
-        {"move only", 5, 6, 1, 1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, {5, 6, 305, 156}, "WM_MOVE"},
-        {"size only", 90, 90, 64, 48, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, {5, 6, 69, 54}, "WM_SIZE"},
-        {"neither", 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, {5, 6, 69, 54}, ""},
+        {"move and size",
+         30,
+         40,
+         300,
+         150,
+         SWP_NOZORDER | SWP_NOACTIVATE,
+         {30, 40, 330, 190},
+         "WM_MOVE WM_SIZE"},
+        {"move only",
+         5,
+         6,
+         1,
+         1,
+         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+         {5, 6, 305, 156},
+         "WM_MOVE"},
+        {"size only",
+         90,
+         90,
+         64,
+         48,
+         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE,
+         {5, 6, 69, 54},
+         "WM_SIZE"},
+        {"neither",
+         0,
+         0,
+         0,
+         0,
+         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE,
+         {5, 6, 69, 54},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,10 +382,12 @@ TEST_F(Windows, SetWindowPosMovesAndSizesAndTellsTheWindow)
         EXPECT_EQ(rect.bottom, c.expected.bottom);
         EXPECT_EQ(Names(ReceivedKinds({WM_MOVE, WM_SIZE})), c.told);
         for (const Received& r : ReceivedOf({WM_MOVE}))
-            EXPECT_EQ(r.lParam, MAKELPARAM(c.expected.left, c.expected.top)) << "the client area's origin";
+            EXPECT_EQ(r.lParam, MAKELPARAM(c.expected.left, c.expected.top))
+                << "the client area's origin";
         for (const Received& r : ReceivedOf({WM_SIZE})) {
             EXPECT_EQ(r.wParam, static_cast<WPARAM>(SIZE_RESTORED));
-            EXPECT_EQ(r.lParam, MAKELPARAM(c.expected.right - c.expected.left, c.expected.bottom - c.expected.top));
+            EXPECT_EQ(r.lParam, MAKELPARAM(c.expected.right - c.expected.left,
+                                           c.expected.bottom - c.expected.top));
         }
     }
     EXPECT_FALSE(SetWindowPos(reinterpret_cast<HWND>(0x4242), HWND_TOP, 0, 0, 1, 1, SWP_NOZORDER));

@@ -65,7 +65,8 @@ TEST(Wsprintf, StringConversions)
         {"%6s", "abc", "   abc"},
         {"%-6s|", "abc", "abc   |"},
         {"%s", nullptr, "(null)"},
-        {"\xCE\xF8\xE8\xE1\xEA\xE0 \xE2 %s", "InitDirectSound", "\xCE\xF8\xE8\xE1\xEA\xE0 \xE2 InitDirectSound"},
+        {"\xCE\xF8\xE8\xE1\xEA\xE0 \xE2 %s", "InitDirectSound",
+         "\xCE\xF8\xE8\xE1\xEA\xE0 \xE2 InitDirectSound"},
     };
     for (const auto& c : cases) {
         char buffer[1100];
@@ -89,9 +90,9 @@ TEST(Wsprintf, PointersAndUnknownConversions)
         const char* format;
         const char* expected;
     } cases[] = {
-        {"<%y> %d", "<y> 5"},       {"<%lq> %d", "<q> 5"},  {"<%1y> %d", "< y> 5"},
-        {"<%4y> %d", "<    y> 5"},  {"<%04y> %d", "<    y> 5"}, {"<%-4y> %d", "<y> 5"},
-        {"<%.3y> %d", "<y> 5"},     {"<%#y> %d", "<y> 5"},
+        {"<%y> %d", "<y> 5"},      {"<%lq> %d", "<q> 5"},      {"<%1y> %d", "< y> 5"},
+        {"<%4y> %d", "<    y> 5"}, {"<%04y> %d", "<    y> 5"}, {"<%-4y> %d", "<y> 5"},
+        {"<%.3y> %d", "<y> 5"},    {"<%#y> %d", "<y> 5"},
     };
     for (const auto& c : cases) {
         const int n = wsprintfA(buffer, c.format, 5);
@@ -122,7 +123,8 @@ TEST(Wsprintf, OutputStopsAt1023Characters)
         {"argument", [&](char* b) { return wsprintfA(b, "ab%s", longText.c_str()); }, 'x'},
         {"format", [&](char* b) { return wsprintfA(b, longFormat.c_str()); }, 'y'},
         {"padding", [&](char* b) { return wsprintfA(b, "%-2000d", 5); }, ' '},
-        {"exactly 1023", [&](char* b) { return wsprintfA(b, "%s", std::string(1023, 'x').c_str()); }, 'x'},
+        {"exactly 1023",
+         [&](char* b) { return wsprintfA(b, "%s", std::string(1023, 'x').c_str()); }, 'x'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +136,8 @@ TEST(Wsprintf, OutputStopsAt1023Characters)
         EXPECT_EQ(buffer[1024], '#') << "nothing written past 1024 bytes";
     }
     std::vector<char> buffer(1100, '#');
-    EXPECT_EQ(wsprintfA(buffer.data(), "%s", std::string(1022, 'x').c_str()), 1022) << "one byte to spare";
+    EXPECT_EQ(wsprintfA(buffer.data(), "%s", std::string(1022, 'x').c_str()), 1022)
+        << "one byte to spare";
     EXPECT_EQ(buffer[1022], '\0');
     char small[8];
     EXPECT_EQ(wsprintfA(small, "%s", "1234567"), 7);

@@ -4,13 +4,15 @@
 
 #include "user32/user32_internal.h"
 
-
 #include <fstream>
 #include <iterator>
 
 namespace {
 
-void Put16(std::vector<unsigned char>& v, unsigned x) { v.push_back(x & 0xFF), v.push_back(x >> 8 & 0xFF); }
+void Put16(std::vector<unsigned char>& v, unsigned x)
+{
+    v.push_back(x & 0xFF), v.push_back(x >> 8 & 0xFF);
+}
 void Put32(std::vector<unsigned char>& v, unsigned x) { Put16(v, x & 0xFFFF), Put16(v, x >> 16); }
 
 // A 32x32 4-bit icon: colour index = (x / 2) % 16, rows bottom-up; the mask makes the top
@@ -24,9 +26,11 @@ std::vector<unsigned char> MakeIcon()
     Put16(file, 1), Put16(file, 4), Put32(file, dibSize), Put32(file, 22);
     Put32(file, 40), Put32(file, 32), Put32(file, 64), Put16(file, 1), Put16(file, 4);
     for (int i = 0; i < 6; ++i) Put32(file, 0);
-    for (unsigned i = 0; i < 16; ++i) file.push_back(i * 16), file.push_back(255 - i * 16), file.push_back(i), file.push_back(0);
+    for (unsigned i = 0; i < 16; ++i)
+        file.push_back(i * 16), file.push_back(255 - i * 16), file.push_back(i), file.push_back(0);
     for (int row = 0; row < 32; ++row)
-        for (int x = 0; x < 32; x += 2) file.push_back(static_cast<unsigned char>(((x / 2) % 16) << 4 | ((x / 2) % 16)));
+        for (int x = 0; x < 32; x += 2)
+            file.push_back(static_cast<unsigned char>(((x / 2) % 16) << 4 | ((x / 2) % 16)));
     for (int row = 0; row < 32; ++row) {
         bool top = row == 31;  // the last row stored is the top one
         file.push_back(top ? 0xFF : 0), file.push_back(0), file.push_back(0), file.push_back(0);
@@ -42,7 +46,8 @@ TEST_F(Icons, AnEmbeddedIconBecomesAnArgbPictureWithItsMask)
     PlatformRegisterIcon(4101, icon.data(), icon.size());
     HICON handle = LoadIconA(instance, MAKEINTRESOURCEA(4101));
     ASSERT_NE(handle, nullptr);
-    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(4101)), nullptr) << "program icons need the instance";
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(4101)), nullptr)
+        << "program icons need the instance";
     const platform_sdl::video::IconImage* picture = PlatformIconImage(handle);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 32);
@@ -55,7 +60,8 @@ TEST_F(Icons, AnEmbeddedIconBecomesAnArgbPictureWithItsMask)
         for (int x : {8, 9, 20, 31}) {
             if (y != 0 || x >= 8) {
                 unsigned i = static_cast<unsigned>((x / 2) % 16);
-                uint32_t expected = 0xFF000000u | i << 16 | (255 - i * 16) << 8 | i * 16;  // ARGB of entry i
+                uint32_t expected =
+                    0xFF000000u | i << 16 | (255 - i * 16) << 8 | i * 16;  // ARGB of entry i
                 EXPECT_EQ(pixel(x, y), expected) << "at " << x << "," << y;
             }
         }
@@ -68,7 +74,9 @@ TEST_F(Icons, AnEmbeddedIconBecomesAnArgbPictureWithItsMask)
     wc.hIcon = handle;
     wc.lpszClassName = "iconic";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    EXPECT_NE(CreateWindowExA(0, "iconic", "i", WS_POPUP, 0, 0, 32, 32, nullptr, nullptr, instance, nullptr), nullptr);
+    EXPECT_NE(CreateWindowExA(0, "iconic", "i", WS_POPUP, 0, 0, 32, 32, nullptr, nullptr, instance,
+                              nullptr),
+              nullptr);
 }
 
 TEST_F(Icons, ANonIconFileGivesNoIcon)
@@ -89,7 +97,8 @@ TEST_F(Icons, TheProgramsOwnIconLoads)
     std::string path = source.substr(0, source.find_last_of('/')) + "/../../res/starfield.ico";
     std::ifstream in(path, std::ios::binary);
     if (!in) GTEST_SKIP() << "no " << path;
-    static const std::vector<unsigned char> icon((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::vector<unsigned char> icon((std::istreambuf_iterator<char>(in)),
+                                                 std::istreambuf_iterator<char>());
     PlatformRegisterIcon(4104, icon.data(), icon.size());
     HICON handle = LoadIconA(instance, MAKEINTRESOURCEA(4104));
     ASSERT_NE(handle, nullptr);
@@ -100,7 +109,8 @@ TEST_F(Icons, TheProgramsOwnIconLoads)
     int opaque = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            opaque += (picture->argb[static_cast<size_t>(y) * 32 + static_cast<size_t>(x)] >> 24) != 0;
+            opaque +=
+                (picture->argb[static_cast<size_t>(y) * 32 + static_cast<size_t>(x)] >> 24) != 0;
     EXPECT_GT(opaque, 0) << "the icon shows something";
 }
 

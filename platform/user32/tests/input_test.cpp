@@ -52,9 +52,10 @@ TEST_F(EventPath, KeyMessagesCarryVirtualKeysAndWin32KeyData)
 // Every key the layer's users name comes back as the same virtual key through SDL.
 TEST_F(EventPath, VirtualKeysSurviveTheTripThroughSdlScancodes)
 {
-    std::vector<int> keys = {VK_ESCAPE, VK_RETURN, VK_SPACE, VK_TAB, VK_BACK, VK_SHIFT, VK_CONTROL,
-                             VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT,
-                             VK_INSERT, VK_DELETE, VK_NUMPAD0, VK_ADD, VK_OEM_COMMA, VK_OEM_PERIOD};
+    std::vector<int> keys = {
+        VK_ESCAPE, VK_RETURN, VK_SPACE,  VK_TAB,     VK_BACK, VK_SHIFT,     VK_CONTROL,
+        VK_LEFT,   VK_RIGHT,  VK_UP,     VK_DOWN,    VK_HOME, VK_END,       VK_PRIOR,
+        VK_NEXT,   VK_INSERT, VK_DELETE, VK_NUMPAD0, VK_ADD,  VK_OEM_COMMA, VK_OEM_PERIOD};
     for (int c = 'A'; c <= 'Z'; ++c) keys.push_back(c);
     for (int c = '0'; c <= '9'; ++c) keys.push_back(c);
     for (int f = VK_F1; f <= VK_F12; ++f) keys.push_back(f);
@@ -164,7 +165,8 @@ TEST_F(EventPath, DoubleClicksOnlyForClassesThatAskForThem)
         {0, 3, "WM_RBUTTONDOWN WM_RBUTTONUP WM_RBUTTONDOWN WM_RBUTTONUP"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("class style " + std::to_string(c.classStyle) + ", button " + std::to_string(c.button));
+        SCOPED_TRACE("class style " + std::to_string(c.classStyle) + ", button " +
+                     std::to_string(c.button));
         platform_testing::Reset();
         MakeShownWindow(c.classStyle);
         platform_testing::PushMouseButton(c.button, true, 1);
@@ -190,7 +192,7 @@ TEST_F(EventPath, MousePositionsAreInDisplayModeCoordinates)
         {800, 600, 2000, -5, 799, 0},
         {640, 400, 512, 384, 320, 200},  // 1024x640 picture with 64-pixel bars above and below
         {640, 400, 0, 64, 0, 0},
-        {640, 400, 100, 10, 62, 0},      // in the upper bar: clamped to the top row
+        {640, 400, 100, 10, 62, 0},  // in the upper bar: clamped to the top row
         {640, 400, 1023, 767, 639, 399},
     };
     for (const Case& c : cases) {
@@ -283,7 +285,8 @@ TEST_F(EventPath, AltEnterTogglesADisplayModeWindowAndIsNotDelivered)
     platform_testing::PushKey(VK_RETURN, false);
     platform_testing::PushKey(VK_MENU, false);
     std::vector<MSG> messages = Drain();
-    for (const MSG& m : messages) EXPECT_NE(m.wParam, static_cast<WPARAM>(VK_RETURN)) << MessageName(m.message);
+    for (const MSG& m : messages)
+        EXPECT_NE(m.wParam, static_cast<WPARAM>(VK_RETURN)) << MessageName(m.message);
     EXPECT_EQ(messages.size(), 2u) << "Alt's own press and release are delivered";
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 800);

@@ -54,7 +54,8 @@ TEST_F(MessageQueueOnASetClock, TimersFireWhenDueOnlyWhenNothingElseIsQueuedAndD
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) << "not due before its period";
     platform_testing::SetClock(11000);
     PostMessageA(hwnd, WM_USER, 0, 0);
-    EXPECT_EQ(Names(Kinds(Drain())), "0x0400 WM_TIMER") << "posted messages first, then one WM_TIMER";
+    EXPECT_EQ(Names(Kinds(Drain())), "0x0400 WM_TIMER")
+        << "posted messages first, then one WM_TIMER";
     platform_testing::SetClock(11500);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     platform_testing::SetClock(12000);
@@ -140,7 +141,8 @@ TEST_F(MessageQueueOnASetClock, TranslateMessageGivesTheTextOfTheKeyPressInWindo
         }
         EXPECT_EQ(chars, c.chars);
         ASSERT_FALSE(rest.empty());
-        EXPECT_EQ(rest.back().message, static_cast<UINT>(WM_KEYUP)) << "characters come before the key's release";
+        EXPECT_EQ(rest.back().message, static_cast<UINT>(WM_KEYUP))
+            << "characters come before the key's release";
     }
 }
 

@@ -117,7 +117,8 @@ TEST_F(EndSignalTest, AProgramAtRestIsAskedToClose)
     int before = platform_sdl::video::IdleWaitCount();
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
-    EXPECT_EQ(platform_sdl::video::IdleWaitCount(), before) << "no wait while a close request is pending";
+    EXPECT_EQ(platform_sdl::video::IdleWaitCount(), before)
+        << "no wait while a close request is pending";
 }
 
 }  // namespace

@@ -22,21 +22,28 @@ TEST_F(UserWindows, ArmedFailuresFailOnceWithTheArmedErrorAfterTheSkippedCalls)
 
     platform_testing::FailCall("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY);
     SetLastError(0);
-    EXPECT_EQ(CreateWindowExA(0, "a", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr), nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "a", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
     EXPECT_TRUE(ReceivedLog().empty()) << "a failed creation sends nothing";
-    EXPECT_NE(CreateWindowExA(0, "a", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr), nullptr);
+    EXPECT_NE(
+        CreateWindowExA(0, "a", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr),
+        nullptr);
 }
 
 TEST_F(UserWindows, CreateWindowSendsCreationMessagesAndMakesAHiddenWindowOfTheGivenSize)
 {
     ASSERT_NE(Register("game", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), 0);
-    HWND hwnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
+                                instance, nullptr);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_EQ(Names(ReceivedKinds()), "WM_NCCREATE WM_CREATE");
     EXPECT_TRUE(IsWindow(hwnd));
-    EXPECT_EQ(GetWindowLongA(hwnd, GWL_HINSTANCE), static_cast<LONG>(reinterpret_cast<uintptr_t>(instance)));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)), WS_POPUP) << "hidden: no WS_VISIBLE";
+    EXPECT_EQ(GetWindowLongA(hwnd, GWL_HINSTANCE),
+              static_cast<LONG>(reinterpret_cast<uintptr_t>(instance)));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)), WS_POPUP)
+        << "hidden: no WS_VISIBLE";
     int width = 0, height = 0;
     platform_testing::WindowSize(&width, &height);
     EXPECT_EQ(width, 1024);
@@ -52,7 +59,8 @@ TEST_F(UserWindows, CreateWindowWithoutADisplayFailsAndSaysWhy)
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
             platform_testing::Reset();
             Register("game");
-            HWND hwnd = CreateWindowExA(0, "game", "g", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, instance, nullptr);
+            HWND hwnd = CreateWindowExA(0, "game", "g", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                                        instance, nullptr);
             std::exit(hwnd == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "platform: no display: .+");

@@ -23,7 +23,8 @@ TEST(Clock, IsTheMonotonicClockInMilliseconds)
     DWORD before = MonotonicMs();
     DWORD t = timeGetTime();
     DWORD after = MonotonicMs();
-    EXPECT_LE(t - before, after - before) << "between two readings of the monotonic clock (mod 2^32)";
+    EXPECT_LE(t - before, after - before)
+        << "between two readings of the monotonic clock (mod 2^32)";
     Sleep(20);
     EXPECT_GE(timeGetTime() - t, 20u);
 }
