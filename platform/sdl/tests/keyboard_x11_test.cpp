@@ -5,7 +5,7 @@
 
 #include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
-#include "sdl/tests/held_x_connection.h"
+#include "sdl/tests/x11_window_test.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -18,25 +18,8 @@
 
 namespace {
 
-class KeyboardOnX11 : public WindowTest {
+class KeyboardOnX11 : public X11WindowTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "needs an X display and xdotool";
-        // The pointer set by xdotool must outlive the platform's resets.
-        connection_ = std::make_unique<HeldXConnection>();
-        ASSERT_TRUE(connection_->Open()) << "no connection to " << display;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        WindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        unsetenv("GAMELAYER_WINDOWED");
-        WindowTest::TearDown();
-        connection_.reset();
-    }
     // Whether a WM_KEYDOWN of `vkey` arrives within two seconds of the key sent by xdotool to
     // whatever window has the keyboard focus.
     bool KeyArrives(const char* key, WPARAM vkey)
@@ -66,9 +49,6 @@ protected:
         SDL_VERSION(&info.version);
         return window && SDL_GetWindowWMInfo(window->sdl, &info) ? info.info.x11.window : 0;
     }
-
-private:
-    std::unique_ptr<HeldXConnection> connection_;
 };
 
 TEST_F(KeyboardOnX11, AWindowMappedAgainGetsTheKeysBack)

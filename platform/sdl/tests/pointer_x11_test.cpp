@@ -3,7 +3,7 @@
 // without motion lands there, in the display mode's coordinates.
 #include "user32/tests/window_fixture.h"
 
-#include "sdl/tests/held_x_connection.h"
+#include "sdl/tests/x11_window_test.h"
 #include "sdl/video_glue.h"
 
 #include <SDL2/SDL.h>
@@ -16,24 +16,8 @@
 
 namespace {
 
-class PointerOnX11 : public WindowTest {
+class PointerOnX11 : public X11WindowTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "needs an X display and xdotool";
-        connection_ = std::make_unique<HeldXConnection>();
-        ASSERT_TRUE(connection_->Open()) << "no connection to " << display;
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        WindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        unsetenv("GAMELAYER_WINDOWED");
-        WindowTest::TearDown();
-        connection_.reset();
-    }
     // The pointer messages that arrive within a second.
     std::vector<MSG> PointerMessages(size_t atLeast)
     {
@@ -47,9 +31,6 @@ protected:
         }
         return found;
     }
-
-private:
-    std::unique_ptr<HeldXConnection> connection_;
 };
 
 TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)

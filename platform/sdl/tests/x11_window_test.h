@@ -1,13 +1,21 @@
+// Tests on a real X display with xdotool (skipped without either), and the X connection they
+// hold while they run.
+//
 // An X connection of a test's own, open while it lives. A server started without -noreset
 // resets when its last client leaves and puts the pointer back at the screen's centre; the
 // platform's reset closes SDL's connection, so a position xdotool set would be gone as xdotool
 // left, before the test's window was made. Xlib is reached through SDL, as the platform
 // reaches it.
-#ifndef PLATFORM_SDL_TESTS_HELD_X_CONNECTION_H
-#define PLATFORM_SDL_TESTS_HELD_X_CONNECTION_H
+#ifndef PLATFORM_SDL_TESTS_X11_WINDOW_TEST_H
+#define PLATFORM_SDL_TESTS_X11_WINDOW_TEST_H
+
+#include "user32/tests/window_fixture.h"
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
 
 class HeldXConnection {
 public:
@@ -33,6 +41,30 @@ private:
     void* xlib_ = nullptr;
     int (*close_)(Display*) = nullptr;
     Display* display_ = nullptr;
+};
+
+// A window test on the X display through SDL's X11 driver; GAMELAYER_WINDOWED is cleared after.
+class X11WindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "needs an X display and xdotool";
+        connection_ = std::make_unique<HeldXConnection>();
+        ASSERT_TRUE(connection_->Open()) << "no connection to " << display;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        unsetenv("GAMELAYER_WINDOWED");
+        WindowTest::TearDown();
+        connection_.reset();
+    }
+
+private:
+    std::unique_ptr<HeldXConnection> connection_;
 };
 
 #endif
