@@ -2,6 +2,7 @@
 #include "common/settings.h"
 
 #include "common/hooks.h"
+#include "common/state.h"
 
 #include <cctype>
 #include <cerrno>
@@ -290,7 +291,11 @@ Settings Read(const std::function<const char*(const char*)>& environment, const 
 
 namespace {
 
-std::optional<Settings> g_current;
+struct State {
+    std::optional<Settings> current;  // read at the first call after start or a reset
+};
+
+State& Kept() { return platform_common::KeptState<State>(); }
 
 const int kRegistered = (platform_common::hooks::OnReset(Forget), 0);
 
@@ -312,17 +317,18 @@ void NoteUnknownVariables(char** environment, std::string* problems)
 
 const Settings& Current()
 {
-    if (!g_current) {
+    std::optional<Settings>& current = Kept().current;
+    if (!current) {
         std::string problems;
         NoteUnknownVariables(environ, &problems);
-        g_current = Read([](const char* name) -> const char* { return std::getenv(name); },
-                         "gamelayer.ini", &problems);
+        current = Read([](const char* name) -> const char* { return std::getenv(name); },
+                       "gamelayer.ini", &problems);
         std::fwrite(problems.data(), 1, problems.size(), stderr);
         std::fflush(stderr);
     }
-    return *g_current;
+    return *current;
 }
 
-void Forget() { g_current.reset(); }
+void Forget() { Kept().current.reset(); }
 
 }  // namespace platform_common::settings
