@@ -16,6 +16,9 @@ protected:
         HookedTest::SetUp();
         ASSERT_NE(OpenGameWindow(), nullptr);
         ASSERT_TRUE(InitDirectSound(hMainWnd));
+        // The test mixes from the start: otherwise the device's own thread may play a short
+        // sound between its start and the test's first Mix (seen in a loaded run).
+        Mix(1);
     }
 
     // Loads a 16-bit file of these samples (interleaved when stereo) and returns its number.
