@@ -1,6 +1,6 @@
 // DirectInput 7 on SDL2: DirectInputCreateEx, the DirectInput object (enumeration of attached
 // joysticks, device creation) and the predefined joystick data format. Devices are in
-// dinput_device.cpp, the SDL side in dinput_sdl.cpp.
+// dinput_device.cpp; the joysticks themselves come from the glue (sdl/joystick_glue.h).
 #include "dinput/dinput_internal.h"
 
 #include "common/hooks.h"
