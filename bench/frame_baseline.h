@@ -4,6 +4,8 @@
 #ifndef BENCH_FRAME_BASELINE_H
 #define BENCH_FRAME_BASELINE_H
 
+#include "timed_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -41,17 +43,8 @@ void BM_Memcpy(benchmark::State& state)
 BENCHMARK(BM_Memcpy);
 
 // The console report, then each benchmark's time per iteration over memset's and memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimedReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o &&
-                !run.report_rms)
-                seconds_[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -63,9 +56,6 @@ public:
                         entry.second / fill, entry.second / copy);
     }
     double Seconds(const std::string& name) { return seconds_[name]; }
-
-private:
-    std::map<std::string, double> seconds_;
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "timed_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -149,17 +151,8 @@ BENCHMARK(BM_ManyPartsOtherCase)->Arg(8)->Arg(64)->Arg(512);
 
 // The console report, then each large case over its small twin of the same run: the 100,000
 // entries over the 10, the other case over the path as written.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public TimedReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.report_big_o &&
-                !run.report_rms)
-                seconds_[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -181,7 +174,6 @@ private:
         std::printf("%-36s %12.2f %12.2f %10.1f\n", name.c_str(), time * 1e6, base * 1e6,
                     time / base);
     }
-    std::map<std::string, double> seconds_;
 };
 
 }  // namespace
