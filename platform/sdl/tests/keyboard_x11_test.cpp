@@ -61,11 +61,7 @@ TEST_F(KeyboardOnX11, AWindowMappedAgainGetsTheKeysBack)
     } cases[] = {{"full screen", false}, {"in a window", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform_testing::Reset();
-        if (c.windowed)
-            setenv("GAMELAYER_WINDOWED", "1", 1);
-        else
-            unsetenv("GAMELAYER_WINDOWED");
+        StartCase(c.windowed);
         // Away from where the window appears: the keys must not follow the pointer there.
         ASSERT_EQ(std::system("xdotool mousemove 1023 767"), 0);
         HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);

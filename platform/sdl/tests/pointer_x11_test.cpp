@@ -50,11 +50,7 @@ TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)
     int width = 0, height = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        platform_testing::Reset();
-        if (c.windowed)
-            setenv("GAMELAYER_WINDOWED", "1", 1);
-        else
-            unsetenv("GAMELAYER_WINDOWED");
+        StartCase(c.windowed);
         std::string move =
             "xdotool mousemove " + std::to_string(c.screenX) + " " + std::to_string(c.screenY);
         ASSERT_EQ(std::system(move.c_str()), 0);

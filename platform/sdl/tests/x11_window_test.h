@@ -56,6 +56,15 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         WindowTest::SetUp();
     }
+    // A fresh platform for one case, full screen or in a window.
+    static void StartCase(bool windowed)
+    {
+        platform_testing::Reset();
+        if (windowed)
+            setenv("GAMELAYER_WINDOWED", "1", 1);
+        else
+            unsetenv("GAMELAYER_WINDOWED");
+    }
     void TearDown() override
     {
         unsetenv("GAMELAYER_WINDOWED");
