@@ -7,7 +7,10 @@
 
 namespace {
 
-using ConcurrencyTest = DirectSoundTest;
+class ConcurrencyTest : public DirectSoundTest {
+protected:
+    ConcurrencyTest() : DirectSoundTest(Mixing::byTheDevice) {}
+};
 
 TEST_F(ConcurrencyTest, TheMainThreadChangesBuffersWhileTheAudioThreadMixes)
 {

@@ -1,6 +1,7 @@
 // The fixture of the Linux-only DirectSound tests: that of both builds, from and back to a reset
 // platform, on SDL's dummy audio driver, with buffers of 16-bit samples and sound the test
-// mixes itself.
+// mixes itself from the start (otherwise the device's own thread may mix a short sound between
+// Play and the test's first Mix, as seen under load). A test of that thread asks to keep it.
 #ifndef TESTS_PLATFORM_DSOUND_FIXTURE_H
 #define TESTS_PLATFORM_DSOUND_FIXTURE_H
 
@@ -20,10 +21,14 @@
 
 class DirectSoundTest : public DirectSoundFixture {
 protected:
+    enum class Mixing { byTheTest, byTheDevice };
+    explicit DirectSoundTest(Mixing mixing = Mixing::byTheTest) : mixing_(mixing) {}
+
     void SetUp() override
     {
         platform_testing::Reset();
         DirectSoundFixture::SetUp();
+        if (sound && mixing_ == Mixing::byTheTest) Mix(1);
     }
     void TearDown() override
     {
@@ -53,6 +58,9 @@ protected:
         platform_testing::MixAudio(sound, out.data(), frames);
         return out;
     }
+
+private:
+    Mixing mixing_;
 };
 
 #endif

@@ -13,16 +13,7 @@
 
 namespace {
 
-// The test mixes from the start: otherwise the device's own thread may mix a sound between
-// Play and the test's first Mix (seen under load with a sound of four frames).
-class MixerTest : public DirectSoundTest {
-protected:
-    void SetUp() override
-    {
-        DirectSoundTest::SetUp();
-        if (sound) Mix(1);
-    }
-};
+using MixerTest = DirectSoundTest;
 
 std::vector<int16_t> Left(const std::vector<int16_t>& mixed)
 {
@@ -268,7 +259,6 @@ TEST_F(MixerTest, MixingAllocatesNothing)
         buffer->Play(0, 0, DSBPLAY_LOOPING);
     }
     std::vector<int16_t> out(2 * 44100);
-    Mix(1);  // the first call takes the device over from its thread
     long before = CountedAllocations();
     platform_testing::MixAudio(sound, out.data(), 44100);
     EXPECT_EQ(CountedAllocations() - before, 0);
