@@ -9,6 +9,7 @@
 #include "kernel32/kernel32_internal.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -37,8 +38,8 @@ struct Files {
     std::map<uintptr_t, OpenFile> files;
     // Handle values step by 4 from here and are never handed out twice.
     uintptr_t nextHandle = 0x104;
-    // Closes handles of kernel objects other than files (kernel32_mapping.cpp).
-    bool (*objectCloser)(HANDLE) = nullptr;
+    // Close handles of kernel objects other than files (mappings, events), each its own kind.
+    bool (*objectClosers[4])(HANDLE) = {};
 };
 
 Files& State() { return platform_common::KeptState<Files>(); }
@@ -150,7 +151,12 @@ int DuplicateFileDescriptor(HANDLE file, DWORD* access)
 void SetObjectCloser(bool (*close)(HANDLE object))
 {
     std::lock_guard<std::mutex> lock(State().mutex);
-    State().objectCloser = close;
+    for (auto& slot : State().objectClosers)
+        if (!slot || slot == close) {
+            slot = close;
+            return;
+        }
+    std::abort();  // more kinds of kernel object than slots: a build fault
 }
 
 }  // namespace platform_kernel32
@@ -348,9 +354,11 @@ BOOL WINAPI CloseHandle(HANDLE object)
     std::unique_lock<std::mutex> lock(State().mutex);
     auto it = State().files.find(reinterpret_cast<uintptr_t>(object));
     if (it == State().files.end()) {
-        bool (*closer)(HANDLE) = State().objectCloser;
+        bool (*closers[4])(HANDLE);
+        std::memcpy(closers, State().objectClosers, sizeof(closers));
         lock.unlock();
-        if (closer && closer(object)) return TRUE;
+        for (auto closer : closers)
+            if (closer && closer(object)) return TRUE;
         t_lastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }

@@ -17,8 +17,8 @@ HANDLE NewHandle();
 // -1 (and ERROR_INVALID_HANDLE as the thread's last error) when the handle is no open file.
 int DuplicateFileDescriptor(HANDLE file, DWORD* access);
 
-// CloseHandle hands a handle that is no file to `close`, which returns true when it was one of
-// its objects and is now closed.
+// CloseHandle hands a handle that is no file to each `close` set, which returns true when it was
+// one of its objects and is now closed.
 void SetObjectCloser(bool (*close)(HANDLE object));
 
 // The host path of a Win32 path (Windows-1251, backslashes as separators): the path as
