@@ -1,12 +1,65 @@
-# gamelayer_add_game(<target> <source>... [ICON <file.ico>] [DATA <folder>])
+# gamelayer_add_game(<target> <source>... [ICON <file.ico>] [RC <file.rc>] [DATA <folder>])
 # A game program on the layer, as each game needs it: the Windows subsystem (or, on Linux,
 # gamelayer::main, which calls WinMain), the icon as icon resource 101 (the one the layer's
-# window class loads), and a copy of the folder DATA as data/ next to the program, where the
-# layer's "data\..." paths find it when the program runs from its own folder.
+# window class loads), the resources of a resource script, and a copy of the folder DATA as
+# data/ next to the program, where the layer's "data\..." paths find it when the program runs
+# from its own folder.
 include_guard(GLOBAL)
 
+# The resource compiler: windres of mingw-w64 on both builds (Debian's binutils-mingw-w64-i686;
+# it preprocesses with i686-w64-mingw32-gcc, so a script's #include <windows.h> finds the
+# constants a resource script uses).
+function(gamelayer_find_windres out)
+    if(CMAKE_RC_COMPILER)
+        set(${out} ${CMAKE_RC_COMPILER} PARENT_SCOPE)
+        return()
+    endif()
+    find_program(GAMELAYER_WINDRES NAMES i686-w64-mingw32-windres x86_64-w64-mingw32-windres windres)
+    if(NOT GAMELAYER_WINDRES)
+        message(FATAL_ERROR "A resource script needs windres: install binutils-mingw-w64-i686 "
+            "and gcc-mingw-w64-i686")
+    endif()
+    set(${out} ${GAMELAYER_WINDRES} PARENT_SCOPE)
+endfunction()
+
+# gamelayer_add_resources(<target> <file.rc>)
+# Compiles a resource script into the program. On Windows windres writes an object the linker
+# puts in the program's resource section; on Linux it writes a .res file, which the program
+# carries whole and the platform's FindResource and LoadString read. The script is rebuilt when
+# it or a file of its folder changes (windres names no dependencies of its own).
+function(gamelayer_add_resources target rc)
+    set(helpers ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    gamelayer_find_windres(windres)
+    get_filename_component(rc ${rc} ABSOLUTE)
+    get_filename_component(rc_dir ${rc} DIRECTORY)
+    get_filename_component(rc_name ${rc} NAME_WE)
+    file(GLOB_RECURSE rc_inputs CONFIGURE_DEPENDS ${rc_dir}/*)
+    list(FILTER rc_inputs EXCLUDE REGEX "/\\.")
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name})
+    if(WIN32)
+        add_custom_command(OUTPUT ${base}.res.o
+            COMMAND ${windres} -O coff -I ${rc_dir} -i ${rc} -o ${base}.res.o
+            WORKING_DIRECTORY ${rc_dir}
+            DEPENDS ${rc} ${rc_inputs} VERBATIM)
+        target_sources(${target} PRIVATE ${base}.res.o)
+    else()
+        string(MAKE_C_IDENTIFIER "gamelayer_resources_${target}_${rc_name}" symbol)
+        add_custom_command(OUTPUT ${base}.res
+            COMMAND ${windres} -O res -I ${rc_dir} -i ${rc} -o ${base}.res
+            WORKING_DIRECTORY ${rc_dir}
+            DEPENDS ${rc} ${rc_inputs} VERBATIM)
+        add_custom_command(OUTPUT ${base}_res.cpp
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${base}.res -DOUTPUT=${base}_res.cpp
+                    -DSYMBOL=${symbol} -P ${helpers}/embed_resources.cmake
+            DEPENDS ${base}.res ${helpers}/embed_resources.cmake VERBATIM)
+        # The generated file includes the .res by name (.incbin): rebuild it when that changes.
+        set_source_files_properties(${base}_res.cpp PROPERTIES OBJECT_DEPENDS ${base}.res)
+        target_sources(${target} PRIVATE ${base}_res.cpp)
+    endif()
+endfunction()
+
 function(gamelayer_add_game target)
-    cmake_parse_arguments(PARSE_ARGV 1 GAME "" "ICON;DATA" "")
+    cmake_parse_arguments(PARSE_ARGV 1 GAME "" "ICON;RC;DATA" "")
     # This file's folder, wherever the function is called from (a variable set beside the
     # definition would be seen only in the scope that included this file).
     set(helpers ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
@@ -26,11 +79,7 @@ function(gamelayer_add_game target)
             set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_icon.rc)
             set(obj ${CMAKE_CURRENT_BINARY_DIR}/${target}_icon.o)
             file(WRITE ${rc} "101 ICON \"${icon}\"\n")
-            if(CMAKE_RC_COMPILER)
-                set(windres ${CMAKE_RC_COMPILER})
-            else()
-                find_program(windres NAMES windres REQUIRED)
-            endif()
+            gamelayer_find_windres(windres)
             add_custom_command(OUTPUT ${obj}
                 COMMAND ${windres} -O coff -i ${rc} -o ${obj}
                 DEPENDS ${rc} ${icon} VERBATIM)
@@ -43,6 +92,10 @@ function(gamelayer_add_game target)
                 DEPENDS ${icon} ${helpers}/embed_icon.cmake VERBATIM)
             target_sources(${target} PRIVATE ${out})
         endif()
+    endif()
+
+    if(GAME_RC)
+        gamelayer_add_resources(${target} ${GAME_RC})
     endif()
 
     if(GAME_DATA)

@@ -22,4 +22,5 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/gamelayerConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/gamelayer_game.cmake
     ${CMAKE_CURRENT_LIST_DIR}/embed_icon.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/embed_resources.cmake
     DESTINATION ${GAMELAYER_PACKAGE_DIR} COMPONENT development)

@@ -35,4 +35,8 @@ size_t FolderReads();
 
 }  // namespace platform_kernel32
 
+// Takes the resources of one compiled resource file (.res) the program carries; the code
+// gamelayer_add_resources generates calls it at start. The bytes must outlive the program.
+void PlatformRegisterResources(const unsigned char* data, size_t size);
+
 #endif

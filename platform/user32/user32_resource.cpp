@@ -1,9 +1,13 @@
-// The program's resources: icons embedded at build time (PlatformRegisterIcon), LoadIconA,
-// LoadCursorA and the module handle. Icon files are parsed here because SDL2 reads no .ico.
+// The program's resources as user32 reads them: icons embedded at build time
+// (PlatformRegisterIcon) or from the program's resource script (group icons, through
+// FindResource), LoadIconA, LoadCursorA, LoadStringA and the module handle. Icon files are
+// parsed here because SDL2 reads no .ico.
 #include "user32/user32_internal.h"
 
+#include "common/codepage1251.h"
 #include "common/state.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,11 +23,13 @@ constexpr uintptr_t kStockCursorBase = 0x00A30000;
 constexpr unsigned kPredefinedFirst = 32512, kPredefinedLast = 32651;  // IDC_/IDI_ resources
 
 struct Icon {
-    int id;
+    int id;  // -1 for an icon from the resource script
     const unsigned char* data;
     size_t size;
     std::shared_ptr<platform_sdl::video::IconImage> image;  // parsed on first use
     bool parsed;
+    HRSRC group;                      // the group icon resource it was made from, or null
+    std::vector<unsigned char> file;  // the .ico file made from that group
 };
 
 struct IconTable {
@@ -116,11 +122,11 @@ void PlatformRegisterIcon(int id, const unsigned char* data, size_t size)
 {
     for (auto& icon : Icons()) {
         if (icon.id == id) {
-            icon = Icon{id, data, size, nullptr, false};
+            icon = Icon{id, data, size, nullptr, false, nullptr, {}};
             return;
         }
     }
-    Icons().push_back(Icon{id, data, size, nullptr, false});
+    Icons().push_back(Icon{id, data, size, nullptr, false, nullptr, {}});
 }
 
 // The picture of a program icon handle, or null (stock icons have none).
@@ -136,22 +142,111 @@ const platform_sdl::video::IconImage* PlatformIconImage(HICON handle)
     return icon.image.get();
 }
 
+namespace {
+
+// The .ico file of a group icon resource: its directory, each entry's image from the icon
+// resource the entry names (a group entry is an .ico entry with the image's id in place of
+// its offset). Empty when an image is missing or the group is malformed.
+std::vector<unsigned char> IcoFromGroup(HRSRC group)
+{
+    const auto* dir = static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, group)));
+    DWORD size = SizeofResource(nullptr, group);
+    if (!dir || size < 6 || Read16(dir + 2) != 1) return {};
+    uint32_t count = Read16(dir + 4);
+    if (count == 0 || size < 6 + 14 * static_cast<size_t>(count)) return {};
+    std::vector<unsigned char> file(dir, dir + 6);
+    std::vector<unsigned char> images;
+    size_t offset = 6 + 16 * static_cast<size_t>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = dir + 6 + 14 * i;
+        HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(Read16(entry + 12)), RT_ICON);
+        if (!image) return {};
+        const auto* bytes =
+            static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, image)));
+        DWORD bytesSize = SizeofResource(nullptr, image);
+        uint32_t at = static_cast<uint32_t>(offset + images.size());
+        file.insert(file.end(), entry, entry + 8);
+        for (uint32_t value : {bytesSize, at})
+            for (int shift = 0; shift < 32; shift += 8)
+                file.push_back(static_cast<unsigned char>(value >> shift));
+        images.insert(images.end(), bytes, bytes + bytesSize);
+    }
+    file.insert(file.end(), images.begin(), images.end());
+    return file;
+}
+
+// The handle of the icon of the resource script's group icon `name`, made on first use.
+HICON IconFromResources(LPCSTR name)
+{
+    HRSRC group = FindResourceA(nullptr, name, RT_GROUP_ICON);
+    if (!group) return nullptr;
+    auto& icons = Icons();
+    for (size_t i = 0; i < icons.size(); ++i)
+        if (icons[i].group == group) return reinterpret_cast<HICON>(kIconBase + i);
+    std::vector<unsigned char> file = IcoFromGroup(group);
+    if (file.empty()) return nullptr;
+    Icon icon{-1, nullptr, 0, nullptr, false, group, std::move(file)};
+    icon.data = icon.file.data();
+    icon.size = icon.file.size();
+    icons.push_back(std::move(icon));
+    HICON handle = reinterpret_cast<HICON>(kIconBase + icons.size() - 1);
+    return PlatformIconImage(handle) ? handle : nullptr;
+}
+
+}  // namespace
+
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name)
 {
     uintptr_t id = reinterpret_cast<uintptr_t>(name);
-    if ((id >> 16) == 0) {
-        if (!instance && id >= kPredefinedFirst && id <= kPredefinedLast)
-            return reinterpret_cast<HICON>(kStockIconBase + id);
-        if (instance) {
-            auto& icons = Icons();
+    if (!instance && (id >> 16) == 0 && id >= kPredefinedFirst && id <= kPredefinedLast)
+        return reinterpret_cast<HICON>(kStockIconBase + id);
+    DWORD error = kErrorResourceNameNotFound;
+    if (instance && name) {
+        auto& icons = Icons();
+        if ((id >> 16) == 0)
             for (size_t i = 0; i < icons.size(); ++i)
-                if (static_cast<uintptr_t>(icons[i].id) == id &&
+                if (icons[i].id >= 0 && static_cast<uintptr_t>(icons[i].id) == id &&
                     PlatformIconImage(reinterpret_cast<HICON>(kIconBase + i)))
                     return reinterpret_cast<HICON>(kIconBase + i);
-        }
+        if (HICON icon = IconFromResources(name)) return icon;
+        error = ERROR_RESOURCE_TYPE_NOT_FOUND;  // as Wine answers for an icon not there
     }
-    SetLastError(kErrorResourceNameNotFound);
+    SetLastError(error);
     return nullptr;
+}
+
+// Strings sit in blocks of sixteen (string table resource id / 16 + 1), each a length and
+// that many UTF-16 units; the A call gives them in the ANSI code page (Windows-1251 here).
+int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize)
+{
+    if (!buffer || bufferSize <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    buffer[0] = 0;
+    HRSRC block = FindResourceA(instance, MAKEINTRESOURCEA((id >> 4) + 1), RT_STRING);
+    if (!block) {
+        SetLastError(kErrorResourceNameNotFound);
+        return 0;
+    }
+    const auto* at = static_cast<const unsigned char*>(LockResource(LoadResource(nullptr, block)));
+    const unsigned char* end = at + SizeofResource(nullptr, block);
+    for (UINT index = 0; index < (id & 15); ++index) {
+        if (end - at < 2) return 0;
+        size_t length = Read16(at);
+        if (static_cast<size_t>(end - at - 2) / 2 < length) return 0;
+        at += 2 + 2 * length;
+    }
+    if (end - at < 2) return 0;
+    size_t length = Read16(at);
+    if (static_cast<size_t>(end - at - 2) / 2 < length) return 0;
+    size_t copied = std::min(length, static_cast<size_t>(bufferSize - 1));
+    for (size_t i = 0; i < copied; ++i) {
+        int byte = platform_common::codepage1251::FromCodePoint(Read16(at + 2 + 2 * i));
+        buffer[i] = static_cast<char>(byte < 0 ? '?' : byte);
+    }
+    buffer[copied] = 0;
+    return static_cast<int>(copied);
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name)

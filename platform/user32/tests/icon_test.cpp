@@ -2,6 +2,8 @@
 // LoadIconA hands out, with its colour table and transparent mask.
 #include "window_fixture.h"
 
+#include "kernel32/kernel32_internal.h"
+#include "support/res_file.h"
 #include "user32/user32_internal.h"
 
 #include <fstream>
@@ -77,6 +79,32 @@ TEST_F(Icons, AnEmbeddedIconBecomesAnArgbPictureWithItsMask)
     EXPECT_NE(CreateWindowExA(0, "iconic", "i", WS_POPUP, 0, 0, 32, 32, nullptr, nullptr, instance,
                               nullptr),
               nullptr);
+}
+
+// A resource script's icon: a group entry naming an icon resource by number, as windres
+// writes an .ico file's images.
+TEST_F(Icons, AGroupIconOfTheResourceScriptGivesTheSamePictureAsItsFile)
+{
+    static const std::vector<unsigned char> file = MakeIcon();
+    std::vector<unsigned char> group(file.begin(), file.begin() + 6 + 12);
+    ResFile::Put16(group, 7);  // the image's id in place of its offset
+    std::vector<unsigned char> image(file.begin() + 22, file.end());
+    static const std::vector<unsigned char> res =
+        ResFile().Add(3, 7, image).Add(14, "HALVES", group).Add(14, "BROKEN", {0, 0, 1, 0}).Bytes();
+    PlatformRegisterResources(res.data(), res.size());
+    PlatformRegisterIcon(4105, file.data(), file.size());
+
+    HICON fromGroup = LoadIconA(instance, "Halves");
+    ASSERT_NE(fromGroup, nullptr);
+    EXPECT_EQ(LoadIconA(instance, "HALVES"), fromGroup) << "one handle for one group";
+    const platform_sdl::video::IconImage* picture = PlatformIconImage(fromGroup);
+    const platform_sdl::video::IconImage* expected =
+        PlatformIconImage(LoadIconA(instance, MAKEINTRESOURCEA(4105)));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(picture->argb, expected->argb);
+    EXPECT_EQ(LoadIconA(instance, "broken"), nullptr) << "a group of no images";
 }
 
 TEST_F(Icons, ANonIconFileGivesNoIcon)
