@@ -97,9 +97,10 @@ DDPIXELFORMAT DescribeDepth(int bits)
     return format;
 }
 
+// A dwSize of 0 is taken as DDPIXELFORMAT's.
 int DepthOfFormat(const DDPIXELFORMAT& format)
 {
-    if (format.dwSize != sizeof(DDPIXELFORMAT)) return 0;
+    if (format.dwSize != sizeof(DDPIXELFORMAT) && format.dwSize != 0) return 0;
     if (format.dwFlags & DDPF_PALETTEINDEXED8) return format.dwRGBBitCount == 8 ? 8 : 0;
     if (!(format.dwFlags & DDPF_RGB)) return 0;
     for (int bits : {16, 32}) {
@@ -110,6 +111,50 @@ int DepthOfFormat(const DDPIXELFORMAT& format)
             return bits;
     }
     return 0;
+}
+
+DDSURFACEDESC ShortDescription(const DDSURFACEDESC2& desc)
+{
+    DDSURFACEDESC out = {};
+    out.dwSize = sizeof out;
+    out.dwFlags = desc.dwFlags;
+    out.dwHeight = desc.dwHeight;
+    out.dwWidth = desc.dwWidth;
+    out.lPitch = desc.lPitch;
+    out.dwBackBufferCount = desc.dwBackBufferCount;
+    out.dwRefreshRate = desc.dwRefreshRate;
+    out.dwAlphaBitDepth = desc.dwAlphaBitDepth;
+    out.dwReserved = desc.dwReserved;
+    out.lpSurface = desc.lpSurface;
+    out.ddckCKDestOverlay = desc.ddckCKDestOverlay;
+    out.ddckCKDestBlt = desc.ddckCKDestBlt;
+    out.ddckCKSrcOverlay = desc.ddckCKSrcOverlay;
+    out.ddckCKSrcBlt = desc.ddckCKSrcBlt;
+    out.ddpfPixelFormat = desc.ddpfPixelFormat;
+    out.ddsCaps.dwCaps = desc.ddsCaps.dwCaps;
+    return out;
+}
+
+DDSURFACEDESC2 LongDescription(const DDSURFACEDESC& desc)
+{
+    DDSURFACEDESC2 out = {};
+    out.dwSize = sizeof out;
+    out.dwFlags = desc.dwFlags;
+    out.dwHeight = desc.dwHeight;
+    out.dwWidth = desc.dwWidth;
+    out.lPitch = desc.lPitch;
+    out.dwBackBufferCount = desc.dwBackBufferCount;
+    out.dwRefreshRate = desc.dwRefreshRate;
+    out.dwAlphaBitDepth = desc.dwAlphaBitDepth;
+    out.dwReserved = desc.dwReserved;
+    out.lpSurface = desc.lpSurface;
+    out.ddckCKDestOverlay = desc.ddckCKDestOverlay;
+    out.ddckCKDestBlt = desc.ddckCKDestBlt;
+    out.ddckCKSrcOverlay = desc.ddckCKSrcOverlay;
+    out.ddckCKSrcBlt = desc.ddckCKSrcBlt;
+    out.ddpfPixelFormat = desc.ddpfPixelFormat;
+    out.ddsCaps.dwCaps = desc.ddsCaps.dwCaps;
+    return out;
 }
 
 bool TakeVideoMemory(size_t bytes, unsigned* generation)
@@ -227,16 +272,19 @@ void Device::ChangeMode(const Mode& mode)
     LoseVideoSurfaces();
 }
 
+// Nothing is looked at before the cooperative level is set; after it, a refused surface writes
+// null.
 HRESULT Device::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface, IUnknown* outer)
 {
-    if (!surface) return DDERR_INVALIDPARAMS;
-    *surface = nullptr;
     HRESULT armed;
     if (Armed("IDirectDraw7::CreateSurface", &armed)) return armed;
-    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || outer) return DDERR_INVALIDPARAMS;
     if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
-    // Surfaces over memory of the caller's are not offered.
-    if (!(desc->dwFlags & DDSD_CAPS) || (desc->dwFlags & (DDSD_LPSURFACE | DDSD_PITCH)))
+    if (!surface) return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || outer) return DDERR_INVALIDPARAMS;
+    // Surfaces over memory of the caller's are not offered; a pitch without such memory is
+    // ignored.
+    if (!(desc->dwFlags & DDSD_CAPS) || (desc->dwFlags & DDSD_LPSURFACE))
         return DDERR_INVALIDPARAMS;
     Surface* made = nullptr;
     HRESULT result = (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
@@ -246,25 +294,28 @@ HRESULT Device::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surfa
     return result;
 }
 
+// A primary may say where its memory is and that it is plain; the caps of a chain's members
+// are invalid on it unless DDSCAPS_FLIP and DDSCAPS_COMPLEX ask for a chain of back buffers.
 HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface)
 {
     DWORD caps = desc.ddsCaps.dwCaps;
-    if (caps & (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY | DDSCAPS_BACKBUFFER))
-        return DDERR_INVALIDPARAMS;
+    if (caps & (DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER)) return DDERR_INVALIDCAPS;
     if (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT)) return DDERR_INVALIDPARAMS;
-    bool flipping = caps & DDSCAPS_FLIP;
+    bool flipping = caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX);
     bool counted = desc.dwFlags & DDSD_BACKBUFFERCOUNT;
     if (flipping) {
-        if (!(caps & DDSCAPS_COMPLEX) || !counted || desc.dwBackBufferCount == 0)
-            return DDERR_INVALIDPARAMS;
+        if ((caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX)) != (DDSCAPS_FLIP | DDSCAPS_COMPLEX) ||
+            !counted || desc.dwBackBufferCount == 0)
+            return DDERR_INVALIDCAPS;
         // The chain the layer asks for has one back buffer; longer ones are not offered.
         if (desc.dwBackBufferCount > 1) return DDERR_UNSUPPORTED;
         if (!Exclusive()) return DDERR_NOEXCLUSIVEMODE;
-    } else if ((caps & DDSCAPS_COMPLEX) || counted) {
+    } else if (counted) {
         return DDERR_INVALIDPARAMS;
     }
     if (primary_) return DDERR_PRIMARYSURFACEALREADYEXISTS;
-    HRESULT result = Surface::Create(this, SurfaceKind::Primary, flipping, mode_, true, surface);
+    bool video = !(caps & DDSCAPS_SYSTEMMEMORY);
+    HRESULT result = Surface::Create(this, SurfaceKind::Primary, flipping, mode_, video, surface);
     if (result == DD_OK) primary_ = *surface;
     return result;
 }
@@ -301,15 +352,14 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
     return result;
 }
 
+// A refused palette leaves the caller's pointer as it was.
 HRESULT Device::CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
                               IUnknown* outer)
 {
-    if (!palette) return DDERR_INVALIDPARAMS;
-    *palette = nullptr;
     HRESULT armed;
     if (Armed("IDirectDraw7::CreatePalette", &armed)) return armed;
-    if (!entries || outer) return DDERR_INVALIDPARAMS;
     if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
+    if (!palette || !entries || outer) return DDERR_INVALIDPARAMS;
     Palette* made = nullptr;
     HRESULT result = Palette::Create(this, flags, entries, &made);
     if (result == DD_OK) *palette = made;

@@ -40,6 +40,10 @@ DDPIXELFORMAT DescribeDepth(int bits);
 // The depth a DirectDraw pixel format describes, or 0 when it is none the surfaces hold.
 int DepthOfFormat(const DDPIXELFORMAT& format);
 
+// A surface description in the shorter form of DirectDraw's first interfaces, and back.
+DDSURFACEDESC ShortDescription(const DDSURFACEDESC2& desc);
+DDSURFACEDESC2 LongDescription(const DDSURFACEDESC& desc);
+
 // The video-memory budget shared by every DirectDraw object. Bytes come back only to the budget
 // they were taken from: SetVideoMemoryFree and Reset start a new one.
 bool TakeVideoMemory(size_t bytes, unsigned* generation);

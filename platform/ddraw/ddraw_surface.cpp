@@ -98,7 +98,9 @@ HRESULT Surface::Create(Device* device, SurfaceKind kind, bool flipping, const M
 
 HRESULT Surface::Allocate(int width, int height, bool videoMemory)
 {
-    uint64_t rowBytes = uint64_t(width) * (bits_ / 8) + uint64_t(RowPadding());
+    // Rows start on 8-byte boundaries.
+    uint64_t rowBytes =
+        ((uint64_t(width) * (bits_ / 8) + 7) & ~uint64_t(7)) + uint64_t(RowPadding());
     uint64_t bytes = rowBytes * uint64_t(height);
     if (bytes > kMaxSurfaceBytes) return DDERR_OUTOFMEMORY;
     if (videoMemory && !TakeVideoMemory(bytes, &budget_)) return DDERR_OUTOFVIDEOMEMORY;
@@ -446,17 +448,25 @@ HRESULT Surface::IsLost()
     return lost_ ? DDERR_SURFACELOST : DD_OK;
 }
 
-// A lock rectangle, like a blit's, must lie inside the surface, but it may be empty.
+// A lock rectangle, like a blit's, must lie inside the surface, but it may be empty. The
+// description may be either size; the shorter one ends with the first word of the caps.
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::Lock", &result)) return result;
-    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
+    if (!desc || (desc->dwSize != sizeof(DDSURFACEDESC2) && desc->dwSize != sizeof(DDSURFACEDESC)))
+        return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK) return result;
     RECT r = rect ? *rect : Whole(width_, height_);
     if (!InsideOrEmpty(r, width_, height_)) return DDERR_INVALIDPARAMS;
-    GetSurfaceDesc(desc);
-    desc->lpSurface = Area(buffer_, pitch_, bits_ / 8, r).top;
+    DDSURFACEDESC2 full = {};
+    full.dwSize = sizeof full;
+    GetSurfaceDesc(&full);
+    full.lpSurface = Area(buffer_, pitch_, bits_ / 8, r).top;
+    if (desc->dwSize == sizeof(DDSURFACEDESC2))
+        *desc = full;
+    else
+        *reinterpret_cast<DDSURFACEDESC*>(desc) = ShortDescription(full);
     locked_ = true;
     if (!(flags & DDLOCK_READONLY)) ++contents_;
     return DD_OK;
@@ -491,16 +501,19 @@ HRESULT Surface::Restore()
     return DD_OK;
 }
 
+// A refused context leaves the caller's handle as it was.
 HRESULT Surface::GetDC(HDC* dc)
 {
     if (!dc) return DDERR_INVALIDPARAMS;
-    *dc = nullptr;
     HRESULT result;
     if (Armed("IDirectDrawSurface7::GetDC", &result)) return result;
     if ((result = CheckFillable()) != DD_OK) return result;
     if (dc_) return DDERR_DCALREADYCREATED;
     dc_ = platform_gdi32::CreateSurfaceDC(sdl_);
-    if (!dc_) return DDERR_OUTOFMEMORY;
+    if (!dc_) {
+        *dc = nullptr;
+        return DDERR_OUTOFMEMORY;
+    }
     ++contents_;
     *dc = dc_;
     return DD_OK;

@@ -140,6 +140,38 @@ struct DDSCAPS2 {
 };
 typedef DDSCAPS2* LPDDSCAPS2;
 
+struct DDSCAPS {
+    DWORD dwCaps;
+};
+typedef DDSCAPS* LPDDSCAPS;
+
+struct DDSURFACEDESC {
+    DWORD dwSize;
+    DWORD dwFlags;
+    DWORD dwHeight;
+    DWORD dwWidth;
+    union {
+        LONG lPitch;
+        DWORD dwLinearSize;
+    };
+    DWORD dwBackBufferCount;
+    union {
+        DWORD dwMipMapCount;
+        DWORD dwZBufferBitDepth;
+        DWORD dwRefreshRate;
+    };
+    DWORD dwAlphaBitDepth;
+    DWORD dwReserved;
+    LPVOID lpSurface;
+    DDCOLORKEY ddckCKDestOverlay;
+    DDCOLORKEY ddckCKDestBlt;
+    DDCOLORKEY ddckCKSrcOverlay;
+    DDCOLORKEY ddckCKSrcBlt;
+    DDPIXELFORMAT ddpfPixelFormat;
+    DDSCAPS ddsCaps;
+};
+typedef DDSURFACEDESC* LPDDSURFACEDESC;
+
 struct DDSURFACEDESC2 {
     DWORD dwSize;
     DWORD dwFlags;

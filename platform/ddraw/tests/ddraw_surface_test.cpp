@@ -27,7 +27,7 @@ TEST_F(DirectDrawTest, LockGivesThePaddedPitch)
         const int bytes = c.bits / 8;
         DDSURFACEDESC2 whole = Desc();
         ASSERT_HR(DD_OK, surface->Lock(nullptr, &whole, DDLOCK_WAIT, nullptr));
-        EXPECT_EQ(whole.lPitch, 13 * bytes + c.padding);
+        EXPECT_EQ(whole.lPitch, ((13 * bytes + 7) & ~7) + c.padding) << "8-byte rows, then padding";
         EXPECT_EQ(whole.dwWidth, 13u);
         EXPECT_EQ(whole.dwHeight, 5u);
         EXPECT_EQ(whole.ddpfPixelFormat.dwRGBBitCount, DWORD(c.bits));
@@ -151,7 +151,7 @@ TEST_F(DirectDrawTest, ArmedAndLostDeviceContextsAndThePrimarys)
     HDC dc = reinterpret_cast<HDC>(1);
     platform_testing::FailCall("IDirectDrawSurface7::GetDC", DDERR_GENERIC);
     EXPECT_HR(DDERR_GENERIC, probe->GetDC(&dc));
-    EXPECT_EQ(dc, nullptr);
+    EXPECT_EQ(dc, reinterpret_cast<HDC>(1)) << "a refused context leaves the handle";
     ASSERT_HR(DD_OK, probe->GetDC(&dc)) << "an armed failure fails once";
     ASSERT_HR(DD_OK, probe->ReleaseDC(dc));
     platform_testing::LoseSurface(probe);

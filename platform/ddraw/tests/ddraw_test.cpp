@@ -315,13 +315,13 @@ TEST_F(DirectDrawTest, PaletteCreationRefusalsAndArmedFailure)
     IDirectDrawPalette* palette = reinterpret_cast<IDirectDrawPalette*>(1);
     EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, nullptr, &palette, nullptr))
         << "no entries";
-    EXPECT_EQ(palette, nullptr);
+    EXPECT_EQ(palette, reinterpret_cast<IDirectDrawPalette*>(1)) << "a refusal leaves the pointer";
     EXPECT_HR(DDERR_INVALIDPARAMS, dd->CreatePalette(DDPCAPS_8BIT, entries, nullptr, nullptr))
         << "no place";
     platform_testing::FailCall("IDirectDraw7::CreatePalette", DDERR_OUTOFMEMORY);
     EXPECT_HR(DDERR_OUTOFMEMORY,
               dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
-    EXPECT_EQ(palette, nullptr);
+    EXPECT_EQ(palette, reinterpret_cast<IDirectDrawPalette*>(1));
     ASSERT_HR(DD_OK,
               dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette, nullptr));
     ExpectLastRelease(palette, "palette");
