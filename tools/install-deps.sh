@@ -7,7 +7,7 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 
 native="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
         fonts-liberation xvfb xauth xdotool imagemagick python3 python3-pil"
-tests="googletest libgtest-dev libgmock-dev libbenchmark-dev sox openbox
+tests="googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-ttf-dev sox openbox
        g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 clang xfonts-base x11-utils"
 
 export DEBIAN_FRONTEND=noninteractive

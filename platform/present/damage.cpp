@@ -106,21 +106,27 @@ void CompareRow(CompareTilesFn compareTiles, const uint8_t* now, uint8_t* kept, 
 
 bool Tracker::Same(const Frame& f) const
 {
-    if (kept_.empty() || f.width != width_ || f.height != height_ ||
-        f.bytesPerPixel != bytesPerPixel_ || f.layout != layout_ ||
-        (f.palette != nullptr) != paletted_)
+    if (!shaped_ || f.width != width_ || f.height != height_ || f.bytesPerPixel != bytesPerPixel_ ||
+        f.layout != layout_ || (f.palette != nullptr) != paletted_)
         return false;
     return !f.palette || std::memcmp(f.palette, palette_, sizeof palette_) == 0;
 }
 
-void Tracker::Keep(const Frame& f)
+void Tracker::Shape(const Frame& f)
 {
+    shaped_ = true;
     width_ = f.width;
     height_ = f.height;
     bytesPerPixel_ = f.bytesPerPixel;
     layout_ = f.layout;
     paletted_ = f.palette != nullptr;
     if (f.palette) std::memcpy(palette_, f.palette, sizeof palette_);
+}
+
+void Tracker::Keep(const Frame& f)
+{
+    Shape(f);
+    held_ = true;
     const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
     kept_.resize(rowBytes * f.height);
     for (int y = 0; y < f.height; ++y)
@@ -130,6 +136,7 @@ void Tracker::Keep(const Frame& f)
 
 void Tracker::Forget()
 {
+    shaped_ = held_ = false;
     kept_.clear();
     kept_.shrink_to_fit();
 }
@@ -145,12 +152,23 @@ void Comparer::CompareInto(const uint8_t* now, int nowPitch, uint8_t* kept, int 
     // band above lengthens it. `open_` holds those, left to right, as indices into `changed`.
     open_.clear();
     const CompareTilesFn compareTiles = CompareTilesAt(platform_common::cpu::Current());
+    bool allChanged = true;
     for (int top = 0; top < height; top += kTileRows) {
         const int rows = std::min(kTileRows, height - top);
         std::fill(dirty_.begin(), dirty_.end(), 0);
         for (int y = top; y < top + rows; ++y)
             CompareRow(compareTiles, now + static_cast<std::ptrdiff_t>(y) * nowPitch,
                        kept + static_cast<std::ptrdiff_t>(y) * keptPitch, rowBytes, dirty_.data());
+        // Where every tile of the first quarter changed, the rest is taken as changed too
+        // (a scrolling or redrawn frame): copied without comparing, the whole one area.
+        allChanged = allChanged && std::find(dirty_.begin(), dirty_.end(), 0) == dirty_.end();
+        if (allChanged && top + rows < height && 4 * (top + rows) >= height) {
+            for (int y = top + rows; y < height; ++y)
+                std::memcpy(kept + static_cast<std::ptrdiff_t>(y) * keptPitch,
+                            now + static_cast<std::ptrdiff_t>(y) * nowPitch, rowBytes);
+            changed->assign(1, Box{0, 0, width, height});
+            return;
+        }
         next_.clear();
         size_t above = 0;
         for (int t = 0; t < tilesAcross;) {
@@ -181,7 +199,7 @@ bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
 {
     changed->clear();
     if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
-    if (!Same(f)) {
+    if (!Same(f) || !held_) {
         Keep(f);
         return false;
     }
@@ -191,22 +209,16 @@ bool Tracker::Find(const Frame& f, std::vector<Box>* changed)
     return true;
 }
 
-bool Tracker::Accept(const Frame& f, const std::vector<Box>& changed)
+bool Tracker::Accept(const Frame& f)
 {
     if (!f.pixels || f.width <= 0 || f.height <= 0) return false;
+    // The caller knows what changed, so the copy is not brought up to date (that would copy
+    // every changed pixel a second time); a Find after this finds it out of date and keeps
+    // the frame whole.
+    held_ = false;
     if (!Same(f)) {
-        Keep(f);
+        Shape(f);
         return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(f.width) * f.bytesPerPixel;
-    for (const Box& b : changed) {
-        const int x0 = std::max(0, b.x), x1 = std::min(f.width, b.x + b.w);
-        const int y0 = std::max(0, b.y), y1 = std::min(f.height, b.y + b.h);
-        for (int y = y0; y < y1 && x0 < x1; ++y)
-            std::memcpy(kept_.data() + rowBytes * y + static_cast<size_t>(x0) * f.bytesPerPixel,
-                        f.pixels + static_cast<std::ptrdiff_t>(y) * f.pitch +
-                            static_cast<std::ptrdiff_t>(x0) * f.bytesPerPixel,
-                        static_cast<size_t>(x1 - x0) * f.bytesPerPixel);
     }
     return true;
 }

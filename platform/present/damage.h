@@ -49,17 +49,20 @@ public:
     // (the caller presents it whole). Else true, with the changed areas in image pixels,
     // none overlapping, in `changed` (empty when nothing changed).
     bool Find(const Frame& frame, std::vector<Box>* changed);
-    // For a frame whose changes since the last are known: takes the `changed` areas into the
-    // kept copy instead of comparing. False (and the frame kept whole) where Find would give
-    // false for it.
-    bool Accept(const Frame& frame, const std::vector<Box>& changed);
+    // For a frame whose changes since the last the caller knows: true where those can be
+    // presented alone, false where the frame is to be presented whole (where Find would give
+    // false). The kept copy is then out of date: the next Find gives false.
+    bool Accept(const Frame& frame);
     // The next Find gives false.
     void Forget();
 
 private:
     bool Same(const Frame& frame) const;
+    void Shape(const Frame& frame);
     void Keep(const Frame& frame);
 
+    bool shaped_ = false;  // the last frame's shape (size, layout, palette) is known
+    bool held_ = false;    // and kept_ holds that frame
     std::vector<uint8_t> kept_;
     int width_ = 0, height_ = 0, bytesPerPixel_ = 0;
     uint32_t layout_ = 0;

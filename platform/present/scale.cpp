@@ -256,6 +256,38 @@ __attribute__((target("avx2"))) int Convert565Avx2(const uint8_t* row, uint32_t*
     }
     return x;
 }
+
+// 32-bit pixels whose channels are whole bytes: one shuffle puts each channel's byte where the
+// screen wants it (`pick`, the same for each pixel), then the alpha mask is set.
+__attribute__((target("avx2"))) int Shuffle32Avx2(const uint8_t* row, uint32_t* out, int n,
+                                                  const uint8_t* pick, uint32_t amask)
+{
+    const __m256i order =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pick)));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(amask));
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 4 * x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_or_si256(_mm256_shuffle_epi8(p, order), alpha));
+    }
+    return x;
+}
+
+// The palette's colours of 8-bit pixels, eight at a time by one gather.
+__attribute__((target("avx2"))) int Lookup8Avx2(const uint8_t* row, uint32_t* out, int n,
+                                                const uint32_t* palette)
+{
+    const int* table = reinterpret_cast<const int*>(palette);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        __m256i index =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_i32gather_epi32(table, index, 4));
+    }
+    return x;
+}
 #endif
 
 // Rows at least this wide are streamed to the screen with stores that go around the cache:
@@ -442,6 +474,21 @@ void Scaler::PrepareFormats(const Image& image, const Screen& screen)
     fast565_ = image.bytesPerPixel == 2 && image.rmask == 0xF800 && image.gmask == 0x07E0 &&
                image.bmask == 0x001F && rshift_ == 16 && gshift_ == 8 && bshift_ == 0 &&
                (amask_ == 0 || amask_ == 0xFF000000u);
+    // 32 bits with each channel a whole byte: where each of the screen's bytes comes from.
+    bytePick_ = image.bytesPerPixel == 4;
+    for (int c = 0; c < 3; ++c) bytePick_ = bytePick_ && channels_[c].in % 8 == 0;
+    sameLayout_ = bytePick_;
+    channelMask_ = 0;
+    if (bytePick_) {
+        uint8_t from[4] = {0x80, 0x80, 0x80, 0x80};  // 0x80: a zero byte
+        for (const Channel& c : channels_) {
+            from[c.out / 8] = static_cast<uint8_t>(c.in / 8);
+            sameLayout_ = sameLayout_ && c.in == c.out;
+            channelMask_ |= 0xFFu << c.out;
+        }
+        for (int i = 0; i < 16; ++i)
+            order_[i] = from[i % 4] == 0x80 ? 0x80 : static_cast<uint8_t>(from[i % 4] + i / 4 * 4);
+    }
     if (image.bytesPerPixel == 1)
         for (int i = 0; i < 256; ++i) {
             uint32_t rgb = image.palette[i];
@@ -534,11 +581,29 @@ void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* o
                          static_cast<std::ptrdiff_t>(from) * image.bytesPerPixel;
     const int n = to - from;
     out += from;
+    int x = 0;
     if (image.bytesPerPixel == 1) {
-        for (int x = 0; x < n; ++x) out[x] = palette_[row[x]];
+#if SCALE_AVX2
+        if (level_ == Level::Avx2) x = Lookup8Avx2(row, out, n, palette_);
+#endif
+        for (; x < n; ++x) out[x] = palette_[row[x]];
         return;
     }
-    int x = 0;
+#if SCALE_AVX2
+    if (bytePick_ && level_ == Level::Avx2) x = Shuffle32Avx2(row, out, n, order_, amask_);
+#endif
+#if defined(__SSE2__)
+    if (sameLayout_ && level_ >= Level::Sse2) {
+        // The image's layout is the screen's: a copy that clears the other byte and sets alpha.
+        const __m128i keep = _mm_set1_epi32(static_cast<int>(channelMask_)),
+                      alpha = _mm_set1_epi32(static_cast<int>(amask_));
+        for (; x + 4 <= n; x += 4) {
+            __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_or_si128(_mm_and_si128(p, keep), alpha));
+        }
+    }
+#endif
 #if SCALE_AVX2
     if (fast565_ && level_ == Level::Avx2 && n >= 16) {
         // Whole steps, then one more that ends at the last pixel (redoing a few).

@@ -121,6 +121,11 @@ private:
     };
     Channel channels_[3];
     bool fast565_ = false;
+    // 32 bits, channels in whole bytes: the shuffle into the screen's order, and whether that
+    // order is the image's own (and which bits of a pixel its channels are).
+    bool bytePick_ = false, sameLayout_ = false;
+    uint8_t order_[16] = {};
+    uint32_t channelMask_ = 0;
     int rshift_ = 16, gshift_ = 8, bshift_ = 0;
     uint32_t amask_ = 0;
 };

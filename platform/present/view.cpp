@@ -29,7 +29,7 @@ bool View::Show(const platform_present::scale::Image& image, uint32_t layout,
     const platform_present::damage::Frame frame{image.pixels, image.width,         image.height,
                                                 image.pitch,  image.bytesPerPixel, layout,
                                                 image.palette};
-    bool partial = known ? damage_.Accept(frame, *known) : damage_.Find(frame, &changed_);
+    bool partial = known ? damage_.Accept(frame) : damage_.Find(frame, &changed_);
     if (partial)
         scaler_.Rescale(mode_, image, screen, box_, known ? *known : changed_, &written_);
     else

@@ -216,6 +216,55 @@ TEST_P(Damage, EveryChangedPixelLiesInExactlyOneArea)
         }
 }
 
+// Frames whose changes the caller gave are not compared, so the kept copy is left behind: a
+// Find after them must not compare with it. Here the pixel changes in the given frame and
+// changes back, which a compare with the copy from before would call unchanged.
+TEST_P(Damage, AFindAfterGivenChangesIsWhole)
+{
+    Tracker tracker;
+    Image image(96, 40, 2);
+    std::vector<Box> changed;
+    tracker.Find(image.View(), &changed);
+    ASSERT_TRUE(tracker.Find(image.View(), &changed));
+    image.At(50, 20) ^= 0xFF;
+    EXPECT_TRUE(tracker.Accept(image.View())) << "given changes of a frame of the same shape";
+    image.At(50, 20) ^= 0xFF;
+    EXPECT_FALSE(tracker.Find(image.View(), &changed));
+    EXPECT_TRUE(tracker.Find(image.View(), &changed));
+    EXPECT_TRUE(changed.empty());
+
+    Image paletted(64, 16, 1);
+    tracker.Find(paletted.View(true), &changed);
+    EXPECT_TRUE(tracker.Accept(paletted.View(true)));
+    paletted.palette[0x11] = 0x00FF00;
+    EXPECT_FALSE(tracker.Accept(paletted.View(true))) << "a palette change";
+    EXPECT_FALSE(tracker.Accept(image.View())) << "another shape";
+}
+
+// A frame whose first quarter changed everywhere is taken whole without comparing the rest;
+// the copy still takes every byte of it.
+TEST_P(Damage, AFrameChangedAllOverIsWholeAndKeptWhole)
+{
+    for (int bytes : {1, 2, 4}) {
+        Tracker tracker;
+        Image image(203, 97, bytes);
+        std::vector<Box> changed;
+        tracker.Find(image.View(), &changed);
+        for (int y = 0; y < image.height / 4 + 8; ++y)
+            for (int x = 0; x < image.width; ++x) image.At(x, y) ^= 0x5A;
+        image.At(image.width - 1, image.height - 1, bytes - 1) ^= 0x01;
+        ASSERT_TRUE(tracker.Find(image.View(), &changed)) << bytes;
+        ASSERT_EQ(changed.size(), 1u) << bytes;
+        EXPECT_EQ(changed[0], (Box{0, 0, image.width, image.height})) << bytes;
+        EXPECT_TRUE(tracker.Find(image.View(), &changed)) << bytes;
+        EXPECT_TRUE(changed.empty()) << bytes << ": the last pixel was kept";
+        // A change of the top quarter alone stays partial.
+        for (int y = 0; y < image.height / 8; ++y) image.At(0, y) ^= 0x5A;
+        ASSERT_TRUE(tracker.Find(image.View(), &changed)) << bytes;
+        for (const Box& b : changed) EXPECT_LE(b.y + b.h, image.height / 8 + 8) << bytes;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tracker, Damage, ::testing::ValuesIn(platform_testing::CpuLevels()),
                          [](const auto& info) {
                              return std::string(platform_common::cpu::Name(info.param));
