@@ -1,7 +1,9 @@
-// Static DirectSound buffers: format checks at creation, Lock and Unlock of their memory, and
-// the play, stop, position, frequency, volume and pan calls that set the voice the mixer plays.
+// DirectSound buffers: format checks at creation, the primary buffer and duplicates, Lock and
+// Unlock of their memory, the cursors, the play, stop, position, frequency, volume and pan calls
+// that set the voice the mixer plays, and the notifications signalled after the mixer's passes.
 #include "dsound/dsound_internal.h"
 
+#include "kernel32/kernel32_event.h"
 #include "replay/replay.h"
 
 #include <algorithm>
@@ -45,17 +47,74 @@ ExtensibleTail TailOf(const WAVEFORMATEX& format)
     return tail;
 }
 
+// A 3D buffer plays as a plain one: nothing here positions sound, and no 3D interface is
+// offered. Hardware mixing is not offered: everything is mixed in software.
+constexpr DWORD kUnsupportedFlags = DSBCAPS_LOCHARDWARE;
+
+// The primary buffer's size in bytes, as Windows' DirectSound (Wine's) gives it, cut to whole
+// frames of its format.
+constexpr DWORD kPrimaryBytes = 65536;
+
+// The format block a buffer keeps: the 18 bytes of WAVEFORMATEX, and the cbSize bytes after
+// them for formats other than plain PCM (whose cbSize means nothing and is kept as 0).
+std::vector<uint8_t> FormatBlock(const WAVEFORMATEX& format)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&format);
+    size_t size = sizeof(WAVEFORMATEX);
+    if (format.wFormatTag != WAVE_FORMAT_PCM) size += format.cbSize;
+    std::vector<uint8_t> block(bytes, bytes + size);
+    if (format.wFormatTag == WAVE_FORMAT_PCM) {
+        WAVEFORMATEX* copy = reinterpret_cast<WAVEFORMATEX*>(block.data());
+        copy->cbSize = 0;
+    }
+    return block;
+}
+
+// Zeroed pages come from the system as they are touched, so a buffer costs nothing before it
+// is filled; only 8-bit PCM silence needs writing.
+std::shared_ptr<Samples> NewSamples(const WAVEFORMATEX& format, DWORD bytes)
+{
+    auto* memory = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!memory) return nullptr;
+    const WORD tag = format.wFormatTag;
+    const bool pcm =
+        tag == WAVE_FORMAT_PCM ||
+        (tag == kFormatExtensible && IsSubtype(TailOf(format).subFormat, WAVE_FORMAT_PCM));
+    if (pcm && format.wBitsPerSample == 8) std::memset(memory, 0x80, bytes);
+    try {
+        return std::make_shared<Samples>(memory);
+    } catch (const std::bad_alloc&) {
+        std::free(memory);
+        return nullptr;
+    }
+}
+
+// Windows' default primary format: 22.05 kHz, 8 bits, stereo.
+WAVEFORMATEX DefaultPrimaryFormat()
+{
+    WAVEFORMATEX format = {};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = 22050;
+    format.wBitsPerSample = 8;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = 44100;
+    return format;
+}
+
+}  // namespace
+
 // The formats DirectSound takes, as Windows' DirectSound (Wine's) takes them: PCM and IEEE float
 // of any whole number of bytes per sample, any number of channels and any rate, and
 // WAVE_FORMAT_EXTENSIBLE holding one of those two. Records that describe no sample layout at
-// all are invalid parameters; other format tags are not supported.
+// all, or no byte rate, are invalid parameters; other format tags are not supported.
 HRESULT CheckFormat(const WAVEFORMATEX& format)
 {
     const WORD tag = format.wFormatTag;
     if (tag != WAVE_FORMAT_PCM && tag != kFormatFloat && tag != kFormatExtensible)
         return DSERR_UNSUPPORTED;
     if (format.nChannels == 0 || format.wBitsPerSample == 0 || format.wBitsPerSample % 8 != 0 ||
-        format.nSamplesPerSec == 0 ||
+        format.nSamplesPerSec == 0 || format.nAvgBytesPerSec == 0 ||
         format.nBlockAlign != format.nChannels * (format.wBitsPerSample / 8))
         return DSERR_INVALIDPARAM;
     if (tag == kFormatExtensible) {
@@ -68,43 +127,31 @@ HRESULT CheckFormat(const WAVEFORMATEX& format)
     return DS_OK;
 }
 
-// A 3D buffer plays as a plain one: nothing here positions sound, and no 3D interface is
-// offered. The primary buffer is not offered: the device's format is fixed and only the mixer
-// writes to the device.
-constexpr DWORD kUnsupportedFlags = DSBCAPS_PRIMARYBUFFER;
+Samples::~Samples() { std::free(memory); }
 
-}  // namespace
+Buffer::Buffer(Device* device, DWORD flags, bool primary)
+    : device_(device), flags_(flags), primary_(primary)
+{}
 
 HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result)
 {
     if (desc.dwFlags & kUnsupportedFlags) return DSERR_UNSUPPORTED;
     if (!desc.lpwfxFormat) return DSERR_INVALIDPARAM;
-    HRESULT hr = CheckFormat(*desc.lpwfxFormat);
+    const WAVEFORMATEX& format = *desc.lpwfxFormat;
+    HRESULT hr = CheckFormat(format);
     if (hr != DS_OK) return hr;
     if (desc.dwBufferBytes < DSBSIZE_MIN || desc.dwBufferBytes > DSBSIZE_MAX)
         return DSERR_INVALIDPARAM;
     // A size that ends inside a frame is rounded up to whole frames, as in Windows' DirectSound
     // (Wine's): the buffer holds at least one frame, and the added bytes are silence. At most
     // DSBSIZE_MAX plus a 4080-byte frame, far from overflowing.
-    const DWORD align = desc.lpwfxFormat->nBlockAlign;
+    const DWORD align = format.nBlockAlign;
     const DWORD bytes = (desc.dwBufferBytes + align - 1) / align * align;
-
-    // Zeroed pages come from the system as they are touched, so a buffer costs nothing before
-    // it is filled; only 8-bit PCM silence needs writing.
-    auto* memory = static_cast<uint8_t*>(std::calloc(bytes, 1));
-    if (!memory) return DSERR_OUTOFMEMORY;
-    const WORD tag = desc.lpwfxFormat->wFormatTag;
-    const bool pcm =
-        tag == WAVE_FORMAT_PCM || (tag == kFormatExtensible &&
-                                   IsSubtype(TailOf(*desc.lpwfxFormat).subFormat, WAVE_FORMAT_PCM));
-    if (pcm && desc.lpwfxFormat->wBitsPerSample == 8) std::memset(memory, 0x80, bytes);
-    Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, *desc.lpwfxFormat, bytes);
-    if (!buffer) {
-        std::free(memory);
-        return DSERR_OUTOFMEMORY;
-    }
-    buffer->memory_ = memory;
-    buffer->voice_.data = memory;
+    std::shared_ptr<Samples> samples = NewSamples(format, bytes);
+    if (!samples) return DSERR_OUTOFMEMORY;
+    Buffer* buffer = new (std::nothrow) Buffer(device, desc.dwFlags, false);
+    if (!buffer) return DSERR_OUTOFMEMORY;
+    buffer->Describe(format, std::move(samples), bytes);
     {
         AudioLock lock(device);
         device->Adopt(buffer);
@@ -113,20 +160,51 @@ HRESULT Buffer::Create(Device* device, const DSBUFFERDESC& desc, Buffer** result
     return DS_OK;
 }
 
-Buffer::Buffer(Device* device, DWORD flags, const WAVEFORMATEX& format, DWORD bytes)
-    : device_(device),
-      flags_(flags),
-      bytes_(bytes),
-      blockAlign_(format.nBlockAlign),
-      originalFrequency_(format.nSamplesPerSec)
+// The caller holds the audio lock.
+HRESULT Buffer::CreatePrimary(Device* device, DWORD flags, Buffer** result)
 {
-    voice_.frames = bytes / format.nBlockAlign;
-    voice_.step = StepOf(format.nSamplesPerSec);
-    DescribeSamples(format);
+    const WAVEFORMATEX format = DefaultPrimaryFormat();
+    const DWORD bytes = kPrimaryBytes / format.nBlockAlign * format.nBlockAlign;
+    std::shared_ptr<Samples> samples = NewSamples(format, bytes);
+    if (!samples) return DSERR_OUTOFMEMORY;
+    Buffer* buffer = new (std::nothrow) Buffer(device, flags, true);
+    if (!buffer) return DSERR_OUTOFMEMORY;
+    buffer->Describe(format, std::move(samples), bytes);
+    buffer->voice_.looping = true;
+    buffer->UpdateGains();
+    device->Adopt(buffer);
+    *result = buffer;
+    return DS_OK;
 }
 
-void Buffer::DescribeSamples(const WAVEFORMATEX& format)
+// The duplicate shares the samples and starts stopped at the start, with the original's
+// format, flags, volume, pan and frequency; it has no notifications.
+HRESULT Buffer::Duplicate(Buffer** result)
 {
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    Buffer* copy = new (std::nothrow) Buffer(device, flags_, false);
+    if (!copy) return DSERR_OUTOFMEMORY;
+    AudioLock lock(device);
+    copy->Describe(*reinterpret_cast<const WAVEFORMATEX*>(format_.data()), samples_, bytes_);
+    copy->volume_ = volume_;
+    copy->pan_ = pan_;
+    copy->frequency_ = frequency_;
+    copy->voice_.step = voice_.step;
+    copy->UpdateGains();
+    device->Adopt(copy);
+    *result = copy;
+    return DS_OK;
+}
+
+void Buffer::Describe(const WAVEFORMATEX& format, std::shared_ptr<Samples> samples, DWORD bytes)
+{
+    format_ = FormatBlock(format);
+    samples_ = std::move(samples);
+    bytes_ = bytes;
+    blockAlign_ = format.nBlockAlign;
+    originalFrequency_ = frequency_ = format.nSamplesPerSec;
+
     bool isFloat = format.wFormatTag == kFormatFloat;
     uint32_t mask = 0;
     if (format.wFormatTag == kFormatExtensible) {
@@ -135,6 +213,10 @@ void Buffer::DescribeSamples(const WAVEFORMATEX& format)
         mask = tail.channelMask;
     }
     const int bits = format.wBitsPerSample;
+    voice_.data = samples_->memory;
+    voice_.frames = bytes / format.nBlockAlign;
+    voice_.step = StepOf(format.nSamplesPerSec);
+    voice_.position = voice_.passStart = voice_.passMoved = 0;
     voice_.channels = format.nChannels;
     voice_.bits = bits;
     voice_.frameBytes = format.nBlockAlign;
@@ -151,13 +233,13 @@ void Buffer::DescribeSamples(const WAVEFORMATEX& format)
     const bool usualSpeakers =
         mask == 0 || (voice_.channels == 1 && mask == 0x4) || (voice_.channels == 2 && mask == 0x3);
     const bool plain = voice_.channels <= 2 && usualSpeakers && voice_.kind != SampleKind::Silent;
+    weights_.clear();
+    voice_.weights = nullptr;
     if (!plain) {
         weights_ = DownmixWeights(voice_.channels, mask);
         voice_.weights = weights_.data();
     }
 }
-
-Buffer::~Buffer() { std::free(memory_); }
 
 HRESULT Buffer::QueryInterface(REFIID riid, void** object)
 {
@@ -167,24 +249,213 @@ HRESULT Buffer::QueryInterface(REFIID riid, void** object)
         *object = static_cast<IDirectSoundBuffer*>(this);
         return DS_OK;
     }
+    if (riid == IID_IDirectSoundNotify && !primary_ && (flags_ & DSBCAPS_CTRLPOSITIONNOTIFY)) {
+        notify_.AddRef();
+        *object = static_cast<IDirectSoundNotify*>(&notify_);
+        return DS_OK;
+    }
     *object = nullptr;
     return DSERR_NOINTERFACE;
 }
 
-ULONG Buffer::AddRef() { return ++refs_; }
+ULONG Buffer::AddRef()
+{
+    AddLife();
+    return refs_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-// A buffer released while it plays leaves the mixer before its memory goes.
 ULONG Buffer::Release()
 {
-    ULONG left = --refs_;
-    if (left == 0) {
-        if (device_) {
-            AudioLock lock(device_);
-            device_->Forget(this);
-        }
-        delete this;
-    }
+    ULONG left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    EndLife();
     return left;
+}
+
+// A buffer released while it plays leaves the mixer before its memory goes.
+void Buffer::EndLife()
+{
+    if (lives_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (Device* device = Owner()) {
+        AudioLock lock(device);
+        device->Forget(this);
+    }
+    delete this;
+}
+
+HRESULT Buffer::Notify::QueryInterface(REFIID riid, void** object)
+{
+    return owner_->QueryInterface(riid, object);
+}
+
+ULONG Buffer::Notify::AddRef()
+{
+    owner_->AddLife();
+    return refs.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+ULONG Buffer::Notify::Release()
+{
+    ULONG left = refs.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    owner_->EndLife();
+    return left;
+}
+
+// Offsets are bytes inside the buffer, or DSBPN_OFFSETSTOP; they replace those set before, in
+// any order, while the buffer plays or not.
+HRESULT Buffer::Notify::SetNotificationPositions(DWORD count, LPCDSBPOSITIONNOTIFY positions)
+{
+    Device* device = owner_->Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (count > 0 && !positions) return DSERR_INVALIDPARAM;
+    std::vector<DSBPOSITIONNOTIFY> list;
+    if (count > 0) {
+        // More offsets than the buffer has bytes, and a stop, mean a list made in error.
+        if (count > owner_->bytes_ + 1u) return DSERR_INVALIDPARAM;
+        for (DWORD i = 0; i < count; ++i)
+            if (positions[i].dwOffset != DSBPN_OFFSETSTOP &&
+                positions[i].dwOffset >= owner_->bytes_)
+                return DSERR_INVALIDPARAM;
+        try {
+            list.assign(positions, positions + count);
+        } catch (const std::bad_alloc&) {
+            return DSERR_OUTOFMEMORY;
+        }
+    }
+    AudioLock lock(device);
+    owner_->notifications_.swap(list);
+    try {
+        device->Notifying(owner_, !owner_->notifications_.empty());
+    } catch (const std::bad_alloc&) {
+        owner_->notifications_.clear();
+        return DSERR_OUTOFMEMORY;
+    }
+    return DS_OK;
+}
+
+void Buffer::AfterPass()
+{
+    const bool ended = voice_.passEnded;
+    voice_.passEnded = false;
+    if (!wasPlaying_) return;
+    const uint64_t length = static_cast<uint64_t>(voice_.frames) << 32;
+    for (const DSBPOSITIONNOTIFY& notification : notifications_) {
+        if (notification.dwOffset == DSBPN_OFFSETSTOP) {
+            if (ended) platform_kernel32::event::Set(notification.hEventNotify);
+            continue;
+        }
+        // The pass read the frames from its start for as far as it moved the voice: an offset
+        // in them has been played past.
+        const uint64_t at = static_cast<uint64_t>(notification.dwOffset / blockAlign_) << 32;
+        const uint64_t from = voice_.passStart;
+        bool passed;
+        if (ended)
+            passed = at >= (from & ~uint64_t(0xFFFFFFFF));
+        else if (voice_.passMoved >= length)
+            passed = true;
+        else
+            passed = (at + length - (from & ~uint64_t(0xFFFFFFFF))) % length < voice_.passMoved;
+        if (passed) platform_kernel32::event::Set(notification.hEventNotify);
+    }
+}
+
+void Buffer::SignalStop()
+{
+    for (const DSBPOSITIONNOTIFY& notification : notifications_)
+        if (notification.dwOffset == DSBPN_OFFSETSTOP)
+            platform_kernel32::event::Set(notification.hEventNotify);
+}
+
+HRESULT Buffer::GetCaps(LPDSBCAPS caps)
+{
+    if (!caps || caps->dwSize != sizeof(DSBCAPS)) return DSERR_INVALIDPARAM;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    caps->dwFlags = flags_ | DSBCAPS_LOCSOFTWARE;
+    caps->dwBufferBytes = bytes_;
+    caps->dwUnlockTransferRate = 0;
+    caps->dwPlayCpuOverhead = 0;
+    return DS_OK;
+}
+
+// The play cursor is where the device plays: in the latest pass, as far as the device has
+// played it (all of it but its last frame at most); the write cursor is where the next pass
+// starts. A stopped buffer has both at its position.
+DWORD Buffer::PlayCursor() const
+{
+    uint64_t position = voice_.position;
+    if (voice_.playing) {
+        Device* device = Owner();
+        uint64_t played = device->PlayedFrames() * voice_.step;
+        position = voice_.passStart + std::min(played, voice_.passMoved);
+        position %= static_cast<uint64_t>(voice_.frames) << 32;
+    }
+    return static_cast<DWORD>(position >> 32) * blockAlign_;
+}
+
+DWORD Buffer::WriteCursor() const
+{
+    return static_cast<DWORD>(voice_.position >> 32) * blockAlign_;
+}
+
+HRESULT Buffer::GetCurrentPosition(LPDWORD play, LPDWORD write)
+{
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    if (play) *play = PlayCursor();
+    if (write) *write = WriteCursor();
+    return DS_OK;
+}
+
+HRESULT Buffer::GetFormat(LPWAVEFORMATEX format, DWORD bytes, LPDWORD written)
+{
+    if (!format && !written) return DSERR_INVALIDPARAM;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    const DWORD size = static_cast<DWORD>(format_.size());
+    if (!format) {
+        *written = size;
+        return DS_OK;
+    }
+    if (bytes < size) return DSERR_INVALIDPARAM;
+    std::memcpy(format, format_.data(), size);
+    if (written) *written = size;
+    return DS_OK;
+}
+
+HRESULT Buffer::GetVolume(LONG* volume)
+{
+    if (!volume) return DSERR_INVALIDPARAM;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (!(flags_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
+    AudioLock lock(device);
+    *volume = volume_;
+    return DS_OK;
+}
+
+HRESULT Buffer::GetPan(LONG* pan)
+{
+    if (!pan) return DSERR_INVALIDPARAM;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (!(flags_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
+    AudioLock lock(device);
+    *pan = pan_;
+    return DS_OK;
+}
+
+HRESULT Buffer::GetFrequency(LPDWORD frequency)
+{
+    if (!frequency) return DSERR_INVALIDPARAM;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (primary_ || !(flags_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
+    AudioLock lock(device);
+    *frequency = frequency_;
+    return DS_OK;
 }
 
 HRESULT Buffer::GetStatus(LPDWORD status)
@@ -192,9 +463,10 @@ HRESULT Buffer::GetStatus(LPDWORD status)
     HRESULT armed;
     if (Armed("IDirectSoundBuffer::GetStatus", &armed)) return armed;
     if (!status) return DSERR_INVALIDPARAM;
-    if (!device_) return DSERR_INVALIDCALL;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
     {
-        AudioLock lock(device_);
+        AudioLock lock(device);
         *status = voice_.playing ? DSBSTATUS_PLAYING | (voice_.looping ? DSBSTATUS_LOOPING : 0) : 0;
     }
     // Whether a sound has ended depends on the audio thread's timing: a replay answers it.
@@ -202,26 +474,34 @@ HRESULT Buffer::GetStatus(LPDWORD status)
     return DS_OK;
 }
 
-// The locked bytes start at `offset` and wrap to the start of the buffer into the second part;
-// without a second part the lock ends at the end of the buffer.
+// Every buffer CreateSoundBuffer and DuplicateSoundBuffer make is initialised.
+HRESULT Buffer::Initialize(LPDIRECTSOUND, LPCDSBUFFERDESC)
+{
+    if (!Owner()) return DSERR_INVALIDCALL;
+    return DSERR_ALREADYINITIALIZED;
+}
+
+// The locked bytes start at `offset` (or the write cursor) and wrap to the start of the buffer
+// into the second part; without a second part the lock ends at the end of the buffer.
 HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, LPVOID* part2,
                      LPDWORD bytes2, DWORD flags)
 {
     HRESULT armed;
     if (Armed("IDirectSoundBuffer::Lock", &armed)) return armed;
     if (!part1 || !bytes1) return DSERR_INVALIDPARAM;
-    if (!device_) return DSERR_INVALIDCALL;
-    if (flags & DSBLOCK_FROMWRITECURSOR) {
-        AudioLock lock(device_);
-        offset = static_cast<DWORD>(voice_.position >> 32) * blockAlign_;
-    }
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    if (primary_ && device->Level() != DSSCL_WRITEPRIMARY) return DSERR_PRIOLEVELNEEDED;
+    if (flags & DSBLOCK_FROMWRITECURSOR) offset = WriteCursor();
     if (flags & DSBLOCK_ENTIREBUFFER) bytes = bytes_;
     if (offset >= bytes_ || bytes > bytes_) return DSERR_INVALIDPARAM;
     DWORD first = std::min(bytes, bytes_ - offset);
     DWORD second = bytes - first;
-    *part1 = memory_ + offset;
+    uint8_t* memory = samples_->memory;
+    *part1 = memory + offset;
     *bytes1 = first;
-    if (part2) *part2 = second ? memory_ : nullptr;
+    if (part2) *part2 = second ? memory : nullptr;
     if (bytes2) *bytes2 = part2 ? second : 0;
     return DS_OK;
 }
@@ -230,62 +510,108 @@ HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, L
 // the memory the mixer reads.
 HRESULT Buffer::Unlock(LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2)
 {
-    if (!device_) return DSERR_INVALIDCALL;
-    auto inside = [this](LPVOID part, DWORD bytes) {
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    const uint8_t* memory = samples_->memory;
+    auto inside = [&](LPVOID part, DWORD bytes) {
         auto* p = static_cast<uint8_t*>(part);
-        return !p || (p >= memory_ && p < memory_ + bytes_ &&
-                      bytes <= bytes_ - static_cast<DWORD>(p - memory_));
+        return !p || (p >= memory && p < memory + bytes_ &&
+                      bytes <= bytes_ - static_cast<DWORD>(p - memory));
     };
     if (!inside(part1, bytes1) || !inside(part2, bytes2)) return DSERR_INVALIDPARAM;
     return DS_OK;
 }
 
-// Only DSBPLAY_LOOPING means anything for a static buffer; Play on a playing buffer takes the
-// new flags and goes on from where it is.
+// Only DSBPLAY_LOOPING means anything here; Play on a playing buffer takes the new flags and
+// goes on from where it is. The primary buffer plays only looping.
 HRESULT Buffer::Play(DWORD, DWORD, DWORD flags)
 {
-    if (!device_) return DSERR_INVALIDCALL;
-    AudioLock lock(device_);
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (primary_ && !(flags & DSBPLAY_LOOPING)) return DSERR_INVALIDPARAM;
+    AudioLock lock(device);
     voice_.looping = (flags & DSBPLAY_LOOPING) != 0;
+    if (!voice_.playing) {
+        voice_.passStart = voice_.position;
+        voice_.passMoved = 0;
+    }
     voice_.playing = true;
     return DS_OK;
 }
 
+// A playing buffer stops at its play cursor, where Play goes on, and signals its stop.
 HRESULT Buffer::Stop()
 {
-    if (!device_) return DSERR_INVALIDCALL;
-    AudioLock lock(device_);
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    if (!voice_.playing) return DS_OK;
+    uint64_t at = static_cast<uint64_t>(PlayCursor() / blockAlign_) << 32;
     voice_.playing = false;
+    voice_.position = voice_.passStart = at;
+    voice_.passMoved = 0;
+    SignalStop();
     return DS_OK;
 }
 
 // Positions are bytes, taken modulo the buffer's size; a position inside a frame starts that
-// frame.
+// frame. The primary buffer's position is the device's.
 HRESULT Buffer::SetCurrentPosition(DWORD position)
 {
-    if (!device_) return DSERR_INVALIDCALL;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (primary_) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
     position %= bytes_;
-    AudioLock lock(device_);
-    voice_.position = static_cast<uint64_t>(position / blockAlign_) << 32;
+    voice_.position = voice_.passStart = static_cast<uint64_t>(position / blockAlign_) << 32;
+    voice_.passMoved = 0;
+    return DS_OK;
+}
+
+// Only the primary buffer has its format set, from the priority level on; its samples start
+// again as silence in the new format.
+HRESULT Buffer::SetFormat(LPCWAVEFORMATEX format)
+{
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (!primary_) return DSERR_INVALIDCALL;
+    AudioLock lock(device);
+    if (device->Level() < DSSCL_PRIORITY) return DSERR_PRIOLEVELNEEDED;
+    if (!format) return DSERR_INVALIDPARAM;
+    HRESULT hr = CheckFormat(*format);
+    if (hr != DS_OK) return hr;
+    const DWORD bytes =
+        std::max<DWORD>(kPrimaryBytes / format->nBlockAlign, 1) * format->nBlockAlign;
+    std::shared_ptr<Samples> samples = NewSamples(*format, bytes);
+    if (!samples) return DSERR_OUTOFMEMORY;
+    const bool playing = voice_.playing;
+    Describe(*format, std::move(samples), bytes);
+    voice_.playing = playing;
+    UpdateGains();
     return DS_OK;
 }
 
 HRESULT Buffer::SetFrequency(DWORD frequency)
 {
-    if (!device_) return DSERR_INVALIDCALL;
-    if (!(flags_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (primary_ || !(flags_ & DSBCAPS_CTRLFREQUENCY)) return DSERR_CONTROLUNAVAIL;
     if (frequency == DSBFREQUENCY_ORIGINAL) frequency = originalFrequency_;
     if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX) return DSERR_INVALIDPARAM;
-    AudioLock lock(device_);
+    AudioLock lock(device);
+    frequency_ = frequency;
     voice_.step = StepOf(frequency);
     return DS_OK;
 }
 
 HRESULT Buffer::SetPan(LONG pan)
 {
-    if (!device_) return DSERR_INVALIDCALL;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
     if (!(flags_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
     if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
+    AudioLock lock(device);
     pan_ = pan;
     UpdateGains();
     return DS_OK;
@@ -293,24 +619,33 @@ HRESULT Buffer::SetPan(LONG pan)
 
 HRESULT Buffer::SetVolume(LONG volume)
 {
-    if (!device_) return DSERR_INVALIDCALL;
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
     if (!(flags_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
     if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
+    AudioLock lock(device);
     volume_ = volume;
     UpdateGains();
     return DS_OK;
 }
 
+// Memory is never lost here.
+HRESULT Buffer::Restore()
+{
+    if (!Owner()) return DSERR_INVALIDCALL;
+    return DS_OK;
+}
+
 // Pan attenuates one side: to the left (negative) the right channel, to the right the left.
+// The primary buffer's own samples are heard only at the write-primary level. The audio lock
+// is held.
 void Buffer::UpdateGains()
 {
     LONG left = volume_ - std::max<LONG>(pan_, 0);
     LONG right = volume_ + std::min<LONG>(pan_, 0);
-    int32_t gainLeft = GainOf(std::max<LONG>(left, DSBVOLUME_MIN));
-    int32_t gainRight = GainOf(std::max<LONG>(right, DSBVOLUME_MIN));
-    AudioLock lock(device_);
-    voice_.gainLeft = gainLeft;
-    voice_.gainRight = gainRight;
+    const bool heard = !primary_ || Owner()->Level() == DSSCL_WRITEPRIMARY;
+    voice_.gainLeft = heard ? GainOf(std::max<LONG>(left, DSBVOLUME_MIN)) : 0;
+    voice_.gainRight = heard ? GainOf(std::max<LONG>(right, DSBVOLUME_MIN)) : 0;
 }
 
 }  // namespace platform_dsound

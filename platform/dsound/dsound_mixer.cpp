@@ -241,6 +241,22 @@ void MixOne(Voice& voice, int32_t* sums, size_t frames)
     }
 }
 
+// A voice that adds nothing to the sound moves on as the mixer would move it.
+void MoveOn(Voice& voice, size_t frames)
+{
+    const uint64_t end = static_cast<uint64_t>(voice.frames) << 32;
+    uint64_t position = voice.position + voice.step * frames;
+    if (position >= end) {
+        if (voice.looping) {
+            position %= end;
+        } else {
+            voice.playing = false;
+            position = 0;
+        }
+    }
+    voice.position = position;
+}
+
 inline int16_t Saturate(int32_t sum)
 {
     return static_cast<int16_t>(std::min<int32_t>(std::max<int32_t>(sum, -32768), 32767));
@@ -251,11 +267,31 @@ inline int16_t Saturate(int32_t sum)
 void MixVoices(Voice* const* voices, size_t count, int16_t* out, size_t frames)
 {
     int32_t sums[kChunkFrames * kDeviceChannels];
+    bool first = true;
     while (frames > 0) {
         size_t chunk = std::min(frames, kChunkFrames);
         std::fill(sums, sums + chunk * kDeviceChannels, 0);
-        for (size_t v = 0; v < count; ++v)
-            if (voices[v]->playing) MixOne(*voices[v], sums, chunk);
+        for (size_t v = 0; v < count; ++v) {
+            Voice& voice = *voices[v];
+            if (!voice.playing) continue;
+            if (first) {
+                voice.passStart = voice.position;
+                voice.passMoved = 0;
+            }
+            const uint64_t before = voice.position;
+            if (voice.gainLeft == 0 && voice.gainRight == 0)
+                MoveOn(voice, chunk);
+            else
+                MixOne(voice, sums, chunk);
+            if (voice.playing) {
+                voice.passMoved += voice.step * chunk;
+            } else {
+                // Ended in this chunk: it moved to the end of the buffer.
+                voice.passMoved += (static_cast<uint64_t>(voice.frames) << 32) - before;
+                voice.passEnded = true;
+            }
+        }
+        first = false;
         for (size_t i = 0; i < chunk * kDeviceChannels; ++i) out[i] = Saturate(sums[i]);
         out += chunk * kDeviceChannels;
         frames -= chunk;

@@ -240,7 +240,17 @@ struct WitnessSound : IDirectSound {
     {
         return DSERR_GENERIC;
     }
+    HRESULT STDMETHODCALLTYPE GetCaps(LPDSCAPS) override { return DSERR_GENERIC; }
+    HRESULT STDMETHODCALLTYPE DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER,
+                                                   LPDIRECTSOUNDBUFFER*) override
+    {
+        return DSERR_GENERIC;
+    }
     HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND, DWORD) override { return DS_OK; }
+    HRESULT STDMETHODCALLTYPE Compact() override { return DS_OK; }
+    HRESULT STDMETHODCALLTYPE GetSpeakerConfig(LPDWORD) override { return DSERR_GENERIC; }
+    HRESULT STDMETHODCALLTYPE SetSpeakerConfig(DWORD) override { return DS_OK; }
+    HRESULT STDMETHODCALLTYPE Initialize(const GUID*) override { return DSERR_ALREADYINITIALIZED; }
 };
 
 struct WitnessInput : IDirectInput7A {

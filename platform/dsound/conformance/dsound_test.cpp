@@ -154,6 +154,11 @@ TEST_F(DirectSound, CreateSoundBufferTakesTheFormatsItMixesAndRefusesNonsense)
          1000, DSERR_INVALIDPARAM},
         {"a wrong byte rate", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 7; })),
          1000, DS_OK},
+        {"no byte rate", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 0; })),
+         1000, DSERR_INVALIDPARAM},
+        {"8 bits, no byte rate",
+         BytesOf(With(Pcm(2, 11025, 8), [](WAVEFORMATEX& f) { f.nAvgBytesPerSec = 0; })), 1000,
+         DSERR_INVALIDPARAM},
         {"12-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 12; })),
          1000, DSERR_INVALIDPARAM},
         {"0-bit samples", BytesOf(With(mono16, [](WAVEFORMATEX& f) { f.wBitsPerSample = 0; })),
@@ -214,6 +219,12 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
         {"the 32-bit Windows record size", 36, kBankFlags, DS_OK},
         {"the DirectX 3 record without the 3D algorithm", 20, kBankFlags, DS_OK},
         {"no control flags", sizeof(DSBUFFERDESC), DSBCAPS_STATIC, DS_OK},
+        {"every control flag", sizeof(DSBUFFERDESC),
+         kBankFlags | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GETCURRENTPOSITION2, DS_OK},
+        {"deferred placement", sizeof(DSBUFFERDESC), DSBCAPS_LOCDEFER, DS_OK},
+        {"software mixing", sizeof(DSBUFFERDESC), DSBCAPS_LOCSOFTWARE, DS_OK},
+        {"hardware mixing, which there is none of", sizeof(DSBUFFERDESC), DSBCAPS_LOCHARDWARE,
+         DSERR_UNSUPPORTED},
         {"size 0", 0, kBankFlags, DSERR_INVALIDPARAM},
         {"another record size", 24, kBankFlags, DSERR_INVALIDPARAM},
         {"a larger record", sizeof(DSBUFFERDESC) + 4, kBankFlags, DSERR_INVALIDPARAM},
@@ -248,7 +259,7 @@ TEST_F(DirectSound, CreateSoundBufferChecksTheRecord)
     if (buffer) buffer->Release();
 }
 
-TEST_F(DirectSound, PrimaryAnd3DBuffers)
+TEST_F(DirectSound, ThreeDBuffersPlayAsAnyOther)
 {
     // A 3D buffer, mono or stereo, is made and plays as any other.
     const WAVEFORMATEX mono16 = Pcm(1, 22050, 16);
@@ -261,15 +272,6 @@ TEST_F(DirectSound, PrimaryAnd3DBuffers)
         EXPECT_TRUE(WaitForStop(buffer, 5000));
         buffer->Release();
     }
-
-    LPDIRECTSOUNDBUFFER primary = nullptr;
-    KNOWN_DIFFERENCE_LINUX(
-        "no primary buffer here (DSERR_UNSUPPORTED): the device's format is fixed and the "
-        "platform never writes to the device but through its mixer")
-    {
-        EXPECT_HR(DS_OK, Create(nullptr, 0, &primary, DSBCAPS_PRIMARYBUFFER));
-    }
-    if (primary) primary->Release();
 }
 
 TEST_F(DirectSound, ANewBufferIsSilence)

@@ -22,13 +22,23 @@ std::vector<int16_t> Left(const std::vector<int16_t>& mixed)
     return left;
 }
 
-TEST_F(MixerTest, PositionsStartTheirFrameAndStoppedSoundsResumeWhereTheyWere)
+// The test's mixing hands each pass to the device as it starts playing it: the play cursor is at
+// the pass's start, the write cursor at its end. Stop goes back to the play cursor.
+TEST_F(MixerTest, PositionsStartTheirFrameAndStoppedSoundsResumeAtThePlayCursor)
 {
     LPDIRECTSOUNDBUFFER buffer = Make16({10, 20, 30, 40, 50, 60, 70, 80});
     ASSERT_EQ(buffer->SetCurrentPosition(5), DS_OK) << "byte 5 lies in frame 2";
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Left(Mix(2)), (std::vector<int16_t>{30, 40}));
+    EXPECT_EQ(Left(Mix(2)), (std::vector<int16_t>{50, 60}));
+    DWORD play = 0, write = 0;
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_EQ(play, 8u) << "the latest pass starts playing at frame 4";
+    EXPECT_EQ(write, 12u) << "the next pass starts at frame 6";
     buffer->Stop();
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_EQ(play, 8u);
+    EXPECT_EQ(write, 8u) << "a stopped buffer has both cursors at its position";
     EXPECT_EQ(Left(Mix(2)), (std::vector<int16_t>{0, 0}));
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Left(Mix(2)), (std::vector<int16_t>{50, 60})) << "Play goes on where Stop left it";
@@ -37,6 +47,9 @@ TEST_F(MixerTest, PositionsStartTheirFrameAndStoppedSoundsResumeWhereTheyWere)
         << "Play while playing does not rewind";
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Left(Mix(8)), (std::vector<int16_t>{30, 40, 50, 60, 70, 80, 0, 0}));
+    ASSERT_EQ(buffer->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_EQ(play, 0u) << "an ended sound is back at its start";
+    EXPECT_EQ(write, 0u);
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Left(Mix(1)), (std::vector<int16_t>{10}))
         << "a sound that ended starts from its beginning";
