@@ -9,6 +9,7 @@
 // while statics made after the handler are destroyed, and a game's own atexit handler or
 // static destructor (made before it) may release DirectSound after the device is closed, as
 // Windows' system libraries outlive the game's statics.
+#include "sdl/start_sdl.h"
 #include "sdl/audio_glue.h"
 
 #include "common/state.h"
@@ -100,7 +101,7 @@ int OpenDevice(AudioCallback callback, void* userdata)
         if (std::atexit(&CloseAtExit) != 0) return 0;
         shared.exitRegistered = true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (platform_sdl::start::InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     if (shared.device == 0) {
         SDL_AudioSpec want{};
         want.freq = kRate;

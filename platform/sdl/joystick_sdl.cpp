@@ -1,6 +1,7 @@
 // The SDL side of DirectInput: SDL's joystick subsystem, the attached joysticks with their
 // instance GUIDs and descriptions, loss of the foreground as SDL reports it, and the test
 // hooks that attach virtual joysticks and drive them.
+#include "sdl/start_sdl.h"
 #include "sdl/joystick_glue.h"
 #include "sdl/sdl_internal.h"
 #include "sdl/video_glue.h"
@@ -100,7 +101,7 @@ bool EnsureJoysticks()
     // SDL keeps joystick state still while no window of its own has the keyboard focus, which
     // is always so on the dummy driver.
     SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+    if (platform_sdl::start::InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "platform: no joysticks: %s\n", SDL_GetError());
         return false;
     }

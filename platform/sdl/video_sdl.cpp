@@ -1,6 +1,7 @@
 // The SDL video glue: SDL video start-up, the SDL window behind each HWND and display modes.
 // Presentation is in present_sdl.cpp.
 // SDL events become messages in events_sdl.cpp.
+#include "sdl/start_sdl.h"
 #include "sdl/present_gpu.h"
 #include "sdl/sdl_internal.h"
 #include "sdl/video_glue.h"
@@ -171,7 +172,7 @@ bool EnsureVideo(bool quiet)
         if (drivers.empty()) return missing("SDL has no video driver for a screen");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return missing(SDL_GetError());
+    if (platform_sdl::start::InitSubSystem(SDL_INIT_VIDEO) != 0) return missing(SDL_GetError());
     if (SDL_GetNumVideoDisplays() < 1) {
         missing(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -188,7 +189,7 @@ void EnsureEvents()
 {
     if (SDL_WasInit(SDL_INIT_EVENTS)) return;
     SetDefaultHints();
-    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    platform_sdl::start::InitSubSystem(SDL_INIT_EVENTS);
 }
 
 bool CreateSdlWindow(HWND hwnd, DWORD style, const char* titleUtf8, int x, int y, int width,
