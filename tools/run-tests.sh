@@ -14,9 +14,10 @@ for preset in native asan windows; do
   cmake --preset "$preset" -DGAMELAYER_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-# Under ThreadSanitizer only the exit tests: the audio thread stopped as the process ends.
+# Under ThreadSanitizer the exit tests (the audio thread stopped as the process ends) and the
+# threads and waits of kernel32.
 cmake --preset tsan -DGAMELAYER_WERROR=ON >/dev/null
-cmake --build --preset tsan -j "$jobs" --target audio_exit game_quit
+cmake --build --preset tsan -j "$jobs" --target audio_exit game_quit conformance_kernel32_tests
 
 failed=""
 run() {
@@ -38,6 +39,8 @@ run windows "$xvfb" ctest --preset windows -j "$jobs" -LE e2e -E '^Input\.'
 # rerun; wine-run.sh names any non-zero exit code.
 run windows-input "$xvfb" ctest --preset windows -R '^Input\.' --repeat until-pass:2
 run tsan-exit ctest --preset tsan -R '^exit\.'
+run tsan-threads ctest --preset tsan -j "$jobs" -L kernel32 \
+  -R '^(Events|Waits|Threads|Mutexes|Semaphores|CriticalSections|Interlocked|ThreadLocalSlots)\.'
 
 # End to end: the real programs on the X display, one at a time.
 run native-e2e "$xvfb" ctest --preset native -j "$jobs" -L e2e
