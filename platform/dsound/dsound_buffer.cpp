@@ -425,7 +425,7 @@ HRESULT Buffer::GetFormat(LPWAVEFORMATEX format, DWORD bytes, LPDWORD written)
     return DS_OK;
 }
 
-HRESULT Buffer::GetVolume(LONG* volume)
+HRESULT Buffer::GetVolume(LPLONG volume)
 {
     if (!volume) return DSERR_INVALIDPARAM;
     Device* device = Owner();
@@ -436,7 +436,7 @@ HRESULT Buffer::GetVolume(LONG* volume)
     return DS_OK;
 }
 
-HRESULT Buffer::GetPan(LONG* pan)
+HRESULT Buffer::GetPan(LPLONG pan)
 {
     if (!pan) return DSERR_INVALIDPARAM;
     Device* device = Owner();

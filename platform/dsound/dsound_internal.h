@@ -182,8 +182,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetCurrentPosition(LPDWORD play, LPDWORD write) override;
     HRESULT STDMETHODCALLTYPE GetFormat(LPWAVEFORMATEX format, DWORD bytes,
                                         LPDWORD written) override;
-    HRESULT STDMETHODCALLTYPE GetVolume(LONG* volume) override;
-    HRESULT STDMETHODCALLTYPE GetPan(LONG* pan) override;
+    HRESULT STDMETHODCALLTYPE GetVolume(LPLONG volume) override;
+    HRESULT STDMETHODCALLTYPE GetPan(LPLONG pan) override;
     HRESULT STDMETHODCALLTYPE GetFrequency(LPDWORD frequency) override;
     HRESULT STDMETHODCALLTYPE GetStatus(LPDWORD status) override;
     HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTSOUND sound, LPCDSBUFFERDESC desc) override;

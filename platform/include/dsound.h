@@ -1,6 +1,7 @@
-// DirectSound for the Linux build: the DirectSound object, its primary and secondary buffers
-// and their position notifications, with DirectSound's records, constants and results.
-// Interfaces are C++ classes with real reference counts, their methods in DirectSound's order.
+// DirectSound for the Linux build, from C and C++: the DirectSound object, its primary and
+// secondary buffers and their position notifications, with DirectSound's records, constants
+// and results. Each interface lists its methods in DirectSound's order (the vtable's), and has
+// the call macros IFace_Method(p, ...) of both languages.
 #ifndef PLATFORM_DSOUND_H
 #define PLATFORM_DSOUND_H
 
@@ -197,81 +198,171 @@ typedef struct _DSBPOSITIONNOTIFY {
 } DSBPOSITIONNOTIFY, *LPDSBPOSITIONNOTIFY;
 typedef const DSBPOSITIONNOTIFY* LPCDSBPOSITIONNOTIFY;
 
-struct IDirectSound;
-struct IDirectSoundBuffer;
-struct IDirectSoundNotify;
-typedef IDirectSound* LPDIRECTSOUND;
-typedef IDirectSoundBuffer* LPDIRECTSOUNDBUFFER;
-typedef IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
+typedef struct IDirectSound* LPDIRECTSOUND;
+typedef struct IDirectSoundBuffer* LPDIRECTSOUNDBUFFER;
+typedef struct IDirectSoundNotify* LPDIRECTSOUNDNOTIFY;
 typedef LPDIRECTSOUND* LPLPDIRECTSOUND;
 typedef LPDIRECTSOUNDBUFFER* LPLPDIRECTSOUNDBUFFER;
 
-extern const GUID IID_IDirectSound;
-extern const GUID IID_IDirectSoundBuffer;
-extern const GUID IID_IDirectSoundNotify;
-extern const GUID CLSID_DirectSound;
-extern const GUID DSDEVID_DefaultPlayback;
-extern const GUID DSDEVID_DefaultVoicePlayback;
+DEFINE_GUID(IID_IDirectSound, 0x279afa83, 0x4981, 0x11ce, 0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5,
+            0x60);
+DEFINE_GUID(IID_IDirectSoundBuffer, 0x279afa85, 0x4981, 0x11ce, 0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b,
+            0xe5, 0x60);
+DEFINE_GUID(IID_IDirectSoundNotify, 0xb0210783, 0x89cd, 0x11d0, 0xaf, 0x08, 0x00, 0xa0, 0xc9, 0x25,
+            0xcd, 0x16);
+DEFINE_GUID(CLSID_DirectSound, 0x47d4d946, 0x62e8, 0x11cf, 0x93, 0xbc, 0x44, 0x45, 0x53, 0x54, 0x00,
+            0x00);
+DEFINE_GUID(DSDEVID_DefaultPlayback, 0xdef00000, 0x9c6d, 0x47ed, 0xaa, 0xf1, 0x4d, 0xda, 0x8f, 0x2b,
+            0x5c, 0x03);
+DEFINE_GUID(DSDEVID_DefaultVoicePlayback, 0xdef00002, 0x9c6d, 0x47ed, 0xaa, 0xf1, 0x4d, 0xda, 0x8f,
+            0x2b, 0x5c, 0x03);
 
-struct IDirectSound : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreateSoundBuffer(LPCDSBUFFERDESC desc,
-                                                        LPDIRECTSOUNDBUFFER* buffer,
-                                                        IUnknown* outer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDSCAPS caps) = 0;
-    virtual HRESULT STDMETHODCALLTYPE DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER original,
-                                                           LPDIRECTSOUNDBUFFER* duplicate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD level) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Compact() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSpeakerConfig(LPDWORD config) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetSpeakerConfig(DWORD config) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Initialize(const GUID* device) = 0;
-
-protected:
-    ~IDirectSound() = default;
+#undef INTERFACE
+#define INTERFACE IDirectSound
+DECLARE_INTERFACE_(IDirectSound, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(CreateSoundBuffer)
+    (THIS_ LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER * buffer, LPUNKNOWN outer) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDSCAPS caps) PURE;
+    STDMETHOD(DuplicateSoundBuffer)
+    (THIS_ LPDIRECTSOUNDBUFFER original, LPDIRECTSOUNDBUFFER * duplicate) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND window, DWORD level) PURE;
+    STDMETHOD(Compact)(THIS) PURE;
+    STDMETHOD(GetSpeakerConfig)(THIS_ LPDWORD config) PURE;
+    STDMETHOD(SetSpeakerConfig)(THIS_ DWORD config) PURE;
+    STDMETHOD(Initialize)(THIS_ const GUID* device) PURE;
 };
+#undef INTERFACE
 
-struct IDirectSoundBuffer : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDSBCAPS caps) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurrentPosition(LPDWORD play, LPDWORD write) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFormat(LPWAVEFORMATEX format, DWORD bytes,
-                                                LPDWORD written) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetVolume(LONG* volume) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetPan(LONG* pan) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFrequency(LPDWORD frequency) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetStatus(LPDWORD status) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTSOUND sound, LPCDSBUFFERDESC desc) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1,
-                                           LPVOID* part2, LPDWORD bytes2, DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Play(DWORD reserved, DWORD priority, DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCurrentPosition(DWORD position) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetFormat(LPCWAVEFORMATEX format) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetVolume(LONG volume) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPan(LONG pan) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetFrequency(DWORD frequency) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Unlock(LPVOID part1, DWORD bytes1, LPVOID part2,
-                                             DWORD bytes2) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Restore() = 0;
-
-protected:
-    ~IDirectSoundBuffer() = default;
+#undef INTERFACE
+#define INTERFACE IDirectSoundBuffer
+DECLARE_INTERFACE_(IDirectSoundBuffer, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDSBCAPS caps) PURE;
+    STDMETHOD(GetCurrentPosition)(THIS_ LPDWORD play, LPDWORD write) PURE;
+    STDMETHOD(GetFormat)(THIS_ LPWAVEFORMATEX format, DWORD bytes, LPDWORD written) PURE;
+    STDMETHOD(GetVolume)(THIS_ LPLONG volume) PURE;
+    STDMETHOD(GetPan)(THIS_ LPLONG pan) PURE;
+    STDMETHOD(GetFrequency)(THIS_ LPDWORD frequency) PURE;
+    STDMETHOD(GetStatus)(THIS_ LPDWORD status) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTSOUND sound, LPCDSBUFFERDESC desc) PURE;
+    STDMETHOD(Lock)
+    (THIS_ DWORD offset, DWORD bytes, LPVOID * part1, LPDWORD bytes1, LPVOID * part2,
+     LPDWORD bytes2, DWORD flags) PURE;
+    STDMETHOD(Play)(THIS_ DWORD reserved, DWORD priority, DWORD flags) PURE;
+    STDMETHOD(SetCurrentPosition)(THIS_ DWORD position) PURE;
+    STDMETHOD(SetFormat)(THIS_ LPCWAVEFORMATEX format) PURE;
+    STDMETHOD(SetVolume)(THIS_ LONG volume) PURE;
+    STDMETHOD(SetPan)(THIS_ LONG pan) PURE;
+    STDMETHOD(SetFrequency)(THIS_ DWORD frequency) PURE;
+    STDMETHOD(Stop)(THIS) PURE;
+    STDMETHOD(Unlock)(THIS_ LPVOID part1, DWORD bytes1, LPVOID part2, DWORD bytes2) PURE;
+    STDMETHOD(Restore)(THIS) PURE;
 };
+#undef INTERFACE
 
-struct IDirectSoundNotify : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE SetNotificationPositions(DWORD count,
-                                                               LPCDSBPOSITIONNOTIFY positions) = 0;
-
-protected:
-    ~IDirectSoundNotify() = default;
+#undef INTERFACE
+#define INTERFACE IDirectSoundNotify
+DECLARE_INTERFACE_(IDirectSoundNotify, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(SetNotificationPositions)(THIS_ DWORD count, LPCDSBPOSITIONNOTIFY positions) PURE;
 };
+#undef INTERFACE
+
+#ifdef __cplusplus
+#define IDirectSound_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectSound_AddRef(p) (p)->AddRef()
+#define IDirectSound_Release(p) (p)->Release()
+#define IDirectSound_CreateSoundBuffer(p, a, b, c) (p)->CreateSoundBuffer(a, b, c)
+#define IDirectSound_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectSound_DuplicateSoundBuffer(p, a, b) (p)->DuplicateSoundBuffer(a, b)
+#define IDirectSound_SetCooperativeLevel(p, a, b) (p)->SetCooperativeLevel(a, b)
+#define IDirectSound_Compact(p) (p)->Compact()
+#define IDirectSound_GetSpeakerConfig(p, a) (p)->GetSpeakerConfig(a)
+#define IDirectSound_SetSpeakerConfig(p, a) (p)->SetSpeakerConfig(a)
+#define IDirectSound_Initialize(p, a) (p)->Initialize(a)
+#define IDirectSoundBuffer_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectSoundBuffer_AddRef(p) (p)->AddRef()
+#define IDirectSoundBuffer_Release(p) (p)->Release()
+#define IDirectSoundBuffer_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectSoundBuffer_GetCurrentPosition(p, a, b) (p)->GetCurrentPosition(a, b)
+#define IDirectSoundBuffer_GetFormat(p, a, b, c) (p)->GetFormat(a, b, c)
+#define IDirectSoundBuffer_GetVolume(p, a) (p)->GetVolume(a)
+#define IDirectSoundBuffer_GetPan(p, a) (p)->GetPan(a)
+#define IDirectSoundBuffer_GetFrequency(p, a) (p)->GetFrequency(a)
+#define IDirectSoundBuffer_GetStatus(p, a) (p)->GetStatus(a)
+#define IDirectSoundBuffer_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectSoundBuffer_Lock(p, a, b, c, d, e, f, g) (p)->Lock(a, b, c, d, e, f, g)
+#define IDirectSoundBuffer_Play(p, a, b, c) (p)->Play(a, b, c)
+#define IDirectSoundBuffer_SetCurrentPosition(p, a) (p)->SetCurrentPosition(a)
+#define IDirectSoundBuffer_SetFormat(p, a) (p)->SetFormat(a)
+#define IDirectSoundBuffer_SetVolume(p, a) (p)->SetVolume(a)
+#define IDirectSoundBuffer_SetPan(p, a) (p)->SetPan(a)
+#define IDirectSoundBuffer_SetFrequency(p, a) (p)->SetFrequency(a)
+#define IDirectSoundBuffer_Stop(p) (p)->Stop()
+#define IDirectSoundBuffer_Unlock(p, a, b, c, d) (p)->Unlock(a, b, c, d)
+#define IDirectSoundBuffer_Restore(p) (p)->Restore()
+#define IDirectSoundNotify_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectSoundNotify_AddRef(p) (p)->AddRef()
+#define IDirectSoundNotify_Release(p) (p)->Release()
+#define IDirectSoundNotify_SetNotificationPositions(p, a, b) (p)->SetNotificationPositions(a, b)
+#else
+#define IDirectSound_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectSound_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectSound_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectSound_CreateSoundBuffer(p, a, b, c) (p)->lpVtbl->CreateSoundBuffer(p, a, b, c)
+#define IDirectSound_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectSound_DuplicateSoundBuffer(p, a, b) (p)->lpVtbl->DuplicateSoundBuffer(p, a, b)
+#define IDirectSound_SetCooperativeLevel(p, a, b) (p)->lpVtbl->SetCooperativeLevel(p, a, b)
+#define IDirectSound_Compact(p) (p)->lpVtbl->Compact(p)
+#define IDirectSound_GetSpeakerConfig(p, a) (p)->lpVtbl->GetSpeakerConfig(p, a)
+#define IDirectSound_SetSpeakerConfig(p, a) (p)->lpVtbl->SetSpeakerConfig(p, a)
+#define IDirectSound_Initialize(p, a) (p)->lpVtbl->Initialize(p, a)
+#define IDirectSoundBuffer_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectSoundBuffer_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectSoundBuffer_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectSoundBuffer_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectSoundBuffer_GetCurrentPosition(p, a, b) (p)->lpVtbl->GetCurrentPosition(p, a, b)
+#define IDirectSoundBuffer_GetFormat(p, a, b, c) (p)->lpVtbl->GetFormat(p, a, b, c)
+#define IDirectSoundBuffer_GetVolume(p, a) (p)->lpVtbl->GetVolume(p, a)
+#define IDirectSoundBuffer_GetPan(p, a) (p)->lpVtbl->GetPan(p, a)
+#define IDirectSoundBuffer_GetFrequency(p, a) (p)->lpVtbl->GetFrequency(p, a)
+#define IDirectSoundBuffer_GetStatus(p, a) (p)->lpVtbl->GetStatus(p, a)
+#define IDirectSoundBuffer_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectSoundBuffer_Lock(p, a, b, c, d, e, f, g) (p)->lpVtbl->Lock(p, a, b, c, d, e, f, g)
+#define IDirectSoundBuffer_Play(p, a, b, c) (p)->lpVtbl->Play(p, a, b, c)
+#define IDirectSoundBuffer_SetCurrentPosition(p, a) (p)->lpVtbl->SetCurrentPosition(p, a)
+#define IDirectSoundBuffer_SetFormat(p, a) (p)->lpVtbl->SetFormat(p, a)
+#define IDirectSoundBuffer_SetVolume(p, a) (p)->lpVtbl->SetVolume(p, a)
+#define IDirectSoundBuffer_SetPan(p, a) (p)->lpVtbl->SetPan(p, a)
+#define IDirectSoundBuffer_SetFrequency(p, a) (p)->lpVtbl->SetFrequency(p, a)
+#define IDirectSoundBuffer_Stop(p) (p)->lpVtbl->Stop(p)
+#define IDirectSoundBuffer_Unlock(p, a, b, c, d) (p)->lpVtbl->Unlock(p, a, b, c, d)
+#define IDirectSoundBuffer_Restore(p) (p)->lpVtbl->Restore(p)
+#define IDirectSoundNotify_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectSoundNotify_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectSoundNotify_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectSoundNotify_SetNotificationPositions(p, a, b)                                       \
+    (p)->lpVtbl->SetNotificationPositions(p, a, b)
+#endif
 
 typedef BOOL(CALLBACK* LPDSENUMCALLBACKA)(LPGUID guid, LPCSTR description, LPCSTR module,
                                           LPVOID context);
 
 // Opens the default playback device (no device GUID, or DSDEVID_DefaultPlayback or
 // DSDEVID_DefaultVoicePlayback); DSERR_NODRIVER when none can be opened.
-HRESULT WINAPI DirectSoundCreate(const GUID* device, LPDIRECTSOUND* sound, LPUNKNOWN outer);
+EXTERN_C HRESULT WINAPI DirectSoundCreate(const GUID* device, LPDIRECTSOUND* sound,
+                                          LPUNKNOWN outer);
 // Names the one playback device: "Primary Sound Driver", without a GUID.
-HRESULT WINAPI DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context);
+EXTERN_C HRESULT WINAPI DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context);
 
 #endif
