@@ -5,6 +5,7 @@
 
 #include "gdi32/gdi32_font.h"
 #include "gdi32/gdi32_internal.h"
+#include "gdi32/gdi32_object.h"
 #include "gdi32/gdi32_stock.h"
 
 #include "common/state.h"
@@ -27,19 +28,6 @@ struct Contexts {
 };
 
 Contexts& State() { return platform_common::KeptState<Contexts>(); }
-
-enum class Kind { kNone, kFont, kBrush, kPen };
-
-Kind KindOf(HGDIOBJ object)
-{
-    if (FontOf(object)) return Kind::kFont;
-    const int index = StockObjectIndex(object);
-    if ((index >= WHITE_BRUSH && index <= NULL_BRUSH) || index == 18)
-        return Kind::kBrush;  // 18: DC_BRUSH
-    if ((index >= WHITE_PEN && index <= 8) || index == 19)
-        return Kind::kPen;  // 8: NULL_PEN, 19: DC_PEN
-    return Kind::kNone;
-}
 
 // The part of a glyph at (x, y) that lies on the surface and within the rows [top, bottom) of
 // the text's cells: columns [col0, col1), rows [row0, row1).
@@ -206,20 +194,6 @@ void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
     }
 }
 
-// Fills the part of the rectangle that lies on the surface.
-void FillClipped(SDL_Surface* surface, int64_t x, int64_t y, int64_t width, int64_t height,
-                 uint32_t pixel)
-{
-    const int64_t left = std::max<int64_t>(x, 0),
-                  right = std::min<int64_t>(x + width, platform_sdl::surface::Width(surface));
-    const int64_t top = std::max<int64_t>(y, 0),
-                  bottom = std::min<int64_t>(y + height, platform_sdl::surface::Height(surface));
-    if (left >= right || top >= bottom) return;
-    platform_sdl::surface::Fill(surface, static_cast<int>(left), static_cast<int>(top),
-                                static_cast<int>(right - left), static_cast<int>(bottom - top),
-                                pixel);
-}
-
 int64_t TextWidth(Font* font, const char* text, int length)
 {
     int64_t width = 0;
@@ -227,11 +201,9 @@ int64_t TextWidth(Font* font, const char* text, int length)
     return width;
 }
 
-}  // namespace
-
-HDC CreateSurfaceDC(SDL_Surface* surface)
+// A context in a free slot, with GDI's defaults; null when the table is full.
+HDC NewContext(SDL_Surface* surface, bool memory)
 {
-    if (!surface) return nullptr;
     Contexts& state = State();
     size_t slot;
     if (!state.freeSlots.empty()) {
@@ -246,23 +218,54 @@ HDC CreateSurfaceDC(SDL_Surface* surface)
     DeviceContext& context = state.slots[slot];
     context = DeviceContext{};
     context.surface = surface;
+    context.memory = memory;
     context.textColor = RGB(0, 0, 0);
     context.bkColor = RGB(255, 255, 255);
     context.bkMode = OPAQUE;
     context.font = GetStockObject(SYSTEM_FONT);
     context.brush = GetStockObject(WHITE_BRUSH);
     context.pen = GetStockObject(BLACK_PEN);
+    context.palette = GetStockObject(DEFAULT_PALETTE);
     context.alive = true;
     return reinterpret_cast<HDC>(kDcBase + slot);
+}
+
+void FreeContext(HDC dc, DeviceContext* context)
+{
+    AddFontSelection(context->font, -1);
+    Bitmap* bitmap = BitmapOf(context->bitmap);
+    if (bitmap && bitmap->selectedInto == dc) bitmap->selectedInto = nullptr;
+    *context = DeviceContext{};
+    State().freeSlots.push_back(reinterpret_cast<uintptr_t>(dc) - kDcBase);
+}
+
+}  // namespace
+
+HDC CreateSurfaceDC(SDL_Surface* surface)
+{
+    if (!surface) return nullptr;
+    return NewContext(surface, false);
 }
 
 void DeleteSurfaceDC(HDC dc)
 {
     DeviceContext* context = LookupDC(dc);
-    if (!context) return;
-    AddFontSelection(context->font, -1);
-    *context = DeviceContext{};
-    State().freeSlots.push_back(reinterpret_cast<uintptr_t>(dc) - kDcBase);
+    if (!context || context->memory) return;
+    FreeContext(dc, context);
+}
+
+HDC CreateBorrowingDC(HGDIOBJ bitmap)
+{
+    Bitmap* found = BitmapOf(bitmap);
+    if (!found) return nullptr;
+    HDC made = NewContext(found->surface, true);
+    if (made) LookupDC(made)->bitmap = bitmap;
+    return made;
+}
+
+void DeleteBorrowingDC(HDC dc)
+{
+    if (DeviceContext* context = LookupDC(dc)) FreeContext(dc, context);
 }
 
 DeviceContext* LookupDC(HDC dc)
@@ -308,28 +311,104 @@ uint32_t PixelOfColor(const Format& format, COLORREF color)
 
 using namespace platform_gdi32;
 
+// A bitmap goes only into a memory context and into one context at a time.
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
 {
     DeviceContext* context = LookupDC(dc);
-    if (!context || !object) return nullptr;
+    if (!context || !object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
     HGDIOBJ previous;
-    switch (KindOf(object)) {
-    case Kind::kFont:
+    if (FontOf(object)) {
         previous = context->font;
         AddFontSelection(object, 1);
         AddFontSelection(previous, -1);
         context->font = object;
         return previous;
-    case Kind::kBrush:
+    }
+    switch (KindOfObject(object)) {
+    case ObjectKind::kBrush:
         previous = context->brush;
         context->brush = object;
         return previous;
-    case Kind::kPen:
+    case ObjectKind::kPen:
         previous = context->pen;
         context->pen = object;
         return previous;
+    case ObjectKind::kBitmap: {
+        Bitmap* bitmap = BitmapOf(object);
+        if (!context->memory || (bitmap->selectedInto && bitmap->selectedInto != dc))
+            return nullptr;
+        previous = context->bitmap;
+        if (Bitmap* old = BitmapOf(previous)) old->selectedInto = nullptr;
+        bitmap->selectedInto = dc;
+        context->bitmap = object;
+        context->surface = bitmap->surface;
+        return previous;
+    }
+    default: SetLastError(ERROR_INVALID_HANDLE); return nullptr;
+    }
+}
+
+// A memory context compatible with the screen (or with `dc`'s device); it starts with the 1x1
+// monochrome bitmap selected.
+HDC WINAPI CreateCompatibleDC(HDC dc)
+{
+    if (dc && !LookupDC(dc)) return nullptr;
+    HBITMAP stock = StockBitmap();
+    if (!stock) return nullptr;
+    HDC made = NewContext(nullptr, true);
+    if (!made) return nullptr;
+    LookupDC(made)->bitmap = stock;
+    return made;
+}
+
+// Only memory contexts are deleted here; a surface's context is given back with ReleaseDC.
+// The selected bitmap is free again afterwards.
+BOOL WINAPI DeleteDC(HDC dc)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || !context->memory) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    FreeContext(dc, context);
+    return TRUE;
+}
+
+HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type)
+{
+    const DeviceContext* context = LookupDC(dc);
+    if (!context) return nullptr;
+    switch (type) {
+    case OBJ_PEN: return context->pen;
+    case OBJ_BRUSH: return context->brush;
+    case OBJ_PAL: return context->palette;
+    case OBJ_FONT: return context->font;
+    case OBJ_BITMAP: return context->memory ? context->bitmap : nullptr;
     default: return nullptr;
     }
+}
+
+HPALETTE WINAPI SelectPalette(HDC dc, HPALETTE palette, BOOL background)
+{
+    (void)background;
+    DeviceContext* context = LookupDC(dc);
+    if (!context || !PaletteOf(palette)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    HPALETTE previous = context->palette;
+    context->palette = palette;
+    return previous;
+}
+
+// Contexts here are never on a palette device: realising maps no entries into a system palette.
+UINT WINAPI RealizePalette(HDC dc)
+{
+    if (!LookupDC(dc)) return GDI_ERROR;
+    return 0;
 }
 
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF color)
@@ -371,12 +450,16 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     if (length == 0) return TRUE;
     Font* font = FontOf(context->font);
     if (!font) return FALSE;
-    SDL_Surface* target = context->surface;
-    Pixels surface;
-    if (!platform_sdl::surface::Lock(target, &surface)) return FALSE;
+    Canvas canvas;
+    if (!OpenCanvas(context, &canvas)) return FALSE;
+    if (canvas.bits < 8) {  // glyphs are drawn on byte pixels only
+        CloseCanvas(canvas);
+        return FALSE;
+    }
+    const Pixels& surface = canvas.pixels;
     if (context->bkMode == OPAQUE)
-        FillClipped(target, x, y, TextWidth(font, text, length), font->CellHeight(),
-                    PixelOfColor(surface.format, context->bkColor));
+        FillCanvas(canvas, x, y, TextWidth(font, text, length), font->CellHeight(),
+                   PixelOfColor(surface.format, context->bkColor));
     const uint32_t ink = PixelOfColor(surface.format, context->textColor);
     const bool grey = surface.format.bytesPerPixel >= 2 && !surface.format.colours &&
                       SmoothQuality(context->font) && font->GreyAllowed();
@@ -396,7 +479,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         }
         pen += glyph.advance;
     }
-    platform_sdl::surface::Unlock(target);
+    CloseCanvas(canvas);
     return TRUE;
 }
 

@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 struct SDL_Surface;
 
 namespace platform_gdi32 {
@@ -15,6 +18,13 @@ namespace platform_gdi32 {
 HDC CreateSurfaceDC(SDL_Surface* surface);
 // Ends a context made by CreateSurfaceDC; objects selected into it stay alive.
 void DeleteSurfaceDC(HDC dc);
+
+// What user32 asks of gdi32 for FillRect and LoadImageA: fills the rectangle (right column and
+// bottom row excluded) with a brush without selecting it; false for a bad context or brush.
+bool FillWithBrush(HDC dc, const RECT& rect, HGDIOBJ brush);
+// A bitmap from a BMP file's bytes (a DIB section or a bitmap of the screen's format), every
+// header field checked first; null with ERROR_INVALID_DATA for a file it does not read.
+HBITMAP LoadBitmapFile(const uint8_t* data, size_t size, bool dibSection);
 
 }  // namespace platform_gdi32
 

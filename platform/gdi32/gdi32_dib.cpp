@@ -58,20 +58,8 @@ uint8_t Widen(uint32_t value, const Channel& channel)
     return static_cast<uint8_t>(out >> (filled - 8));
 }
 
-// One axis of the copy: the destination pixels [first, first + begin.size()) that lie on the
-// surface and, for each, the source pixels [begin, end) it takes, within the image (begin -1:
-// none). Wine's rule, probed: growing, destination pixel k takes the source pixel its centre
-// falls on, a centre on a boundary taking the lower pixel; shrinking, source pixel j goes to
-// the destination pixel its centre falls on, likewise, and the pixels that meet there are
-// combined (the context's default stretch mode, BLACKONWHITE, ANDs them).
-struct Axis {
-    int64_t first = 0;
-    std::vector<int> begin, end;
-    bool straight = false;  // same size, not mirrored: source pixels follow one another
-};
+}  // namespace
 
-// `srcLow` is the image coordinate of the source span's first pixel (top or left), `s` its
-// length; `mirror` reverses the span across the destination.
 void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, bool mirror,
              int64_t surfaceSize, int64_t imageSize, Axis* axis)
 {
@@ -104,6 +92,8 @@ void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, 
     }
 }
 
+namespace {
+
 // The layout of sources with 8-bit channels, which the glue converts as GDI does; none for the
 // others.
 platform_sdl::surface::Layout ConvertibleLayout(const BITMAPINFOHEADER& header)
@@ -114,35 +104,6 @@ platform_sdl::surface::Layout ConvertibleLayout(const BITMAPINFOHEADER& header)
     if (header.biBitCount == 32) return Layout::Xrgb32;
     return Layout::None;
 }
-
-// Colours to destination pixels. At 8 bits an image's colour goes to the palette entry nearest
-// to the centre of its 5-5-5 cell, (c & 0xF8) | 4 in each channel, as Wine's GDI maps it (so
-// RGB(15, 15, 15) takes an entry at (10, 10, 10) over one at (15, 15, 15); checked on 4,096
-// colours). Every colour costs a palette search, so results are kept in a small direct-mapped
-// cache.
-class ColorMapper {
-public:
-    explicit ColorMapper(const Format& format) : format_(format)
-    {
-        if (format.colours) cache_.assign(kCacheSize, 0);
-    }
-    uint32_t Map(uint8_t r, uint8_t g, uint8_t b)
-    {
-        if (!format_.colours) return PixelOfRgb(format_, r, g, b);
-        const uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
-        uint64_t& slot = cache_[(rgb * 2654435761u) >> (32 - kCacheBits)];
-        if ((slot >> 32) != rgb + 1)
-            slot = (static_cast<uint64_t>(rgb + 1) << 32) |
-                   PixelOfRgb(format_, (r & 0xF8) | 4, (g & 0xF8) | 4, (b & 0xF8) | 4);
-        return static_cast<uint32_t>(slot);
-    }
-
-private:
-    static constexpr int kCacheBits = 12;
-    static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
-    const Format& format_;
-    std::vector<uint64_t> cache_;  // (colour + 1) << 32 | pixel; 0 is empty
-};
 
 // Decodes RLE8 into one index per pixel, bottom row first, and marks the pixels it sets:
 // pixels skipped by end-of-line, delta or end-of-bitmap keep the destination's. Reads stay
@@ -410,21 +371,25 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     if (!SourceSpan(dib, xSrc, ySrc, srcWidth, srcHeight, &srcLeft, &srcTop)) return 0;
     const int lines = static_cast<int>(dib.height);
 
-    SDL_Surface* target = context->surface;
+    Canvas canvas;
+    if (!OpenCanvas(context, &canvas)) return 0;
+    if (canvas.bits < 8) {  // 1-bit targets are drawn by BitBlt's code only
+        CloseCanvas(canvas);
+        return 0;
+    }
     Axis across, down;
     MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)),
-            (destWidth < 0) != (srcWidth < 0), platform_sdl::surface::Width(target), dib.width,
-            &across);
+            (destWidth < 0) != (srcWidth < 0), canvas.pixels.width, dib.width, &across);
     MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)),
-            (destHeight < 0) != (srcHeight < 0), platform_sdl::surface::Height(target), dib.height,
-            &down);
-    if (across.begin.empty() || down.begin.empty()) return lines;  // all off the surface
-
-    Pixels surface;
-    if (!platform_sdl::surface::Lock(target, &surface)) return 0;
+            (destHeight < 0) != (srcHeight < 0), canvas.pixels.height, dib.height, &down);
+    if (across.begin.empty() || down.begin.empty()) {  // all off the surface
+        CloseCanvas(canvas);
+        return lines;
+    }
+    const Pixels& surface = canvas.pixels;
     SourcePixels source(dib, header, info, surface.format);
     if (!source.Decode(header.biSizeImage)) {
-        platform_sdl::surface::Unlock(target);
+        CloseCanvas(canvas);
         return lines;
     }
     using platform_sdl::surface::Layout;
@@ -432,9 +397,9 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     const Format& format = surface.format;
     if (across.straight && down.straight && layout != Layout::None && !format.colours &&
         !format.indexed && !(layout == Layout::Xrgb32 && format.xrgb))
-        ConvertRows(dib, layout, across, down, target, surface);
+        ConvertRows(dib, layout, across, down, canvas.surface, surface);
     else
         StretchPixels(&source, across, down, surface);
-    platform_sdl::surface::Unlock(target);
+    CloseCanvas(canvas);
     return lines;
 }

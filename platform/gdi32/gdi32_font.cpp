@@ -468,13 +468,15 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     return NewObject(font, quality != NONANTIALIASED_QUALITY);
 }
 
-// Only fonts are ever created here; stock objects need no deleting and report success.
-BOOL WINAPI DeleteObject(HGDIOBJ object)
+namespace platform_gdi32 {
+
+BOOL DeleteFontObject(HGDIOBJ object)
 {
-    if (StockObjectIndex(object) >= 0) return TRUE;
     FontObject* found = LookupObject(object);
     if (!found || found->selected > 0) return FALSE;
     *found = FontObject{};
     State().freeSlots.push_back(reinterpret_cast<uintptr_t>(object) - kFontBase);
     return TRUE;
 }
+
+}  // namespace platform_gdi32

@@ -74,6 +74,8 @@ bool SmoothQuality(HGDIOBJ object);
 // Counts the device contexts a created font is selected into; DeleteObject refuses a font
 // while the count is above zero. Stock fonts are not counted.
 void AddFontSelection(HGDIOBJ font, int delta);
+// DeleteObject of a created font: FALSE while it is selected into a context.
+BOOL DeleteFontObject(HGDIOBJ object);
 
 }  // namespace platform_gdi32
 

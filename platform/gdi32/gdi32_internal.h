@@ -9,30 +9,108 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace platform_gdi32 {
 
+// A surface's context draws on its SDL surface; a memory context on the bitmap selected into
+// it (`surface` is then the bitmap's, null for a 1-bit one).
 struct DeviceContext {
     SDL_Surface* surface = nullptr;
+    bool memory = false;
+    HGDIOBJ bitmap = nullptr;
     COLORREF textColor = 0;
     COLORREF bkColor = 0;
     int bkMode = 0;
     HGDIOBJ font = nullptr;
     HGDIOBJ brush = nullptr;
     HGDIOBJ pen = nullptr;
+    HGDIOBJ palette = nullptr;
+    POINT position = {0, 0};
     bool alive = false;
 };
 
-// The context behind a handle from CreateSurfaceDC, or null for any other handle.
+// The context behind a handle from CreateSurfaceDC or CreateCompatibleDC, or null.
 DeviceContext* LookupDC(HDC dc);
+// A memory context that draws on a bitmap without selecting it (the bitmap may be selected
+// elsewhere), for the calls that take a bitmap by handle; null for a handle that is none.
+HDC CreateBorrowingDC(HGDIOBJ bitmap);
+void DeleteBorrowingDC(HDC dc);
+
+using platform_sdl::surface::Format;
+using platform_sdl::surface::Pixels;
+
+// What a context draws on, locked: row y (0: top) starts at pixels.pixels + y * pixels.pitch
+// (the pitch is negative over a bottom-up DIB section's rows). `bits` is 1, 8, 16, 24 or 32;
+// 1- and 8-bit canvases carry their colours in pixels.format.palette.
+struct Canvas {
+    Pixels pixels;
+    int bits = 0;
+    SDL_Surface* surface = nullptr;
+    uint8_t* Row(int64_t y) const { return pixels.pixels + y * pixels.pitch; }
+};
+bool OpenCanvas(const DeviceContext* context, Canvas* canvas);
+void CloseCanvas(const Canvas& canvas);
+// Fills the part of the rectangle that lies on the canvas with one pixel value.
+void FillCanvas(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height,
+                uint32_t pixel);
+uint32_t ReadPixel(const Canvas& canvas, int64_t x, int64_t y);
+void WritePixel(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel);
+// The colour a pixel value shows: its palette entry, or its channels widened by repeating
+// their top bits.
+COLORREF ColorOfPixel(const Format& format, uint32_t pixel);
 
 // The pixel value GDI writes for a colour: at 8 bits the nearest palette entry (squared
 // distance, the lowest index on a tie), otherwise the top bits of each channel.
-using platform_sdl::surface::Format;
-using platform_sdl::surface::Pixels;
 uint32_t PixelOfRgb(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
 uint32_t PixelOfColor(const Format& format, COLORREF color);
 int NearestPaletteIndex(const Format& format, uint8_t red, uint8_t green, uint8_t blue);
+
+// One axis of the copy: the destination pixels [first, first + begin.size()) that lie on the
+// surface and, for each, the source pixels [begin, end) it takes, within the image (begin -1:
+// none). Wine's rule, probed: growing, destination pixel k takes the source pixel its centre
+// falls on, a centre on a boundary taking the lower pixel; shrinking, source pixel j goes to
+// the destination pixel its centre falls on, likewise, and the pixels that meet there are
+// combined (the context's default stretch mode, BLACKONWHITE, ANDs them).
+struct Axis {
+    int64_t first = 0;
+    std::vector<int> begin, end;
+    bool straight = false;  // same size, not mirrored: source pixels follow one another
+};
+
+// `srcLow` is the image coordinate of the source span's first pixel (top or left), `s` its
+// length; `mirror` reverses the span across the destination.
+void MapAxis(int64_t destOrigin, int64_t destLength, int64_t srcLow, int64_t s, bool mirror,
+             int64_t surfaceSize, int64_t imageSize, Axis* axis);
+
+// Colours to destination pixels. At 8 bits an image's colour goes to the palette entry nearest
+// to the centre of its 5-5-5 cell, (c & 0xF8) | 4 in each channel, as Wine's GDI maps it (so
+// RGB(15, 15, 15) takes an entry at (10, 10, 10) over one at (15, 15, 15); checked on 4,096
+// colours). Every colour costs a palette search, so results are kept in a small direct-mapped
+// cache.
+class ColorMapper {
+public:
+    explicit ColorMapper(const Format& format) : format_(format)
+    {
+        if (format.colours) cache_.assign(kCacheSize, 0);
+    }
+    uint32_t Map(uint8_t r, uint8_t g, uint8_t b)
+    {
+        if (!format_.colours) return PixelOfRgb(format_, r, g, b);
+        const uint32_t rgb = (static_cast<uint32_t>(r) << 16) | (g << 8) | b;
+        uint64_t& slot = cache_[(rgb * 2654435761u) >> (32 - kCacheBits)];
+        if ((slot >> 32) != rgb + 1)
+            slot = (static_cast<uint64_t>(rgb + 1) << 32) |
+                   PixelOfRgb(format_, (r & 0xF8) | 4, (g & 0xF8) | 4, (b & 0xF8) | 4);
+        return static_cast<uint32_t>(slot);
+    }
+
+private:
+    static constexpr int kCacheBits = 12;
+    static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
+    const Format& format_;
+    std::vector<uint64_t> cache_;  // (colour + 1) << 32 | pixel; 0 is empty
+};
 
 // Writes the low 1 to 4 bytes of `value` at `p`, as a pixel of that many bytes.
 inline void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)

@@ -342,4 +342,17 @@ BOOL WINAPI MessageBeep(UINT type);
 #define RT_VERSION MAKEINTRESOURCEA(16)
 int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize);
 
+// ---- drawing and images on gdi32's objects ----
+
+#define IMAGE_BITMAP 0
+#define LR_DEFAULTCOLOR 0x0000u
+#define LR_MONOCHROME 0x0001u
+#define LR_LOADFROMFILE 0x0010u
+#define LR_CREATEDIBSECTION 0x2000u
+
+int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
+                         UINT flags);
+#define LoadImage LoadImageA
+
 #endif

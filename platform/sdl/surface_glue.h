@@ -17,6 +17,10 @@ namespace platform_sdl::surface {
 // A surface over `pixels`: width x height, `pitch` bytes a row, at 8 bits (palette indices),
 // 16 (RGB 5-6-5) or 32 (XRGB 8-8-8-8). Null when SDL cannot make it.
 SDL_Surface* WrapPixels(void* pixels, int width, int height, int bits, int pitch);
+// A surface over a GDI bitmap's rows: 8 bits (indices), or 16, 24 or 32 bits with these channel
+// masks. Null when SDL cannot make it.
+SDL_Surface* WrapBitmap(void* pixels, int width, int height, int bits, int pitch, uint32_t rmask,
+                        uint32_t gmask, uint32_t bmask);
 void FreeSurface(SDL_Surface* surface);  // the pixels stay the caller's
 SDL_Palette* NewPalette();               // 256 colours, all black; null when out of memory
 void FreePalette(SDL_Palette* palette);
@@ -57,6 +61,8 @@ void Fill(SDL_Surface* surface, int x, int y, int width, int height, uint32_t pi
 // converts them.
 enum class Layout { None, Bgr24, Xrgb32 };
 void ConvertRow(Layout from, const void* in, int inPitch, int count, SDL_Surface* to, void* out);
+// `count` pixels of one direct-colour surface's format converted into another's.
+void ConvertPixels(SDL_Surface* from, const void* in, int count, SDL_Surface* to, void* out);
 
 }  // namespace platform_sdl::surface
 

@@ -24,6 +24,15 @@ SDL_Surface* WrapPixels(void* pixels, int width, int height, int bits, int pitch
                                               FormatOfDepth(bits));
 }
 
+SDL_Surface* WrapBitmap(void* pixels, int width, int height, int bits, int pitch, uint32_t rmask,
+                        uint32_t gmask, uint32_t bmask)
+{
+    if (bits == 8)
+        return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 8, pitch,
+                                                  SDL_PIXELFORMAT_INDEX8);
+    return SDL_CreateRGBSurfaceFrom(pixels, width, height, bits, pitch, rmask, gmask, bmask, 0);
+}
+
 void FreeSurface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 
 SDL_Palette* NewPalette()
@@ -102,6 +111,12 @@ void ConvertRow(Layout from, const void* in, int inPitch, int count, SDL_Surface
 {
     const uint32_t format = from == Layout::Bgr24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_RGB888;
     SDL_ConvertPixels(count, 1, format, in, inPitch, to->format->format, out, to->pitch);
+}
+
+void ConvertPixels(SDL_Surface* from, const void* in, int count, SDL_Surface* to, void* out)
+{
+    SDL_ConvertPixels(count, 1, from->format->format, in, from->pitch, to->format->format, out,
+                      to->pitch);
 }
 
 bool DesktopSize(int* width, int* height)

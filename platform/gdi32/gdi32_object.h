@@ -1,0 +1,77 @@
+// GDI's own objects besides fonts: bitmaps (device-dependent ones and DIB sections), brushes,
+// pens and palettes, kept in one table of handles, and what the drawing calls read of them.
+#ifndef PLATFORM_GDI32_GDI32_OBJECT_H
+#define PLATFORM_GDI32_GDI32_OBJECT_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Palette;
+
+namespace platform_gdi32 {
+
+enum class ObjectKind { kNone, kBitmap, kBrush, kPen, kPalette };
+
+// Rows of `stride` bytes, `bits` per pixel (1, 8, 16, 24 or 32). A DIB section's rows are in
+// its header's order (bottom row first unless `topDown`); a device-dependent bitmap is always
+// top-down. Bitmaps of 8 bits and more have an SDL surface over the rows in memory order.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    int64_t stride = 0;
+    bool dib = false;
+    bool topDown = true;
+    DWORD compression = BI_RGB;
+    DWORD masks[3] = {};
+    RGBQUAD colors[256] = {};
+    int colorCount = 0;  // entries of the colour table (1 and 8 bits)
+    uint8_t* memory = nullptr;
+    std::vector<uint8_t> storage;
+    SDL_Surface* surface = nullptr;
+    SDL_Palette* palette = nullptr;  // the colour table, for SDL's 8-bit surfaces
+    HDC selectedInto = nullptr;
+    bool stock = false;  // the 1x1 monochrome bitmap of a new memory context
+
+    // The first byte of image row `y` (0: top).
+    uint8_t* Row(int64_t y) const { return memory + (topDown ? y : height - 1 - y) * stride; }
+};
+
+struct Brush {
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+};
+
+struct Pen {
+    UINT style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct Palette {
+    std::vector<PALETTEENTRY> entries;
+};
+
+ObjectKind KindOfObject(HGDIOBJ object);  // stock objects included
+Bitmap* BitmapOf(HGDIOBJ object);
+Palette* PaletteOf(HGDIOBJ object);
+// A brush's or pen's look (stock ones too); false for any other handle.
+bool BrushOf(HGDIOBJ object, Brush* brush);
+bool PenOf(HGDIOBJ object, Pen* pen);
+
+// A new bitmap object: `width` x `height` at `bits` (1, 8, 16, 24 or 32), over `memory` when
+// given (a DIB section's, `stride` bytes a row), otherwise over zeroed storage of its own. Null
+// when the size cannot be held.
+HBITMAP NewBitmap(int width, int height, int bits, bool dib, bool topDown, const DWORD* masks,
+                  const RGBQUAD* colors, int colorCount);
+// The monochrome bitmap every memory context starts with; never deleted.
+HBITMAP StockBitmap();
+// Puts the colour table into the bitmap's SDL palette.
+void SyncPalette(Bitmap* bitmap);
+
+}  // namespace platform_gdi32
+
+#endif
