@@ -30,9 +30,10 @@ void Reset();
 // "IDirectSound::CreateSoundBuffer", "IDirectSoundBuffer::Lock", "IDirectSoundBuffer::GetStatus",
 // "CreateFileMappingA", "MapViewOfFile".
 // Folder listings: "inotify_add_watch" (that lookup reads the folder without keeping it).
-// Joystick: "DirectInputCreateEx", "IDirectInput7A::EnumDevices", "IDirectInput7A::CreateDeviceEx",
-// and "IDirectInputDevice7A::" with SetCooperativeLevel, SetDataFormat, SetProperty, Acquire,
-// Poll, GetDeviceState.
+// DirectInput: "DirectInputCreateEx", "IDirectInput7A::EnumDevices",
+// "IDirectInput7A::CreateDeviceEx", and "IDirectInputDevice7A::" with SetCooperativeLevel,
+// SetDataFormat, SetProperty, Acquire, Poll, GetDeviceState, GetDeviceData (for every device and
+// every interface version).
 // The present's GPU path (which then falls back to software): "SDL_CreateRenderer",
 // "SDL_CreateTexture", "SDL_UpdateTexture", "SDL_RenderCopy", "SDL_RenderPresent".
 // For a Win32 function `result` becomes the thread's last error code.
@@ -81,6 +82,11 @@ void PushMinimized(bool minimized);
 // AttachJoystick gives the handle the calls below take, or -1; Reset detaches them all.
 int AttachJoystick(int axes = 2, int buttons = 12, int hats = 0,
                    const char* name = "Virtual Joystick");
+// A virtual pad SDL's game-controller database knows (the hook adds its entry): raw axes 0..5
+// the left stick, the right stick and the left and right triggers; raw buttons 0..14 A, B, X,
+// Y, Back, Guide, Start, the sticks' presses, the left and right shoulders, and the pad's up,
+// down, left and right. Driven with the calls below by those raw numbers.
+int AttachGamepad(const char* name = "Virtual Pad");
 void DetachJoystick(int joystick);
 // Raw positions as SDL reports them: axes -32768..32767 (0 centred), hats a mask of
 // 1 up, 2 right, 4 down, 8 left. Devices see them at their next Poll or GetDeviceState.

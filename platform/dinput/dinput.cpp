@@ -1,96 +1,95 @@
-// DirectInput 7 on SDL2: DirectInputCreateEx, the DirectInput object (enumeration of attached
-// joysticks, device creation) and the predefined joystick data format. Devices are in
-// dinput_device.cpp; the joysticks themselves come from the glue (sdl/joystick_glue.h).
+// DirectInput on SDL2: DirectInputCreateA and DirectInputCreateEx, the DirectInput object in its
+// interface versions (enumeration of the system mouse and keyboard and of the attached
+// joysticks, device creation, status, Initialize for the object COM's factory makes), and the
+// object COM's factory asks for. Devices are in dinput_device.cpp.
+#include "dinput/dinput_factory.h"
 #include "dinput/dinput_internal.h"
 
 #include "common/hooks.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
-const GUID IID_IDirectInput7A = {
-    0x9a4cb684, 0x236d, 0x11d3, {0x8e, 0x9d, 0x00, 0xc0, 0x4f, 0x68, 0x44, 0xae}};
-const GUID IID_IDirectInputDevice7A = {
-    0x57d7c6bc, 0x2356, 0x11d3, {0x8e, 0x9d, 0x00, 0xc0, 0x4f, 0x68, 0x44, 0xae}};
+namespace platform_dinput {
 
 namespace {
 
-constexpr DWORD kAnyAxis = DIDFT_AXIS | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
-constexpr DWORD kAnyPov = DIDFT_POV | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
-constexpr DWORD kAnyButton = DIDFT_BUTTON | DIDFT_ANYINSTANCE | DIDFT_OPTIONAL;
-
-// The objects of DIJOYSTATE: eight axes, four hats and 32 buttons at their offsets.
-DIOBJECTDATAFORMAT g_joystickObjects[] = {
-    {nullptr, DIJOFS_X, kAnyAxis, 0},
-    {nullptr, DIJOFS_Y, kAnyAxis, 0},
-    {nullptr, DIJOFS_Z, kAnyAxis, 0},
-    {nullptr, DIJOFS_RX, kAnyAxis, 0},
-    {nullptr, DIJOFS_RY, kAnyAxis, 0},
-    {nullptr, DIJOFS_RZ, kAnyAxis, 0},
-    {nullptr, DIJOFS_SLIDER(0), kAnyAxis, 0},
-    {nullptr, DIJOFS_SLIDER(1), kAnyAxis, 0},
-    {nullptr, DIJOFS_POV(0), kAnyPov, 0},
-    {nullptr, DIJOFS_POV(1), kAnyPov, 0},
-    {nullptr, DIJOFS_POV(2), kAnyPov, 0},
-    {nullptr, DIJOFS_POV(3), kAnyPov, 0},
-#define BUTTON_(n)                                                                                 \
-    {                                                                                              \
-        nullptr, DIJOFS_BUTTON(n), kAnyButton, 0                                                   \
-    }
-    BUTTON_(0),
-    BUTTON_(1),
-    BUTTON_(2),
-    BUTTON_(3),
-    BUTTON_(4),
-    BUTTON_(5),
-    BUTTON_(6),
-    BUTTON_(7),
-    BUTTON_(8),
-    BUTTON_(9),
-    BUTTON_(10),
-    BUTTON_(11),
-    BUTTON_(12),
-    BUTTON_(13),
-    BUTTON_(14),
-    BUTTON_(15),
-    BUTTON_(16),
-    BUTTON_(17),
-    BUTTON_(18),
-    BUTTON_(19),
-    BUTTON_(20),
-    BUTTON_(21),
-    BUTTON_(22),
-    BUTTON_(23),
-    BUTTON_(24),
-    BUTTON_(25),
-    BUTTON_(26),
-    BUTTON_(27),
-    BUTTON_(28),
-    BUTTON_(29),
-    BUTTON_(30),
-    BUTTON_(31),
-#undef BUTTON_
-};
-
-bool DeviceTypeHasJoysticks(DWORD devType)
+bool DeviceTypeMatches(DWORD wanted, DWORD devType)
 {
-    return devType == 0 || GET_DIDEVICE_TYPE(devType) == DIDEVTYPE_JOYSTICK;
+    DWORD type = GET_DIDEVICE_TYPE(wanted);
+    return type == 0 || type == GET_DIDEVICE_TYPE(devType);
 }
+
+void SystemInstance(REFGUID guid, DWORD devType, const char* name, DWORD version,
+                    DIDEVICEINSTANCEA* out)
+{
+    *out = DIDEVICEINSTANCEA{};
+    out->dwSize = version < 0x0500 ? sizeof(DIDEVICEINSTANCE_DX3A) : sizeof(DIDEVICEINSTANCEA);
+    out->guidInstance = guid;
+    out->guidProduct = guid;
+    out->dwDevType = devType;
+    std::snprintf(out->tszInstanceName, sizeof out->tszInstanceName, "%s", name);
+    std::snprintf(out->tszProductName, sizeof out->tszProductName, "%s", name);
+}
+
+bool IsDirectInputIid(REFIID riid)
+{
+    return riid == IID_IDirectInputA || riid == IID_IDirectInput2A || riid == IID_IDirectInput7A;
+}
+
+bool IsDeviceIid(REFIID riid)
+{
+    return riid == IID_IDirectInputDeviceA || riid == IID_IDirectInputDevice2A ||
+           riid == IID_IDirectInputDevice7A;
+}
+
+constexpr DWORD kMouseType = DIDEVTYPE_MOUSE | DIDEVTYPEMOUSE_TRADITIONAL << 8;
+constexpr DWORD kKeyboardType = DIDEVTYPE_KEYBOARD | DIDEVTYPEKEYBOARD_PCENH << 8;
 
 }  // namespace
 
-const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT),
-                                     sizeof(DIOBJECTDATAFORMAT),
-                                     DIDF_ABSAXIS,
-                                     sizeof(DIJOYSTATE),
-                                     sizeof(g_joystickObjects) / sizeof(g_joystickObjects[0]),
-                                     g_joystickObjects};
+HRESULT CheckVersion(HINSTANCE instance, DWORD version)
+{
+    if (!instance) return DIERR_INVALIDPARAM;
+    if (version == 0) return DIERR_NOTINITIALIZED;
+    // DirectInput 7 is the latest there is; only the released versions are known.
+    if (version > 0x0700) return DIERR_OLDDIRECTINPUTVERSION;
+    if (version != 0x0300 && version != 0x0500 && version != 0x0700)
+        return DIERR_BETADIRECTINPUTVERSION;
+    return DI_OK;
+}
 
-namespace platform_dinput {
+std::vector<DIDEVICEINSTANCEA> ListDevices(DWORD version)
+{
+    std::vector<DIDEVICEINSTANCEA> list(2);
+    SystemInstance(GUID_SysMouse, kMouseType, "Mouse", version, &list[0]);
+    SystemInstance(GUID_SysKeyboard, kKeyboardType, "Keyboard", version, &list[1]);
+    platform_sdl::joystick::UpdateJoysticks();
+    for (int slot : platform_sdl::joystick::AttachedSlots()) {
+        DIDEVICEINSTANCEA joystick;
+        platform_sdl::joystick::DescribeJoystick(slot, &joystick);
+        joystick.dwSize = list[0].dwSize;
+        list.push_back(joystick);
+    }
+    return list;
+}
+
+bool DescribeInstance(REFGUID instance, DWORD version, DIDEVICEINSTANCEA* out)
+{
+    for (const DIDEVICEINSTANCEA& listed : ListDevices(version)) {
+        if (listed.guidInstance == instance) {
+            *out = listed;
+            return true;
+        }
+    }
+    return false;
+}
 
 HRESULT DirectInput::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectInput7A || riid == IID_IUnknown) {
+    if (IsDirectInputIid(riid) || riid == IID_IUnknown) {
         AddRef();
         *object = static_cast<IDirectInput7A*>(this);
         return S_OK;
@@ -109,40 +108,86 @@ ULONG DirectInput::Release()
     return left;
 }
 
+HRESULT DirectInput::Initialize(HINSTANCE instance, DWORD version)
+{
+    HRESULT checked = CheckVersion(instance, version);
+    if (FAILED(checked)) return checked;
+    if (!StartFeed() || !platform_sdl::joystick::EnsureJoysticks()) return DIERR_GENERIC;
+    version_ = version;
+    return DI_OK;
+}
+
 HRESULT DirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callback, LPVOID context,
                                  DWORD flags)
 {
     HRESULT armed;
     if (Armed("IDirectInput7A::EnumDevices", &armed)) return armed;
-    if (!callback || (flags & ~(DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK)))
+    if (!version_) return DIERR_NOTINITIALIZED;
+    constexpr DWORD kKnown =
+        DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK | DIEDFL_INCLUDEALIASES | DIEDFL_INCLUDEPHANTOMS;
+    if (!callback || (flags & ~kKnown) || GET_DIDEVICE_TYPE(devType) > DIDEVTYPE_JOYSTICK)
         return DIERR_INVALIDPARAM;
-    // Only joysticks are offered, none with force feedback; every one listed is attached.
-    if (!DeviceTypeHasJoysticks(devType) || (flags & DIEDFL_FORCEFEEDBACK)) return DI_OK;
-    UpdateJoysticks();
-    for (int32_t id : AttachedJoysticks()) {
-        DIDEVICEINSTANCEA instance;
-        DescribeJoystick(id, &instance);
+    // No device here has force feedback; every one listed is attached.
+    if (flags & DIEDFL_FORCEFEEDBACK) return DI_OK;
+    for (const DIDEVICEINSTANCEA& instance : ListDevices(version_)) {
+        if (!DeviceTypeMatches(devType, instance.dwDevType)) continue;
         if (callback(&instance, context) == DIENUM_STOP) break;
     }
     return DI_OK;
 }
 
-HRESULT DirectInput::CreateDeviceEx(REFGUID instance, REFIID iid, LPVOID* device, LPUNKNOWN outer)
+HRESULT DirectInput::GetDeviceStatus(REFGUID rguidInstance)
+{
+    if (!version_) return DIERR_NOTINITIALIZED;
+    DIDEVICEINSTANCEA instance;
+    if (DescribeInstance(rguidInstance, version_, &instance)) return DI_OK;
+    // A joystick seen before and pulled out is known but not attached.
+    return platform_sdl::joystick::SlotOfGuid(rguidInstance) >= 0 ? DI_NOTATTACHED
+                                                                  : DIERR_DEVICENOTREG;
+}
+
+HRESULT DirectInput::RunControlPanel(HWND owner, DWORD flags)
+{
+    if (!version_) return DIERR_NOTINITIALIZED;
+    if (flags != 0 || (owner && !IsWindow(owner))) return DIERR_INVALIDPARAM;
+    // There is no control panel to show; as on a system whose panel shows and is closed.
+    return DI_OK;
+}
+
+HRESULT DirectInput::FindDevice(REFGUID, LPCSTR name, LPGUID instance)
+{
+    if (!name || !instance) return DIERR_INVALIDPARAM;
+    if (!version_) return DIERR_NOTINITIALIZED;
+    for (const DIDEVICEINSTANCEA& listed : ListDevices(version_)) {
+        if (std::strcmp(listed.tszInstanceName, name) == 0 ||
+            std::strcmp(listed.tszProductName, name) == 0) {
+            *instance = listed.guidInstance;
+            return DI_OK;
+        }
+    }
+    return DIERR_DEVICENOTREG;
+}
+
+HRESULT DirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICEA* device, LPUNKNOWN outer)
+{
+    return CreateDeviceEx(rguid, IID_IDirectInputDeviceA, reinterpret_cast<LPVOID*>(device), outer);
+}
+
+HRESULT DirectInput::CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device, LPUNKNOWN outer)
 {
     if (!device) return E_POINTER;
     *device = nullptr;
     HRESULT armed;
     if (Armed("IDirectInput7A::CreateDeviceEx", &armed)) return armed;
+    if (!version_) return DIERR_NOTINITIALIZED;
     if (outer) return DIERR_NOAGGREGATION;
-    if (iid != IID_IDirectInputDevice7A) return DIERR_NOINTERFACE;
-    UpdateJoysticks();
-    int32_t id = JoystickOfGuid(instance);
-    _SDL_Joystick* joystick = id < 0 ? nullptr : OpenJoystick(id);
-    if (!joystick) return DIERR_DEVICENOTREG;
-    Device* created = new (std::nothrow) Device(this, id, joystick);
-    if (!created) {
-        CloseJoystick(joystick);
-        return DIERR_OUTOFMEMORY;
+    if (!IsDeviceIid(riid)) return DIERR_NOINTERFACE;
+    Device* created = new (std::nothrow) Device(this, version_);
+    if (!created) return DIERR_OUTOFMEMORY;
+    HRESULT bound = created->Bind(rguid);
+    if (FAILED(bound)) {
+        created->Release();
+        return bound;
     }
     *device = static_cast<IDirectInputDevice7A*>(created);
     return DI_OK;
@@ -150,8 +195,29 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID instance, REFIID iid, LPVOID* device
 
 }  // namespace platform_dinput
 
-HRESULT WINAPI DirectInputCreateEx(HINSTANCE, DWORD version, REFIID iid, LPVOID* directInput,
-                                   LPUNKNOWN outer)
+namespace platform_dinput::factory {
+
+HRESULT CreateUninitialised(REFCLSID clsid, REFIID riid, LPVOID* object)
+{
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    IUnknown* made = nullptr;
+    if (clsid == CLSID_DirectInput) {
+        if (!IsDirectInputIid(riid) && riid != IID_IUnknown) return E_NOINTERFACE;
+        made = new (std::nothrow) DirectInput(0);
+    } else {
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    if (!made) return E_OUTOFMEMORY;
+    HRESULT result = made->QueryInterface(riid, object);
+    made->Release();
+    return result;
+}
+
+}  // namespace platform_dinput::factory
+
+HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID riid,
+                                   LPVOID* directInput, LPUNKNOWN outer)
 {
     if (!directInput) return E_POINTER;
     *directInput = nullptr;
@@ -159,13 +225,21 @@ HRESULT WINAPI DirectInputCreateEx(HINSTANCE, DWORD version, REFIID iid, LPVOID*
     if (platform_dinput::Armed("DirectInputCreateEx", &armed)) return armed;
     // COM aggregates only through IUnknown; this object is never aggregated.
     if (outer) return DIERR_NOAGGREGATION;
-    // DirectInput 7 is all there is: a program asking for a later one is told so.
-    if (version > 0x0700) return DIERR_OLDDIRECTINPUTVERSION;
-    if (iid != IID_IDirectInput7A) return DIERR_NOINTERFACE;
+    if (!platform_dinput::IsDirectInputIid(riid)) return DIERR_NOINTERFACE;
+    HRESULT checked = platform_dinput::CheckVersion(instance, version);
+    if (FAILED(checked)) return checked;
     platform_sdl::joystick::SetForegroundLossHandler(&platform_dinput::LoseForeground);
-    if (!platform_dinput::EnsureJoysticks()) return DIERR_GENERIC;
-    auto* created = new (std::nothrow) platform_dinput::DirectInput();
+    if (!platform_dinput::StartFeed() || !platform_sdl::joystick::EnsureJoysticks())
+        return DIERR_GENERIC;
+    auto* created = new (std::nothrow) platform_dinput::DirectInput(version);
     if (!created) return DIERR_OUTOFMEMORY;
     *directInput = static_cast<IDirectInput7A*>(created);
     return DI_OK;
+}
+
+HRESULT WINAPI DirectInputCreateA(HINSTANCE instance, DWORD version, LPDIRECTINPUTA* directInput,
+                                  LPUNKNOWN outer)
+{
+    return DirectInputCreateEx(instance, version, IID_IDirectInputA,
+                               reinterpret_cast<LPVOID*>(directInput), outer);
 }

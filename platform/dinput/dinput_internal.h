@@ -1,5 +1,6 @@
-// Private declarations of the DirectInput library: the DirectInput object and joystick devices
-// on the SDL glue's joysticks.
+// Private declarations of the DirectInput library: the DirectInput object, and devices (the
+// system keyboard and mouse, fed from the glue's input events, and joysticks on the glue's pads)
+// with their objects, data formats, buffered data and properties.
 #ifndef PLATFORM_DINPUT_DINPUT_INTERNAL_H
 #define PLATFORM_DINPUT_DINPUT_INTERNAL_H
 
@@ -9,26 +10,47 @@
 #include "sdl/joystick_glue.h"
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace platform_dinput {
 
 using platform_common::hooks::Armed;  // true when a test armed the call to fail
 
-// The SDL joystick glue (../sdl/joystick_glue.h) these devices read through.
-using platform_sdl::joystick::AttachedJoysticks;
-using platform_sdl::joystick::CloseJoystick;
-using platform_sdl::joystick::DescribeJoystick;
-using platform_sdl::joystick::EnsureJoysticks;
-using platform_sdl::joystick::InstanceGuidOf;
-using platform_sdl::joystick::JoystickOfGuid;
-using platform_sdl::joystick::OpenJoystick;
-using platform_sdl::joystick::UpdateJoysticks;
+enum class Kind { Joystick = 0, Keyboard = 1, Mouse = 2 };
 
-// ---- devices (dinput_device.cpp) ----
-class DirectInput;
+// The version a program asked for: checked as DirectInputCreate checks it.
+HRESULT CheckVersion(HINSTANCE instance, DWORD version);
 
-// One axis's properties: the range it reports and its dead zone and saturation in
+// The DIK_ code of a key by its PC scan code: the E0 prefix sets the high bit, except that
+// Pause and Num Lock, which share a scan code, have their codes the other way round.
+unsigned DikOf(unsigned scan, bool extended);
+
+// One control of a device, as EnumObjects lists it.
+struct Object {
+    const GUID* guidType;
+    DWORD type;          // DIDFT_ kind with its instance number
+    DWORD flags;         // DIDOI_
+    DWORD nativeOffset;  // its offset while no data format is set
+    std::string name;
+    int source;  // the key's DIK code, or the axis, hat or button number of its kind
+};
+
+// The objects of each kind of device (dinput_objects.cpp).
+std::vector<Object> KeyboardObjects();
+std::vector<Object> MouseObjects();
+std::vector<Object> JoystickObjects(int axes, int hats, int buttons);
+constexpr int kMouseAxes = 3;  // X, Y and the wheel
+constexpr int kMouseButtons = 5;
+constexpr int kJoystickAxes = 8;  // X, Y, Z, Rx, Ry, Rz and two sliders, in DIJOYSTATE's order
+constexpr int kJoystickPovs = 4;
+constexpr int kJoystickButtons = 128;
+
+bool IsAxis(const Object& object);
+bool IsPov(const Object& object);
+
+// A joystick axis's properties: the range it reports and its dead zone and saturation in
 // ten-thousandths of the half range around the centre.
 struct AxisSettings {
     LONG min = 0;
@@ -40,69 +62,172 @@ struct AxisSettings {
 // The reading of a raw SDL axis position (-32768..32767) under an axis's settings.
 LONG ScaleAxis(int raw, const AxisSettings& axis);
 
-constexpr int kAxes = 8;  // X, Y, Z, Rx, Ry, Rz and two sliders, in DIJOYSTATE's order
+// Where a data format puts each object of a device.
+struct Mapping {
+    static constexpr DWORD kUnmapped = 0xFFFFFFFFu;
+    std::vector<DWORD> offsetOf;  // by object
+    std::vector<DWORD> povSlots;  // POV entries of the format no object fills: centred
+    DWORD dataSize = 0;
+    bool relative = false;  // the format asks for relative axes
+};
+// Maps a data format onto a device's objects as DirectInput does: each entry takes the first
+// free object of its type, instance and GUID; an entry that finds none fails the format unless
+// it is optional.
+HRESULT MapFormat(LPCDIDATAFORMAT format, const std::vector<Object>& objects, Mapping* mapping);
+
+class DirectInput;
 
 class Device final : public IDirectInputDevice7A {
 public:
-    Device(DirectInput* owner, int32_t joystickId, _SDL_Joystick* joystick);
+    // A device bound to an instance; `initialised` false makes the object COM's factory hands
+    // out before Initialize.
+    Device(DirectInput* owner, DWORD version);
+
+    // Binds the device to the system keyboard, the system mouse or a joystick's instance.
+    HRESULT Bind(REFGUID instance);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
+    HRESULT STDMETHODCALLTYPE GetCapabilities(LPDIDEVCAPS caps) override;
+    HRESULT STDMETHODCALLTYPE EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context,
+                                          DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetProperty(REFGUID property, LPDIPROPHEADER header) override;
+    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID property, LPCDIPROPHEADER header) override;
     HRESULT STDMETHODCALLTYPE Acquire() override;
-    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) override;
-    HRESULT STDMETHODCALLTYPE Poll() override;
-    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT format) override;
-    HRESULT STDMETHODCALLTYPE SetProperty(DIPROPGUID_& property, LPCDIPROPHEADER header) override;
     HRESULT STDMETHODCALLTYPE Unacquire() override;
+    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceData(DWORD objectSize, LPDIDEVICEOBJECTDATA data,
+                                            LPDWORD inOut, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT format) override;
+    HRESULT STDMETHODCALLTYPE SetEventNotification(HANDLE event) override;
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetObjectInfo(LPDIDEVICEOBJECTINSTANCEA info, DWORD object,
+                                            DWORD how) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceInfo(LPDIDEVICEINSTANCEA info) override;
+    HRESULT STDMETHODCALLTYPE RunControlPanel(HWND owner, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE instance, DWORD version, REFGUID rguid) override;
 
-    // Takes the device away if it is acquired: the next GetDeviceState gives DIERR_INPUTLOST.
+    HRESULT STDMETHODCALLTYPE CreateEffect(REFGUID rguid, LPCDIEFFECT effect,
+                                           LPDIRECTINPUTEFFECT* created, LPUNKNOWN outer) override;
+    HRESULT STDMETHODCALLTYPE EnumEffects(LPDIENUMEFFECTSCALLBACKA callback, LPVOID context,
+                                          DWORD type) override;
+    HRESULT STDMETHODCALLTYPE GetEffectInfo(LPDIEFFECTINFOA info, REFGUID rguid) override;
+    HRESULT STDMETHODCALLTYPE GetForceFeedbackState(LPDWORD state) override;
+    HRESULT STDMETHODCALLTYPE SendForceFeedbackCommand(DWORD command) override;
+    HRESULT STDMETHODCALLTYPE EnumCreatedEffectObjects(
+        LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Escape(LPDIEFFESCAPE escape) override;
+    HRESULT STDMETHODCALLTYPE Poll() override;
+    HRESULT STDMETHODCALLTYPE SendDeviceData(DWORD objectSize, LPCDIDEVICEOBJECTDATA data,
+                                             LPDWORD inOut, DWORD flags) override;
+
+    HRESULT STDMETHODCALLTYPE EnumEffectsInFile(LPCSTR fileName,
+                                                LPDIENUMEFFECTSINFILECALLBACK callback,
+                                                LPVOID context, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE WriteEffectToFile(LPCSTR fileName, DWORD count,
+                                                LPDIFILEEFFECT effects, DWORD flags) override;
+
+    // Takes the device away if it is acquired: the next read gives DIERR_INPUTLOST.
     void TakeAway();
     HWND Window() const { return hwnd_; }
     bool Foreground() const { return (level_ & DISCL_FOREGROUND) != 0; }
+    bool Exclusive() const { return (level_ & DISCL_EXCLUSIVE) != 0; }
+    Kind DeviceKind() const { return kind_; }
+    bool Acquired() const { return acquired_; }
+    // Input for an acquired device: the object's new value, and for relative axes its motion.
+    void Report(int object, LONG value, DWORD time);
+    void Move(int axis, LONG delta, DWORD time);
+    // The object that reads a source (a key's DIK code, an axis, hat or button), or -1.
+    int ObjectOf(bool (*kind)(const Object&), int source) const;
 
 private:
     ~Device();
-    // Takes the device away when its window is no longer in the foreground or the joystick
-    // was detached.
+    HRESULT Usable() const;  // DIERR_NOTINITIALIZED until the device is bound
+    // Takes the device away when its window is no longer in the foreground or its joystick
+    // was pulled out.
     void CheckStillHeld();
-    bool HasAxis(int axis) const;
-    void ReadState(DIJOYSTATE* state) const;
+    bool Attached();
+    // Reads the joystick and reports what changed since the last reading.
+    void SampleJoystick();
+    LONG ValueOf(int object) const;
+    void FillState(void* data);
+    int FindObject(DWORD how, DWORD id) const;
+    void Describe(int object, DIDEVICEOBJECTINSTANCEA* info) const;
+    void Signal() const;
+    HRESULT LiveAcquire();
+    HRESULT LiveDeviceData(LPDIDEVICEOBJECTDATA data, LPDWORD inOut, bool peek);
 
     DirectInput* owner_;
-    int32_t joystickId_;
-    _SDL_Joystick* joystick_;
+    DWORD version_;
     ULONG refs_ = 1;
+    bool bound_ = false;
+    Kind kind_ = Kind::Keyboard;
+    GUID instance_{};
+    platform_sdl::joystick::Pad* pad_ = nullptr;
+    int slot_ = -1;
+    std::vector<Object> objects_;
+    std::vector<LONG> values_;  // by object: keys and buttons 0 or 0x80, axes, POVs
     HWND hwnd_ = nullptr;
     DWORD level_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
+    Mapping mapping_;
     bool formatSet_ = false;
+    bool absolute_ = false;  // axes report positions, not motion
     bool acquired_ = false;
-    bool lost_ = false;  // taken away; the next GetDeviceState reports it
-    AxisSettings axes_[kAxes];
+    bool lost_ = false;               // taken away; the next read reports it
+    LONG motion_[kMouseAxes] = {};    // relative mode: the mouse's motion since the last read
+    LONG position_[kMouseAxes] = {};  // absolute mode: the sum of its motion since acquired
+    AxisSettings axes_[kJoystickAxes];
+    std::deque<DIDEVICEOBJECTDATA> buffer_;
+    DWORD bufferSize_ = 0;
+    bool overflowed_ = false;
+    HANDLE event_ = nullptr;
 };
 
 // Every device alive, oldest first.
 std::vector<Device*>& Devices();
 // The glue's word that a window lost the foreground (null: every device loses its input).
 void LoseForeground(HWND hwnd);
+// Starts the keyboard and mouse feed once (dinput_feed.cpp); false when there are no events.
+bool StartFeed();
+// The keyboard as the feed tells it, by DIK code, and the mouse's buttons.
+bool KeyDown(unsigned dik);
+bool MouseButtonDown(int button);
+// An exclusive mouse holds the pointer while it is acquired.
+void UpdatePointerHold();
 
 class DirectInput final : public IDirectInput7A {
 public:
+    explicit DirectInput(DWORD version) : version_(version) {}
+
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    HRESULT STDMETHODCALLTYPE CreateDeviceEx(REFGUID instance, REFIID iid, LPVOID* device,
-                                             LPUNKNOWN outer) override;
+    HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICEA* device,
+                                           LPUNKNOWN outer) override;
     HRESULT STDMETHODCALLTYPE EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callback,
                                           LPVOID context, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceStatus(REFGUID rguidInstance) override;
+    HRESULT STDMETHODCALLTYPE RunControlPanel(HWND owner, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE instance, DWORD version) override;
+    HRESULT STDMETHODCALLTYPE FindDevice(REFGUID rguidClass, LPCSTR name, LPGUID instance) override;
+    HRESULT STDMETHODCALLTYPE CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device,
+                                             LPUNKNOWN outer) override;
+
+    DWORD Version() const { return version_; }
 
 private:
     ~DirectInput() = default;
     ULONG refs_ = 1;
+    DWORD version_;  // 0 until Initialize for an object from COM's factory
 };
+
+// The instances EnumDevices lists, in its order: mouse, keyboard, then attached joysticks.
+std::vector<DIDEVICEINSTANCEA> ListDevices(DWORD version);
+// The description of one instance; false for an instance that is not there.
+bool DescribeInstance(REFGUID instance, DWORD version, DIDEVICEINSTANCEA* out);
 
 }  // namespace platform_dinput
 

@@ -26,9 +26,11 @@ const char* CallName(uint8_t kind)
     case Call::GetKeyState: return "GetKeyState";
     case Call::GetCursorPos: return "GetCursorPos";
     case Call::GetLocalTime: return "GetLocalTime";
-    case Call::JoystickAcquire: return "IDirectInputDevice7A::Acquire";
-    case Call::JoystickPoll: return "IDirectInputDevice7A::Poll";
-    case Call::JoystickState: return "IDirectInputDevice7A::GetDeviceState";
+    case Call::InputAcquire: return "IDirectInputDevice7A::Acquire";
+    case Call::InputPoll: return "IDirectInputDevice7A::Poll";
+    case Call::InputState: return "IDirectInputDevice7A::GetDeviceState";
+    case Call::InputDataCount: return "IDirectInputDevice7A::GetDeviceData count";
+    case Call::InputData: return "IDirectInputDevice7A::GetDeviceData";
     case Call::SoundStatus: return "IDirectSoundBuffer::GetStatus";
     }
     return "an unknown call";

@@ -30,10 +30,12 @@ enum class Call : uint8_t {
     GetKeyState,
     GetCursorPos,
     GetLocalTime,
-    JoystickAcquire,
-    JoystickPoll,
-    JoystickState,
+    InputAcquire,  // DirectInput devices; argument: the kind of device (0 a joystick)
+    InputPoll,
+    InputState,  // argument: the kind of device << 24 | the size read
     SoundStatus,
+    InputDataCount,  // GetDeviceData: the entries it gives, then those entries
+    InputData,       // argument: the number of entries; payload 16 bytes an entry
 };
 
 // Input the platform delivers to the program between calls.

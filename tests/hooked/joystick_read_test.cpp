@@ -1,6 +1,7 @@
 // Reading the joystick at 800x600 after the start-up calibration at 1024x768: position,
 // direction thresholds, button flags, and what lost input and a released device leave.
 #include "hooked/joystick_fixture.h"
+#include "hooked/stand_in_dinput.h"
 
 #include "app/shell.h"
 
@@ -66,12 +67,9 @@ TEST_F(JoystickRead, EachButtonSetsItsOwnFlag)
 }
 
 // A device that reports a state no SDL joystick gives: buttons with bits other than 0x80.
-class StateDevice final : public IDirectInputDevice7A {
+class StateDevice final : public StandInDevice {
 public:
     DIJOYSTATE state{};
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE Acquire() override { return DI_OK; }
     HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) override
     {
@@ -82,7 +80,7 @@ public:
     HRESULT STDMETHODCALLTYPE Poll() override { return DI_OK; }
     HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND, DWORD) override { return DI_OK; }
     HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT) override { return DI_OK; }
-    HRESULT STDMETHODCALLTYPE SetProperty(DIPROPGUID_&, LPCDIPROPHEADER) override { return DI_OK; }
+    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID, LPCDIPROPHEADER) override { return DI_OK; }
     HRESULT STDMETHODCALLTYPE Unacquire() override { return DI_OK; }
 };
 

@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "display/display.h"
 #include "hooked/hooked_fixture.h"
+#include "hooked/stand_in_dinput.h"
 #include "input/joystick.h"
 #include "sound/sound_bank.h"
 #include "support/test_scene.h"
@@ -253,11 +254,9 @@ struct WitnessSound : IDirectSound {
     HRESULT STDMETHODCALLTYPE Initialize(const GUID*) override { return DSERR_ALREADYINITIALIZED; }
 };
 
-struct WitnessInput : IDirectInput7A {
+struct WitnessInput : StandInDirectInput {
     ReleaseWitness witness;
     IDirectInput7A* real = nullptr;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override
     {
         witness.Note();

@@ -93,13 +93,8 @@ TEST_F(DirectInput, ListsTheSystemMouseAndKeyboard)
     ASSERT_HR(DI_OK, directInput->EnumDevices(DIDEVTYPE_MOUSE, Count, &mice, DIEDFL_ATTACHEDONLY));
     ASSERT_HR(DI_OK,
               directInput->EnumDevices(DIDEVTYPE_KEYBOARD, Count, &keyboards, DIEDFL_ATTACHEDONLY));
-    KNOWN_DIFFERENCE_LINUX(
-        "only joysticks are DirectInput devices here: the game layer reads the mouse and the "
-        "keyboard through window messages and GetAsyncKeyState")
-    {
-        EXPECT_GE(mice, 1);
-        EXPECT_GE(keyboards, 1);
-    }
+    EXPECT_EQ(mice, 1);
+    EXPECT_EQ(keyboards, 1);
 }
 
 TEST_F(DirectInput, CreatesNoDeviceForAnUnknownInstance)

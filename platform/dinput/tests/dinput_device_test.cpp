@@ -107,7 +107,7 @@ TEST_F(JoystickDevice, RefusedPropertiesChangeNothing)
     DIPROPRANGE absentAxis = range(DIPH_BYOFFSET, DIJOFS_Z, -5, 5);
     DIPROPRANGE button = range(DIPH_BYOFFSET, DIJOFS_BUTTON(0), -5, 5);
     DIPROPRANGE midAxis = range(DIPH_BYOFFSET, DIJOFS_X + 2, -5, 5);
-    DIPROPRANGE byId = range(DIPH_BYID, 0x102, -5, 5);
+    DIPROPRANGE byId = range(DIPH_BYID, DIDFT_ABSAXIS | DIDFT_MAKEINSTANCE(5), -5, 5);
     DIPROPRANGE badHow = range(7, DIJOFS_X, -5, 5);
     DIPROPRANGE deviceWithObject = range(DIPH_DEVICE, DIJOFS_Y, -5, 5);
     DIPROPRANGE empty = range(DIPH_BYOFFSET, DIJOFS_X, 5, 5);
@@ -129,7 +129,7 @@ TEST_F(JoystickDevice, RefusedPropertiesChangeNothing)
         {"an axis the joystick lacks", 4, &absentAxis.diph, DIERR_OBJECTNOTFOUND},
         {"a button", 4, &button.diph, DIERR_OBJECTNOTFOUND},
         {"inside an axis", 4, &midAxis.diph, DIERR_OBJECTNOTFOUND},
-        {"by identifier", 4, &byId.diph, DIERR_OBJECTNOTFOUND},
+        {"by the identifier of an axis it lacks", 4, &byId.diph, DIERR_OBJECTNOTFOUND},
         {"unknown addressing", 4, &badHow.diph, DIERR_INVALIDPARAM},
         {"whole device with an object", 4, &deviceWithObject.diph, DIERR_INVALIDPARAM},
         {"empty range", 4, &empty.diph, DIERR_INVALIDPARAM},
@@ -192,10 +192,14 @@ TEST_F(JoystickDevice, ReadsOnlyWhileAcquired)
     EXPECT_HR(DIERR_INVALIDPARAM, device->Acquire()) << "no data format yet";
     ASSERT_HR(DI_OK, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
     DIDATAFORMAT other = c_dfDIJoystick;
-    other.dwDataSize = 272;
-    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(&other))
-        << "only the joystick format is offered";
-    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(nullptr));
+    other.dwObjSize = 12;
+    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(&other)) << "an entry of another size";
+    DIOBJECTDATAFORMAT zAxis = {&GUID_ZAxis, 0, DIDFT_AXIS | DIDFT_ANYINSTANCE, 0};
+    DIDATAFORMAT needsZ = {
+        sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_ABSAXIS, 4, 1, &zAxis};
+    EXPECT_HR(DIERR_INVALIDPARAM, device->SetDataFormat(&needsZ))
+        << "a format that must have a Z axis, on a joystick without one";
+    EXPECT_HR(E_POINTER, device->SetDataFormat(nullptr));
     DIDATAFORMAT copy = c_dfDIJoystick;
     ASSERT_HR(DI_OK, device->SetDataFormat(&copy)) << "a copy of the format is the format";
 
@@ -227,13 +231,15 @@ TEST_F(JoystickDevice, CooperativeLevels)
         {DISCL_EXCLUSIVE | DISCL_FOREGROUND, true, DI_OK},
         {DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, true, DI_OK},
         {DISCL_NONEXCLUSIVE | DISCL_BACKGROUND, false, DI_OK},
-        {DISCL_EXCLUSIVE | DISCL_BACKGROUND, false, DIERR_INVALIDPARAM},
-        {DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, false, DIERR_INVALIDPARAM},
+        {DISCL_EXCLUSIVE | DISCL_BACKGROUND, true, DI_OK},
+        {DISCL_EXCLUSIVE | DISCL_BACKGROUND, false, E_HANDLE},
+        {DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, false, E_HANDLE},
         {0, true, DIERR_INVALIDPARAM},
         {DISCL_EXCLUSIVE, true, DIERR_INVALIDPARAM},
         {DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, true, DIERR_INVALIDPARAM},
         {DISCL_EXCLUSIVE | DISCL_FOREGROUND | DISCL_BACKGROUND, true, DIERR_INVALIDPARAM},
-        {DISCL_EXCLUSIVE | DISCL_FOREGROUND | 0x10, true, DIERR_INVALIDPARAM},
+        {DISCL_EXCLUSIVE | DISCL_FOREGROUND | DISCL_NOWINKEY, true, DI_OK},
+        {DISCL_EXCLUSIVE | DISCL_FOREGROUND | 0x20, true, DIERR_INVALIDPARAM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -241,8 +247,7 @@ TEST_F(JoystickDevice, CooperativeLevels)
         EXPECT_HR(c.result, device->SetCooperativeLevel(c.window ? hwnd : nullptr, c.flags));
     }
     DestroyWindow(hwnd);
-    EXPECT_HR(DIERR_INVALIDPARAM,
-              device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
+    EXPECT_HR(E_HANDLE, device->SetCooperativeLevel(hwnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
         << "a window that is gone";
 }
 

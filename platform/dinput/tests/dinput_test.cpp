@@ -59,7 +59,9 @@ TEST_F(DirectInputObject, ListsAttachedJoysticksInOrderWithStableGuids)
     EXPECT_NE(all[0], all[1]);
     EXPECT_NE(all[1], all[2]);
     EXPECT_EQ(Listed(), all);
-    EXPECT_EQ(Listed(0, DIEDFL_ALLDEVICES), all) << "device type 0 lists every device";
+    std::vector<GUID> every = {GUID_SysMouse, GUID_SysKeyboard};
+    every.insert(every.end(), all.begin(), all.end());
+    EXPECT_EQ(Listed(0, DIEDFL_ALLDEVICES), every) << "device type 0 lists every device";
 
     platform_testing::DetachJoystick(second);
     EXPECT_EQ(Listed(), (std::vector<GUID>{all[0], all[2]})) << "the others keep their GUIDs";
@@ -69,8 +71,8 @@ TEST_F(DirectInputObject, ListsAttachedJoysticksInOrderWithStableGuids)
     EXPECT_NE(platform_testing::JoystickInstanceGuid(fourth), all[1])
         << "a new joystick never takes a GUID back";
 
-    EXPECT_TRUE(Listed(DIDEVTYPE_MOUSE).empty());
-    EXPECT_TRUE(Listed(DIDEVTYPE_KEYBOARD).empty());
+    EXPECT_EQ(Listed(DIDEVTYPE_MOUSE), std::vector<GUID>{GUID_SysMouse});
+    EXPECT_EQ(Listed(DIDEVTYPE_KEYBOARD), std::vector<GUID>{GUID_SysKeyboard});
     EXPECT_TRUE(Listed(DIDEVTYPE_JOYSTICK, DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK).empty());
 }
 

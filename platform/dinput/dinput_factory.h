@@ -1,0 +1,17 @@
+// What COM's factory (ole32) asks of DirectInput: an object of a class DirectInput serves, not
+// yet initialised, as CoCreateInstance hands it out before the program calls Initialize.
+#ifndef PLATFORM_DINPUT_DINPUT_FACTORY_H
+#define PLATFORM_DINPUT_DINPUT_FACTORY_H
+
+#include <windows.h>
+
+namespace platform_dinput::factory {
+
+// CLSID_DirectInput: the DirectInput object, whose calls answer DIERR_NOTINITIALIZED until
+// its Initialize. CLASS_E_CLASSNOTAVAILABLE for any other class; E_NOINTERFACE for an
+// interface the class does not have.
+HRESULT CreateUninitialised(REFCLSID clsid, REFIID riid, LPVOID* object);
+
+}  // namespace platform_dinput::factory
+
+#endif
