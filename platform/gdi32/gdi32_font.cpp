@@ -17,6 +17,7 @@
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,7 @@ struct FaceFile {
 struct SizedFont {
     const FaceFile* face;
     int height;
+    int width;
     bool western;
     std::unique_ptr<Font> font;
 };
@@ -68,6 +70,7 @@ struct Request {
     bool bold;
     bool italic;
     int height;
+    int width;
     Font* font;
 };
 
@@ -84,19 +87,20 @@ struct StockFont {
     int weight;
     int height;
     DWORD charSet;
+    int width;
 };
 
 // The stock fonts as Wine gives them on a Russian system: the fallback faces at these cell
-// heights, weights and character sets (the ANSI ones take Windows-1252). Wine's SYSTEM_FONT
-// also asks for an average character width of 7 pixels, which is not applied here.
+// heights, weights and character sets (the ANSI ones take Windows-1252); SYSTEM_FONT also asks
+// for an average character width of 7 pixels.
 const StockFont kStockFonts[] = {
-    {OEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12, RUSSIAN_CHARSET},
-    {ANSI_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12, ANSI_CHARSET},
-    {ANSI_VAR_FONT, VARIABLE_PITCH, FW_NORMAL, 12, ANSI_CHARSET},
-    {SYSTEM_FONT, VARIABLE_PITCH, FW_BOLD, 16, RUSSIAN_CHARSET},
-    {DEVICE_DEFAULT_FONT, VARIABLE_PITCH, FW_BOLD, 16, RUSSIAN_CHARSET},
-    {SYSTEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 16, RUSSIAN_CHARSET},
-    {DEFAULT_GUI_FONT, VARIABLE_PITCH, FW_NORMAL, -11, RUSSIAN_CHARSET},
+    {OEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12, RUSSIAN_CHARSET, 0},
+    {ANSI_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 12, ANSI_CHARSET, 0},
+    {ANSI_VAR_FONT, VARIABLE_PITCH, FW_NORMAL, 12, ANSI_CHARSET, 0},
+    {SYSTEM_FONT, VARIABLE_PITCH, FW_BOLD, 16, RUSSIAN_CHARSET, 7},
+    {DEVICE_DEFAULT_FONT, VARIABLE_PITCH, FW_BOLD, 16, RUSSIAN_CHARSET, 0},
+    {SYSTEM_FIXED_FONT, FIXED_PITCH, FW_NORMAL, 16, RUSSIAN_CHARSET, 0},
+    {DEFAULT_GUI_FONT, VARIABLE_PITCH, FW_NORMAL, -11, RUSSIAN_CHARSET, 0},
 };
 
 struct Caches {
@@ -200,17 +204,17 @@ const FaceFile* FindFace(const char* name, FaceClass fallback, bool bold, bool i
 }
 
 // Faces of the same file share their sized fonts, whatever name led to them.
-Font* FindSized(const FaceFile* face, int height, bool western)
+Font* FindSized(const FaceFile* face, int height, int width, bool western)
 {
     auto& sized = State().sized;
     for (auto& entry : sized)
-        if (entry.height == height && entry.western == western &&
+        if (entry.height == height && entry.width == width && entry.western == western &&
             entry.face->index == face->index && entry.face->embolden == face->embolden &&
             entry.face->file == face->file)
             return entry.font.get();
-    sized.push_back(
-        {face, height, western,
-         std::make_unique<Font>(face->file.c_str(), face->index, face->embolden, height, western)});
+    sized.push_back({face, height, width, western,
+                     std::make_unique<Font>(face->file.c_str(), face->index, face->embolden, height,
+                                            width, western)});
     return sized.back().font.get();
 }
 
@@ -264,8 +268,9 @@ FaceClass ClassOf(DWORD pitchAndFamily)
 // Windows-1251 font sets and every other character set take Windows-1251, the code page of
 // the system the program is made for.
 Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight, bool italic,
-               int height)
+               int height, int width)
 {
+    width = std::min(width < 0 ? -width : width, kHeightMax);
     const bool bold = weight >= kBoldWeight;
     const FaceClass fallback = ClassOf(pitchAndFamily);
     height = NormalHeight(height);
@@ -274,7 +279,7 @@ Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight
     const bool western = charSet == ANSI_CHARSET && !cyrillicSet;
     for (auto& request : State().requests)
         if (request.bold == bold && request.italic == italic && request.height == height &&
-            request.fallback == fallback && request.western == western &&
+            request.width == width && request.fallback == fallback && request.western == western &&
             strcasecmp(request.name, name) == 0)
             return request.font;
     Request request;
@@ -285,9 +290,11 @@ Font* FindFont(const char* name, DWORD pitchAndFamily, DWORD charSet, int weight
     request.bold = bold;
     request.italic = italic;
     request.height = height;
+    request.width = width;
     std::string family = request.name;
     if (cyrillicSet) family.resize(family.size() - 4);  // " Cyr"
-    request.font = FindSized(FindFace(family.c_str(), fallback, bold, italic), height, western);
+    request.font =
+        FindSized(FindFace(family.c_str(), fallback, bold, italic), height, width, western);
     State().requests.push_back(request);
     return request.font;
 }
@@ -325,7 +332,7 @@ HFONT NewObject(Font* font, bool smooth)
 // at .575 (measured on the Liberation and DejaVu faces, heights 1 to 80); a negative height is
 // the em itself. The cell is the rounded ascent plus the rounded descent at that em, so it may
 // differ from the height asked for (40 gives 41 with Liberation Sans).
-Font::Font(const char* file, int index, bool embolden, int height, bool western)
+Font::Font(const char* file, int index, bool embolden, int height, int width, bool western)
     : embolden_(embolden), western_(western)
 {
     FT_Library library = Library();
@@ -352,7 +359,12 @@ Font::Font(const char* file, int index, bool embolden, int height, bool western)
     if (ppem < 1) ppem = 1;
     ascent_ = static_cast<int>(std::lround(ascent * ppem / upem));
     cellHeight_ = ascent_ + static_cast<int>(std::lround(descent * ppem / upem));
-    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem));
+    // A width scales the glyphs across so that the face's average character width
+    // (xAvgCharWidth) comes to that many pixels.
+    FT_F26Dot6 xsize = FT_F26Dot6{ppem} * 64;
+    if (width > 0 && os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0)
+        xsize = std::max<FT_F26Dot6>(64, std::lround(64.0 * width * upem / os2->xAvgCharWidth));
+    FT_Set_Char_Size(face_, xsize, FT_F26Dot6{ppem} * 64, 72, 72);
     const FT_Int gasp = FT_Get_Gasp(face_, static_cast<FT_UInt>(ppem));
     greyAllowed_ = gasp == FT_GASP_NO_TABLE || (gasp & FT_GASP_DO_GRAY);
 }
@@ -428,7 +440,7 @@ Font* FontOf(HGDIOBJ object)
         Font*& font = State().stock[index];
         if (!font)
             font = FindFont("", stock.pitchAndFamily, stock.charSet, stock.weight, false,
-                            stock.height);
+                            stock.height, stock.width);
         return font;
     }
     return nullptr;
@@ -449,22 +461,22 @@ void AddFontSelection(HGDIOBJ font, int delta)
 
 using namespace platform_gdi32;
 
-// Width, escapement, orientation, underline, strike-out and precisions are not applied: text is
-// horizontal.
+// Escapement, orientation, underline, strike-out and precisions are not applied: text is
+// horizontal. A width is the average character width the glyphs are scaled to.
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
                          DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                          DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                          DWORD pitchAndFamily, LPCSTR faceName)
 {
-    (void)width, (void)escapement, (void)orientation, (void)underline, (void)strikeOut;
+    (void)escapement, (void)orientation, (void)underline, (void)strikeOut;
     (void)outPrecision, (void)clipPrecision;
     long result;
     if (platform_common::hooks::ShouldFail("CreateFontA", &result)) {
         SetLastError(static_cast<DWORD>(result));
         return nullptr;
     }
-    Font* font =
-        FindFont(faceName ? faceName : "", pitchAndFamily, charSet, weight, italic != 0, height);
+    Font* font = FindFont(faceName ? faceName : "", pitchAndFamily, charSet, weight, italic != 0,
+                          height, width);
     return NewObject(font, quality != NONANTIALIASED_QUALITY);
 }
 

@@ -35,7 +35,8 @@ struct Glyph {
 class Font {
 public:
     // `western`: the text's bytes are Windows-1252 (an ANSI_CHARSET font), not Windows-1251.
-    Font(const char* file, int index, bool embolden, int height, bool western);
+    // `width`: the average character width in pixels the face is scaled to; 0 for its own.
+    Font(const char* file, int index, bool embolden, int height, int width, bool western);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -15,6 +15,7 @@ namespace {
 
 struct TextStyle {
     int height = 20;
+    int width = 0;
     const char* face = "Arial Cyr";
     int weight = FW_BOLD;
     DWORD quality = DEFAULT_QUALITY;
@@ -26,9 +27,9 @@ struct TextStyle {
 
 HFONT MakeFont(const TextStyle& style)
 {
-    return CreateFontA(style.height, 0, 0, 0, style.weight, FALSE, FALSE, FALSE, style.charSet,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, style.quality, VARIABLE_PITCH,
-                       style.face);
+    return CreateFontA(style.height, style.width, 0, 0, style.weight, FALSE, FALSE, FALSE,
+                       style.charSet, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, style.quality,
+                       VARIABLE_PITCH, style.face);
 }
 
 // Draws as the game layer's PrintText does: a fresh font selected, drawn with, deleted.
@@ -234,6 +235,38 @@ TEST(Gdi32Text, BoldIsWider)
     EXPECT_NE(Shape("a", regular), Shape("a"));
 }
 
+// A width scales the glyphs across to that average character width; the cell keeps its height.
+TEST(Gdi32Text, WidthScalesTheGlyphsAcross)
+{
+    const std::string text = "Frame rate 60 abcdefghij";
+    const SIZE natural = Extent(text);
+    const struct {
+        int width;
+        LONG wine;  // the extent Wine gives
+    } cases[] = {{4, 84}, {8, 166}, {16, 319}};
+    LONG previous = 0;
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.width = c.width;
+        const SIZE size = Extent(text, style);
+        EXPECT_EQ(size.cy, natural.cy) << c.width;
+        EXPECT_GT(size.cx, previous) << c.width;
+        // Twice the width, about twice the extent (whole-pixel advances aside).
+        if (previous) {
+            EXPECT_NEAR(size.cx, 2 * previous, previous / 5) << c.width;
+        }
+        previous = size.cx;
+        KNOWN_DIFFERENCE_LINUX("the glyphs are scaled to the face's xAvgCharWidth; Wine's come out "
+                               "about 5 per cent wider, by a rule not matched")
+        {
+            EXPECT_EQ(size.cx, c.wine) << c.width;
+        }
+    }
+    TextStyle zero;
+    zero.width = 0;
+    EXPECT_EQ(Extent(text, zero).cx, natural.cx);
+}
+
 // The stock fonts are the fallback faces at Wine's sizes: each measures as a created font of
 // its pitch, height and weight does.
 TEST(Gdi32Text, StockFontsAreTheFallbackFaces)
@@ -270,9 +303,7 @@ TEST(Gdi32Text, StockFontsAreTheFallbackFaces)
         DeleteObject(made);
         EXPECT_EQ(stock.cy, created.cy) << "stock font " << c.stock;
         if (c.stock == SYSTEM_FONT) {
-            KNOWN_DIFFERENCE_LINUX(
-                "the system font is drawn at the face's own width; Wine's asks for an average "
-                "character width of 7 pixels, which makes it narrower")
+            // Its average character width of 7 pixels makes it narrower.
             EXPECT_LT(stock.cx, created.cx) << "stock font " << c.stock;
         } else {
             EXPECT_EQ(stock.cx, created.cx) << "stock font " << c.stock;
