@@ -69,6 +69,11 @@ Uint32 CurrentId()
 
 namespace platform_sdl::video {
 
+void CaptureMouse(bool on)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
 void ScreenSize(int* width, int* height)
 {
     *width = *height = 0;

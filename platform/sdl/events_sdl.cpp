@@ -182,6 +182,23 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
     }
 }
 
+// The program gains or loses the activation from outside, as Windows tells it: the program as a
+// whole (WM_ACTIVATEAPP), the window's frame and the window, then the focus.
+void PostActivation(HWND hwnd, bool active, bool minimized)
+{
+    if (active) {
+        Side().post(hwnd, WM_ACTIVATEAPP, TRUE, 0);
+        Side().post(hwnd, WM_NCACTIVATE, TRUE, 0);
+        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), 0);
+        Side().post(hwnd, WM_SETFOCUS, 0, 0);
+    } else {
+        Side().post(hwnd, WM_NCACTIVATE, FALSE, 0);
+        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, minimized), 0);
+        Side().post(hwnd, WM_ACTIVATEAPP, FALSE, 0);
+        Side().post(hwnd, WM_KILLFOCUS, 0, 0);
+    }
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& event)
 {
     SdlWindow* screen = platform_sdl::video::FindSdlWindowById(event.windowID);
@@ -195,25 +212,25 @@ void HandleWindowEvent(const SDL_WindowEvent& event)
         if (window.minimized) break;
         Side().setMinimized(hwnd, true);
         if (Side().active() == hwnd) Side().activate(nullptr);
-        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0);
+        PostActivation(hwnd, false, true);
         platform_sdl::video::NotifyMinimized(hwnd, true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
         if (!window.minimized) break;
         Side().setMinimized(hwnd, false);
         Side().activate(hwnd);
-        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+        PostActivation(hwnd, true, false);
         platform_sdl::video::NotifyMinimized(hwnd, false);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (Side().active() == hwnd || !window.visible) break;
         Side().activate(hwnd);
-        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window.minimized), 0);
+        PostActivation(hwnd, true, window.minimized);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (Side().active() != hwnd) break;
         Side().activate(nullptr);
-        Side().post(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window.minimized), 0);
+        PostActivation(hwnd, false, window.minimized);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         // The window surface still holds the last picture; show it again.

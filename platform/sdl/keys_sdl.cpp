@@ -105,11 +105,40 @@ const unsigned char kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
 
 struct Keys {
     std::bitset<SDL_NUM_SCANCODES> pushed;  // sent as events, by scancode
+    std::bitset<256> pressed;               // went down since GetAsyncKeyState last asked, by vkey
 };
 
 Keys& State() { return platform_common::KeptState<Keys>(); }
 
-const int kRegistered = (platform_common::hooks::OnReset([] { State().pushed.reset(); }), 0);
+const int kRegistered = (platform_common::hooks::OnReset([] {
+                             State().pushed.reset();
+                             State().pressed.reset();
+                         }),
+                         0);
+
+// The side's own code of a modifier (VK_LSHIFT ...), or 0.
+int SidedVk(int scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_LSHIFT: return VK_LSHIFT;
+    case SDL_SCANCODE_RSHIFT: return VK_RSHIFT;
+    case SDL_SCANCODE_LCTRL: return VK_LCONTROL;
+    case SDL_SCANCODE_RCTRL: return VK_RCONTROL;
+    case SDL_SCANCODE_LALT: return VK_LMENU;
+    case SDL_SCANCODE_RALT: return VK_RMENU;
+    default: return 0;
+    }
+}
+
+// Called by SDL for each event as it is queued: a key press marks its codes.
+int NotePress(void*, SDL_Event* event)
+{
+    if (event->type != SDL_KEYDOWN) return 0;
+    int scancode = event->key.keysym.scancode;
+    for (int vkey : {platform_sdl::video::VkFromScancode(scancode), SidedVk(scancode)})
+        if (vkey > 0 && vkey < 256) State().pressed[static_cast<size_t>(vkey)] = true;
+    return 0;
+}
 
 // The scancodes behind one GetAsyncKeyState code: both sides for the generic modifiers.
 int ScancodesOfVk(int vkey, int out[2])
@@ -211,6 +240,20 @@ bool IsVkDown(int vkey)
         if (live || IsPushedKeyDown(scancode)) return true;
     }
     return false;
+}
+
+bool TakeVkPressed(int vkey)
+{
+    if (vkey <= 0 || vkey >= 256) return false;
+    bool pressed = State().pressed[static_cast<size_t>(vkey)];
+    State().pressed[static_cast<size_t>(vkey)] = false;
+    return pressed;
+}
+
+void WatchKeyPresses()
+{
+    SDL_DelEventWatch(NotePress, nullptr);
+    SDL_AddEventWatch(NotePress, nullptr);
 }
 
 void SendVk(int vkey, bool extended, bool down)

@@ -89,10 +89,15 @@ int ScancodeFromVk(int vkey);  // the left one for generic modifiers; 0 when non
 unsigned ScanCodeOf(int scancode, bool* extended);  // PC (set 1) scan code
 // Down in SDL's keyboard state or as sent (SendKey); either side for generic modifiers.
 bool IsVkDown(int vkey);
+// Whether the key went down since the last call for it (GetAsyncKeyState's low bit); presses are
+// seen as SDL takes them in, between any two polls. WatchKeyPresses starts that with the video.
+bool TakeVkPressed(int vkey);
+void WatchKeyPresses();
 bool IsPushedKeyDown(int scancode);
 
 // ---- geometry, the pointer and input a program sends (cursor_sdl.cpp), in screen coordinates ----
 void SetCursorVisible(bool visible);
+void CaptureMouse(bool on);  // SDL reports the mouse outside the window too while on
 void ScreenSize(int* width, int* height);
 int DisplayCount();
 bool WindowFrame(HWND hwnd, RECT* client, RECT* frame);  // false without an SDL window

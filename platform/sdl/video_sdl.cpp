@@ -180,6 +180,7 @@ bool EnsureVideo(bool quiet)
     }
     State().displayMissing = false;
     SDL_ShowCursor(State().cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    WatchKeyPresses();
     return true;
 }
 

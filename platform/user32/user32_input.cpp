@@ -18,6 +18,8 @@ namespace {
 struct Input {
     std::bitset<256> held;  // HoldKey, by virtual key
     int cursorCount = 0;
+    bool cursorSet = false;  // SetCursor was called: `cursor` holds the cursor, null hides it
+    HCURSOR cursor = nullptr;
     POINT pointer{0, 0};  // screen coordinates
     bool clipped = false;
     RECT clip{};
@@ -28,6 +30,8 @@ Input& State() { return platform_common::KeptState<Input>(); }
 const int kRegistered = (platform_common::hooks::OnReset([] {
                              State().held.reset();
                              State().cursorCount = 0;
+                             State().cursorSet = false;
+                             State().cursor = nullptr;
                              platform_sdl::video::SetCursorVisible(true);
                              State().pointer = POINT{0, 0};
                              State().clipped = false;
@@ -71,7 +75,9 @@ SHORT LiveAsyncKeyState(int vkey)
         int button = vkey == VK_LBUTTON ? 1 : vkey == VK_MBUTTON ? 2 : 3;
         return platform_sdl::video::IsMouseButtonDown(button) ? down : 0;
     }
-    return platform_sdl::video::IsVkDown(vkey) ? down : 0;
+    // The low bit: pressed since the last call, so a tap between two polls is not lost.
+    SHORT pressed = platform_sdl::video::TakeVkPressed(vkey) ? 1 : 0;
+    return static_cast<SHORT>((platform_sdl::video::IsVkDown(vkey) ? down : 0) | pressed);
 }
 
 }  // namespace
@@ -83,12 +89,33 @@ SHORT WINAPI GetAsyncKeyState(int vkey)
                                                      static_cast<uint32_t>(vkey), live));
 }
 
+namespace {
+
+HCURSOR Current() { return State().cursorSet ? State().cursor : LoadCursorA(nullptr, IDC_ARROW); }
+
+// The pointer shows while the display counter is not negative and a cursor is set.
+void ShowOrHide() { platform_sdl::video::SetCursorVisible(State().cursorCount >= 0 && Current()); }
+
+}  // namespace
+
 int WINAPI ShowCursor(BOOL show)
 {
     State().cursorCount += show ? 1 : -1;
-    platform_sdl::video::SetCursorVisible(State().cursorCount >= 0);
+    ShowOrHide();
     return State().cursorCount;
 }
+
+// Every cursor shows as SDL's own arrow; null hides the pointer until another is set.
+HCURSOR WINAPI SetCursor(HCURSOR cursor)
+{
+    HCURSOR previous = Current();
+    State().cursorSet = true;
+    State().cursor = cursor;
+    ShowOrHide();
+    return previous;
+}
+
+HCURSOR WINAPI GetCursor() { return Current(); }
 
 BOOL WINAPI GetCursorPos(POINT* point)
 {

@@ -26,6 +26,10 @@ struct Window {
     bool minimized = false;
     bool destroying = false;
     std::string text;  // the window's text (its title), Windows-1251
+    HCURSOR classCursor = nullptr;
+    bool needsPaint = false;  // the update region is not empty; `update` bounds it (client)
+    bool needsErase = false;  // BeginPaint asks for the background first (WM_ERASEBKGND)
+    RECT update{};
 };
 
 // ---- windows (user32_window.cpp) ----
@@ -37,8 +41,12 @@ HWND ActiveWindow();
 std::vector<HWND> TopLevelWindows();
 // The window input without a window of its own goes to: the active one, else the newest.
 HWND CurrentWindow();
-// Records activation changes that arrive from SDL (focus, minimise, restore).
+// Records activation changes that arrive from SDL (focus, minimise, restore); the focus
+// follows the activation.
 void SetActiveWindow(HWND hwnd);
+HWND FocusWindow();
+// The window mouse input goes to whatever lies under the pointer, or null.
+HWND CaptureWindow();
 void SetMinimizedState(HWND hwnd, bool minimized);
 
 // ---- message queue (user32_message.cpp) ----
@@ -55,6 +63,12 @@ void SetLastMousePosition(POINT point);
 // The state of the keys (and mouse buttons) as the messages retrieved so far tell it, for
 // GetKeyState: 0x80 down, 0x01 toggled.
 BYTE KeyStateOf(int vkey);
+
+// ---- painting (user32_paint.cpp) ----
+// Marks the whole client area of a window that is shown as needing paint.
+void InvalidateWhole(HWND hwnd);
+// The oldest window matching the filter whose update region is not empty, or null.
+HWND WindowToPaint(HWND filter);
 
 // ---- the end of the session (user32_session.cpp) ----
 // SIGTERM and SIGHUP, each where it is at its default disposition (not ignored, as nohup

@@ -119,7 +119,9 @@ unsigned char ControlCharacter(WPARAM vkey)
     case VK_TAB: return 0x09;
     default: break;
     }
-    bool ctrl = GetAsyncKeyState(VK_CONTROL) & 0x8000, alt = GetAsyncKeyState(VK_MENU) & 0x8000;
+    // The thread's key state, as the messages taken so far tell it (what TranslateMessage reads).
+    bool ctrl = platform_user32::KeyStateOf(VK_CONTROL) & 0x80,
+         alt = platform_user32::KeyStateOf(VK_MENU) & 0x80;
     if (ctrl && !alt && vkey >= 'A' && vkey <= 'Z')
         return static_cast<unsigned char>(vkey - 'A' + 1);
     return 0;
@@ -266,6 +268,26 @@ namespace {
 
 constexpr int kIdleWaitMs = 10;
 
+bool IsMouseMessage(UINT message)
+{
+    return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_MOUSEWHEEL ||
+           message == WM_MOUSEHWHEEL;
+}
+
+// As a mouse message is taken from the queue its window is asked what lies under the pointer
+// (WM_NCHITTEST) and to set the cursor for it (WM_SETCURSOR), as Windows asks.
+void SendHitTest(const MSG& msg)
+{
+    if (!IsWindow(msg.hwnd)) return;
+    POINT screen{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+    if (msg.message != WM_MOUSEWHEEL && msg.message != WM_MOUSEHWHEEL)
+        ClientToScreen(msg.hwnd, &screen);
+    LRESULT hit = SendMessageA(msg.hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+    if (IsWindow(msg.hwnd))
+        SendMessageA(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd),
+                     MAKELPARAM(static_cast<WORD>(hit), msg.message));
+}
+
 // No window of the program is active, or the active one is minimised.
 bool Idle()
 {
@@ -280,8 +302,8 @@ int IdleWait(HWND hwnd, UINT filterMin, UINT filterMax)
 {
     for (const auto& entry : State().queue)
         if (Matches(entry.msg, hwnd, filterMin, filterMax)) return 0;
-    if (State().quit || platform_user32::EndRequested())
-        return 0;  // nor while a signal asks to close
+    if (State().quit || platform_user32::EndRequested() || platform_user32::WindowToPaint(nullptr))
+        return 0;  // nor while a signal asks to close, nor while a window waits for WM_PAINT
     timespec clock{};
     clock_gettime(CLOCK_MONOTONIC, &clock);
     DWORD now = static_cast<DWORD>(static_cast<uint64_t>(clock.tv_sec) * 1000u +
@@ -327,6 +349,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         if (!Matches(it->msg, hwnd, filterMin, filterMax)) continue;
         *msg = it->msg;
         if (remove) {
+            bool mouse = it->input && IsMouseMessage(it->msg.message);
             if (it->input) TrackKeyState(it->msg);
             if (it->serial) {
                 State().removedKey.serial = it->serial;
@@ -335,6 +358,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
                 State().removedKey.translated = false;
             }
             State().queue.erase(it);
+            if (mouse) SendHitTest(*msg);
         }
         return TRUE;
     }
@@ -343,6 +367,15 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(State().quitCode), 0);
         if (remove) State().quit = false;
         return TRUE;
+    }
+    // WM_PAINT stays until the window's update region is validated.
+    if (HWND paint =
+            platform_user32::WindowToPaint(hwnd == reinterpret_cast<HWND>(-1) ? nullptr : hwnd)) {
+        MSG candidate = MakeMsg(paint, WM_PAINT, 0, 0);
+        if (hwnd != reinterpret_cast<HWND>(-1) && Matches(candidate, hwnd, filterMin, filterMax)) {
+            *msg = candidate;
+            return TRUE;
+        }
     }
     DWORD now = timeGetTime();
     for (auto& timer : State().timers) {
@@ -355,6 +388,33 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         return TRUE;
     }
     return FALSE;
+}
+
+// Waits for the next message: -1 for a bad window, 0 for WM_QUIT, else TRUE.
+BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
+{
+    if (!msg || (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd))) {
+        SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_NOACCESS);
+        return -1;
+    }
+    while (!PeekMessageA(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
+        if (platform_replay::Replaying()) continue;
+        int wait = IdleWait(hwnd, filterMin, filterMax);
+        if (wait > 0) platform_sdl::video::WaitForEvent(wait);
+    }
+    return msg->message != WM_QUIT;
+}
+
+// Returns once a message is queued (or a timer is due).
+BOOL WINAPI WaitMessage()
+{
+    MSG msg;
+    while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (platform_replay::Replaying()) continue;
+        int wait = IdleWait(nullptr, 0, 0);
+        if (wait > 0) platform_sdl::video::WaitForEvent(wait);
+    }
+    return TRUE;
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg)

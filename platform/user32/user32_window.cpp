@@ -1,5 +1,5 @@
 // Window classes and top-level windows: creation and destruction with their synchronous
-// messages, showing and activation, window longs and the default window procedure.
+// messages, showing, activation and the focus, window longs and the default window procedure.
 #include "sdl/video_glue.h"
 #include "user32/user32_glue.h"
 #include "user32/user32_internal.h"
@@ -37,6 +37,9 @@ struct Windows {
     std::map<uintptr_t, std::unique_ptr<Window>> windows;
     uintptr_t nextHandle = 0x00010010;
     HWND active = nullptr;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    bool altAlone = false;  // Alt went down as a system key and nothing else since
 };
 
 Windows& State() { return platform_common::KeptState<Windows>(); }
@@ -51,6 +54,9 @@ void ResetWindows()
     State().windows.clear();
     State().classes.clear();
     State().active = nullptr;
+    State().focus = nullptr;
+    State().capture = nullptr;
+    State().altAlone = false;
     platform_sdl::video::ResetScreen();
     platform_sdl::video::ResetEvents();
 }
@@ -89,26 +95,90 @@ void UpdateStyle(Window& window)
     if (window.minimized) window.style |= platform_user32::kWsMinimize;
 }
 
-// Makes hwnd the active window: the previous one hears WA_INACTIVE first, then hwnd WA_ACTIVE.
+// Every window of the program hears that the program as a whole became active or inactive.
+void SendActivateApp(bool active)
+{
+    std::vector<HWND> all;
+    for (const auto& entry : State().windows) all.push_back(entry.second->handle);
+    for (HWND hwnd : all) Send(hwnd, WM_ACTIVATEAPP, active, 0);
+}
+
+// The activation moves from `from` to `to` (either may be null) in Windows' order: the old
+// window hears WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE), the program WM_ACTIVATEAPP where
+// it becomes active or inactive as a whole, the new window WM_NCACTIVATE and WM_ACTIVATE
+// (WA_ACTIVE), then the focus follows: WM_KILLFOCUS to the old, WM_SETFOCUS to the new.
+void MoveActivation(HWND from, HWND to)
+{
+    State().active = to;
+    if (Window* old = from ? platform_user32::FindWindow(from) : nullptr) {
+        Send(from, WM_NCACTIVATE, FALSE, 0);
+        Send(from, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized),
+             reinterpret_cast<LPARAM>(to));
+    }
+    if (!to || !from) SendActivateApp(to != nullptr);
+    Window* window = to ? platform_user32::FindWindow(to) : nullptr;
+    if (window && State().active == to) {
+        Send(to, WM_NCACTIVATE, TRUE, 0);
+        Send(to, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized),
+             reinterpret_cast<LPARAM>(from));
+    }
+    HWND lost = State().focus;
+    HWND gained = State().active == to ? to : nullptr;
+    if (lost == gained) return;
+    State().focus = gained;
+    if (lost && platform_user32::FindWindow(lost))
+        Send(lost, WM_KILLFOCUS, reinterpret_cast<WPARAM>(gained), 0);
+    if (gained && State().focus == gained)
+        Send(gained, WM_SETFOCUS, reinterpret_cast<WPARAM>(lost), 0);
+}
+
+// Makes hwnd the active window.
 void Activate(HWND hwnd)
 {
-    HWND previous = State().active;
-    State().active = hwnd;
-    if (previous && previous != hwnd) {
-        Window* old = platform_user32::FindWindow(previous);
-        if (old) Send(previous, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized), 0);
-    }
-    Window* window = platform_user32::FindWindow(hwnd);
-    if (window && State().active == hwnd)
-        Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, window->minimized), 0);
+    if (State().active != hwnd) MoveActivation(State().active, hwnd);
 }
 
 void Deactivate(HWND hwnd)
 {
-    if (State().active != hwnd) return;
-    State().active = nullptr;
-    Window* window = platform_user32::FindWindow(hwnd);
-    if (window) Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, window->minimized), 0);
+    if (State().active == hwnd) MoveActivation(hwnd, nullptr);
+}
+
+// A shown or hidden window hears the change of its position's state (WM_WINDOWPOSCHANGING
+// before, WM_WINDOWPOSCHANGED after); nothing moves.
+WINDOWPOS PositionOf(HWND hwnd, UINT flags)
+{
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    return WINDOWPOS{hwnd,
+                     nullptr,
+                     frame.left,
+                     frame.top,
+                     frame.right - frame.left,
+                     frame.bottom - frame.top,
+                     flags | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER};
+}
+
+void SendPositionChanging(HWND hwnd, UINT flags)
+{
+    WINDOWPOS position = PositionOf(hwnd, flags);
+    Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+void SendPositionChanged(HWND hwnd, UINT flags)
+{
+    WINDOWPOS position = PositionOf(hwnd, flags);
+    Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+}
+
+// The client area's size and place, as a new window hears them after WM_CREATE.
+void SendSizeAndPlace(HWND hwnd)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
 void Forget(HWND hwnd)
@@ -118,6 +188,8 @@ void Forget(HWND hwnd)
     platform_sdl::video::DestroySdlWindow(hwnd);
     State().windows.erase(it);
     if (State().active == hwnd) State().active = nullptr;
+    if (State().focus == hwnd) State().focus = nullptr;
+    if (State().capture == hwnd) State().capture = nullptr;
 }
 
 }  // namespace
@@ -131,6 +203,10 @@ Window* FindWindow(HWND hwnd)
 }
 
 HWND ActiveWindow() { return State().active; }
+
+HWND FocusWindow() { return State().focus; }
+
+HWND CaptureWindow() { return State().capture; }
 
 std::vector<HWND> TopLevelWindows()
 {
@@ -152,6 +228,7 @@ void SetActiveWindow(HWND hwnd)
 {
     platform_replay::RecordActive(hwnd);
     State().active = hwnd;
+    State().focus = hwnd;
 }
 
 void SetMinimizedState(HWND hwnd, bool minimized)
@@ -213,7 +290,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                            int y, int width, int height, HWND, HMENU, HINSTANCE instance, LPVOID)
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID parameter)
 {
     long armed = 0;
     if (platform_common::hooks::ShouldFail("CreateWindowExA", &armed)) {
@@ -237,6 +315,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->classAtom = cls->atom;
     window->classStyle = cls->info.style;
     window->proc = cls->info.lpfnWndProc;
+    window->classCursor = cls->info.hCursor;
     window->instance = instance;
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
@@ -253,19 +332,31 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     HWND hwnd = window->handle;
     State().windows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(window);
 
-    if (!Send(hwnd, WM_NCCREATE, 0, 0)) {
+    // Both creation messages carry the creation's parameters; lpCreateParams is the
+    // caller's own pointer, given back untouched.
+    CREATESTRUCTA create{
+        parameter,  instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
+    auto createParam = reinterpret_cast<LPARAM>(&create);
+    if (!Send(hwnd, WM_NCCREATE, 0, createParam)) {
         Send(hwnd, WM_NCDESTROY, 0, 0);
         Forget(hwnd);
         return nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
-    if (Send(hwnd, WM_CREATE, 0, 0) == -1) {
+    RECT frame{};
+    GetWindowRect(hwnd, &frame);
+    Send(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame));
+    if (!IsWindow(hwnd)) return nullptr;
+    if (Send(hwnd, WM_CREATE, 0, createParam) == -1) {
         // Refused creation: the window goes without WM_DESTROY, as on Windows.
         Send(hwnd, WM_NCDESTROY, 0, 0);
         platform_user32::KillWindowTimers(hwnd);
         Forget(hwnd);
         return nullptr;
     }
+    if (!IsWindow(hwnd)) return nullptr;
+    SendSizeAndPlace(hwnd);
     if (!IsWindow(hwnd)) return nullptr;
     if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return hwnd;
@@ -280,10 +371,13 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     }
     if (window->destroying) return FALSE;
     window->destroying = true;
+    if (State().capture == hwnd) ReleaseCapture();
     if (window->visible) {
+        SendPositionChanging(hwnd, SWP_HIDEWINDOW);
         window->visible = false;
         UpdateStyle(*window);
         platform_sdl::video::ShowSdlWindow(hwnd, false, window->minimized);
+        SendPositionChanged(hwnd, SWP_HIDEWINDOW);
     }
     Deactivate(hwnd);
     Send(hwnd, WM_DESTROY, 0, 0);
@@ -316,31 +410,83 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
     case SW_SHOW: minimized = wasMinimized, activate = true; break;
     default: activate = true; break;  // SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, SW_SHOWDEFAULT
     }
+    // A window shown or hidden hears it first, then its position's state changing around it.
+    UINT shown = visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+    if (visible != wasVisible) {
+        Send(hwnd, WM_SHOWWINDOW, visible, 0);
+        SendPositionChanging(hwnd, shown);
+        window = platform_user32::FindWindow(hwnd);
+        if (!window) return wasVisible;
+    }
     window->visible = visible;
     window->minimized = minimized;
     UpdateStyle(*window);
     if (visible != wasVisible || minimized != wasMinimized)
         platform_sdl::video::ShowSdlWindow(hwnd, visible, minimized);
+    if (visible && !wasVisible) platform_user32::InvalidateWhole(hwnd);
 
     bool isActive = State().active == hwnd;
     if (!visible || (minimized && !activate)) {
         Deactivate(hwnd);
-    } else if (activate && (!isActive || minimized != wasMinimized)) {
+    } else if (activate && !isActive) {
         Activate(hwnd);
+    } else if (activate && minimized != wasMinimized) {
+        Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), 0);
     } else if (isActive && minimized != wasMinimized) {
         Send(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimized), 0);
     }
+    if (visible != wasVisible && IsWindow(hwnd)) SendPositionChanged(hwnd, shown);
     if (minimized != wasMinimized && IsWindow(hwnd))
         platform_sdl::video::NotifyMinimized(hwnd, minimized);
     return wasVisible;
 }
 
-BOOL WINAPI UpdateWindow(HWND hwnd)
+HWND WINAPI GetFocus() { return State().focus; }
+
+// Only a window of the program can take the focus; it becomes the active one.
+HWND WINAPI SetFocus(HWND hwnd)
 {
+    HWND previous = State().focus;
+    if (!hwnd) {
+        if (previous) {
+            State().focus = nullptr;
+            Send(previous, WM_KILLFOCUS, 0, 0);
+        }
+        return previous;
+    }
     if (!IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        return nullptr;
     }
+    if (State().active != hwnd) {
+        Activate(hwnd);
+    } else if (previous != hwnd) {
+        State().focus = hwnd;
+        Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+    return previous;
+}
+
+HWND WINAPI GetCapture() { return State().capture; }
+
+// While a window holds the capture, the mouse's messages go to it wherever the pointer is.
+HWND WINAPI SetCapture(HWND hwnd)
+{
+    HWND previous = State().capture;
+    if (!IsWindow(hwnd)) return previous;
+    State().capture = hwnd;
+    platform_sdl::video::CaptureMouse(true);
+    if (previous && previous != hwnd)
+        Send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return previous;
+}
+
+BOOL WINAPI ReleaseCapture()
+{
+    HWND previous = State().capture;
+    State().capture = nullptr;
+    platform_sdl::video::CaptureMouse(false);
+    if (previous) Send(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
@@ -364,10 +510,65 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 {
     switch (message) {
     case WM_NCCREATE: return TRUE;
+    case WM_NCACTIVATE: return TRUE;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCHITTEST: {
+        RECT frame{};
+        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        return GetWindowRect(hwnd, &frame) && point.x >= frame.left && point.x < frame.right &&
+                       point.y >= frame.top && point.y < frame.bottom
+                   ? HTCLIENT
+                   : HTNOWHERE;
+    }
+    case WM_SETCURSOR: {
+        // In the client area the class cursor shows; a class without one leaves the cursor
+        // to the program.
+        Window* window = platform_user32::FindWindow(hwnd);
+        if (LOWORD(lParam) != HTCLIENT || !window || !window->classCursor) return FALSE;
+        SetCursor(window->classCursor);
+        return TRUE;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (position && !(position->flags & SWP_NOSIZE)) {
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        }
+        if (position && !(position->flags & SWP_NOMOVE)) {
+            POINT origin{0, 0};
+            ClientToScreen(hwnd, &origin);
+            SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+        }
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        default: return 0;  // SC_KEYMENU: the window has no menu to open
+        }
+    case WM_KEYDOWN: State().altAlone = false; return 0;
     case WM_SYSKEYDOWN:
+        State().altAlone = wParam == VK_MENU && !(lParam & (1L << 30))
+                               ? true
+                               : wParam == VK_MENU && State().altAlone;
         // Alt+F4 closes the window, through WM_CLOSE as the system menu's Close does.
         if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+        // Alt pressed and released alone, or F10, asks for the window's menu.
+        if ((wParam == VK_MENU && State().altAlone) || (wParam == VK_F10 && message == WM_SYSKEYUP))
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        State().altAlone = false;
         return 0;
     case WM_SETTEXT: {
         Window* window = platform_user32::FindWindow(hwnd);

@@ -51,10 +51,21 @@ TEST_F(DisplayFaultTest, AFailedRestoreIsIgnored)
     EXPECT_EQ(pPrimary->IsLost(), DD_OK);
 }
 
+// The program takes the messages of an activation change, one a pass of its loop.
+void PumpActivation()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) &&
+           (msg.message == WM_ACTIVATEAPP || msg.message == WM_NCACTIVATE ||
+            msg.message == WM_ACTIVATE || msg.message == WM_SETFOCUS ||
+            msg.message == WM_KILLFOCUS))
+        EXPECT_FALSE(PumpMessage());
+}
+
 TEST_F(DisplayFaultTest, MinimisingLosesTheDisplayUntilRestored)
 {
     platform_testing::PushMinimized(true);
-    EXPECT_FALSE(PumpMessage());
+    PumpActivation();
     EXPECT_FALSE(bActive);
     EXPECT_EQ(pPrimary->IsLost(), DDERR_SURFACELOST);
     EXPECT_EQ(pWorkSurface->IsLost(), DDERR_SURFACELOST)
@@ -64,7 +75,7 @@ TEST_F(DisplayFaultTest, MinimisingLosesTheDisplayUntilRestored)
     EXPECT_EQ(pPrimary->IsLost(), DDERR_SURFACELOST) << "nothing comes back while minimised";
 
     platform_testing::PushMinimized(false);
-    EXPECT_FALSE(PumpMessage());
+    PumpActivation();
     EXPECT_TRUE(bActive);
     EXPECT_TRUE(RestoreSurfaces());
     EXPECT_EQ(pPrimary->IsLost(), DD_OK);

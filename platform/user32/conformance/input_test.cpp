@@ -133,6 +133,64 @@ TEST_F(Input, EachPressTogglesTheLowBit)
     EXPECT_EQ(GetKeyState(VK_F7) & 1, before);
 }
 
+// GetAsyncKeyState's low bit: the key went down since the last call, so a slow game that polls
+// between taps still sees each one; the next call has it clear again.
+TEST_F(Input, EachTapBetweenTwoPollsSetsTheAsyncLowBitOnce)
+{
+    MakeInputWindow();
+    GetAsyncKeyState('Q');
+    for (int tap = 0; tap < 3; ++tap) {
+        SCOPED_TRACE(tap);
+        Key('Q', true);
+        Key('Q', false);
+        Settle(WM_KEYUP, 'Q', static_cast<size_t>(tap) + 1);
+        EXPECT_EQ(static_cast<USHORT>(GetAsyncKeyState('Q')), 0x0001u) << "up, pressed since";
+        EXPECT_EQ(GetAsyncKeyState('Q'), 0) << "taken by the call before";
+    }
+    Key('Q', true);
+    Settle(WM_KEYDOWN, 'Q', 4);
+    EXPECT_EQ(static_cast<USHORT>(GetAsyncKeyState('Q')), 0x8001u) << "down, pressed since";
+    EXPECT_EQ(static_cast<USHORT>(GetAsyncKeyState('Q')), 0x8000u);
+    Key('Q', false);
+    Settle(WM_KEYUP, 'Q', 4);
+}
+
+// Alt pressed and released alone, and F10, ask the default procedure for the window's menu.
+TEST_F(Input, TheMenuKeysBecomeAKeyMenuCommand)
+{
+    MakeInputWindow();
+    const BYTE keys[] = {VK_MENU, VK_F10};
+    for (BYTE key : keys) {
+        SCOPED_TRACE(static_cast<int>(key));
+        ReceivedLog().clear();
+        Key(key, true);
+        Key(key, false);
+        Settle(WM_SYSCOMMAND);
+        std::vector<Received> got = ReceivedOf({WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCOMMAND});
+        ASSERT_EQ(Names(ReceivedKinds({WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCOMMAND})),
+                  "WM_SYSKEYDOWN WM_SYSKEYUP WM_SYSCOMMAND");
+        EXPECT_EQ(got[2].wParam & 0xFFF0, static_cast<WPARAM>(SC_KEYMENU));
+    }
+}
+
+// Before each mouse message its window is asked what lies under the pointer and to set the
+// cursor there.
+TEST_F(Input, AMouseMessageFollowsItsHitTestAndCursorRequest)
+{
+    HWND hwnd = MakeInputWindow(40, 30, 300, 200);
+    ReceivedLog().clear();
+    ASSERT_TRUE(SetCursorPos(140, 80));  // client (100, 50)
+    Settle(WM_MOUSEMOVE);
+    std::vector<Received> got = ReceivedOf({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE});
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(Names(ReceivedKinds({WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE})).substr(0, 38),
+              "WM_NCHITTEST WM_SETCURSOR WM_MOUSEMOVE");
+    EXPECT_EQ(got[0].lParam, MAKELPARAM(140, 80)) << "the hit test's point is on the screen";
+    EXPECT_EQ(got[1].wParam, reinterpret_cast<WPARAM>(hwnd));
+    EXPECT_EQ(got[1].lParam, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(got[2].lParam, MAKELPARAM(100, 50));
+}
+
 // Buttons and the wheel sent with mouse_event: the right and middle buttons' messages at the
 // pointer's client position, and WM_MOUSEWHEEL with its delta and the pointer on the screen.
 TEST_F(Input, SentButtonsAndWheelArriveAsMouseMessages)

@@ -51,6 +51,20 @@ inline std::string MessageName(UINT message)
     case WM_MOVE: return "WM_MOVE";
     case WM_SIZE: return "WM_SIZE";
     case WM_ACTIVATE: return "WM_ACTIVATE";
+    case WM_SETFOCUS: return "WM_SETFOCUS";
+    case WM_KILLFOCUS: return "WM_KILLFOCUS";
+    case WM_PAINT: return "WM_PAINT";
+    case WM_ERASEBKGND: return "WM_ERASEBKGND";
+    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
+    case WM_ACTIVATEAPP: return "WM_ACTIVATEAPP";
+    case WM_SETCURSOR: return "WM_SETCURSOR";
+    case WM_WINDOWPOSCHANGING: return "WM_WINDOWPOSCHANGING";
+    case WM_WINDOWPOSCHANGED: return "WM_WINDOWPOSCHANGED";
+    case WM_NCCALCSIZE: return "WM_NCCALCSIZE";
+    case WM_NCHITTEST: return "WM_NCHITTEST";
+    case WM_NCACTIVATE: return "WM_NCACTIVATE";
+    case WM_SYSCOMMAND: return "WM_SYSCOMMAND";
+    case WM_CAPTURECHANGED: return "WM_CAPTURECHANGED";
     case WM_SETTEXT: return "WM_SETTEXT";
     case WM_CLOSE: return "WM_CLOSE";
     case WM_QUIT: return "WM_QUIT";
@@ -163,9 +177,11 @@ protected:
     {
         std::vector<MSG> messages;
         MSG msg;
-        while (PeekMessageA(&msg, filter, 0, 0, PM_REMOVE))
+        while (PeekMessageA(&msg, filter, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_PAINT) ValidateRect(msg.hwnd, nullptr);  // else it comes back
             if (kinds.empty() || std::count(kinds.begin(), kinds.end(), msg.message))
                 messages.push_back(msg);
+        }
         return messages;
     }
 

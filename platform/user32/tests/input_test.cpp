@@ -238,10 +238,10 @@ TEST_F(EventPath, MinimiseAndRestoreQueueActivationAndTellTheHandler)
 
     platform_testing::PushMinimized(true);
     std::vector<MSG> messages = Drain();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].message, static_cast<UINT>(WM_ACTIVATE));
-    EXPECT_EQ(messages[0].hwnd, hwnd);
-    EXPECT_EQ(messages[0].wParam, static_cast<WPARAM>(MAKEWPARAM(WA_INACTIVE, 1)));
+    ASSERT_EQ(Names(Kinds(messages)), "WM_NCACTIVATE WM_ACTIVATE WM_ACTIVATEAPP WM_KILLFOCUS");
+    for (const MSG& m : messages) EXPECT_EQ(m.hwnd, hwnd);
+    EXPECT_EQ(messages[1].wParam, static_cast<WPARAM>(MAKEWPARAM(WA_INACTIVE, 1)));
+    EXPECT_EQ(messages[2].wParam, static_cast<WPARAM>(FALSE)) << "the program is inactive";
     EXPECT_TRUE(platform_sdl::video::IsMinimized(hwnd));
     ASSERT_EQ(g_minimizeCalls.size(), 1u);
     EXPECT_EQ(g_minimizeCalls[0], std::make_pair(hwnd, true));
@@ -251,8 +251,8 @@ TEST_F(EventPath, MinimiseAndRestoreQueueActivationAndTellTheHandler)
 
     platform_testing::PushMinimized(false);
     messages = Drain();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].wParam, static_cast<WPARAM>(MAKEWPARAM(WA_ACTIVE, 0)));
+    ASSERT_EQ(Names(Kinds(messages)), "WM_ACTIVATEAPP WM_NCACTIVATE WM_ACTIVATE WM_SETFOCUS");
+    EXPECT_EQ(messages[2].wParam, static_cast<WPARAM>(MAKEWPARAM(WA_ACTIVE, 0)));
     EXPECT_FALSE(platform_sdl::video::IsMinimized(hwnd));
     ASSERT_EQ(g_minimizeCalls.size(), 2u);
     EXPECT_EQ(g_minimizeCalls[1], std::make_pair(hwnd, false));
@@ -269,7 +269,9 @@ TEST_F(EventPath, ACloseRequestBecomesOneWmCloseAndTheDefaultProcedureDestroys)
     EXPECT_EQ(messages[0].hwnd, hwnd);
     DispatchMessageA(&messages[0]);
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(Names(ReceivedKinds()), "WM_CLOSE WM_ACTIVATE WM_DESTROY WM_NCDESTROY");
+    EXPECT_EQ(Names(ReceivedKinds()),
+              "WM_CLOSE WM_WINDOWPOSCHANGING WM_WINDOWPOSCHANGED WM_NCACTIVATE WM_ACTIVATE "
+              "WM_ACTIVATEAPP WM_KILLFOCUS WM_DESTROY WM_NCDESTROY");
 }
 
 TEST_F(EventPath, AltEnterTogglesADisplayModeWindowAndIsNotDelivered)

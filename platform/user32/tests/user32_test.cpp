@@ -38,7 +38,7 @@ TEST_F(UserWindows, CreateWindowSendsCreationMessagesAndMakesAHiddenWindowOfTheG
     HWND hwnd = CreateWindowExA(0, "game", "game", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
                                 instance, nullptr);
     ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(Names(ReceivedKinds()), "WM_NCCREATE WM_CREATE");
+    EXPECT_EQ(Names(ReceivedKinds()), "WM_NCCREATE WM_NCCALCSIZE WM_CREATE WM_SIZE WM_MOVE");
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(GetWindowLongA(hwnd, GWL_HINSTANCE),
               static_cast<LONG>(reinterpret_cast<uintptr_t>(instance)));

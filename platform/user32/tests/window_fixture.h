@@ -52,16 +52,23 @@ protected:
     {
         HWND hwnd = MakeWindow(classStyle, width, height);
         ShowWindow(hwnd, SW_SHOWNORMAL);
+        ValidateRect(hwnd, nullptr);  // painted: no WM_PAINT waits in the queue
         ReceivedLog().clear();
         return hwnd;
     }
 
-    // Every message PeekMessageA removes now, without dispatching.
+    // Every message PeekMessageA removes now, without dispatching. A WM_PAINT is answered by
+    // validating its window (it would come back until then) and left out.
     static std::vector<MSG> Drain(HWND filter = nullptr)
     {
         std::vector<MSG> messages;
         MSG msg;
-        while (PeekMessageA(&msg, filter, 0, 0, PM_REMOVE)) messages.push_back(msg);
+        while (PeekMessageA(&msg, filter, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_PAINT)
+                ValidateRect(msg.hwnd, nullptr);
+            else
+                messages.push_back(msg);
+        }
         return messages;
     }
 
