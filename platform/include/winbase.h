@@ -213,6 +213,17 @@ int WINAPI lstrcmpiA(LPCSTR first, LPCSTR second);
 #define FillMemory(destination, length, fill) memset((destination), (fill), (length))
 int WINAPI MulDiv(int number, int numerator, int denominator);
 
+// Ini files.
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
+                                      LPSTR returned, DWORD size, LPCSTR fileName);
+UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName);
+
+#define GetPrivateProfileString GetPrivateProfileStringA
+#define GetPrivateProfileInt GetPrivateProfileIntA
+#define WritePrivateProfileString WritePrivateProfileStringA
+#define GetPrivateProfileSectionNames GetPrivateProfileSectionNamesA
 #define CreateEvent CreateEventA
 #define OpenEvent OpenEventA
 #define CreateMutex CreateMutexA
