@@ -17,7 +17,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace platform_sdl::audio {
@@ -32,7 +34,8 @@ struct Client {
 };
 
 struct Shared {
-    SDL_AudioDeviceID device = 0;
+    std::mutex opening;  // opening and closing the device, from any thread
+    std::atomic<SDL_AudioDeviceID> device{0};
     size_t frames = 0;             // per callback, as SDL asked for
     std::vector<Client> clients;   // changed with the device locked
     std::vector<int16_t> scratch;  // a second client's sound before it is added
@@ -41,18 +44,20 @@ struct Shared {
     bool exiting = false;  // the process is ending: the device is closed for good
 };
 
-// Main thread only, except what the callback reads with the device locked by SDL. Made on
-// first use and kept to the end of the process (see above).
+// Opened and closed under `opening`; what the callback reads is changed with the device locked by
+// SDL too. Made on first use and kept to the end of the process (see above).
 Shared& State() { return platform_common::KeptState<Shared>(); }
 
 // Closes the device at exit: its thread stops before the process goes on ending.
 void CloseAtExit()
 {
     Shared& shared = State();
+    std::lock_guard<std::mutex> lock(shared.opening);
     shared.exiting = true;
     if (shared.device == 0) return;
     SDL_CloseAudioDevice(shared.device);
     shared.device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Callback(void*, Uint8* stream, int bytes)
@@ -96,13 +101,16 @@ Client* Find(int id)
 int OpenDevice(AudioCallback callback, void* userdata)
 {
     Shared& shared = State();
+    std::lock_guard<std::mutex> lock(shared.opening);
     if (shared.exiting) return 0;
     if (!shared.exitRegistered) {
         if (std::atexit(&CloseAtExit) != 0) return 0;
         shared.exitRegistered = true;
     }
-    if (platform_sdl::start::InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    // SDL's audio is started with the device and stopped with it: a client opened on another
+    // thread while the device is open calls SDL for nothing but the lock.
     if (shared.device == 0) {
+        if (platform_sdl::start::InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
         SDL_AudioSpec want{};
         want.freq = kRate;
         want.format = AUDIO_S16SYS;
@@ -132,6 +140,7 @@ int OpenDevice(AudioCallback callback, void* userdata)
 void CloseDevice(int id)
 {
     Shared& shared = State();
+    std::lock_guard<std::mutex> lock(shared.opening);
     if (!Find(id)) return;
     LockDevice(id);
     shared.clients.erase(std::remove_if(shared.clients.begin(), shared.clients.end(),
@@ -142,8 +151,8 @@ void CloseDevice(int id)
         // Closing waits for the callback to finish; after it nothing mixes any more.
         SDL_CloseAudioDevice(shared.device);
         shared.device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void LockDevice(int)
