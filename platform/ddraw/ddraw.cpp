@@ -12,12 +12,34 @@
 #include <algorithm>
 #include <new>
 
+const GUID CLSID_DirectDraw = {
+    0xD7B70EE0, 0x4340, 0x11CF, {0xB0, 0x63, 0x00, 0x20, 0xAF, 0xC2, 0xCD, 0x35}};
+const GUID CLSID_DirectDraw7 = {
+    0x3C305196, 0x50DB, 0x11D3, {0x9C, 0xFE, 0x00, 0xC0, 0x4F, 0xD9, 0x30, 0xC5}};
+const GUID CLSID_DirectDrawClipper = {
+    0x593817A0, 0x7DB3, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+const GUID IID_IDirectDraw = {
+    0x6C14DB80, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectDraw2 = {
+    0xB3A6F3E0, 0x2B43, 0x11CF, {0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33, 0x56}};
+const GUID IID_IDirectDraw4 = {
+    0x9C59509A, 0x39BD, 0x11D1, {0x8C, 0x4A, 0x00, 0xC0, 0x4F, 0xD9, 0x30, 0xC5}};
 const GUID IID_IDirectDraw7 = {
-    0x15e65ec0, 0x3b9c, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+    0x15E65EC0, 0x3B9C, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
+const GUID IID_IDirectDrawSurface = {
+    0x6C14DB81, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectDrawSurface2 = {
+    0x57805885, 0x6EEC, 0x11CF, {0x94, 0x41, 0xA8, 0x23, 0x03, 0xC1, 0x0E, 0x27}};
+const GUID IID_IDirectDrawSurface3 = {
+    0xDA044E00, 0x69B2, 0x11D0, {0xA1, 0xD5, 0x00, 0xAA, 0x00, 0xB8, 0xDF, 0xBB}};
+const GUID IID_IDirectDrawSurface4 = {
+    0x0B2B8630, 0xAD35, 0x11D0, {0x8E, 0xA6, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 const GUID IID_IDirectDrawSurface7 = {
-    0x06675a80, 0x3b9b, 0x11d2, {0xb9, 0x2f, 0x00, 0x60, 0x97, 0x97, 0xea, 0x5b}};
+    0x06675A80, 0x3B9B, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 const GUID IID_IDirectDrawPalette = {
-    0x6c14db84, 0xa733, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
+    0x6C14DB84, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+const GUID IID_IDirectDrawClipper = {
+    0x6C14DB85, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 
 namespace platform_ddraw {
 
@@ -166,6 +188,10 @@ bool TakeVideoMemory(size_t bytes, unsigned* generation)
     return true;
 }
 
+size_t VideoMemoryTotal() { return std::max(kDefaultVideoMemory, VideoBudget().free); }
+
+size_t VideoMemoryLeft() { return VideoBudget().free; }
+
 void ReturnVideoMemory(size_t bytes, unsigned generation)
 {
     Budget& budget = VideoBudget();
@@ -174,7 +200,10 @@ void ReturnVideoMemory(size_t bytes, unsigned generation)
 
 int RowPadding() { return Padding(); }
 
-Device::Device() : mode_(DesktopMode()) { Devices().push_back(this); }
+Device::Device(bool initialised) : initialised_(initialised), mode_(DesktopMode())
+{
+    Devices().push_back(this);
+}
 
 // Surfaces and palettes the program still holds outlive the object as dead ones (see Surface).
 Device::~Device()
@@ -189,28 +218,61 @@ Device::~Device()
     devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
 }
 
+template <>
+DirectDrawInterface<IDirectDraw>* Device::Interface()
+{
+    return &v1_;
+}
+template <>
+DirectDrawInterface<IDirectDraw2>* Device::Interface()
+{
+    return &v2_;
+}
+template <>
+DirectDrawInterface<IDirectDraw4>* Device::Interface()
+{
+    return &v4_;
+}
+template <>
+DirectDrawInterface<IDirectDraw7>* Device::Interface()
+{
+    return &v7_;
+}
+
+// IUnknown is version 7's interface, whichever version asks.
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectDraw7 || riid == IID_IUnknown) {
-        AddRef();
-        *object = static_cast<IDirectDraw7*>(this);
-        return S_OK;
+    if (riid == IID_IDirectDraw7 || riid == IID_IUnknown)
+        *object = v7_.Handed();
+    else if (riid == IID_IDirectDraw4)
+        *object = v4_.Handed();
+    else if (riid == IID_IDirectDraw2)
+        *object = v2_.Handed();
+    else if (riid == IID_IDirectDraw)
+        *object = v1_.Handed();
+    else {
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return S_OK;
 }
 
-ULONG Device::AddRef() { return dying_ ? 0 : ++refs_; }
-
-// A Release that reaches the object while it dies (from a window procedure run by the mode
-// restore) does nothing.
-ULONG Device::Release()
+// The object ends with its interfaces' last reference. A Release that reaches it while it dies
+// (from a window procedure run by the mode restore) does nothing more.
+ULONG Device::Counted(ULONG left)
 {
-    if (dying_ || refs_ == 0) return 0;
-    ULONG left = --refs_;
-    if (left == 0) delete this;
+    if (dying_) return 0;
+    if (v1_.Count() + v2_.Count() + v4_.Count() + v7_.Count() == 0) delete this;
     return left;
+}
+
+HRESULT Device::Initialize(GUID* driver)
+{
+    if (initialised_) return DDERR_ALREADYINITIALIZED;
+    if (driver && *driver != GUID{}) return DDERR_INVALIDDIRECTDRAWGUID;
+    initialised_ = true;
+    return DD_OK;
 }
 
 HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
@@ -241,25 +303,25 @@ HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWOR
     if (width == 0 || height == 0 || width > kMaxModeSide || height > kMaxModeSide)
         return DDERR_INVALIDMODE;
     // The window procedure may run inside the switch and release this object.
-    AddRef();
+    v7_.AddRef();
     bool switched = !hwnd_ || platform_sdl::video::SetDisplayMode(hwnd_, static_cast<int>(width),
                                                                   static_cast<int>(height));
     if (switched) {
         ChangeMode(Mode{static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp)});
         modeSet_ = true;
     }
-    Release();
+    v7_.Release();
     return switched ? DD_OK : DDERR_GENERIC;
 }
 
 HRESULT Device::RestoreDisplayMode()
 {
     if (!modeSet_) return DD_OK;
-    AddRef();
+    v7_.AddRef();
     if (hwnd_) platform_sdl::video::RestoreDisplayMode(hwnd_);
     modeSet_ = false;
     ChangeMode(DesktopMode());
-    Release();
+    v7_.Release();
     return DD_OK;
 }
 
@@ -272,31 +334,26 @@ void Device::ChangeMode(const Mode& mode)
     LoseVideoSurfaces();
 }
 
-// Nothing is looked at before the cooperative level is set; after it, a refused surface writes
-// null.
-HRESULT Device::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface, IUnknown* outer)
+// The interface checked the level, the out pointer and the description's size.
+HRESULT Device::CreateSurface(const DDSURFACEDESC2& desc, int version, Surface** surface)
 {
-    HRESULT armed;
-    if (Armed("IDirectDraw7::CreateSurface", &armed)) return armed;
-    if (!level_) return DDERR_NOCOOPERATIVELEVELSET;
-    if (!surface) return DDERR_INVALIDPARAMS;
-    *surface = nullptr;
-    if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || outer) return DDERR_INVALIDPARAMS;
-    // Surfaces over memory of the caller's are not offered; a pitch without such memory is
-    // ignored.
-    if (!(desc->dwFlags & DDSD_CAPS) || (desc->dwFlags & DDSD_LPSURFACE))
-        return DDERR_INVALIDPARAMS;
-    Surface* made = nullptr;
-    HRESULT result = (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
-                         ? CreatePrimary(*desc, &made)
-                         : CreateOffscreen(*desc, &made);
-    if (result == DD_OK) *surface = made;
-    return result;
+    if (!(desc.dwFlags & DDSD_CAPS)) return DDERR_INVALIDPARAMS;
+    // A pitch without memory of the caller's is ignored; such memory is given with
+    // SetSurfaceDesc.
+    if (desc.dwFlags & DDSD_LPSURFACE) return DDERR_INVALIDPARAMS;
+    HRESULT result = (desc.ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
+                         ? CreatePrimary(desc, version, surface)
+                         : CreateOffscreen(desc, version, surface);
+    if (result != DD_OK) return result;
+    // Surfaces made through versions 4 and 7 hold the interface they were made through.
+    if (version == 4) (*surface)->creator_ = v4_.Handed();
+    if (version == 7) (*surface)->creator_ = v7_.Handed();
+    return DD_OK;
 }
 
 // A primary may say where its memory is and that it is plain; the caps of a chain's members
 // are invalid on it unless DDSCAPS_FLIP and DDSCAPS_COMPLEX ask for a chain of back buffers.
-HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface)
+HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, int version, Surface** surface)
 {
     DWORD caps = desc.ddsCaps.dwCaps;
     if (caps & (DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER)) return DDERR_INVALIDCAPS;
@@ -307,20 +364,20 @@ HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface)
         if ((caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX)) != (DDSCAPS_FLIP | DDSCAPS_COMPLEX) ||
             !counted || desc.dwBackBufferCount == 0)
             return DDERR_INVALIDCAPS;
-        // The chain the layer asks for has one back buffer; longer ones are not offered.
-        if (desc.dwBackBufferCount > 1) return DDERR_UNSUPPORTED;
         if (!Exclusive()) return DDERR_NOEXCLUSIVEMODE;
     } else if (counted) {
         return DDERR_INVALIDPARAMS;
     }
     if (primary_) return DDERR_PRIMARYSURFACEALREADYEXISTS;
     bool video = !(caps & DDSCAPS_SYSTEMMEMORY);
-    HRESULT result = Surface::Create(this, SurfaceKind::Primary, flipping, mode_, video, surface);
+    int backBuffers = flipping ? static_cast<int>(std::min<DWORD>(desc.dwBackBufferCount, 64)) : 0;
+    HRESULT result =
+        Surface::Create(this, SurfaceKind::Primary, backBuffers, mode_, video, version, surface);
     if (result == DD_OK) primary_ = *surface;
     return result;
 }
 
-HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
+HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, int version, Surface** surface)
 {
     DWORD caps = desc.ddsCaps.dwCaps;
     if (caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER))
@@ -342,9 +399,10 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface)
         if (!bits) return DDERR_INVALIDPIXELFORMAT;
     }
     Mode size{static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), bits};
-    HRESULT result = Surface::Create(this, SurfaceKind::Offscreen, false, size, !system, surface);
+    HRESULT result =
+        Surface::Create(this, SurfaceKind::Offscreen, 0, size, !system, version, surface);
     if (result == DDERR_OUTOFVIDEOMEMORY && !video && !system)
-        result = Surface::Create(this, SurfaceKind::Offscreen, false, size, false, surface);
+        result = Surface::Create(this, SurfaceKind::Offscreen, 0, size, false, version, surface);
     if (result == DD_OK && (desc.dwFlags & DDSD_CKSRCBLT)) {
         DDCOLORKEY key = desc.ddckCKSrcBlt;
         (*surface)->SetColorKey(DDCKEY_SRCBLT, &key);
@@ -412,19 +470,19 @@ void Device::LoseVideoSurfaces()
 
 }  // namespace platform_ddraw
 
+// Only the active display driver (no GUID) exists here; the object comes through version 7.
 HRESULT WINAPI DirectDrawCreateEx(GUID* driver, LPVOID* directDraw, REFIID iid, IUnknown* outer)
 {
     long armed = 0;
     if (directDraw) *directDraw = nullptr;
     if (platform_common::hooks::ShouldFail("DirectDrawCreateEx", &armed))
         return static_cast<HRESULT>(armed);
-    // Only the active display driver (no GUID) exists here.
     if (!directDraw || iid != IID_IDirectDraw7) return DDERR_INVALIDPARAMS;
     if (outer) return CLASS_E_NOAGGREGATION;
     if (driver) return DDERR_INVALIDDIRECTDRAWGUID;
     auto* device = new (std::nothrow) platform_ddraw::Device();
     if (!device) return DDERR_OUTOFMEMORY;
-    *directDraw = static_cast<IDirectDraw7*>(device);
+    *directDraw = device->Interface<IDirectDraw7>()->Handed();
     return DD_OK;
 }
 
@@ -444,7 +502,9 @@ void SetRowPadding(int bytes) { platform_ddraw::Padding() = bytes > 0 ? std::min
 
 void LoseSurface(IDirectDrawSurface7* surface)
 {
-    if (surface) static_cast<platform_ddraw::Surface*>(surface)->MarkLost();
+    platform_ddraw::Surface* lost =
+        platform_ddraw::SurfaceInterface<IDirectDrawSurface7>::Of(surface);
+    if (lost) lost->MarkLost();
 }
 
 }  // namespace platform_testing

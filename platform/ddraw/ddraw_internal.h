@@ -5,6 +5,8 @@
 
 #include <ddraw.h>
 
+#include "ddraw/ddraw_interfaces.h"
+
 #include "common/hooks.h"
 #include "present/damage.h"
 
@@ -19,6 +21,7 @@ namespace platform_ddraw {
 
 class Device;
 class Palette;
+class Clipper;
 
 using platform_common::hooks::Armed;  // true when a test armed the call to fail
 
@@ -47,50 +50,68 @@ DDSURFACEDESC2 LongDescription(const DDSURFACEDESC& desc);
 // The video-memory budget shared by every DirectDraw object. Bytes come back only to the budget
 // they were taken from: SetVideoMemoryFree and Reset start a new one.
 bool TakeVideoMemory(size_t bytes, unsigned* generation);
+size_t VideoMemoryTotal();
+size_t VideoMemoryLeft();
 void ReturnVideoMemory(size_t bytes, unsigned generation);
 int RowPadding();
 
 enum class SurfaceKind { Primary, BackBuffer, Offscreen };
 
-// A surface. Its pixels live in a buffer of its own, which the glue wraps; while it is locked or
-// a device context is out it refuses copies to and from it and further locks, but takes colour
-// fills; a locked surface gives a device context, one at a time. A surface whose
-// device or flipping chain died is dead: its memory is gone, it lives on only until its own
-// count reaches 0, and every call but AddRef, Release and QueryInterface gives
-// DDERR_INVALIDOBJECT.
-class Surface final : public IDirectDrawSurface7 {
+// A surface. Its pixels live in a buffer of its own (or the caller's, after SetSurfaceDesc),
+// which the glue wraps; while it is locked or a device context is out it refuses copies to and
+// from it and further locks, but takes colour fills; a locked surface gives a device context,
+// one at a time. A surface whose device or flipping chain died is dead: its memory is gone, it
+// lives on only until its interfaces' counts reach 0, and every call but AddRef, Release and
+// QueryInterface gives DDERR_INVALIDOBJECT. The methods take version 7's types; the interfaces
+// of every version call them.
+class Surface final {
 public:
-    // Makes a surface of `mode`'s size and depth; `flipping` makes a primary with a back buffer.
-    static HRESULT Create(Device* device, SurfaceKind kind, bool flipping, const Mode& mode,
-                          bool videoMemory, Surface** surface);
+    // Makes a surface of `mode`'s size and depth; a primary with `backBuffers` is a flipping
+    // chain. The surface is handed out through the interface of `version`.
+    static HRESULT Create(Device* device, SurfaceKind kind, int backBuffers, const Mode& mode,
+                          bool videoMemory, int version, Surface** surface);
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    // The interface of a version (1, 2, 3, 4 or 7), and the one a surface was made with.
+    template <class Iface>
+    SurfaceInterface<Iface>* Interface();
+    IUnknown* Identity();
+    HRESULT QueryInterface(REFIID riid, void** object);
+    ULONG Counted(ULONG left);  // after an interface's Release: the object's own end
+    ULONG TotalCount() const;
 
-    HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
-                                  DWORD flags, LPDDBLTFX fx) override;
-    HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source,
-                                      LPRECT sourceRect, DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps,
-                                                 LPDIRECTDRAWSURFACE7* surface) override;
-    HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS2 caps) override;
-    HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) override;
-    HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) override;
-    HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* palette) override;
-    HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 desc) override;
-    HRESULT STDMETHODCALLTYPE IsLost() override;
-    HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags,
-                                   HANDLE event) override;
-    HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) override;
-    HRESULT STDMETHODCALLTYPE Restore() override;
-    HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) override;
-    HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) override;
-    HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) override;
-    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size,
-                                             DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID tag, LPVOID buffer, LPDWORD size) override;
-    HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID tag) override;
+    HRESULT AddAttachedSurface(Surface* attached);
+    HRESULT DeleteAttachedSurface(DWORD flags, Surface* attached);
+    HRESULT Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD flags, LPDDBLTFX fx);
+    HRESULT BltFast(DWORD x, DWORD y, Surface* source, LPRECT sourceRect, DWORD flags);
+    // The surfaces attached to this one, in the order Windows enumerates them.
+    HRESULT Attached(std::vector<Surface*>* attached) const;
+    HRESULT Flip(Surface* target, DWORD flags);
+    HRESULT GetAttachedSurface(const DDSCAPS2& caps, Surface** surface);
+    HRESULT GetBltStatus(DWORD flags);
+    HRESULT GetFlipStatus(DWORD flags);
+    HRESULT GetCaps(LPDDSCAPS2 caps);
+    HRESULT GetClipper(LPDIRECTDRAWCLIPPER* clipper);
+    HRESULT SetClipper(LPDIRECTDRAWCLIPPER clipper);
+    HRESULT GetColorKey(DWORD flags, LPDDCOLORKEY key);
+    HRESULT GetDC(HDC* dc);
+    HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette);
+    HRESULT GetPixelFormat(LPDDPIXELFORMAT format);
+    HRESULT GetSurfaceDesc(LPDDSURFACEDESC2 desc);
+    HRESULT IsLost();
+    HRESULT Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event);
+    HRESULT ReleaseDC(HDC dc);
+    HRESULT Restore();
+    HRESULT SetColorKey(DWORD flags, LPDDCOLORKEY key);
+    HRESULT SetPalette(LPDIRECTDRAWPALETTE palette);
+    HRESULT Unlock(LPRECT rect);
+    HRESULT GetDDInterface(LPVOID* directDraw);
+    HRESULT SetSurfaceDesc(const DDSURFACEDESC2& desc, DWORD flags);
+    HRESULT SetPrivateData(REFGUID tag, LPVOID data, DWORD size, DWORD flags);
+    HRESULT GetPrivateData(REFGUID tag, LPVOID buffer, LPDWORD size);
+    HRESULT FreePrivateData(REFGUID tag);
+    HRESULT GetUniquenessValue(LPDWORD value);
+    HRESULT ChangeUniquenessValue();
+    HRESULT CheckAlive() const { return Alive() ? DD_OK : DDERR_INVALIDOBJECT; }
 
     // For the device.
     bool Alive() const { return sdl_ != nullptr; }
@@ -98,14 +119,21 @@ public:
     bool InVideoMemory() const { return videoMemory_; }
     SurfaceKind Kind() const { return kind_; }
     SDL_Surface* Pixels() const { return sdl_; }
+    HDC DeviceContext() const { return dc_; }
     Palette* AttachedPalette() const { return palette_; }
+    Clipper* AttachedClipper() const { return clipper_; }
+    int Bits() const { return bits_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     void MarkLost();
     // The palette is being destroyed: a surface it is attached to is left without one.
     void DetachPalette(Palette* palette);
+    // The clipper is being destroyed: a surface it is attached to is left without one.
+    void DetachClipper(Clipper* clipper);
     // Points the SDL palette of an 8-bit surface at its own palette, else at the primary's,
     // else at a black one.
     void FollowPalette();
-    // Frees the memory (and the back buffer of a primary) and leaves the device; then deletes
+    // Frees the memory (and the back buffers of a primary) and leaves the device; then deletes
     // the object, or keeps it dead until the program's last Release.
     static void Retire(Surface* surface);
 
@@ -114,6 +142,7 @@ private:
     ~Surface();
     HRESULT Allocate(int width, int height, bool videoMemory);
     void Free();
+    void FreePixels();
     HRESULT CheckUsable() const;
     HRESULT CheckFillable() const;
     void PresentIfPrimary(const std::vector<platform_common::Box>* changed = nullptr);
@@ -121,6 +150,13 @@ private:
                  bool destKeyed = false);
     // Releases the interfaces the private data holds; on destruction.
     void ReleasePrivateData();
+    // The chain this surface belongs to: its front buffer first, then the back buffers in
+    // flipping order. Empty for a surface in no chain.
+    const std::vector<Surface*>& Chain() const;
+    // Moves the pixels of chain members: member i takes those of member order[i].
+    void RotatePixels(const std::vector<Surface*>& order);
+    void HandOut(int version);
+    void DropHandOut(int version);
 
     // Data kept under a tag: bytes, or an interface the surface holds a reference to. Volatile
     // data lasts while the contents are as they were when it was set.
@@ -132,20 +168,31 @@ private:
         unsigned contents;
     };
 
-    ULONG refs_ = 0;
+    SurfaceInterface<IDirectDrawSurface> v1_{this};
+    SurfaceInterface<IDirectDrawSurface2> v2_{this};
+    SurfaceInterface<IDirectDrawSurface3> v3_{this};
+    SurfaceInterface<IDirectDrawSurface4> v4_{this};
+    SurfaceInterface<IDirectDrawSurface7> v7_{this};
+    int version_ = 7;  // the version of the interface it was made through
     Device* device_;
     SurfaceKind kind_;
     int bits_;
-    bool flipping_ = false;
     bool videoMemory_ = false;
     unsigned budget_ = 0;
     size_t bytes_ = 0;
     uint8_t* buffer_ = nullptr;
+    bool ownsBuffer_ = true;
     int width_ = 0, height_ = 0, pitch_ = 0;
     SDL_Surface* sdl_ = nullptr;  // the glue's handle on buffer_
     SDL_Palette* blackPalette_ = nullptr;
     Palette* palette_ = nullptr;
-    Surface* backBuffer_ = nullptr;
+    Clipper* clipper_ = nullptr;
+    // Of a primary chain's front buffer: the front first, then its back buffers. Each member
+    // points at the front's list.
+    std::vector<Surface*> chain_;
+    Surface* front_ = nullptr;      // of a back buffer: the chain's front buffer
+    uint8_t* gdiBuffer_ = nullptr;  // of a chain's front: the memory GDI draws the desktop in
+    IUnknown* creator_ = nullptr;   // the DirectDraw interface (4 or 7) it holds, if any
     bool lost_ = false;
     bool locked_ = false;
     // The primary: its pixels are what the window shows, as the last present succeeded and
@@ -163,10 +210,13 @@ private:
     unsigned modeSerial_ = 0;
     std::vector<PrivateData> privateData_;
     unsigned contents_ = 0;  // counts changes of the pixels, for volatile private data
+    DWORD uniqueness_ = 1;
+
+    friend class Device;
 };
 
-// A 256-entry palette. Its colours live in a glue palette that the surfaces it is attached to
-// share, so a change reaches them at once. After its device died, its calls give
+// A palette of 2, 4, 16 or 256 entries. Its colours live in a glue palette that the surfaces it
+// is attached to share, so a change reaches them at once. After its device died, its calls give
 // DDERR_INVALIDOBJECT.
 class Palette final : public IDirectDrawPalette {
 public:
@@ -176,7 +226,10 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetCaps(LPDWORD caps) override;
     HRESULT STDMETHODCALLTYPE GetEntries(DWORD flags, DWORD base, DWORD count,
+                                         LPPALETTEENTRY entries) override;
+    HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW directDraw, DWORD flags,
                                          LPPALETTEENTRY entries) override;
     HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD start, DWORD count,
                                          LPPALETTEENTRY entries) override;
@@ -184,6 +237,7 @@ public:
     SDL_Palette* Colours() const { return sdl_; }
     bool Alive() const { return device_ != nullptr; }
     void Orphan() { device_ = nullptr; }
+    DWORD Entries() const;
 
 private:
     Palette(Device* device, DWORD flags);
@@ -197,26 +251,84 @@ private:
     PALETTEENTRY entries_[256] = {};
 };
 
-// The DirectDraw object: cooperative level, display mode, and the surfaces and palettes it made.
-class Device final : public IDirectDraw7 {
+// A clipper: a window whose client area clips blits to the surfaces it is attached to, or a
+// list of rectangles. Made by a DirectDraw object or alone (DirectDrawCreateClipper); an
+// uninitialised one (from the COM factory) answers DDERR_NOTINITIALIZED until Initialize.
+class Clipper final : public IDirectDrawClipper {
 public:
-    Device();
+    explicit Clipper(bool initialised) : initialised_(initialised) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
-    HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries,
-                                            LPDIRECTDRAWPALETTE* palette, IUnknown* outer) override;
-    HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface,
-                                            IUnknown* outer) override;
-    HRESULT STDMETHODCALLTYPE RestoreDisplayMode() override;
-    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override;
-    HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp,
-                                             DWORD refreshRate, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetClipList(LPRECT rect, LPRGNDATA list, LPDWORD size) override;
+    HRESULT STDMETHODCALLTYPE GetHWnd(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTDRAW directDraw, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE IsClipListChanged(BOOL* changed) override;
+    HRESULT STDMETHODCALLTYPE SetClipList(LPRGNDATA list, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetHWnd(DWORD flags, HWND window) override;
+
+    // The rectangles that clip, in the coordinates of a surface that is `screenWidth` by
+    // `screenHeight` (a primary; a window's client area is placed as the window is), or false
+    // when there is nothing to clip with.
+    bool Rectangles(std::vector<RECT>* rectangles) const;
+    // Surfaces it is attached to, so they can let go when it dies.
+    void Attach(Surface* surface) { surfaces_.push_back(surface); }
+    void Detach(Surface* surface);
+
+private:
+    ~Clipper();
+
+    ULONG refs_ = 1;
+    bool initialised_;
+    HWND window_ = nullptr;
+    std::vector<RECT> list_;
+    bool hasList_ = false;
+    std::vector<Surface*> surfaces_;
+};
+
+// The DirectDraw object: cooperative level, display mode, and the surfaces and palettes it made.
+// The methods take version 7's types; the interfaces of every version call them.
+class Device final {
+public:
+    explicit Device(bool initialised = true);
+
+    template <class Iface>
+    DirectDrawInterface<Iface>* Interface();
+    HRESULT QueryInterface(REFIID riid, void** object);
+    ULONG Counted(ULONG left);  // after an interface's Release: the object's own end
+    bool Initialised() const { return initialised_; }
+    HRESULT Initialize(GUID* driver);
+
+    HRESULT CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer);
+    HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
+                          IUnknown* outer);
+    // `descSize` is the description's dwSize, checked against the version's size by the caller.
+    HRESULT CreateSurface(const DDSURFACEDESC2& desc, int version, Surface** surface);
+    HRESULT FlipToGDISurface();
+    HRESULT GetCaps(LPDDCAPS driverCaps, LPDDCAPS emulationCaps);
+    HRESULT GetDisplayMode(LPDDSURFACEDESC2 desc);
+    // The modes EnumDisplayModes lists, as descriptions, filtered by `filter` where given.
+    std::vector<DDSURFACEDESC2> DisplayModes(const DDSURFACEDESC2* filter) const;
+    HRESULT GetGDISurface(Surface** surface);
+    HRESULT GetScanLine(LPDWORD line);
+    HRESULT GetVerticalBlankStatus(LPBOOL inVerticalBlank);
+    HRESULT RestoreDisplayMode();
+    HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags);
+    HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD refreshRate, DWORD flags);
+    HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event);
+    HRESULT GetAvailableVidMem(const DDSCAPS2* caps, LPDWORD total, LPDWORD free);
+    HRESULT GetSurfaceFromDC(HDC dc, Surface** surface);
+    HRESULT RestoreAllSurfaces();
+    HRESULT TestCooperativeLevel();
+    HRESULT GetDeviceIdentifier(LPDDDEVICEIDENTIFIER2 identifier, DWORD flags);
+    // The surfaces alive, in the order they were made.
+    const std::vector<Surface*>& Surfaces() const { return surfaces_; }
 
     unsigned ModeSerial() const { return modeSerial_; }
     HWND Window() const { return hwnd_; }
     bool Exclusive() const { return (level_ & DDSCL_EXCLUSIVE) != 0; }
+    bool LevelSet() const { return level_ != 0; }
     // True while the exclusive window is minimised: lost surfaces cannot come back yet.
     bool WindowMinimized() const;
     Surface* Primary() const { return primary_; }
@@ -238,11 +350,15 @@ public:
 
 private:
     ~Device();
-    HRESULT CreateOffscreen(const DDSURFACEDESC2& desc, Surface** surface);
-    HRESULT CreatePrimary(const DDSURFACEDESC2& desc, Surface** surface);
+    HRESULT CreateOffscreen(const DDSURFACEDESC2& desc, int version, Surface** surface);
+    HRESULT CreatePrimary(const DDSURFACEDESC2& desc, int version, Surface** surface);
     void ChangeMode(const Mode& mode);
 
-    ULONG refs_ = 1;
+    DirectDrawInterface<IDirectDraw> v1_{this};
+    DirectDrawInterface<IDirectDraw2> v2_{this};
+    DirectDrawInterface<IDirectDraw4> v4_{this};
+    DirectDrawInterface<IDirectDraw7> v7_{this};
+    bool initialised_;
     bool dying_ = false;
     HWND hwnd_ = nullptr;
     DWORD level_ = 0;
@@ -253,6 +369,10 @@ private:
     std::vector<Surface*> surfaces_;
     std::vector<Palette*> palettes_;
 };
+
+// Makes an object the COM factory hands out before Initialize: a DirectDraw object
+// (CLSID_DirectDraw, CLSID_DirectDraw7) or a clipper (CLSID_DirectDrawClipper).
+HRESULT CreateUninitialised(REFCLSID clsid, REFIID iid, void** object);
 
 }  // namespace platform_ddraw
 

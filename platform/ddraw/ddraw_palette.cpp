@@ -68,6 +68,19 @@ ULONG Palette::Release()
     return left;
 }
 
+HRESULT Palette::GetCaps(LPDWORD caps)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!caps) return DDERR_INVALIDPARAMS;
+    *caps = flags_;
+    return DD_OK;
+}
+
+HRESULT Palette::Initialize(LPDIRECTDRAW, DWORD, LPPALETTEENTRY)
+{
+    return Alive() ? DDERR_ALREADYINITIALIZED : DDERR_INVALIDOBJECT;
+}
+
 HRESULT Palette::GetEntries(DWORD, DWORD base, DWORD count, LPPALETTEENTRY entries)
 {
     if (!Alive()) return DDERR_INVALIDOBJECT;

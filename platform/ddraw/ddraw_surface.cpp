@@ -60,37 +60,71 @@ Surface::~Surface()
     dead.erase(std::remove(dead.begin(), dead.end(), this), dead.end());
 }
 
-HRESULT Surface::Create(Device* device, SurfaceKind kind, bool flipping, const Mode& mode,
-                        bool videoMemory, Surface** surface)
+void Surface::DropHandOut(int version)
+{
+    switch (version) {
+    case 1: v1_.Drop(); break;
+    case 2: v2_.Drop(); break;
+    case 3: v3_.Drop(); break;
+    case 4: v4_.Drop(); break;
+    default: v7_.Drop(); break;
+    }
+}
+
+void Surface::HandOut(int version)
+{
+    switch (version) {
+    case 1: v1_.AddRef(); break;
+    case 2: v2_.AddRef(); break;
+    case 3: v3_.AddRef(); break;
+    case 4: v4_.AddRef(); break;
+    default: v7_.AddRef(); break;
+    }
+}
+
+// A chain is a ring: the front buffer, then each back buffer attached to the one before it, the
+// last to the front. Only the first back buffer has DDSCAPS_BACKBUFFER. The front holds a
+// reference on each back buffer, counted in the interface the chain was made through.
+HRESULT Surface::Create(Device* device, SurfaceKind kind, int backBuffers, const Mode& mode,
+                        bool videoMemory, int version, Surface** surface)
 {
     auto* made = new (std::nothrow) Surface(device, kind, mode.bits);
     if (!made) return DDERR_OUTOFMEMORY;
-    made->flipping_ = flipping;
     made->modeSerial_ = device->ModeSerial();
+    made->version_ = version;
     HRESULT result = made->Allocate(mode.width, mode.height, videoMemory);
-    if (result == DD_OK && flipping) {
-        auto* back = new (std::nothrow) Surface(device, SurfaceKind::BackBuffer, mode.bits);
-        result = back ? back->Allocate(mode.width, mode.height, videoMemory) : DDERR_OUTOFMEMORY;
-        if (result == DD_OK) {
-            back->flipping_ = true;
+    std::vector<Surface*> chain;
+    if (result == DD_OK && backBuffers > 0) {
+        chain.push_back(made);
+        for (int i = 0; i < backBuffers && result == DD_OK; ++i) {
+            auto* back = new (std::nothrow) Surface(device, SurfaceKind::BackBuffer, mode.bits);
+            if (!back) {
+                result = DDERR_OUTOFMEMORY;
+                break;
+            }
+            chain.push_back(back);
             back->modeSerial_ = made->modeSerial_;
-            made->backBuffer_ = back;
-        } else if (back) {
-            back->Free();
-            delete back;
+            back->version_ = version;
+            back->front_ = made;
+            result = back->Allocate(mode.width, mode.height, videoMemory);
         }
     }
     if (result != DD_OK) {
+        for (Surface* member : chain) {
+            if (member == made) continue;
+            member->Free();
+            delete member;
+        }
         made->Free();
         delete made;
         return result;
     }
-    made->refs_ = 1;
-    device->Adopt(made);
-    made->FollowPalette();
-    if (made->backBuffer_) {
-        device->Adopt(made->backBuffer_);
-        made->backBuffer_->FollowPalette();
+    made->chain_ = chain;
+    made->gdiBuffer_ = chain.empty() ? nullptr : made->buffer_;
+    for (Surface* member : chain.empty() ? std::vector<Surface*>{made} : chain) {
+        member->HandOut(version);
+        device->Adopt(member);
+        member->FollowPalette();
     }
     *surface = made;
     return DD_OK;
@@ -107,6 +141,7 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     videoMemory_ = videoMemory;
     bytes_ = bytes;
     buffer_ = new (std::nothrow) uint8_t[bytes]();
+    ownsBuffer_ = true;
     width_ = width;
     height_ = height;
     pitch_ = static_cast<int>(rowBytes);
@@ -119,6 +154,16 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     return DD_OK;
 }
 
+void Surface::FreePixels()
+{
+    if (sdl_) platform_sdl::surface::FreeSurface(sdl_);
+    sdl_ = nullptr;
+    if (ownsBuffer_) delete[] buffer_;
+    buffer_ = nullptr;
+    if (videoMemory_ && bytes_) ReturnVideoMemory(bytes_, budget_);
+    bytes_ = 0;
+}
+
 void Surface::Free()
 {
     if (dc_) platform_gdi32::DeleteSurfaceDC(dc_);
@@ -128,57 +173,112 @@ void Surface::Free()
         palette_ = nullptr;
         palette->Release();
     }
-    if (sdl_) platform_sdl::surface::FreeSurface(sdl_);
-    sdl_ = nullptr;
+    if (clipper_) {
+        Clipper* clipper = clipper_;
+        clipper_ = nullptr;
+        clipper->Detach(this);
+        clipper->Release();
+    }
+    FreePixels();
     platform_sdl::surface::FreePalette(blackPalette_);
     blackPalette_ = nullptr;
-    delete[] buffer_;
-    buffer_ = nullptr;
-    if (videoMemory_ && bytes_) ReturnVideoMemory(bytes_, budget_);
-    bytes_ = 0;
     locked_ = false;
 }
 
 void Surface::Retire(Surface* surface)
 {
-    if (Surface* back = surface->backBuffer_) {
-        surface->backBuffer_ = nullptr;
-        Retire(back);
+    std::vector<Surface*> chain;
+    chain.swap(surface->chain_);
+    for (Surface* member : chain) {
+        if (member == surface) continue;
+        member->front_ = nullptr;
+        member->DropHandOut(member->version_);  // the front's reference goes with it
+        Retire(member);
     }
     surface->Free();
     if (surface->device_) surface->device_->Forget(surface);
     surface->device_ = nullptr;
-    if (surface->refs_ == 0)
+    if (surface->TotalCount() == 0)
         delete surface;
     else
         DeadSurfaces().push_back(surface);
 }
 
-HRESULT Surface::QueryInterface(REFIID riid, void** object)
+template <>
+SurfaceInterface<IDirectDrawSurface>* Surface::Interface()
 {
-    if (!object) return E_POINTER;
-    if (riid == IID_IDirectDrawSurface7 || riid == IID_IUnknown) {
-        AddRef();
-        *object = static_cast<IDirectDrawSurface7*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return &v1_;
+}
+template <>
+SurfaceInterface<IDirectDrawSurface2>* Surface::Interface()
+{
+    return &v2_;
+}
+template <>
+SurfaceInterface<IDirectDrawSurface3>* Surface::Interface()
+{
+    return &v3_;
+}
+template <>
+SurfaceInterface<IDirectDrawSurface4>* Surface::Interface()
+{
+    return &v4_;
+}
+template <>
+SurfaceInterface<IDirectDrawSurface7>* Surface::Interface()
+{
+    return &v7_;
 }
 
-ULONG Surface::AddRef() { return ++refs_; }
-
-// The back buffer belongs to its chain: at 0 it stays until the primary dies.
-ULONG Surface::Release()
+ULONG Surface::TotalCount() const
 {
-    if (refs_ == 0) return 0;
-    ULONG left = --refs_;
-    if (left > 0) return left;
-    if (!Alive())
+    return v1_.Count() + v2_.Count() + v3_.Count() + v4_.Count() + v7_.Count();
+}
+
+// IUnknown is the first version's interface, whichever version asks.
+HRESULT Surface::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return DDERR_INVALIDPARAMS;
+    if (riid == IID_IUnknown || riid == IID_IDirectDrawSurface)
+        *object = v1_.Handed();
+    else if (riid == IID_IDirectDrawSurface2)
+        *object = v2_.Handed();
+    else if (riid == IID_IDirectDrawSurface3)
+        *object = v3_.Handed();
+    else if (riid == IID_IDirectDrawSurface4)
+        *object = v4_.Handed();
+    else if (riid == IID_IDirectDrawSurface7)
+        *object = v7_.Handed();
+    else {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    return S_OK;
+}
+
+// A back buffer at 0 stays until its chain dies (the front holds it); any other surface dies,
+// and lets go of the DirectDraw interface it was made through.
+ULONG Surface::Counted(ULONG left)
+{
+    if (TotalCount() > 0) return left;
+    if (!Alive()) {
+        IUnknown* creator = creator_;
         delete this;
-    else if (kind_ != SurfaceKind::BackBuffer)
+        if (creator) creator->Release();
+    } else if (kind_ != SurfaceKind::BackBuffer) {
+        IUnknown* creator = creator_;
+        creator_ = nullptr;
         Retire(this);
-    return 0;
+        if (creator) creator->Release();
+    }
+    return left;
+}
+
+const std::vector<Surface*>& Surface::Chain() const
+{
+    static const std::vector<Surface*> none;
+    const Surface* front = front_ ? front_ : this;
+    return front->chain_.empty() ? none : front->chain_;
 }
 
 void Surface::MarkLost()
@@ -269,8 +369,7 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
     return DD_OK;
 }
 
-HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags,
-                     LPDDBLTFX fx)
+HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD flags, LPDDBLTFX fx)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::Blt", &result)) return result;
@@ -288,7 +387,7 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
         return DD_OK;
     }
     if (!source) return DDERR_INVALIDPARAMS;
-    auto* from = static_cast<Surface*>(source);
+    Surface* from = source;
     if ((flags & DDBLT_KEYSRC) && from->Alive() && !from->hasKey_) return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
@@ -300,14 +399,13 @@ HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT source
 }
 
 // With DDBLTFAST_SRCCOLORKEY and no key on the source, the value 0 is the key.
-HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect,
-                         DWORD flags)
+HRESULT Surface::BltFast(DWORD x, DWORD y, Surface* source, LPRECT sourceRect, DWORD flags)
 {
     HRESULT result;
     if (Armed("IDirectDrawSurface7::BltFast", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
     if (!source) return DDERR_INVALIDPARAMS;
-    auto* from = static_cast<Surface*>(source);
+    Surface* from = source;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
     RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
@@ -321,19 +419,166 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT s
                 (flags & DDBLTFAST_DESTCOLORKEY) != 0);
 }
 
-HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface)
+// The surface attached to this one in its chain whose caps hold all of `caps`.
+HRESULT Surface::GetAttachedSurface(const DDSCAPS2& caps, Surface** surface)
 {
-    if (!caps || !surface) return DDERR_INVALIDPARAMS;
-    *surface = nullptr;
     HRESULT result;
     if (Armed("IDirectDrawSurface7::GetAttachedSurface", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
-    DDSCAPS2 backCaps = {};
-    if (backBuffer_) backBuffer_->GetCaps(&backCaps);
-    if (!backBuffer_ || caps->dwCaps == 0 || (backCaps.dwCaps & caps->dwCaps) != caps->dwCaps)
-        return DDERR_NOTFOUND;
-    backBuffer_->AddRef();
-    *surface = backBuffer_;
+    std::vector<Surface*> attached;
+    Attached(&attached);
+    for (Surface* candidate : attached) {
+        DDSCAPS2 has = {};
+        candidate->GetCaps(&has);
+        if (caps.dwCaps != 0 && (has.dwCaps & caps.dwCaps) == caps.dwCaps) {
+            *surface = candidate;
+            return DD_OK;
+        }
+    }
+    return DDERR_NOTFOUND;
+}
+
+HRESULT Surface::Attached(std::vector<Surface*>* attached) const
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    attached->clear();
+    const std::vector<Surface*>& chain = Chain();
+    auto at = std::find(chain.begin(), chain.end(), this);
+    if (at != chain.end()) {
+        ++at;
+        attached->push_back(at == chain.end() ? chain.front() : *at);
+    }
+    return DD_OK;
+}
+
+// Nothing but the members of a chain (made with it) is attached here: there are no z-buffers
+// or overlays to attach, and the members cannot be taken apart.
+HRESULT Surface::AddAttachedSurface(Surface* attached)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!attached) return DDERR_INVALIDPARAMS;
+    if (!attached->Alive()) return DDERR_INVALIDOBJECT;
+    return DDERR_CANNOTATTACHSURFACE;
+}
+
+HRESULT Surface::DeleteAttachedSurface(DWORD, Surface* attached)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (attached && !attached->Alive()) return DDERR_INVALIDOBJECT;
+    return DDERR_CANNOTDETACHSURFACE;
+}
+
+// Moves the pixels round the chain: member i takes those of member order[i] (which holds every
+// member once). Each member keeps its own palette, key, clipper and private data.
+void Surface::RotatePixels(const std::vector<Surface*>& order)
+{
+    const std::vector<Surface*>& chain = Chain();
+    struct Pixels {
+        uint8_t* buffer;
+        bool owns;
+        SDL_Surface* sdl;
+        size_t bytes;
+        unsigned budget;
+        bool video;
+        int pitch;
+    };
+    std::vector<Pixels> taken;
+    for (Surface* s : order)
+        taken.push_back(Pixels{s->buffer_, s->ownsBuffer_, s->sdl_, s->bytes_, s->budget_,
+                               s->videoMemory_, s->pitch_});
+    for (size_t i = 0; i < chain.size(); ++i) {
+        Surface* s = chain[i];
+        const Pixels& p = taken[i];
+        s->buffer_ = p.buffer;
+        s->ownsBuffer_ = p.owns;
+        s->sdl_ = p.sdl;
+        s->bytes_ = p.bytes;
+        s->budget_ = p.budget;
+        s->videoMemory_ = p.video;
+        s->pitch_ = p.pitch;
+        ++s->contents_;
+        ++s->uniqueness_;
+        s->FollowPalette();
+    }
+}
+
+// Flipping the front buffer shows the next back buffer (or the target, which swaps places with
+// the front): the pixels move, the surfaces keep their roles.
+HRESULT Surface::Flip(Surface* target, DWORD)
+{
+    HRESULT result;
+    if (Armed("IDirectDrawSurface7::Flip", &result)) return result;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    const std::vector<Surface*>& chain = Chain();
+    if (chain.empty() || chain.front() != this) return DDERR_NOTFLIPPABLE;
+    if (target && (!target->Alive() || target == this ||
+                   std::find(chain.begin(), chain.end(), target) == chain.end()))
+        return target->Alive() ? DDERR_NOTFLIPPABLE : DDERR_INVALIDOBJECT;
+    for (Surface* member : chain)
+        if ((result = member->CheckUsable()) != DD_OK) return result;
+    std::vector<Surface*> order(chain.begin(), chain.end());
+    if (target) {
+        auto at = std::find(order.begin(), order.end(), target);
+        std::iter_swap(order.begin(), at);
+    } else {
+        std::rotate(order.begin(), order.begin() + 1, order.end());
+    }
+    RotatePixels(order);
+    PresentIfPrimary();
+    return DD_OK;
+}
+
+HRESULT Surface::GetBltStatus(DWORD flags)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (flags != DDGBS_CANBLT && flags != DDGBS_ISBLTDONE) return DDERR_INVALIDPARAMS;
+    return lost_ ? DDERR_SURFACELOST : DD_OK;
+}
+
+HRESULT Surface::GetFlipStatus(DWORD flags)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (flags != DDGFS_CANFLIP && flags != DDGFS_ISFLIPDONE) return DDERR_INVALIDPARAMS;
+    if (Chain().empty()) return DDERR_NOTFLIPPABLE;
+    return lost_ ? DDERR_SURFACELOST : DD_OK;
+}
+
+HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT format)
+{
+    if (!format) return DDERR_INVALIDPARAMS;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    *format = DescribeDepth(bits_);
+    return DD_OK;
+}
+
+// The DirectDraw interface of the version the surface was made through, with a reference.
+HRESULT Surface::GetDDInterface(LPVOID* directDraw)
+{
+    if (!directDraw) return DDERR_INVALIDPARAMS;
+    if (!Alive() || !device_) return DDERR_INVALIDOBJECT;
+    switch (version_) {
+    case 1:
+    case 2:
+    case 3: *directDraw = device_->Interface<IDirectDraw>()->Handed(); break;
+    case 4: *directDraw = device_->Interface<IDirectDraw4>()->Handed(); break;
+    default: *directDraw = device_->Interface<IDirectDraw7>()->Handed(); break;
+    }
+    return DD_OK;
+}
+
+// Changes with every change of the pixels (and on request); never 0.
+HRESULT Surface::GetUniquenessValue(LPDWORD value)
+{
+    if (!value) return DDERR_INVALIDPARAMS;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    *value = uniqueness_ + contents_;
+    return DD_OK;
+}
+
+HRESULT Surface::ChangeUniquenessValue()
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    ++uniqueness_;
     return DD_OK;
 }
 
@@ -341,12 +586,14 @@ HRESULT Surface::GetCaps(LPDDSCAPS2 caps)
 {
     if (!caps) return DDERR_INVALIDPARAMS;
     if (!Alive()) return DDERR_INVALIDOBJECT;
+    const bool chained = !Chain().empty();
     DWORD kind = DDSCAPS_OFFSCREENPLAIN;
     if (kind_ == SurfaceKind::Primary)
         kind = DDSCAPS_PRIMARYSURFACE | DDSCAPS_VISIBLE |
-               (flipping_ ? DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0);
+               (chained ? DDSCAPS_FRONTBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX : 0);
     else if (kind_ == SurfaceKind::BackBuffer)
-        kind = DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        kind = (Chain().size() > 1 && Chain()[1] == this ? DDSCAPS_BACKBUFFER : 0) | DDSCAPS_FLIP |
+               DDSCAPS_COMPLEX;
     *caps = DDSCAPS2{};
     caps->dwCaps =
         kind | (videoMemory_ ? DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM : DDSCAPS_SYSTEMMEMORY);
@@ -385,6 +632,82 @@ HRESULT Surface::SetColorKey(DWORD flags, LPDDCOLORKEY key)
     DDCOLORKEY& kept = kind == DDCKEY_SRCBLT ? key_ : destKey_;
     has = key != nullptr;
     if (key) kept = DDCOLORKEY{key->dwColorSpaceLowValue, key->dwColorSpaceLowValue};
+    return DD_OK;
+}
+
+void Surface::DetachClipper(Clipper* clipper)
+{
+    if (clipper_ == clipper) clipper_ = nullptr;
+}
+
+// The surface holds a reference on its clipper.
+HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER clipper)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    auto* attached = static_cast<Clipper*>(clipper);
+    if (attached == clipper_) return DD_OK;
+    if (attached) {
+        attached->AddRef();
+        attached->Attach(this);
+    }
+    Clipper* previous = clipper_;
+    clipper_ = attached;
+    if (previous) {
+        previous->Detach(this);
+        previous->Release();
+    }
+    return DD_OK;
+}
+
+HRESULT Surface::GetClipper(LPDIRECTDRAWCLIPPER* clipper)
+{
+    if (!clipper) return DDERR_INVALIDPARAMS;
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (!clipper_) return DDERR_NOCLIPPERATTACHED;
+    clipper_->AddRef();
+    *clipper = clipper_;
+    return DD_OK;
+}
+
+// Points an off-screen surface at memory of the caller's (DDSD_LPSURFACE, with the pitch,
+// size and pixel format it has); the surface's own memory goes. Only these fields may be set.
+HRESULT Surface::SetSurfaceDesc(const DDSURFACEDESC2& desc, DWORD flags)
+{
+    if (!Alive()) return DDERR_INVALIDOBJECT;
+    if (flags) return DDERR_INVALIDPARAMS;
+    const DWORD allowed =
+        DDSD_LPSURFACE | DDSD_PITCH | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_CAPS;
+    if (!(desc.dwFlags & DDSD_LPSURFACE) || (desc.dwFlags & ~allowed) || !desc.lpSurface)
+        return DDERR_INVALIDPARAMS;
+    if ((desc.dwFlags & DDSD_CAPS) && desc.ddsCaps.dwCaps) return DDERR_INVALIDCAPS;
+    if (kind_ != SurfaceKind::Offscreen || videoMemory_) return DDERR_INVALIDSURFACETYPE;
+    if (locked_ || dc_) return DDERR_SURFACEBUSY;
+    int bits = bits_;
+    if (desc.dwFlags & DDSD_PIXELFORMAT) {
+        bits = DepthOfFormat(desc.ddpfPixelFormat);
+        if (!bits) return DDERR_INVALIDPIXELFORMAT;
+    }
+    int width = (desc.dwFlags & DDSD_WIDTH) ? int(desc.dwWidth) : width_;
+    int height = (desc.dwFlags & DDSD_HEIGHT) ? int(desc.dwHeight) : height_;
+    if (width <= 0 || height <= 0) return DDERR_INVALIDPARAMS;
+    int pitch = (desc.dwFlags & DDSD_PITCH) ? desc.lPitch : width * bits / 8;
+    if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) && !(desc.dwFlags & DDSD_PITCH))
+        return DDERR_INVALIDPARAMS;
+    if (pitch < width * bits / 8 || pitch % 4) return DDERR_INVALIDPARAMS;
+    SDL_Surface* wrapped = platform_sdl::surface::WrapPixels(static_cast<uint8_t*>(desc.lpSurface),
+                                                             width, height, bits, pitch);
+    if (!wrapped) return DDERR_OUTOFMEMORY;
+    if (bits == 8 && !blackPalette_) blackPalette_ = platform_sdl::surface::NewPalette();
+    FreePixels();
+    buffer_ = static_cast<uint8_t*>(desc.lpSurface);
+    ownsBuffer_ = false;
+    sdl_ = wrapped;
+    bits_ = bits;
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
+    ++contents_;
+    FollowPalette();
     return DD_OK;
 }
 
@@ -431,9 +754,9 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
     desc->lPitch = pitch_;
     desc->ddpfPixelFormat = DescribeDepth(bits_);
     GetCaps(&desc->ddsCaps);
-    if (kind_ == SurfaceKind::Primary && flipping_) {
+    if (kind_ == SurfaceKind::Primary && !chain_.empty()) {
         desc->dwFlags |= DDSD_BACKBUFFERCOUNT;
-        desc->dwBackBufferCount = 1;
+        desc->dwBackBufferCount = DWORD(chain_.size() - 1);
     }
     if (hasKey_) {
         desc->dwFlags |= DDSD_CKSRCBLT;
@@ -488,15 +811,16 @@ HRESULT Surface::Restore()
     HRESULT result;
     if (Armed("IDirectDrawSurface7::Restore", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
-    bool chainLost = lost_ || (backBuffer_ && backBuffer_->lost_);
+    bool chainLost = lost_;
+    for (Surface* member : chain_) chainLost = chainLost || member->lost_;
     if (!chainLost) return DD_OK;
     if (device_->WindowMinimized()) return DDERR_WRONGMODE;
     if (videoMemory_ && modeSerial_ != device_->ModeSerial()) return DDERR_WRONGMODE;
     lost_ = false;
     ++contents_;
-    if (backBuffer_) {
-        backBuffer_->lost_ = false;
-        ++backBuffer_->contents_;
+    for (Surface* member : chain_) {
+        member->lost_ = false;
+        ++member->contents_;
     }
     return DD_OK;
 }

@@ -1,5 +1,6 @@
-// DirectDraw 7 as far as the game layer and its tests use it, for the Linux build.
-// Interfaces are C++ classes with real reference counts; results carry DirectDraw's values.
+// DirectDraw 1 to 7 for the Linux build: every interface with its methods in DirectDraw's vtable
+// order, usable from C and C++ (C calls through the IFace_Method macros), the structures, flags
+// and results with DirectDraw's values.
 #ifndef PLATFORM_DDRAW_H
 #define PLATFORM_DDRAW_H
 
@@ -12,74 +13,175 @@
 #endif
 
 #define DD_OK S_OK
+#define DD_FALSE S_FALSE
 #define DDERR_GENERIC E_FAIL
 #define DDERR_INVALIDPARAMS E_INVALIDARG
 #define DDERR_OUTOFMEMORY E_OUTOFMEMORY
 #define DDERR_UNSUPPORTED E_NOTIMPL
+#define DDERR_NOTINITIALIZED ((HRESULT)0x800401F0)
+#define DDERR_ALREADYINITIALIZED MAKE_DDHRESULT(5)
+#define DDERR_CANNOTATTACHSURFACE MAKE_DDHRESULT(10)
+#define DDERR_CANNOTDETACHSURFACE MAKE_DDHRESULT(20)
+#define DDERR_CURRENTLYNOTAVAIL MAKE_DDHRESULT(40)
+#define DDERR_EXCEPTION MAKE_DDHRESULT(55)
 #define DDERR_INVALIDCAPS MAKE_DDHRESULT(100)
+#define DDERR_INVALIDCLIPLIST MAKE_DDHRESULT(110)
 #define DDERR_INVALIDMODE MAKE_DDHRESULT(120)
 #define DDERR_INVALIDOBJECT MAKE_DDHRESULT(130)
 #define DDERR_INVALIDPIXELFORMAT MAKE_DDHRESULT(145)
 #define DDERR_INVALIDRECT MAKE_DDHRESULT(150)
+#define DDERR_LOCKEDSURFACES MAKE_DDHRESULT(160)
+#define DDERR_NOCLIPLIST MAKE_DDHRESULT(205)
 #define DDERR_NOCOOPERATIVELEVELSET MAKE_DDHRESULT(212)
 #define DDERR_NOCOLORKEY MAKE_DDHRESULT(215)
 #define DDERR_NOCOLORKEYHW MAKE_DDHRESULT(220)
 #define DDERR_NOEXCLUSIVEMODE MAKE_DDHRESULT(225)
+#define DDERR_NOFLIPHW MAKE_DDHRESULT(230)
 #define DDERR_NOTFOUND MAKE_DDHRESULT(255)
+#define DDERR_NOOVERLAYHW MAKE_DDHRESULT(260)
+#define DDERR_NORASTEROPHW MAKE_DDHRESULT(280)
+#define DDERR_NOVSYNCHW MAKE_DDHRESULT(335)
 #define DDERR_OUTOFVIDEOMEMORY MAKE_DDHRESULT(380)
+#define DDERR_SURFACEALREADYATTACHED MAKE_DDHRESULT(410)
 #define DDERR_SURFACEBUSY MAKE_DDHRESULT(430)
 #define DDERR_SURFACELOST MAKE_DDHRESULT(450)
+#define DDERR_SURFACENOTATTACHED MAKE_DDHRESULT(460)
+#define DDERR_UNSUPPORTEDFORMAT MAKE_DDHRESULT(510)
+#define DDERR_VERTICALBLANKINPROGRESS MAKE_DDHRESULT(537)
+#define DDERR_WASSTILLDRAWING MAKE_DDHRESULT(540)
+#define DDERR_INVALIDDIRECTDRAWGUID MAKE_DDHRESULT(561)
+#define DDERR_DIRECTDRAWALREADYCREATED MAKE_DDHRESULT(562)
+#define DDERR_NODIRECTDRAWHW MAKE_DDHRESULT(563)
 #define DDERR_PRIMARYSURFACEALREADYEXISTS MAKE_DDHRESULT(564)
+#define DDERR_REGIONTOOSMALL MAKE_DDHRESULT(566)
+#define DDERR_CLIPPERISUSINGHWND MAKE_DDHRESULT(567)
+#define DDERR_NOCLIPPERATTACHED MAKE_DDHRESULT(568)
+#define DDERR_NOHWND MAKE_DDHRESULT(569)
+#define DDERR_HWNDALREADYSET MAKE_DDHRESULT(571)
 #define DDERR_NOPALETTEATTACHED MAKE_DDHRESULT(572)
+#define DDERR_BLTFASTCANTCLIP MAKE_DDHRESULT(574)
+#define DDERR_NOTAOVERLAYSURFACE MAKE_DDHRESULT(580)
+#define DDERR_EXCLUSIVEMODEALREADYSET MAKE_DDHRESULT(581)
+#define DDERR_NOTFLIPPABLE MAKE_DDHRESULT(582)
+#define DDERR_CANTDUPLICATE MAKE_DDHRESULT(583)
 #define DDERR_NOTLOCKED MAKE_DDHRESULT(584)
+#define DDERR_CANTCREATEDC MAKE_DDHRESULT(585)
 #define DDERR_NODC MAKE_DDHRESULT(586)
 #define DDERR_WRONGMODE MAKE_DDHRESULT(587)
-#define DDERR_INVALIDDIRECTDRAWGUID MAKE_DDHRESULT(561)
-#define DDERR_NODIRECTDRAWHW MAKE_DDHRESULT(563)
+#define DDERR_IMPLICITLYCREATED MAKE_DDHRESULT(588)
+#define DDERR_NOTPALETTIZED MAKE_DDHRESULT(589)
+#define DDERR_UNSUPPORTEDMODE MAKE_DDHRESULT(590)
+#define DDERR_INVALIDSURFACETYPE MAKE_DDHRESULT(592)
 #define DDERR_DCALREADYCREATED MAKE_DDHRESULT(620)
+#define DDERR_CANTPAGELOCK MAKE_DDHRESULT(640)
+#define DDERR_CANTPAGEUNLOCK MAKE_DDHRESULT(660)
+#define DDERR_NOTPAGELOCKED MAKE_DDHRESULT(680)
 #define DDERR_MOREDATA MAKE_DDHRESULT(690)
 #define DDERR_EXPIRED MAKE_DDHRESULT(691)
+#define DDERR_TESTFINISHED MAKE_DDHRESULT(692)
+#define DDERR_NEWMODE MAKE_DDHRESULT(693)
+#define DDERR_NOMONITORINFORMATION MAKE_DDHRESULT(696)
+#define DDERR_NODRIVERSUPPORT MAKE_DDHRESULT(697)
 
 #define DDSCL_FULLSCREEN 0x00000001u
 #define DDSCL_ALLOWREBOOT 0x00000002u
 #define DDSCL_NOWINDOWCHANGES 0x00000004u
 #define DDSCL_NORMAL 0x00000008u
 #define DDSCL_EXCLUSIVE 0x00000010u
+#define DDSCL_ALLOWMODEX 0x00000040u
+#define DDSCL_SETFOCUSWINDOW 0x00000080u
+#define DDSCL_SETDEVICEWINDOW 0x00000100u
+#define DDSCL_CREATEDEVICEWINDOW 0x00000200u
+#define DDSCL_MULTITHREADED 0x00000400u
+#define DDSCL_FPUSETUP 0x00000800u
+#define DDSCL_FPUPRESERVE 0x00001000u
 
 #define DDSD_CAPS 0x00000001u
 #define DDSD_HEIGHT 0x00000002u
 #define DDSD_WIDTH 0x00000004u
 #define DDSD_PITCH 0x00000008u
 #define DDSD_BACKBUFFERCOUNT 0x00000020u
+#define DDSD_ZBUFFERBITDEPTH 0x00000040u
+#define DDSD_ALPHABITDEPTH 0x00000080u
 #define DDSD_LPSURFACE 0x00000800u
 #define DDSD_PIXELFORMAT 0x00001000u
+#define DDSD_CKDESTOVERLAY 0x00002000u
+#define DDSD_CKDESTBLT 0x00004000u
+#define DDSD_CKSRCOVERLAY 0x00008000u
 #define DDSD_CKSRCBLT 0x00010000u
+#define DDSD_MIPMAPCOUNT 0x00020000u
+#define DDSD_REFRESHRATE 0x00040000u
+#define DDSD_LINEARSIZE 0x00080000u
+#define DDSD_TEXTURESTAGE 0x00100000u
+#define DDSD_ALL 0x00FFF9EEu
 
+#define DDSCAPS_ALPHA 0x00000002u
 #define DDSCAPS_BACKBUFFER 0x00000004u
 #define DDSCAPS_COMPLEX 0x00000008u
 #define DDSCAPS_FLIP 0x00000010u
 #define DDSCAPS_FRONTBUFFER 0x00000020u
 #define DDSCAPS_OFFSCREENPLAIN 0x00000040u
+#define DDSCAPS_OVERLAY 0x00000080u
 #define DDSCAPS_PALETTE 0x00000100u
 #define DDSCAPS_PRIMARYSURFACE 0x00000200u
 #define DDSCAPS_SYSTEMMEMORY 0x00000800u
+#define DDSCAPS_TEXTURE 0x00001000u
+#define DDSCAPS_3DDEVICE 0x00002000u
 #define DDSCAPS_VIDEOMEMORY 0x00004000u
 #define DDSCAPS_VISIBLE 0x00008000u
+#define DDSCAPS_WRITEONLY 0x00010000u
+#define DDSCAPS_ZBUFFER 0x00020000u
+#define DDSCAPS_OWNDC 0x00040000u
+#define DDSCAPS_MODEX 0x00200000u
+#define DDSCAPS_MIPMAP 0x00400000u
+#define DDSCAPS_ALLOCONLOAD 0x04000000u
 #define DDSCAPS_LOCALVIDMEM 0x10000000u
+#define DDSCAPS_NONLOCALVIDMEM 0x20000000u
+#define DDSCAPS_STANDARDVGAMODE 0x40000000u
 
+#define DDPF_ALPHAPIXELS 0x00000001u
+#define DDPF_ALPHA 0x00000002u
+#define DDPF_FOURCC 0x00000004u
+#define DDPF_PALETTEINDEXED4 0x00000008u
+#define DDPF_PALETTEINDEXEDTO8 0x00000010u
 #define DDPF_PALETTEINDEXED8 0x00000020u
 #define DDPF_RGB 0x00000040u
+#define DDPF_YUV 0x00000200u
+#define DDPF_ZBUFFER 0x00000400u
+#define DDPF_PALETTEINDEXED1 0x00000800u
+#define DDPF_PALETTEINDEXED2 0x00001000u
+#define DDPF_LUMINANCE 0x00020000u
 
 #define DDPCAPS_4BIT 0x00000001u
 #define DDPCAPS_8BITENTRIES 0x00000002u
 #define DDPCAPS_8BIT 0x00000004u
+#define DDPCAPS_INITIALIZE 0x00000008u
 #define DDPCAPS_PRIMARYSURFACE 0x00000010u
 #define DDPCAPS_ALLOW256 0x00000040u
+#define DDPCAPS_1BIT 0x00000100u
+#define DDPCAPS_2BIT 0x00000200u
 
 #define DDBLT_ASYNC 0x00000200u
 #define DDBLT_COLORFILL 0x00000400u
+#define DDBLT_DDFX 0x00000800u
+#define DDBLT_DDROPS 0x00001000u
+#define DDBLT_KEYDEST 0x00002000u
+#define DDBLT_KEYDESTOVERRIDE 0x00004000u
 #define DDBLT_KEYSRC 0x00008000u
+#define DDBLT_KEYSRCOVERRIDE 0x00010000u
+#define DDBLT_ROP 0x00020000u
+#define DDBLT_ROTATIONANGLE 0x00040000u
 #define DDBLT_WAIT 0x01000000u
+#define DDBLT_DEPTHFILL 0x02000000u
+#define DDBLT_DONOTWAIT 0x08000000u
+
+#define DDBLTFX_ARITHSTRETCHY 0x00000001u
+#define DDBLTFX_MIRRORLEFTRIGHT 0x00000002u
+#define DDBLTFX_MIRRORUPDOWN 0x00000004u
+#define DDBLTFX_NOTEARING 0x00000008u
+#define DDBLTFX_ROTATE180 0x00000010u
+#define DDBLTFX_ROTATE270 0x00000020u
+#define DDBLTFX_ROTATE90 0x00000040u
 
 #define DDBLTFAST_NOCOLORKEY 0x00000000u
 #define DDBLTFAST_SRCCOLORKEY 0x00000001u
@@ -87,35 +189,146 @@
 #define DDBLTFAST_WAIT 0x00000010u
 #define DDBLTFAST_DONOTWAIT 0x00000020u
 
+#define DDFLIP_WAIT 0x00000001u
+#define DDFLIP_EVEN 0x00000002u
+#define DDFLIP_ODD 0x00000004u
+#define DDFLIP_NOVSYNC 0x00000008u
+#define DDFLIP_STEREO 0x00000010u
+#define DDFLIP_DONOTWAIT 0x00000020u
+#define DDFLIP_INTERVAL2 0x02000000u
+#define DDFLIP_INTERVAL3 0x03000000u
+#define DDFLIP_INTERVAL4 0x04000000u
+
 #define DDLOCK_SURFACEMEMORYPTR 0x00000000u
 #define DDLOCK_WAIT 0x00000001u
+#define DDLOCK_EVENT 0x00000002u
 #define DDLOCK_READONLY 0x00000010u
 #define DDLOCK_WRITEONLY 0x00000020u
+#define DDLOCK_NOSYSLOCK 0x00000800u
+#define DDLOCK_NOOVERWRITE 0x00001000u
+#define DDLOCK_DISCARDCONTENTS 0x00002000u
+#define DDLOCK_DONOTWAIT 0x00004000u
 
 #define DDCKEY_COLORSPACE 0x00000001u
 #define DDCKEY_DESTBLT 0x00000002u
+#define DDCKEY_DESTOVERLAY 0x00000004u
 #define DDCKEY_SRCBLT 0x00000008u
+#define DDCKEY_SRCOVERLAY 0x00000010u
 
 #define DDSPD_IUNKNOWNPOINTER 0x00000001u
 #define DDSPD_VOLATILE 0x00000002u
 
-struct DDCOLORKEY {
+#define DDWAITVB_BLOCKBEGIN 0x00000001u
+#define DDWAITVB_BLOCKBEGINEVENT 0x00000002u
+#define DDWAITVB_BLOCKEND 0x00000004u
+
+#define DDEDM_REFRESHRATES 0x00000001u
+#define DDEDM_STANDARDVGAMODES 0x00000002u
+
+#define DDENUMRET_CANCEL 0
+#define DDENUMRET_OK 1
+
+#define DDENUMSURFACES_ALL 0x00000001u
+#define DDENUMSURFACES_MATCH 0x00000002u
+#define DDENUMSURFACES_NOMATCH 0x00000004u
+#define DDENUMSURFACES_CANBECREATED 0x00000008u
+#define DDENUMSURFACES_DOESEXIST 0x00000010u
+
+#define DDGBS_CANBLT 0x00000001u
+#define DDGBS_ISBLTDONE 0x00000002u
+#define DDGFS_CANFLIP 0x00000001u
+#define DDGFS_ISFLIPDONE 0x00000002u
+
+#define DDCAPS_BLT 0x00000040u
+#define DDCAPS_BLTSTRETCH 0x00000200u
+#define DDCAPS_GDI 0x00000400u
+#define DDCAPS_PALETTE 0x00008000u
+#define DDCAPS_COLORKEY 0x00400000u
+#define DDCAPS_BLTCOLORFILL 0x04000000u
+#define DDCAPS_CANCLIP 0x20000000u
+#define DDCAPS_CANCLIPSTRETCHED 0x40000000u
+#define DDCAPS_CANBLTSYSMEM 0x80000000u
+#define DDCKEYCAPS_DESTBLT 0x00000001u
+#define DDCKEYCAPS_SRCBLT 0x00000200u
+#define DDFXCAPS_BLTMIRRORLEFTRIGHT 0x00000040u
+#define DDFXCAPS_BLTMIRRORUPDOWN 0x00000080u
+#define DDFXCAPS_BLTSHRINKX 0x00000400u
+#define DDFXCAPS_BLTSHRINKY 0x00001000u
+#define DDFXCAPS_BLTSTRETCHX 0x00004000u
+#define DDFXCAPS_BLTSTRETCHY 0x00010000u
+
+#define DDSGR_CALIBRATE 0x00000001u
+#define DDSMT_ISTESTREQUIRED 0x00000001u
+#define DDEM_MODEPASSED 0x00000001u
+#define DDEM_MODEFAILED 0x00000002u
+#define DDGDI_GETHOSTIDENTIFIER 0x00000001u
+#define DDCREATE_HARDWAREONLY 0x00000001u
+#define DDCREATE_EMULATIONONLY 0x00000002u
+
+#define DD_ROP_SPACE (256 / 32)
+#define MAX_DDDEVICEID_STRING 512
+
+DEFINE_GUID(CLSID_DirectDraw, 0xD7B70EE0, 0x4340, 0x11CF, 0xB0, 0x63, 0x00, 0x20, 0xAF, 0xC2, 0xCD,
+            0x35);
+DEFINE_GUID(CLSID_DirectDraw7, 0x3C305196, 0x50DB, 0x11D3, 0x9C, 0xFE, 0x00, 0xC0, 0x4F, 0xD9, 0x30,
+            0xC5);
+DEFINE_GUID(CLSID_DirectDrawClipper, 0x593817A0, 0x7DB3, 0x11CF, 0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9,
+            0x33, 0x56);
+DEFINE_GUID(IID_IDirectDraw, 0x6C14DB80, 0xA733, 0x11CE, 0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5,
+            0x60);
+DEFINE_GUID(IID_IDirectDraw2, 0xB3A6F3E0, 0x2B43, 0x11CF, 0xA2, 0xDE, 0x00, 0xAA, 0x00, 0xB9, 0x33,
+            0x56);
+DEFINE_GUID(IID_IDirectDraw4, 0x9C59509A, 0x39BD, 0x11D1, 0x8C, 0x4A, 0x00, 0xC0, 0x4F, 0xD9, 0x30,
+            0xC5);
+DEFINE_GUID(IID_IDirectDraw7, 0x15E65EC0, 0x3B9C, 0x11D2, 0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA,
+            0x5B);
+DEFINE_GUID(IID_IDirectDrawSurface, 0x6C14DB81, 0xA733, 0x11CE, 0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B,
+            0xE5, 0x60);
+DEFINE_GUID(IID_IDirectDrawSurface2, 0x57805885, 0x6EEC, 0x11CF, 0x94, 0x41, 0xA8, 0x23, 0x03, 0xC1,
+            0x0E, 0x27);
+DEFINE_GUID(IID_IDirectDrawSurface3, 0xDA044E00, 0x69B2, 0x11D0, 0xA1, 0xD5, 0x00, 0xAA, 0x00, 0xB8,
+            0xDF, 0xBB);
+DEFINE_GUID(IID_IDirectDrawSurface4, 0x0B2B8630, 0xAD35, 0x11D0, 0x8E, 0xA6, 0x00, 0x60, 0x97, 0x97,
+            0xEA, 0x5B);
+DEFINE_GUID(IID_IDirectDrawSurface7, 0x06675A80, 0x3B9B, 0x11D2, 0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97,
+            0xEA, 0x5B);
+DEFINE_GUID(IID_IDirectDrawPalette, 0x6C14DB84, 0xA733, 0x11CE, 0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B,
+            0xE5, 0x60);
+DEFINE_GUID(IID_IDirectDrawClipper, 0x6C14DB85, 0xA733, 0x11CE, 0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B,
+            0xE5, 0x60);
+
+typedef struct IDirectDraw* LPDIRECTDRAW;
+typedef struct IDirectDraw2* LPDIRECTDRAW2;
+typedef struct IDirectDraw4* LPDIRECTDRAW4;
+typedef struct IDirectDraw7* LPDIRECTDRAW7;
+typedef struct IDirectDrawSurface* LPDIRECTDRAWSURFACE;
+typedef struct IDirectDrawSurface2* LPDIRECTDRAWSURFACE2;
+typedef struct IDirectDrawSurface3* LPDIRECTDRAWSURFACE3;
+typedef struct IDirectDrawSurface4* LPDIRECTDRAWSURFACE4;
+typedef struct IDirectDrawSurface7* LPDIRECTDRAWSURFACE7;
+typedef struct IDirectDrawPalette* LPDIRECTDRAWPALETTE;
+typedef struct IDirectDrawClipper* LPDIRECTDRAWCLIPPER;
+
+typedef struct _DDCOLORKEY {
     DWORD dwColorSpaceLowValue;
     DWORD dwColorSpaceHighValue;
-};
-typedef DDCOLORKEY* LPDDCOLORKEY;
+} DDCOLORKEY, *LPDDCOLORKEY;
 
-struct DDPIXELFORMAT {
+typedef struct _DDPIXELFORMAT {
     DWORD dwSize;
     DWORD dwFlags;
     DWORD dwFourCC;
     union {
         DWORD dwRGBBitCount;
         DWORD dwYUVBitCount;
+        DWORD dwZBufferBitDepth;
+        DWORD dwAlphaBitDepth;
+        DWORD dwLuminanceBitCount;
     };
     union {
         DWORD dwRBitMask;
         DWORD dwYBitMask;
+        DWORD dwLuminanceBitMask;
     };
     union {
         DWORD dwGBitMask;
@@ -128,24 +341,22 @@ struct DDPIXELFORMAT {
     union {
         DWORD dwRGBAlphaBitMask;
         DWORD dwYUVAlphaBitMask;
+        DWORD dwLuminanceAlphaBitMask;
     };
-};
-typedef DDPIXELFORMAT* LPDDPIXELFORMAT;
+} DDPIXELFORMAT, *LPDDPIXELFORMAT;
 
-struct DDSCAPS2 {
+typedef struct _DDSCAPS {
+    DWORD dwCaps;
+} DDSCAPS, *LPDDSCAPS;
+
+typedef struct _DDSCAPS2 {
     DWORD dwCaps;
     DWORD dwCaps2;
     DWORD dwCaps3;
     DWORD dwCaps4;
-};
-typedef DDSCAPS2* LPDDSCAPS2;
+} DDSCAPS2, *LPDDSCAPS2;
 
-struct DDSCAPS {
-    DWORD dwCaps;
-};
-typedef DDSCAPS* LPDDSCAPS;
-
-struct DDSURFACEDESC {
+typedef struct _DDSURFACEDESC {
     DWORD dwSize;
     DWORD dwFlags;
     DWORD dwHeight;
@@ -169,10 +380,9 @@ struct DDSURFACEDESC {
     DDCOLORKEY ddckCKSrcBlt;
     DDPIXELFORMAT ddpfPixelFormat;
     DDSCAPS ddsCaps;
-};
-typedef DDSURFACEDESC* LPDDSURFACEDESC;
+} DDSURFACEDESC, *LPDDSURFACEDESC;
 
-struct DDSURFACEDESC2 {
+typedef struct _DDSURFACEDESC2 {
     DWORD dwSize;
     DWORD dwFlags;
     DWORD dwHeight;
@@ -182,22 +392,27 @@ struct DDSURFACEDESC2 {
         DWORD dwLinearSize;
     };
     DWORD dwBackBufferCount;
-    DWORD dwRefreshRate;
+    union {
+        DWORD dwMipMapCount;
+        DWORD dwRefreshRate;
+        DWORD dwSrcVBHandle;
+    };
     DWORD dwAlphaBitDepth;
     DWORD dwReserved;
     LPVOID lpSurface;
-    DDCOLORKEY ddckCKDestOverlay;
+    union {
+        DDCOLORKEY ddckCKDestOverlay;
+        DWORD dwEmptyFaceColor;
+    };
     DDCOLORKEY ddckCKDestBlt;
     DDCOLORKEY ddckCKSrcOverlay;
     DDCOLORKEY ddckCKSrcBlt;
     DDPIXELFORMAT ddpfPixelFormat;
     DDSCAPS2 ddsCaps;
     DWORD dwTextureStage;
-};
-typedef DDSURFACEDESC2* LPDDSURFACEDESC2;
+} DDSURFACEDESC2, *LPDDSURFACEDESC2;
 
-// Only the fields a colour fill uses carry meaning here; the size stays DirectDraw's 100 bytes.
-struct DDBLTFX {
+typedef struct _DDBLTFX {
     DWORD dwSize;
     DWORD dwDDFX;
     DWORD dwROP;
@@ -208,93 +423,1323 @@ struct DDBLTFX {
     DWORD dwZBufferHigh;
     DWORD dwZBufferBaseDest;
     DWORD dwZDestConstBitDepth;
-    DWORD dwZDestConst;
+    union {
+        DWORD dwZDestConst;
+        LPDIRECTDRAWSURFACE lpDDSZBufferDest;
+    };
     DWORD dwZSrcConstBitDepth;
-    DWORD dwZSrcConst;
+    union {
+        DWORD dwZSrcConst;
+        LPDIRECTDRAWSURFACE lpDDSZBufferSrc;
+    };
     DWORD dwAlphaEdgeBlendBitDepth;
     DWORD dwAlphaEdgeBlend;
     DWORD dwReserved;
     DWORD dwAlphaDestConstBitDepth;
-    DWORD dwAlphaDestConst;
+    union {
+        DWORD dwAlphaDestConst;
+        LPDIRECTDRAWSURFACE lpDDSAlphaDest;
+    };
     DWORD dwAlphaSrcConstBitDepth;
-    DWORD dwAlphaSrcConst;
+    union {
+        DWORD dwAlphaSrcConst;
+        LPDIRECTDRAWSURFACE lpDDSAlphaSrc;
+    };
     union {
         DWORD dwFillColor;
         DWORD dwFillDepth;
         DWORD dwFillPixel;
+        LPDIRECTDRAWSURFACE lpDDSPattern;
     };
     DDCOLORKEY ddckDestColorkey;
     DDCOLORKEY ddckSrcColorkey;
+} DDBLTFX, *LPDDBLTFX;
+
+typedef struct _DDBLTBATCH {
+    LPRECT lprDest;
+    LPDIRECTDRAWSURFACE lpDDSSrc;
+    LPRECT lprSrc;
+    DWORD dwFlags;
+    LPDDBLTFX lpDDBltFx;
+} DDBLTBATCH, *LPDDBLTBATCH;
+
+typedef struct _DDOVERLAYFX {
+    DWORD dwSize;
+    DWORD dwAlphaEdgeBlendBitDepth;
+    DWORD dwAlphaEdgeBlend;
+    DWORD dwReserved;
+    DWORD dwAlphaDestConstBitDepth;
+    union {
+        DWORD dwAlphaDestConst;
+        LPDIRECTDRAWSURFACE lpDDSAlphaDest;
+    };
+    DWORD dwAlphaSrcConstBitDepth;
+    union {
+        DWORD dwAlphaSrcConst;
+        LPDIRECTDRAWSURFACE lpDDSAlphaSrc;
+    };
+    DDCOLORKEY dckDestColorkey;
+    DDCOLORKEY dckSrcColorkey;
+    DWORD dwDDFX;
+    DWORD dwFlags;
+} DDOVERLAYFX, *LPDDOVERLAYFX;
+
+// The capabilities of DirectX 6 and 7; callers of earlier versions pass a shorter dwSize.
+typedef struct _DDCAPS_DX7 {
+    DWORD dwSize;
+    DWORD dwCaps;
+    DWORD dwCaps2;
+    DWORD dwCKeyCaps;
+    DWORD dwFXCaps;
+    DWORD dwFXAlphaCaps;
+    DWORD dwPalCaps;
+    DWORD dwSVCaps;
+    DWORD dwAlphaBltConstBitDepths;
+    DWORD dwAlphaBltPixelBitDepths;
+    DWORD dwAlphaBltSurfaceBitDepths;
+    DWORD dwAlphaOverlayConstBitDepths;
+    DWORD dwAlphaOverlayPixelBitDepths;
+    DWORD dwAlphaOverlaySurfaceBitDepths;
+    DWORD dwZBufferBitDepths;
+    DWORD dwVidMemTotal;
+    DWORD dwVidMemFree;
+    DWORD dwMaxVisibleOverlays;
+    DWORD dwCurrVisibleOverlays;
+    DWORD dwNumFourCCCodes;
+    DWORD dwAlignBoundarySrc;
+    DWORD dwAlignSizeSrc;
+    DWORD dwAlignBoundaryDest;
+    DWORD dwAlignSizeDest;
+    DWORD dwAlignStrideAlign;
+    DWORD dwRops[DD_ROP_SPACE];
+    DDSCAPS ddsOldCaps;
+    DWORD dwMinOverlayStretch;
+    DWORD dwMaxOverlayStretch;
+    DWORD dwMinLiveVideoStretch;
+    DWORD dwMaxLiveVideoStretch;
+    DWORD dwMinHwCodecStretch;
+    DWORD dwMaxHwCodecStretch;
+    DWORD dwReserved1;
+    DWORD dwReserved2;
+    DWORD dwReserved3;
+    DWORD dwSVBCaps;
+    DWORD dwSVBCKeyCaps;
+    DWORD dwSVBFXCaps;
+    DWORD dwSVBRops[DD_ROP_SPACE];
+    DWORD dwVSBCaps;
+    DWORD dwVSBCKeyCaps;
+    DWORD dwVSBFXCaps;
+    DWORD dwVSBRops[DD_ROP_SPACE];
+    DWORD dwSSBCaps;
+    DWORD dwSSBCKeyCaps;
+    DWORD dwSSBFXCaps;
+    DWORD dwSSBRops[DD_ROP_SPACE];
+    DWORD dwMaxVideoPorts;
+    DWORD dwCurrVideoPorts;
+    DWORD dwSVBCaps2;
+    DWORD dwNLVBCaps;
+    DWORD dwNLVBCaps2;
+    DWORD dwNLVBCKeyCaps;
+    DWORD dwNLVBFXCaps;
+    DWORD dwNLVBRops[DD_ROP_SPACE];
+    DDSCAPS2 ddsCaps;
+} DDCAPS_DX7, *LPDDCAPS_DX7;
+typedef DDCAPS_DX7 DDCAPS;
+typedef DDCAPS* LPDDCAPS;
+
+typedef struct tagDDDEVICEIDENTIFIER {
+    char szDriver[MAX_DDDEVICEID_STRING];
+    char szDescription[MAX_DDDEVICEID_STRING];
+    LARGE_INTEGER liDriverVersion;
+    DWORD dwVendorId;
+    DWORD dwDeviceId;
+    DWORD dwSubSysId;
+    DWORD dwRevision;
+    GUID guidDeviceIdentifier;
+} DDDEVICEIDENTIFIER, *LPDDDEVICEIDENTIFIER;
+
+typedef struct tagDDDEVICEIDENTIFIER2 {
+    char szDriver[MAX_DDDEVICEID_STRING];
+    char szDescription[MAX_DDDEVICEID_STRING];
+    LARGE_INTEGER liDriverVersion;
+    DWORD dwVendorId;
+    DWORD dwDeviceId;
+    DWORD dwSubSysId;
+    DWORD dwRevision;
+    GUID guidDeviceIdentifier;
+    DWORD dwWHQLLevel;
+} DDDEVICEIDENTIFIER2, *LPDDDEVICEIDENTIFIER2;
+
+typedef HRESULT(WINAPI* LPDDENUMMODESCALLBACK)(LPDDSURFACEDESC desc, LPVOID context);
+typedef HRESULT(WINAPI* LPDDENUMMODESCALLBACK2)(LPDDSURFACEDESC2 desc, LPVOID context);
+typedef HRESULT(WINAPI* LPDDENUMSURFACESCALLBACK)(LPDIRECTDRAWSURFACE surface, LPDDSURFACEDESC desc,
+                                                  LPVOID context);
+typedef HRESULT(WINAPI* LPDDENUMSURFACESCALLBACK2)(LPDIRECTDRAWSURFACE4 surface,
+                                                   LPDDSURFACEDESC2 desc, LPVOID context);
+typedef HRESULT(WINAPI* LPDDENUMSURFACESCALLBACK7)(LPDIRECTDRAWSURFACE7 surface,
+                                                   LPDDSURFACEDESC2 desc, LPVOID context);
+typedef BOOL(WINAPI* LPDDENUMCALLBACKA)(GUID* guid, LPSTR description, LPSTR name, LPVOID context);
+
+#undef INTERFACE
+#define INTERFACE IDirectDrawPalette
+DECLARE_INTERFACE_(IDirectDrawPalette, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDWORD caps) PURE;
+    STDMETHOD(GetEntries)(THIS_ DWORD flags, DWORD base, DWORD count, LPPALETTEENTRY entries) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, DWORD flags, LPPALETTEENTRY entries) PURE;
+    STDMETHOD(SetEntries)(THIS_ DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) PURE;
 };
-typedef DDBLTFX* LPDDBLTFX;
-static_assert(sizeof(DDBLTFX) == 100, "DDBLTFX keeps DirectDraw's size");
+#undef INTERFACE
 
-struct IDirectDraw7;
-struct IDirectDrawSurface7;
-struct IDirectDrawPalette;
-typedef IDirectDraw7* LPDIRECTDRAW7;
-typedef IDirectDrawSurface7* LPDIRECTDRAWSURFACE7;
-typedef IDirectDrawPalette* LPDIRECTDRAWPALETTE;
-
-extern const GUID IID_IDirectDraw7;
-extern const GUID IID_IDirectDrawSurface7;
-extern const GUID IID_IDirectDrawPalette;
-
-struct IDirectDraw7 : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE CreatePalette(DWORD flags, LPPALETTEENTRY entries,
-                                                    LPDIRECTDRAWPALETTE* palette,
-                                                    IUnknown* outer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE CreateSurface(LPDDSURFACEDESC2 desc,
-                                                    LPDIRECTDRAWSURFACE7* surface,
-                                                    IUnknown* outer) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RestoreDisplayMode() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD width, DWORD height, DWORD bpp,
-                                                     DWORD refreshRate, DWORD flags) = 0;
-
-protected:
-    ~IDirectDraw7() = default;
+#undef INTERFACE
+#define INTERFACE IDirectDrawClipper
+DECLARE_INTERFACE_(IDirectDrawClipper, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetClipList)(THIS_ LPRECT rect, LPRGNDATA list, LPDWORD size) PURE;
+    STDMETHOD(GetHWnd)(THIS_ HWND * window) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, DWORD flags) PURE;
+    STDMETHOD(IsClipListChanged)(THIS_ BOOL * changed) PURE;
+    STDMETHOD(SetClipList)(THIS_ LPRGNDATA list, DWORD flags) PURE;
+    STDMETHOD(SetHWnd)(THIS_ DWORD flags, HWND window) PURE;
 };
+#undef INTERFACE
 
-struct IDirectDrawSurface7 : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source,
-                                          LPRECT sourceRect, DWORD flags, LPDDBLTFX fx) = 0;
-    virtual HRESULT STDMETHODCALLTYPE BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source,
-                                              LPRECT sourceRect, DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPDDSCAPS2 caps,
-                                                         LPDIRECTDRAWSURFACE7* surface) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCaps(LPDDSCAPS2 caps) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetColorKey(DWORD flags, LPDDCOLORKEY key) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetDC(HDC* dc) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetPalette(LPDIRECTDRAWPALETTE* palette) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPDDSURFACEDESC2 desc) = 0;
-    virtual HRESULT STDMETHODCALLTYPE IsLost() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags,
-                                           HANDLE event) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ReleaseDC(HDC dc) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Restore() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetColorKey(DWORD flags, LPDDCOLORKEY key) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPalette(LPDIRECTDRAWPALETTE palette) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Unlock(LPRECT rect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID tag, LPVOID data, DWORD size,
-                                                     DWORD flags) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID tag, LPVOID buffer, LPDWORD size) = 0;
-    virtual HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID tag) = 0;
-
-protected:
-    ~IDirectDrawSurface7() = default;
+#undef INTERFACE
+#define INTERFACE IDirectDraw
+DECLARE_INTERFACE_(IDirectDraw, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(Compact)(THIS) PURE;
+    STDMETHOD(CreateClipper)
+    (THIS_ DWORD flags, LPDIRECTDRAWCLIPPER * clipper, IUnknown * outer) PURE;
+    STDMETHOD(CreatePalette)
+    (THIS_ DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE * palette, IUnknown * outer)
+        PURE;
+    STDMETHOD(CreateSurface)
+    (THIS_ LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE * surface, IUnknown * outer) PURE;
+    STDMETHOD(DuplicateSurface)
+    (THIS_ LPDIRECTDRAWSURFACE original, LPDIRECTDRAWSURFACE * duplicate) PURE;
+    STDMETHOD(EnumDisplayModes)
+    (THIS_ DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMMODESCALLBACK callback) PURE;
+    STDMETHOD(EnumSurfaces)
+    (THIS_ DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMSURFACESCALLBACK callback)
+        PURE;
+    STDMETHOD(FlipToGDISurface)(THIS) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDCAPS driverCaps, LPDDCAPS emulationCaps) PURE;
+    STDMETHOD(GetDisplayMode)(THIS_ LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(GetFourCCCodes)(THIS_ LPDWORD count, LPDWORD codes) PURE;
+    STDMETHOD(GetGDISurface)(THIS_ LPDIRECTDRAWSURFACE * surface) PURE;
+    STDMETHOD(GetMonitorFrequency)(THIS_ LPDWORD frequency) PURE;
+    STDMETHOD(GetScanLine)(THIS_ LPDWORD line) PURE;
+    STDMETHOD(GetVerticalBlankStatus)(THIS_ LPBOOL inVerticalBlank) PURE;
+    STDMETHOD(Initialize)(THIS_ GUID * driver) PURE;
+    STDMETHOD(RestoreDisplayMode)(THIS) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND window, DWORD flags) PURE;
+    STDMETHOD(SetDisplayMode)(THIS_ DWORD width, DWORD height, DWORD bpp) PURE;
+    STDMETHOD(WaitForVerticalBlank)(THIS_ DWORD flags, HANDLE event) PURE;
 };
+#undef INTERFACE
 
-struct IDirectDrawPalette : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetEntries(DWORD flags, DWORD base, DWORD count,
-                                                 LPPALETTEENTRY entries) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetEntries(DWORD flags, DWORD start, DWORD count,
-                                                 LPPALETTEENTRY entries) = 0;
-
-protected:
-    ~IDirectDrawPalette() = default;
+#undef INTERFACE
+#define INTERFACE IDirectDraw2
+DECLARE_INTERFACE_(IDirectDraw2, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(Compact)(THIS) PURE;
+    STDMETHOD(CreateClipper)
+    (THIS_ DWORD flags, LPDIRECTDRAWCLIPPER * clipper, IUnknown * outer) PURE;
+    STDMETHOD(CreatePalette)
+    (THIS_ DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE * palette, IUnknown * outer)
+        PURE;
+    STDMETHOD(CreateSurface)
+    (THIS_ LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE * surface, IUnknown * outer) PURE;
+    STDMETHOD(DuplicateSurface)
+    (THIS_ LPDIRECTDRAWSURFACE original, LPDIRECTDRAWSURFACE * duplicate) PURE;
+    STDMETHOD(EnumDisplayModes)
+    (THIS_ DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMMODESCALLBACK callback) PURE;
+    STDMETHOD(EnumSurfaces)
+    (THIS_ DWORD flags, LPDDSURFACEDESC desc, LPVOID context, LPDDENUMSURFACESCALLBACK callback)
+        PURE;
+    STDMETHOD(FlipToGDISurface)(THIS) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDCAPS driverCaps, LPDDCAPS emulationCaps) PURE;
+    STDMETHOD(GetDisplayMode)(THIS_ LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(GetFourCCCodes)(THIS_ LPDWORD count, LPDWORD codes) PURE;
+    STDMETHOD(GetGDISurface)(THIS_ LPDIRECTDRAWSURFACE * surface) PURE;
+    STDMETHOD(GetMonitorFrequency)(THIS_ LPDWORD frequency) PURE;
+    STDMETHOD(GetScanLine)(THIS_ LPDWORD line) PURE;
+    STDMETHOD(GetVerticalBlankStatus)(THIS_ LPBOOL inVerticalBlank) PURE;
+    STDMETHOD(Initialize)(THIS_ GUID * driver) PURE;
+    STDMETHOD(RestoreDisplayMode)(THIS) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND window, DWORD flags) PURE;
+    STDMETHOD(SetDisplayMode)
+    (THIS_ DWORD width, DWORD height, DWORD bpp, DWORD refreshRate, DWORD flags) PURE;
+    STDMETHOD(WaitForVerticalBlank)(THIS_ DWORD flags, HANDLE event) PURE;
+    STDMETHOD(GetAvailableVidMem)(THIS_ LPDDSCAPS caps, LPDWORD total, LPDWORD free) PURE;
 };
+#undef INTERFACE
 
+#undef INTERFACE
+#define INTERFACE IDirectDraw4
+DECLARE_INTERFACE_(IDirectDraw4, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(Compact)(THIS) PURE;
+    STDMETHOD(CreateClipper)
+    (THIS_ DWORD flags, LPDIRECTDRAWCLIPPER * clipper, IUnknown * outer) PURE;
+    STDMETHOD(CreatePalette)
+    (THIS_ DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE * palette, IUnknown * outer)
+        PURE;
+    STDMETHOD(CreateSurface)
+    (THIS_ LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE4 * surface, IUnknown * outer) PURE;
+    STDMETHOD(DuplicateSurface)
+    (THIS_ LPDIRECTDRAWSURFACE4 original, LPDIRECTDRAWSURFACE4 * duplicate) PURE;
+    STDMETHOD(EnumDisplayModes)
+    (THIS_ DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMMODESCALLBACK2 callback)
+        PURE;
+    STDMETHOD(EnumSurfaces)
+    (THIS_ DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback)
+        PURE;
+    STDMETHOD(FlipToGDISurface)(THIS) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDCAPS driverCaps, LPDDCAPS emulationCaps) PURE;
+    STDMETHOD(GetDisplayMode)(THIS_ LPDDSURFACEDESC2 desc) PURE;
+    STDMETHOD(GetFourCCCodes)(THIS_ LPDWORD count, LPDWORD codes) PURE;
+    STDMETHOD(GetGDISurface)(THIS_ LPDIRECTDRAWSURFACE4 * surface) PURE;
+    STDMETHOD(GetMonitorFrequency)(THIS_ LPDWORD frequency) PURE;
+    STDMETHOD(GetScanLine)(THIS_ LPDWORD line) PURE;
+    STDMETHOD(GetVerticalBlankStatus)(THIS_ LPBOOL inVerticalBlank) PURE;
+    STDMETHOD(Initialize)(THIS_ GUID * driver) PURE;
+    STDMETHOD(RestoreDisplayMode)(THIS) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND window, DWORD flags) PURE;
+    STDMETHOD(SetDisplayMode)
+    (THIS_ DWORD width, DWORD height, DWORD bpp, DWORD refreshRate, DWORD flags) PURE;
+    STDMETHOD(WaitForVerticalBlank)(THIS_ DWORD flags, HANDLE event) PURE;
+    STDMETHOD(GetAvailableVidMem)(THIS_ LPDDSCAPS2 caps, LPDWORD total, LPDWORD free) PURE;
+    STDMETHOD(GetSurfaceFromDC)(THIS_ HDC dc, LPDIRECTDRAWSURFACE4 * surface) PURE;
+    STDMETHOD(RestoreAllSurfaces)(THIS) PURE;
+    STDMETHOD(TestCooperativeLevel)(THIS) PURE;
+    STDMETHOD(GetDeviceIdentifier)(THIS_ LPDDDEVICEIDENTIFIER identifier, DWORD flags) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectDraw7
+DECLARE_INTERFACE_(IDirectDraw7, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(Compact)(THIS) PURE;
+    STDMETHOD(CreateClipper)
+    (THIS_ DWORD flags, LPDIRECTDRAWCLIPPER * clipper, IUnknown * outer) PURE;
+    STDMETHOD(CreatePalette)
+    (THIS_ DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE * palette, IUnknown * outer)
+        PURE;
+    STDMETHOD(CreateSurface)
+    (THIS_ LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7 * surface, IUnknown * outer) PURE;
+    STDMETHOD(DuplicateSurface)
+    (THIS_ LPDIRECTDRAWSURFACE7 original, LPDIRECTDRAWSURFACE7 * duplicate) PURE;
+    STDMETHOD(EnumDisplayModes)
+    (THIS_ DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMMODESCALLBACK2 callback)
+        PURE;
+    STDMETHOD(EnumSurfaces)
+    (THIS_ DWORD flags, LPDDSURFACEDESC2 desc, LPVOID context, LPDDENUMSURFACESCALLBACK7 callback)
+        PURE;
+    STDMETHOD(FlipToGDISurface)(THIS) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDCAPS driverCaps, LPDDCAPS emulationCaps) PURE;
+    STDMETHOD(GetDisplayMode)(THIS_ LPDDSURFACEDESC2 desc) PURE;
+    STDMETHOD(GetFourCCCodes)(THIS_ LPDWORD count, LPDWORD codes) PURE;
+    STDMETHOD(GetGDISurface)(THIS_ LPDIRECTDRAWSURFACE7 * surface) PURE;
+    STDMETHOD(GetMonitorFrequency)(THIS_ LPDWORD frequency) PURE;
+    STDMETHOD(GetScanLine)(THIS_ LPDWORD line) PURE;
+    STDMETHOD(GetVerticalBlankStatus)(THIS_ LPBOOL inVerticalBlank) PURE;
+    STDMETHOD(Initialize)(THIS_ GUID * driver) PURE;
+    STDMETHOD(RestoreDisplayMode)(THIS) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND window, DWORD flags) PURE;
+    STDMETHOD(SetDisplayMode)
+    (THIS_ DWORD width, DWORD height, DWORD bpp, DWORD refreshRate, DWORD flags) PURE;
+    STDMETHOD(WaitForVerticalBlank)(THIS_ DWORD flags, HANDLE event) PURE;
+    STDMETHOD(GetAvailableVidMem)(THIS_ LPDDSCAPS2 caps, LPDWORD total, LPDWORD free) PURE;
+    STDMETHOD(GetSurfaceFromDC)(THIS_ HDC dc, LPDIRECTDRAWSURFACE7 * surface) PURE;
+    STDMETHOD(RestoreAllSurfaces)(THIS) PURE;
+    STDMETHOD(TestCooperativeLevel)(THIS) PURE;
+    STDMETHOD(GetDeviceIdentifier)(THIS_ LPDDDEVICEIDENTIFIER2 identifier, DWORD flags) PURE;
+    STDMETHOD(StartModeTest)(THIS_ LPSIZE modes, DWORD count, DWORD flags) PURE;
+    STDMETHOD(EvaluateMode)(THIS_ DWORD flags, DWORD * secondsUntilTimeout) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectDrawSurface
+DECLARE_INTERFACE_(IDirectDrawSurface, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(AddAttachedSurface)(THIS_ LPDIRECTDRAWSURFACE attached) PURE;
+    STDMETHOD(AddOverlayDirtyRect)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(Blt)
+    (THIS_ LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceRect, DWORD flags,
+     LPDDBLTFX fx) PURE;
+    STDMETHOD(BltBatch)(THIS_ LPDDBLTBATCH batch, DWORD count, DWORD flags) PURE;
+    STDMETHOD(BltFast)
+    (THIS_ DWORD x, DWORD y, LPDIRECTDRAWSURFACE source, LPRECT sourceRect, DWORD flags) PURE;
+    STDMETHOD(DeleteAttachedSurface)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE attached) PURE;
+    STDMETHOD(EnumAttachedSurfaces)(THIS_ LPVOID context, LPDDENUMSURFACESCALLBACK callback) PURE;
+    STDMETHOD(EnumOverlayZOrders)
+    (THIS_ DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK callback) PURE;
+    STDMETHOD(Flip)(THIS_ LPDIRECTDRAWSURFACE target, DWORD flags) PURE;
+    STDMETHOD(GetAttachedSurface)(THIS_ LPDDSCAPS caps, LPDIRECTDRAWSURFACE * attached) PURE;
+    STDMETHOD(GetBltStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDSCAPS caps) PURE;
+    STDMETHOD(GetClipper)(THIS_ LPDIRECTDRAWCLIPPER * clipper) PURE;
+    STDMETHOD(GetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(GetDC)(THIS_ HDC * dc) PURE;
+    STDMETHOD(GetFlipStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetOverlayPosition)(THIS_ LPLONG x, LPLONG y) PURE;
+    STDMETHOD(GetPalette)(THIS_ LPDIRECTDRAWPALETTE * palette) PURE;
+    STDMETHOD(GetPixelFormat)(THIS_ LPDDPIXELFORMAT format) PURE;
+    STDMETHOD(GetSurfaceDesc)(THIS_ LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(IsLost)(THIS) PURE;
+    STDMETHOD(Lock)(THIS_ LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) PURE;
+    STDMETHOD(ReleaseDC)(THIS_ HDC dc) PURE;
+    STDMETHOD(Restore)(THIS) PURE;
+    STDMETHOD(SetClipper)(THIS_ LPDIRECTDRAWCLIPPER clipper) PURE;
+    STDMETHOD(SetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(SetOverlayPosition)(THIS_ LONG x, LONG y) PURE;
+    STDMETHOD(SetPalette)(THIS_ LPDIRECTDRAWPALETTE palette) PURE;
+    STDMETHOD(Unlock)(THIS_ LPVOID pixels) PURE;
+    STDMETHOD(UpdateOverlay)
+    (THIS_ LPRECT sourceRect, LPDIRECTDRAWSURFACE destination, LPRECT destRect, DWORD flags,
+     LPDDOVERLAYFX fx) PURE;
+    STDMETHOD(UpdateOverlayDisplay)(THIS_ DWORD flags) PURE;
+    STDMETHOD(UpdateOverlayZOrder)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE reference) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectDrawSurface2
+DECLARE_INTERFACE_(IDirectDrawSurface2, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(AddAttachedSurface)(THIS_ LPDIRECTDRAWSURFACE2 attached) PURE;
+    STDMETHOD(AddOverlayDirtyRect)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(Blt)
+    (THIS_ LPRECT destRect, LPDIRECTDRAWSURFACE2 source, LPRECT sourceRect, DWORD flags,
+     LPDDBLTFX fx) PURE;
+    STDMETHOD(BltBatch)(THIS_ LPDDBLTBATCH batch, DWORD count, DWORD flags) PURE;
+    STDMETHOD(BltFast)
+    (THIS_ DWORD x, DWORD y, LPDIRECTDRAWSURFACE2 source, LPRECT sourceRect, DWORD flags) PURE;
+    STDMETHOD(DeleteAttachedSurface)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE2 attached) PURE;
+    STDMETHOD(EnumAttachedSurfaces)(THIS_ LPVOID context, LPDDENUMSURFACESCALLBACK callback) PURE;
+    STDMETHOD(EnumOverlayZOrders)
+    (THIS_ DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK callback) PURE;
+    STDMETHOD(Flip)(THIS_ LPDIRECTDRAWSURFACE2 target, DWORD flags) PURE;
+    STDMETHOD(GetAttachedSurface)(THIS_ LPDDSCAPS caps, LPDIRECTDRAWSURFACE2 * attached) PURE;
+    STDMETHOD(GetBltStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDSCAPS caps) PURE;
+    STDMETHOD(GetClipper)(THIS_ LPDIRECTDRAWCLIPPER * clipper) PURE;
+    STDMETHOD(GetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(GetDC)(THIS_ HDC * dc) PURE;
+    STDMETHOD(GetFlipStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetOverlayPosition)(THIS_ LPLONG x, LPLONG y) PURE;
+    STDMETHOD(GetPalette)(THIS_ LPDIRECTDRAWPALETTE * palette) PURE;
+    STDMETHOD(GetPixelFormat)(THIS_ LPDDPIXELFORMAT format) PURE;
+    STDMETHOD(GetSurfaceDesc)(THIS_ LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(IsLost)(THIS) PURE;
+    STDMETHOD(Lock)(THIS_ LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) PURE;
+    STDMETHOD(ReleaseDC)(THIS_ HDC dc) PURE;
+    STDMETHOD(Restore)(THIS) PURE;
+    STDMETHOD(SetClipper)(THIS_ LPDIRECTDRAWCLIPPER clipper) PURE;
+    STDMETHOD(SetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(SetOverlayPosition)(THIS_ LONG x, LONG y) PURE;
+    STDMETHOD(SetPalette)(THIS_ LPDIRECTDRAWPALETTE palette) PURE;
+    STDMETHOD(Unlock)(THIS_ LPVOID pixels) PURE;
+    STDMETHOD(UpdateOverlay)
+    (THIS_ LPRECT sourceRect, LPDIRECTDRAWSURFACE2 destination, LPRECT destRect, DWORD flags,
+     LPDDOVERLAYFX fx) PURE;
+    STDMETHOD(UpdateOverlayDisplay)(THIS_ DWORD flags) PURE;
+    STDMETHOD(UpdateOverlayZOrder)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE2 reference) PURE;
+    STDMETHOD(GetDDInterface)(THIS_ LPVOID * directDraw) PURE;
+    STDMETHOD(PageLock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(PageUnlock)(THIS_ DWORD flags) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectDrawSurface3
+DECLARE_INTERFACE_(IDirectDrawSurface3, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(AddAttachedSurface)(THIS_ LPDIRECTDRAWSURFACE3 attached) PURE;
+    STDMETHOD(AddOverlayDirtyRect)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(Blt)
+    (THIS_ LPRECT destRect, LPDIRECTDRAWSURFACE3 source, LPRECT sourceRect, DWORD flags,
+     LPDDBLTFX fx) PURE;
+    STDMETHOD(BltBatch)(THIS_ LPDDBLTBATCH batch, DWORD count, DWORD flags) PURE;
+    STDMETHOD(BltFast)
+    (THIS_ DWORD x, DWORD y, LPDIRECTDRAWSURFACE3 source, LPRECT sourceRect, DWORD flags) PURE;
+    STDMETHOD(DeleteAttachedSurface)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE3 attached) PURE;
+    STDMETHOD(EnumAttachedSurfaces)(THIS_ LPVOID context, LPDDENUMSURFACESCALLBACK callback) PURE;
+    STDMETHOD(EnumOverlayZOrders)
+    (THIS_ DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK callback) PURE;
+    STDMETHOD(Flip)(THIS_ LPDIRECTDRAWSURFACE3 target, DWORD flags) PURE;
+    STDMETHOD(GetAttachedSurface)(THIS_ LPDDSCAPS caps, LPDIRECTDRAWSURFACE3 * attached) PURE;
+    STDMETHOD(GetBltStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDSCAPS caps) PURE;
+    STDMETHOD(GetClipper)(THIS_ LPDIRECTDRAWCLIPPER * clipper) PURE;
+    STDMETHOD(GetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(GetDC)(THIS_ HDC * dc) PURE;
+    STDMETHOD(GetFlipStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetOverlayPosition)(THIS_ LPLONG x, LPLONG y) PURE;
+    STDMETHOD(GetPalette)(THIS_ LPDIRECTDRAWPALETTE * palette) PURE;
+    STDMETHOD(GetPixelFormat)(THIS_ LPDDPIXELFORMAT format) PURE;
+    STDMETHOD(GetSurfaceDesc)(THIS_ LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, LPDDSURFACEDESC desc) PURE;
+    STDMETHOD(IsLost)(THIS) PURE;
+    STDMETHOD(Lock)(THIS_ LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) PURE;
+    STDMETHOD(ReleaseDC)(THIS_ HDC dc) PURE;
+    STDMETHOD(Restore)(THIS) PURE;
+    STDMETHOD(SetClipper)(THIS_ LPDIRECTDRAWCLIPPER clipper) PURE;
+    STDMETHOD(SetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(SetOverlayPosition)(THIS_ LONG x, LONG y) PURE;
+    STDMETHOD(SetPalette)(THIS_ LPDIRECTDRAWPALETTE palette) PURE;
+    STDMETHOD(Unlock)(THIS_ LPVOID pixels) PURE;
+    STDMETHOD(UpdateOverlay)
+    (THIS_ LPRECT sourceRect, LPDIRECTDRAWSURFACE3 destination, LPRECT destRect, DWORD flags,
+     LPDDOVERLAYFX fx) PURE;
+    STDMETHOD(UpdateOverlayDisplay)(THIS_ DWORD flags) PURE;
+    STDMETHOD(UpdateOverlayZOrder)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE3 reference) PURE;
+    STDMETHOD(GetDDInterface)(THIS_ LPVOID * directDraw) PURE;
+    STDMETHOD(PageLock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(PageUnlock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(SetSurfaceDesc)(THIS_ LPDDSURFACEDESC desc, DWORD flags) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectDrawSurface4
+DECLARE_INTERFACE_(IDirectDrawSurface4, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(AddAttachedSurface)(THIS_ LPDIRECTDRAWSURFACE4 attached) PURE;
+    STDMETHOD(AddOverlayDirtyRect)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(Blt)
+    (THIS_ LPRECT destRect, LPDIRECTDRAWSURFACE4 source, LPRECT sourceRect, DWORD flags,
+     LPDDBLTFX fx) PURE;
+    STDMETHOD(BltBatch)(THIS_ LPDDBLTBATCH batch, DWORD count, DWORD flags) PURE;
+    STDMETHOD(BltFast)
+    (THIS_ DWORD x, DWORD y, LPDIRECTDRAWSURFACE4 source, LPRECT sourceRect, DWORD flags) PURE;
+    STDMETHOD(DeleteAttachedSurface)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE4 attached) PURE;
+    STDMETHOD(EnumAttachedSurfaces)(THIS_ LPVOID context, LPDDENUMSURFACESCALLBACK2 callback) PURE;
+    STDMETHOD(EnumOverlayZOrders)
+    (THIS_ DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK2 callback) PURE;
+    STDMETHOD(Flip)(THIS_ LPDIRECTDRAWSURFACE4 target, DWORD flags) PURE;
+    STDMETHOD(GetAttachedSurface)(THIS_ LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE4 * attached) PURE;
+    STDMETHOD(GetBltStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDSCAPS2 caps) PURE;
+    STDMETHOD(GetClipper)(THIS_ LPDIRECTDRAWCLIPPER * clipper) PURE;
+    STDMETHOD(GetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(GetDC)(THIS_ HDC * dc) PURE;
+    STDMETHOD(GetFlipStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetOverlayPosition)(THIS_ LPLONG x, LPLONG y) PURE;
+    STDMETHOD(GetPalette)(THIS_ LPDIRECTDRAWPALETTE * palette) PURE;
+    STDMETHOD(GetPixelFormat)(THIS_ LPDDPIXELFORMAT format) PURE;
+    STDMETHOD(GetSurfaceDesc)(THIS_ LPDDSURFACEDESC2 desc) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, LPDDSURFACEDESC2 desc) PURE;
+    STDMETHOD(IsLost)(THIS) PURE;
+    STDMETHOD(Lock)(THIS_ LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) PURE;
+    STDMETHOD(ReleaseDC)(THIS_ HDC dc) PURE;
+    STDMETHOD(Restore)(THIS) PURE;
+    STDMETHOD(SetClipper)(THIS_ LPDIRECTDRAWCLIPPER clipper) PURE;
+    STDMETHOD(SetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(SetOverlayPosition)(THIS_ LONG x, LONG y) PURE;
+    STDMETHOD(SetPalette)(THIS_ LPDIRECTDRAWPALETTE palette) PURE;
+    STDMETHOD(Unlock)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(UpdateOverlay)
+    (THIS_ LPRECT sourceRect, LPDIRECTDRAWSURFACE4 destination, LPRECT destRect, DWORD flags,
+     LPDDOVERLAYFX fx) PURE;
+    STDMETHOD(UpdateOverlayDisplay)(THIS_ DWORD flags) PURE;
+    STDMETHOD(UpdateOverlayZOrder)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE4 reference) PURE;
+    STDMETHOD(GetDDInterface)(THIS_ LPVOID * directDraw) PURE;
+    STDMETHOD(PageLock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(PageUnlock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(SetSurfaceDesc)(THIS_ LPDDSURFACEDESC2 desc, DWORD flags) PURE;
+    STDMETHOD(SetPrivateData)(THIS_ REFGUID tag, LPVOID data, DWORD size, DWORD flags) PURE;
+    STDMETHOD(GetPrivateData)(THIS_ REFGUID tag, LPVOID buffer, LPDWORD size) PURE;
+    STDMETHOD(FreePrivateData)(THIS_ REFGUID tag) PURE;
+    STDMETHOD(GetUniquenessValue)(THIS_ LPDWORD value) PURE;
+    STDMETHOD(ChangeUniquenessValue)(THIS) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectDrawSurface7
+DECLARE_INTERFACE_(IDirectDrawSurface7, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, void** object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(AddAttachedSurface)(THIS_ LPDIRECTDRAWSURFACE7 attached) PURE;
+    STDMETHOD(AddOverlayDirtyRect)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(Blt)
+    (THIS_ LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags,
+     LPDDBLTFX fx) PURE;
+    STDMETHOD(BltBatch)(THIS_ LPDDBLTBATCH batch, DWORD count, DWORD flags) PURE;
+    STDMETHOD(BltFast)
+    (THIS_ DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags) PURE;
+    STDMETHOD(DeleteAttachedSurface)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE7 attached) PURE;
+    STDMETHOD(EnumAttachedSurfaces)(THIS_ LPVOID context, LPDDENUMSURFACESCALLBACK7 callback) PURE;
+    STDMETHOD(EnumOverlayZOrders)
+    (THIS_ DWORD flags, LPVOID context, LPDDENUMSURFACESCALLBACK7 callback) PURE;
+    STDMETHOD(Flip)(THIS_ LPDIRECTDRAWSURFACE7 target, DWORD flags) PURE;
+    STDMETHOD(GetAttachedSurface)(THIS_ LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7 * attached) PURE;
+    STDMETHOD(GetBltStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetCaps)(THIS_ LPDDSCAPS2 caps) PURE;
+    STDMETHOD(GetClipper)(THIS_ LPDIRECTDRAWCLIPPER * clipper) PURE;
+    STDMETHOD(GetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(GetDC)(THIS_ HDC * dc) PURE;
+    STDMETHOD(GetFlipStatus)(THIS_ DWORD flags) PURE;
+    STDMETHOD(GetOverlayPosition)(THIS_ LPLONG x, LPLONG y) PURE;
+    STDMETHOD(GetPalette)(THIS_ LPDIRECTDRAWPALETTE * palette) PURE;
+    STDMETHOD(GetPixelFormat)(THIS_ LPDDPIXELFORMAT format) PURE;
+    STDMETHOD(GetSurfaceDesc)(THIS_ LPDDSURFACEDESC2 desc) PURE;
+    STDMETHOD(Initialize)(THIS_ LPDIRECTDRAW directDraw, LPDDSURFACEDESC2 desc) PURE;
+    STDMETHOD(IsLost)(THIS) PURE;
+    STDMETHOD(Lock)(THIS_ LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE event) PURE;
+    STDMETHOD(ReleaseDC)(THIS_ HDC dc) PURE;
+    STDMETHOD(Restore)(THIS) PURE;
+    STDMETHOD(SetClipper)(THIS_ LPDIRECTDRAWCLIPPER clipper) PURE;
+    STDMETHOD(SetColorKey)(THIS_ DWORD flags, LPDDCOLORKEY key) PURE;
+    STDMETHOD(SetOverlayPosition)(THIS_ LONG x, LONG y) PURE;
+    STDMETHOD(SetPalette)(THIS_ LPDIRECTDRAWPALETTE palette) PURE;
+    STDMETHOD(Unlock)(THIS_ LPRECT rect) PURE;
+    STDMETHOD(UpdateOverlay)
+    (THIS_ LPRECT sourceRect, LPDIRECTDRAWSURFACE7 destination, LPRECT destRect, DWORD flags,
+     LPDDOVERLAYFX fx) PURE;
+    STDMETHOD(UpdateOverlayDisplay)(THIS_ DWORD flags) PURE;
+    STDMETHOD(UpdateOverlayZOrder)(THIS_ DWORD flags, LPDIRECTDRAWSURFACE7 reference) PURE;
+    STDMETHOD(GetDDInterface)(THIS_ LPVOID * directDraw) PURE;
+    STDMETHOD(PageLock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(PageUnlock)(THIS_ DWORD flags) PURE;
+    STDMETHOD(SetSurfaceDesc)(THIS_ LPDDSURFACEDESC2 desc, DWORD flags) PURE;
+    STDMETHOD(SetPrivateData)(THIS_ REFGUID tag, LPVOID data, DWORD size, DWORD flags) PURE;
+    STDMETHOD(GetPrivateData)(THIS_ REFGUID tag, LPVOID buffer, LPDWORD size) PURE;
+    STDMETHOD(FreePrivateData)(THIS_ REFGUID tag) PURE;
+    STDMETHOD(GetUniquenessValue)(THIS_ LPDWORD value) PURE;
+    STDMETHOD(ChangeUniquenessValue)(THIS) PURE;
+    STDMETHOD(SetPriority)(THIS_ DWORD priority) PURE;
+    STDMETHOD(GetPriority)(THIS_ LPDWORD priority) PURE;
+    STDMETHOD(SetLOD)(THIS_ DWORD lod) PURE;
+    STDMETHOD(GetLOD)(THIS_ LPDWORD lod) PURE;
+};
+#undef INTERFACE
+
+// C calls: IFace_Method(p, ...).
+#ifdef __cplusplus
+#define IDirectDrawPalette_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawPalette_AddRef(p) (p)->AddRef()
+#define IDirectDrawPalette_Release(p) (p)->Release()
+#define IDirectDrawPalette_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectDrawPalette_GetEntries(p, a, b, c, d) (p)->GetEntries(a, b, c, d)
+#define IDirectDrawPalette_Initialize(p, a, b, c) (p)->Initialize(a, b, c)
+#define IDirectDrawPalette_SetEntries(p, a, b, c, d) (p)->SetEntries(a, b, c, d)
+#define IDirectDrawClipper_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawClipper_AddRef(p) (p)->AddRef()
+#define IDirectDrawClipper_Release(p) (p)->Release()
+#define IDirectDrawClipper_GetClipList(p, a, b, c) (p)->GetClipList(a, b, c)
+#define IDirectDrawClipper_GetHWnd(p, a) (p)->GetHWnd(a)
+#define IDirectDrawClipper_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectDrawClipper_IsClipListChanged(p, a) (p)->IsClipListChanged(a)
+#define IDirectDrawClipper_SetClipList(p, a, b) (p)->SetClipList(a, b)
+#define IDirectDrawClipper_SetHWnd(p, a, b) (p)->SetHWnd(a, b)
+#define IDirectDraw_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDraw_AddRef(p) (p)->AddRef()
+#define IDirectDraw_Release(p) (p)->Release()
+#define IDirectDraw_Compact(p) (p)->Compact()
+#define IDirectDraw_CreateClipper(p, a, b, c) (p)->CreateClipper(a, b, c)
+#define IDirectDraw_CreatePalette(p, a, b, c, d) (p)->CreatePalette(a, b, c, d)
+#define IDirectDraw_CreateSurface(p, a, b, c) (p)->CreateSurface(a, b, c)
+#define IDirectDraw_DuplicateSurface(p, a, b) (p)->DuplicateSurface(a, b)
+#define IDirectDraw_EnumDisplayModes(p, a, b, c, d) (p)->EnumDisplayModes(a, b, c, d)
+#define IDirectDraw_EnumSurfaces(p, a, b, c, d) (p)->EnumSurfaces(a, b, c, d)
+#define IDirectDraw_FlipToGDISurface(p) (p)->FlipToGDISurface()
+#define IDirectDraw_GetCaps(p, a, b) (p)->GetCaps(a, b)
+#define IDirectDraw_GetDisplayMode(p, a) (p)->GetDisplayMode(a)
+#define IDirectDraw_GetFourCCCodes(p, a, b) (p)->GetFourCCCodes(a, b)
+#define IDirectDraw_GetGDISurface(p, a) (p)->GetGDISurface(a)
+#define IDirectDraw_GetMonitorFrequency(p, a) (p)->GetMonitorFrequency(a)
+#define IDirectDraw_GetScanLine(p, a) (p)->GetScanLine(a)
+#define IDirectDraw_GetVerticalBlankStatus(p, a) (p)->GetVerticalBlankStatus(a)
+#define IDirectDraw_Initialize(p, a) (p)->Initialize(a)
+#define IDirectDraw_RestoreDisplayMode(p) (p)->RestoreDisplayMode()
+#define IDirectDraw_SetCooperativeLevel(p, a, b) (p)->SetCooperativeLevel(a, b)
+#define IDirectDraw_SetDisplayMode(p, a, b, c) (p)->SetDisplayMode(a, b, c)
+#define IDirectDraw_WaitForVerticalBlank(p, a, b) (p)->WaitForVerticalBlank(a, b)
+#define IDirectDraw2_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDraw2_AddRef(p) (p)->AddRef()
+#define IDirectDraw2_Release(p) (p)->Release()
+#define IDirectDraw2_Compact(p) (p)->Compact()
+#define IDirectDraw2_CreateClipper(p, a, b, c) (p)->CreateClipper(a, b, c)
+#define IDirectDraw2_CreatePalette(p, a, b, c, d) (p)->CreatePalette(a, b, c, d)
+#define IDirectDraw2_CreateSurface(p, a, b, c) (p)->CreateSurface(a, b, c)
+#define IDirectDraw2_DuplicateSurface(p, a, b) (p)->DuplicateSurface(a, b)
+#define IDirectDraw2_EnumDisplayModes(p, a, b, c, d) (p)->EnumDisplayModes(a, b, c, d)
+#define IDirectDraw2_EnumSurfaces(p, a, b, c, d) (p)->EnumSurfaces(a, b, c, d)
+#define IDirectDraw2_FlipToGDISurface(p) (p)->FlipToGDISurface()
+#define IDirectDraw2_GetCaps(p, a, b) (p)->GetCaps(a, b)
+#define IDirectDraw2_GetDisplayMode(p, a) (p)->GetDisplayMode(a)
+#define IDirectDraw2_GetFourCCCodes(p, a, b) (p)->GetFourCCCodes(a, b)
+#define IDirectDraw2_GetGDISurface(p, a) (p)->GetGDISurface(a)
+#define IDirectDraw2_GetMonitorFrequency(p, a) (p)->GetMonitorFrequency(a)
+#define IDirectDraw2_GetScanLine(p, a) (p)->GetScanLine(a)
+#define IDirectDraw2_GetVerticalBlankStatus(p, a) (p)->GetVerticalBlankStatus(a)
+#define IDirectDraw2_Initialize(p, a) (p)->Initialize(a)
+#define IDirectDraw2_RestoreDisplayMode(p) (p)->RestoreDisplayMode()
+#define IDirectDraw2_SetCooperativeLevel(p, a, b) (p)->SetCooperativeLevel(a, b)
+#define IDirectDraw2_SetDisplayMode(p, a, b, c, d, e) (p)->SetDisplayMode(a, b, c, d, e)
+#define IDirectDraw2_WaitForVerticalBlank(p, a, b) (p)->WaitForVerticalBlank(a, b)
+#define IDirectDraw2_GetAvailableVidMem(p, a, b, c) (p)->GetAvailableVidMem(a, b, c)
+#define IDirectDraw4_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDraw4_AddRef(p) (p)->AddRef()
+#define IDirectDraw4_Release(p) (p)->Release()
+#define IDirectDraw4_Compact(p) (p)->Compact()
+#define IDirectDraw4_CreateClipper(p, a, b, c) (p)->CreateClipper(a, b, c)
+#define IDirectDraw4_CreatePalette(p, a, b, c, d) (p)->CreatePalette(a, b, c, d)
+#define IDirectDraw4_CreateSurface(p, a, b, c) (p)->CreateSurface(a, b, c)
+#define IDirectDraw4_DuplicateSurface(p, a, b) (p)->DuplicateSurface(a, b)
+#define IDirectDraw4_EnumDisplayModes(p, a, b, c, d) (p)->EnumDisplayModes(a, b, c, d)
+#define IDirectDraw4_EnumSurfaces(p, a, b, c, d) (p)->EnumSurfaces(a, b, c, d)
+#define IDirectDraw4_FlipToGDISurface(p) (p)->FlipToGDISurface()
+#define IDirectDraw4_GetCaps(p, a, b) (p)->GetCaps(a, b)
+#define IDirectDraw4_GetDisplayMode(p, a) (p)->GetDisplayMode(a)
+#define IDirectDraw4_GetFourCCCodes(p, a, b) (p)->GetFourCCCodes(a, b)
+#define IDirectDraw4_GetGDISurface(p, a) (p)->GetGDISurface(a)
+#define IDirectDraw4_GetMonitorFrequency(p, a) (p)->GetMonitorFrequency(a)
+#define IDirectDraw4_GetScanLine(p, a) (p)->GetScanLine(a)
+#define IDirectDraw4_GetVerticalBlankStatus(p, a) (p)->GetVerticalBlankStatus(a)
+#define IDirectDraw4_Initialize(p, a) (p)->Initialize(a)
+#define IDirectDraw4_RestoreDisplayMode(p) (p)->RestoreDisplayMode()
+#define IDirectDraw4_SetCooperativeLevel(p, a, b) (p)->SetCooperativeLevel(a, b)
+#define IDirectDraw4_SetDisplayMode(p, a, b, c, d, e) (p)->SetDisplayMode(a, b, c, d, e)
+#define IDirectDraw4_WaitForVerticalBlank(p, a, b) (p)->WaitForVerticalBlank(a, b)
+#define IDirectDraw4_GetAvailableVidMem(p, a, b, c) (p)->GetAvailableVidMem(a, b, c)
+#define IDirectDraw4_GetSurfaceFromDC(p, a, b) (p)->GetSurfaceFromDC(a, b)
+#define IDirectDraw4_RestoreAllSurfaces(p) (p)->RestoreAllSurfaces()
+#define IDirectDraw4_TestCooperativeLevel(p) (p)->TestCooperativeLevel()
+#define IDirectDraw4_GetDeviceIdentifier(p, a, b) (p)->GetDeviceIdentifier(a, b)
+#define IDirectDraw7_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDraw7_AddRef(p) (p)->AddRef()
+#define IDirectDraw7_Release(p) (p)->Release()
+#define IDirectDraw7_Compact(p) (p)->Compact()
+#define IDirectDraw7_CreateClipper(p, a, b, c) (p)->CreateClipper(a, b, c)
+#define IDirectDraw7_CreatePalette(p, a, b, c, d) (p)->CreatePalette(a, b, c, d)
+#define IDirectDraw7_CreateSurface(p, a, b, c) (p)->CreateSurface(a, b, c)
+#define IDirectDraw7_DuplicateSurface(p, a, b) (p)->DuplicateSurface(a, b)
+#define IDirectDraw7_EnumDisplayModes(p, a, b, c, d) (p)->EnumDisplayModes(a, b, c, d)
+#define IDirectDraw7_EnumSurfaces(p, a, b, c, d) (p)->EnumSurfaces(a, b, c, d)
+#define IDirectDraw7_FlipToGDISurface(p) (p)->FlipToGDISurface()
+#define IDirectDraw7_GetCaps(p, a, b) (p)->GetCaps(a, b)
+#define IDirectDraw7_GetDisplayMode(p, a) (p)->GetDisplayMode(a)
+#define IDirectDraw7_GetFourCCCodes(p, a, b) (p)->GetFourCCCodes(a, b)
+#define IDirectDraw7_GetGDISurface(p, a) (p)->GetGDISurface(a)
+#define IDirectDraw7_GetMonitorFrequency(p, a) (p)->GetMonitorFrequency(a)
+#define IDirectDraw7_GetScanLine(p, a) (p)->GetScanLine(a)
+#define IDirectDraw7_GetVerticalBlankStatus(p, a) (p)->GetVerticalBlankStatus(a)
+#define IDirectDraw7_Initialize(p, a) (p)->Initialize(a)
+#define IDirectDraw7_RestoreDisplayMode(p) (p)->RestoreDisplayMode()
+#define IDirectDraw7_SetCooperativeLevel(p, a, b) (p)->SetCooperativeLevel(a, b)
+#define IDirectDraw7_SetDisplayMode(p, a, b, c, d, e) (p)->SetDisplayMode(a, b, c, d, e)
+#define IDirectDraw7_WaitForVerticalBlank(p, a, b) (p)->WaitForVerticalBlank(a, b)
+#define IDirectDraw7_GetAvailableVidMem(p, a, b, c) (p)->GetAvailableVidMem(a, b, c)
+#define IDirectDraw7_GetSurfaceFromDC(p, a, b) (p)->GetSurfaceFromDC(a, b)
+#define IDirectDraw7_RestoreAllSurfaces(p) (p)->RestoreAllSurfaces()
+#define IDirectDraw7_TestCooperativeLevel(p) (p)->TestCooperativeLevel()
+#define IDirectDraw7_GetDeviceIdentifier(p, a, b) (p)->GetDeviceIdentifier(a, b)
+#define IDirectDraw7_StartModeTest(p, a, b, c) (p)->StartModeTest(a, b, c)
+#define IDirectDraw7_EvaluateMode(p, a, b) (p)->EvaluateMode(a, b)
+#define IDirectDrawSurface_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawSurface_AddRef(p) (p)->AddRef()
+#define IDirectDrawSurface_Release(p) (p)->Release()
+#define IDirectDrawSurface_AddAttachedSurface(p, a) (p)->AddAttachedSurface(a)
+#define IDirectDrawSurface_AddOverlayDirtyRect(p, a) (p)->AddOverlayDirtyRect(a)
+#define IDirectDrawSurface_Blt(p, a, b, c, d, e) (p)->Blt(a, b, c, d, e)
+#define IDirectDrawSurface_BltBatch(p, a, b, c) (p)->BltBatch(a, b, c)
+#define IDirectDrawSurface_BltFast(p, a, b, c, d, e) (p)->BltFast(a, b, c, d, e)
+#define IDirectDrawSurface_DeleteAttachedSurface(p, a, b) (p)->DeleteAttachedSurface(a, b)
+#define IDirectDrawSurface_EnumAttachedSurfaces(p, a, b) (p)->EnumAttachedSurfaces(a, b)
+#define IDirectDrawSurface_EnumOverlayZOrders(p, a, b, c) (p)->EnumOverlayZOrders(a, b, c)
+#define IDirectDrawSurface_Flip(p, a, b) (p)->Flip(a, b)
+#define IDirectDrawSurface_GetAttachedSurface(p, a, b) (p)->GetAttachedSurface(a, b)
+#define IDirectDrawSurface_GetBltStatus(p, a) (p)->GetBltStatus(a)
+#define IDirectDrawSurface_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectDrawSurface_GetClipper(p, a) (p)->GetClipper(a)
+#define IDirectDrawSurface_GetColorKey(p, a, b) (p)->GetColorKey(a, b)
+#define IDirectDrawSurface_GetDC(p, a) (p)->GetDC(a)
+#define IDirectDrawSurface_GetFlipStatus(p, a) (p)->GetFlipStatus(a)
+#define IDirectDrawSurface_GetOverlayPosition(p, a, b) (p)->GetOverlayPosition(a, b)
+#define IDirectDrawSurface_GetPalette(p, a) (p)->GetPalette(a)
+#define IDirectDrawSurface_GetPixelFormat(p, a) (p)->GetPixelFormat(a)
+#define IDirectDrawSurface_GetSurfaceDesc(p, a) (p)->GetSurfaceDesc(a)
+#define IDirectDrawSurface_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectDrawSurface_IsLost(p) (p)->IsLost()
+#define IDirectDrawSurface_Lock(p, a, b, c, d) (p)->Lock(a, b, c, d)
+#define IDirectDrawSurface_ReleaseDC(p, a) (p)->ReleaseDC(a)
+#define IDirectDrawSurface_Restore(p) (p)->Restore()
+#define IDirectDrawSurface_SetClipper(p, a) (p)->SetClipper(a)
+#define IDirectDrawSurface_SetColorKey(p, a, b) (p)->SetColorKey(a, b)
+#define IDirectDrawSurface_SetOverlayPosition(p, a, b) (p)->SetOverlayPosition(a, b)
+#define IDirectDrawSurface_SetPalette(p, a) (p)->SetPalette(a)
+#define IDirectDrawSurface_Unlock(p, a) (p)->Unlock(a)
+#define IDirectDrawSurface_UpdateOverlay(p, a, b, c, d, e) (p)->UpdateOverlay(a, b, c, d, e)
+#define IDirectDrawSurface_UpdateOverlayDisplay(p, a) (p)->UpdateOverlayDisplay(a)
+#define IDirectDrawSurface_UpdateOverlayZOrder(p, a, b) (p)->UpdateOverlayZOrder(a, b)
+#define IDirectDrawSurface2_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawSurface2_AddRef(p) (p)->AddRef()
+#define IDirectDrawSurface2_Release(p) (p)->Release()
+#define IDirectDrawSurface2_AddAttachedSurface(p, a) (p)->AddAttachedSurface(a)
+#define IDirectDrawSurface2_AddOverlayDirtyRect(p, a) (p)->AddOverlayDirtyRect(a)
+#define IDirectDrawSurface2_Blt(p, a, b, c, d, e) (p)->Blt(a, b, c, d, e)
+#define IDirectDrawSurface2_BltBatch(p, a, b, c) (p)->BltBatch(a, b, c)
+#define IDirectDrawSurface2_BltFast(p, a, b, c, d, e) (p)->BltFast(a, b, c, d, e)
+#define IDirectDrawSurface2_DeleteAttachedSurface(p, a, b) (p)->DeleteAttachedSurface(a, b)
+#define IDirectDrawSurface2_EnumAttachedSurfaces(p, a, b) (p)->EnumAttachedSurfaces(a, b)
+#define IDirectDrawSurface2_EnumOverlayZOrders(p, a, b, c) (p)->EnumOverlayZOrders(a, b, c)
+#define IDirectDrawSurface2_Flip(p, a, b) (p)->Flip(a, b)
+#define IDirectDrawSurface2_GetAttachedSurface(p, a, b) (p)->GetAttachedSurface(a, b)
+#define IDirectDrawSurface2_GetBltStatus(p, a) (p)->GetBltStatus(a)
+#define IDirectDrawSurface2_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectDrawSurface2_GetClipper(p, a) (p)->GetClipper(a)
+#define IDirectDrawSurface2_GetColorKey(p, a, b) (p)->GetColorKey(a, b)
+#define IDirectDrawSurface2_GetDC(p, a) (p)->GetDC(a)
+#define IDirectDrawSurface2_GetFlipStatus(p, a) (p)->GetFlipStatus(a)
+#define IDirectDrawSurface2_GetOverlayPosition(p, a, b) (p)->GetOverlayPosition(a, b)
+#define IDirectDrawSurface2_GetPalette(p, a) (p)->GetPalette(a)
+#define IDirectDrawSurface2_GetPixelFormat(p, a) (p)->GetPixelFormat(a)
+#define IDirectDrawSurface2_GetSurfaceDesc(p, a) (p)->GetSurfaceDesc(a)
+#define IDirectDrawSurface2_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectDrawSurface2_IsLost(p) (p)->IsLost()
+#define IDirectDrawSurface2_Lock(p, a, b, c, d) (p)->Lock(a, b, c, d)
+#define IDirectDrawSurface2_ReleaseDC(p, a) (p)->ReleaseDC(a)
+#define IDirectDrawSurface2_Restore(p) (p)->Restore()
+#define IDirectDrawSurface2_SetClipper(p, a) (p)->SetClipper(a)
+#define IDirectDrawSurface2_SetColorKey(p, a, b) (p)->SetColorKey(a, b)
+#define IDirectDrawSurface2_SetOverlayPosition(p, a, b) (p)->SetOverlayPosition(a, b)
+#define IDirectDrawSurface2_SetPalette(p, a) (p)->SetPalette(a)
+#define IDirectDrawSurface2_Unlock(p, a) (p)->Unlock(a)
+#define IDirectDrawSurface2_UpdateOverlay(p, a, b, c, d, e) (p)->UpdateOverlay(a, b, c, d, e)
+#define IDirectDrawSurface2_UpdateOverlayDisplay(p, a) (p)->UpdateOverlayDisplay(a)
+#define IDirectDrawSurface2_UpdateOverlayZOrder(p, a, b) (p)->UpdateOverlayZOrder(a, b)
+#define IDirectDrawSurface2_GetDDInterface(p, a) (p)->GetDDInterface(a)
+#define IDirectDrawSurface2_PageLock(p, a) (p)->PageLock(a)
+#define IDirectDrawSurface2_PageUnlock(p, a) (p)->PageUnlock(a)
+#define IDirectDrawSurface3_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawSurface3_AddRef(p) (p)->AddRef()
+#define IDirectDrawSurface3_Release(p) (p)->Release()
+#define IDirectDrawSurface3_AddAttachedSurface(p, a) (p)->AddAttachedSurface(a)
+#define IDirectDrawSurface3_AddOverlayDirtyRect(p, a) (p)->AddOverlayDirtyRect(a)
+#define IDirectDrawSurface3_Blt(p, a, b, c, d, e) (p)->Blt(a, b, c, d, e)
+#define IDirectDrawSurface3_BltBatch(p, a, b, c) (p)->BltBatch(a, b, c)
+#define IDirectDrawSurface3_BltFast(p, a, b, c, d, e) (p)->BltFast(a, b, c, d, e)
+#define IDirectDrawSurface3_DeleteAttachedSurface(p, a, b) (p)->DeleteAttachedSurface(a, b)
+#define IDirectDrawSurface3_EnumAttachedSurfaces(p, a, b) (p)->EnumAttachedSurfaces(a, b)
+#define IDirectDrawSurface3_EnumOverlayZOrders(p, a, b, c) (p)->EnumOverlayZOrders(a, b, c)
+#define IDirectDrawSurface3_Flip(p, a, b) (p)->Flip(a, b)
+#define IDirectDrawSurface3_GetAttachedSurface(p, a, b) (p)->GetAttachedSurface(a, b)
+#define IDirectDrawSurface3_GetBltStatus(p, a) (p)->GetBltStatus(a)
+#define IDirectDrawSurface3_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectDrawSurface3_GetClipper(p, a) (p)->GetClipper(a)
+#define IDirectDrawSurface3_GetColorKey(p, a, b) (p)->GetColorKey(a, b)
+#define IDirectDrawSurface3_GetDC(p, a) (p)->GetDC(a)
+#define IDirectDrawSurface3_GetFlipStatus(p, a) (p)->GetFlipStatus(a)
+#define IDirectDrawSurface3_GetOverlayPosition(p, a, b) (p)->GetOverlayPosition(a, b)
+#define IDirectDrawSurface3_GetPalette(p, a) (p)->GetPalette(a)
+#define IDirectDrawSurface3_GetPixelFormat(p, a) (p)->GetPixelFormat(a)
+#define IDirectDrawSurface3_GetSurfaceDesc(p, a) (p)->GetSurfaceDesc(a)
+#define IDirectDrawSurface3_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectDrawSurface3_IsLost(p) (p)->IsLost()
+#define IDirectDrawSurface3_Lock(p, a, b, c, d) (p)->Lock(a, b, c, d)
+#define IDirectDrawSurface3_ReleaseDC(p, a) (p)->ReleaseDC(a)
+#define IDirectDrawSurface3_Restore(p) (p)->Restore()
+#define IDirectDrawSurface3_SetClipper(p, a) (p)->SetClipper(a)
+#define IDirectDrawSurface3_SetColorKey(p, a, b) (p)->SetColorKey(a, b)
+#define IDirectDrawSurface3_SetOverlayPosition(p, a, b) (p)->SetOverlayPosition(a, b)
+#define IDirectDrawSurface3_SetPalette(p, a) (p)->SetPalette(a)
+#define IDirectDrawSurface3_Unlock(p, a) (p)->Unlock(a)
+#define IDirectDrawSurface3_UpdateOverlay(p, a, b, c, d, e) (p)->UpdateOverlay(a, b, c, d, e)
+#define IDirectDrawSurface3_UpdateOverlayDisplay(p, a) (p)->UpdateOverlayDisplay(a)
+#define IDirectDrawSurface3_UpdateOverlayZOrder(p, a, b) (p)->UpdateOverlayZOrder(a, b)
+#define IDirectDrawSurface3_GetDDInterface(p, a) (p)->GetDDInterface(a)
+#define IDirectDrawSurface3_PageLock(p, a) (p)->PageLock(a)
+#define IDirectDrawSurface3_PageUnlock(p, a) (p)->PageUnlock(a)
+#define IDirectDrawSurface3_SetSurfaceDesc(p, a, b) (p)->SetSurfaceDesc(a, b)
+#define IDirectDrawSurface4_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawSurface4_AddRef(p) (p)->AddRef()
+#define IDirectDrawSurface4_Release(p) (p)->Release()
+#define IDirectDrawSurface4_AddAttachedSurface(p, a) (p)->AddAttachedSurface(a)
+#define IDirectDrawSurface4_AddOverlayDirtyRect(p, a) (p)->AddOverlayDirtyRect(a)
+#define IDirectDrawSurface4_Blt(p, a, b, c, d, e) (p)->Blt(a, b, c, d, e)
+#define IDirectDrawSurface4_BltBatch(p, a, b, c) (p)->BltBatch(a, b, c)
+#define IDirectDrawSurface4_BltFast(p, a, b, c, d, e) (p)->BltFast(a, b, c, d, e)
+#define IDirectDrawSurface4_DeleteAttachedSurface(p, a, b) (p)->DeleteAttachedSurface(a, b)
+#define IDirectDrawSurface4_EnumAttachedSurfaces(p, a, b) (p)->EnumAttachedSurfaces(a, b)
+#define IDirectDrawSurface4_EnumOverlayZOrders(p, a, b, c) (p)->EnumOverlayZOrders(a, b, c)
+#define IDirectDrawSurface4_Flip(p, a, b) (p)->Flip(a, b)
+#define IDirectDrawSurface4_GetAttachedSurface(p, a, b) (p)->GetAttachedSurface(a, b)
+#define IDirectDrawSurface4_GetBltStatus(p, a) (p)->GetBltStatus(a)
+#define IDirectDrawSurface4_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectDrawSurface4_GetClipper(p, a) (p)->GetClipper(a)
+#define IDirectDrawSurface4_GetColorKey(p, a, b) (p)->GetColorKey(a, b)
+#define IDirectDrawSurface4_GetDC(p, a) (p)->GetDC(a)
+#define IDirectDrawSurface4_GetFlipStatus(p, a) (p)->GetFlipStatus(a)
+#define IDirectDrawSurface4_GetOverlayPosition(p, a, b) (p)->GetOverlayPosition(a, b)
+#define IDirectDrawSurface4_GetPalette(p, a) (p)->GetPalette(a)
+#define IDirectDrawSurface4_GetPixelFormat(p, a) (p)->GetPixelFormat(a)
+#define IDirectDrawSurface4_GetSurfaceDesc(p, a) (p)->GetSurfaceDesc(a)
+#define IDirectDrawSurface4_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectDrawSurface4_IsLost(p) (p)->IsLost()
+#define IDirectDrawSurface4_Lock(p, a, b, c, d) (p)->Lock(a, b, c, d)
+#define IDirectDrawSurface4_ReleaseDC(p, a) (p)->ReleaseDC(a)
+#define IDirectDrawSurface4_Restore(p) (p)->Restore()
+#define IDirectDrawSurface4_SetClipper(p, a) (p)->SetClipper(a)
+#define IDirectDrawSurface4_SetColorKey(p, a, b) (p)->SetColorKey(a, b)
+#define IDirectDrawSurface4_SetOverlayPosition(p, a, b) (p)->SetOverlayPosition(a, b)
+#define IDirectDrawSurface4_SetPalette(p, a) (p)->SetPalette(a)
+#define IDirectDrawSurface4_Unlock(p, a) (p)->Unlock(a)
+#define IDirectDrawSurface4_UpdateOverlay(p, a, b, c, d, e) (p)->UpdateOverlay(a, b, c, d, e)
+#define IDirectDrawSurface4_UpdateOverlayDisplay(p, a) (p)->UpdateOverlayDisplay(a)
+#define IDirectDrawSurface4_UpdateOverlayZOrder(p, a, b) (p)->UpdateOverlayZOrder(a, b)
+#define IDirectDrawSurface4_GetDDInterface(p, a) (p)->GetDDInterface(a)
+#define IDirectDrawSurface4_PageLock(p, a) (p)->PageLock(a)
+#define IDirectDrawSurface4_PageUnlock(p, a) (p)->PageUnlock(a)
+#define IDirectDrawSurface4_SetSurfaceDesc(p, a, b) (p)->SetSurfaceDesc(a, b)
+#define IDirectDrawSurface4_SetPrivateData(p, a, b, c, d) (p)->SetPrivateData(a, b, c, d)
+#define IDirectDrawSurface4_GetPrivateData(p, a, b, c) (p)->GetPrivateData(a, b, c)
+#define IDirectDrawSurface4_FreePrivateData(p, a) (p)->FreePrivateData(a)
+#define IDirectDrawSurface4_GetUniquenessValue(p, a) (p)->GetUniquenessValue(a)
+#define IDirectDrawSurface4_ChangeUniquenessValue(p) (p)->ChangeUniquenessValue()
+#define IDirectDrawSurface7_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
+#define IDirectDrawSurface7_AddRef(p) (p)->AddRef()
+#define IDirectDrawSurface7_Release(p) (p)->Release()
+#define IDirectDrawSurface7_AddAttachedSurface(p, a) (p)->AddAttachedSurface(a)
+#define IDirectDrawSurface7_AddOverlayDirtyRect(p, a) (p)->AddOverlayDirtyRect(a)
+#define IDirectDrawSurface7_Blt(p, a, b, c, d, e) (p)->Blt(a, b, c, d, e)
+#define IDirectDrawSurface7_BltBatch(p, a, b, c) (p)->BltBatch(a, b, c)
+#define IDirectDrawSurface7_BltFast(p, a, b, c, d, e) (p)->BltFast(a, b, c, d, e)
+#define IDirectDrawSurface7_DeleteAttachedSurface(p, a, b) (p)->DeleteAttachedSurface(a, b)
+#define IDirectDrawSurface7_EnumAttachedSurfaces(p, a, b) (p)->EnumAttachedSurfaces(a, b)
+#define IDirectDrawSurface7_EnumOverlayZOrders(p, a, b, c) (p)->EnumOverlayZOrders(a, b, c)
+#define IDirectDrawSurface7_Flip(p, a, b) (p)->Flip(a, b)
+#define IDirectDrawSurface7_GetAttachedSurface(p, a, b) (p)->GetAttachedSurface(a, b)
+#define IDirectDrawSurface7_GetBltStatus(p, a) (p)->GetBltStatus(a)
+#define IDirectDrawSurface7_GetCaps(p, a) (p)->GetCaps(a)
+#define IDirectDrawSurface7_GetClipper(p, a) (p)->GetClipper(a)
+#define IDirectDrawSurface7_GetColorKey(p, a, b) (p)->GetColorKey(a, b)
+#define IDirectDrawSurface7_GetDC(p, a) (p)->GetDC(a)
+#define IDirectDrawSurface7_GetFlipStatus(p, a) (p)->GetFlipStatus(a)
+#define IDirectDrawSurface7_GetOverlayPosition(p, a, b) (p)->GetOverlayPosition(a, b)
+#define IDirectDrawSurface7_GetPalette(p, a) (p)->GetPalette(a)
+#define IDirectDrawSurface7_GetPixelFormat(p, a) (p)->GetPixelFormat(a)
+#define IDirectDrawSurface7_GetSurfaceDesc(p, a) (p)->GetSurfaceDesc(a)
+#define IDirectDrawSurface7_Initialize(p, a, b) (p)->Initialize(a, b)
+#define IDirectDrawSurface7_IsLost(p) (p)->IsLost()
+#define IDirectDrawSurface7_Lock(p, a, b, c, d) (p)->Lock(a, b, c, d)
+#define IDirectDrawSurface7_ReleaseDC(p, a) (p)->ReleaseDC(a)
+#define IDirectDrawSurface7_Restore(p) (p)->Restore()
+#define IDirectDrawSurface7_SetClipper(p, a) (p)->SetClipper(a)
+#define IDirectDrawSurface7_SetColorKey(p, a, b) (p)->SetColorKey(a, b)
+#define IDirectDrawSurface7_SetOverlayPosition(p, a, b) (p)->SetOverlayPosition(a, b)
+#define IDirectDrawSurface7_SetPalette(p, a) (p)->SetPalette(a)
+#define IDirectDrawSurface7_Unlock(p, a) (p)->Unlock(a)
+#define IDirectDrawSurface7_UpdateOverlay(p, a, b, c, d, e) (p)->UpdateOverlay(a, b, c, d, e)
+#define IDirectDrawSurface7_UpdateOverlayDisplay(p, a) (p)->UpdateOverlayDisplay(a)
+#define IDirectDrawSurface7_UpdateOverlayZOrder(p, a, b) (p)->UpdateOverlayZOrder(a, b)
+#define IDirectDrawSurface7_GetDDInterface(p, a) (p)->GetDDInterface(a)
+#define IDirectDrawSurface7_PageLock(p, a) (p)->PageLock(a)
+#define IDirectDrawSurface7_PageUnlock(p, a) (p)->PageUnlock(a)
+#define IDirectDrawSurface7_SetSurfaceDesc(p, a, b) (p)->SetSurfaceDesc(a, b)
+#define IDirectDrawSurface7_SetPrivateData(p, a, b, c, d) (p)->SetPrivateData(a, b, c, d)
+#define IDirectDrawSurface7_GetPrivateData(p, a, b, c) (p)->GetPrivateData(a, b, c)
+#define IDirectDrawSurface7_FreePrivateData(p, a) (p)->FreePrivateData(a)
+#define IDirectDrawSurface7_GetUniquenessValue(p, a) (p)->GetUniquenessValue(a)
+#define IDirectDrawSurface7_ChangeUniquenessValue(p) (p)->ChangeUniquenessValue()
+#define IDirectDrawSurface7_SetPriority(p, a) (p)->SetPriority(a)
+#define IDirectDrawSurface7_GetPriority(p, a) (p)->GetPriority(a)
+#define IDirectDrawSurface7_SetLOD(p, a) (p)->SetLOD(a)
+#define IDirectDrawSurface7_GetLOD(p, a) (p)->GetLOD(a)
+#else
+#define IDirectDrawPalette_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawPalette_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawPalette_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawPalette_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectDrawPalette_GetEntries(p, a, b, c, d) (p)->lpVtbl->GetEntries(p, a, b, c, d)
+#define IDirectDrawPalette_Initialize(p, a, b, c) (p)->lpVtbl->Initialize(p, a, b, c)
+#define IDirectDrawPalette_SetEntries(p, a, b, c, d) (p)->lpVtbl->SetEntries(p, a, b, c, d)
+#define IDirectDrawClipper_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawClipper_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawClipper_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawClipper_GetClipList(p, a, b, c) (p)->lpVtbl->GetClipList(p, a, b, c)
+#define IDirectDrawClipper_GetHWnd(p, a) (p)->lpVtbl->GetHWnd(p, a)
+#define IDirectDrawClipper_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectDrawClipper_IsClipListChanged(p, a) (p)->lpVtbl->IsClipListChanged(p, a)
+#define IDirectDrawClipper_SetClipList(p, a, b) (p)->lpVtbl->SetClipList(p, a, b)
+#define IDirectDrawClipper_SetHWnd(p, a, b) (p)->lpVtbl->SetHWnd(p, a, b)
+#define IDirectDraw_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDraw_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDraw_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDraw_Compact(p) (p)->lpVtbl->Compact(p)
+#define IDirectDraw_CreateClipper(p, a, b, c) (p)->lpVtbl->CreateClipper(p, a, b, c)
+#define IDirectDraw_CreatePalette(p, a, b, c, d) (p)->lpVtbl->CreatePalette(p, a, b, c, d)
+#define IDirectDraw_CreateSurface(p, a, b, c) (p)->lpVtbl->CreateSurface(p, a, b, c)
+#define IDirectDraw_DuplicateSurface(p, a, b) (p)->lpVtbl->DuplicateSurface(p, a, b)
+#define IDirectDraw_EnumDisplayModes(p, a, b, c, d) (p)->lpVtbl->EnumDisplayModes(p, a, b, c, d)
+#define IDirectDraw_EnumSurfaces(p, a, b, c, d) (p)->lpVtbl->EnumSurfaces(p, a, b, c, d)
+#define IDirectDraw_FlipToGDISurface(p) (p)->lpVtbl->FlipToGDISurface(p)
+#define IDirectDraw_GetCaps(p, a, b) (p)->lpVtbl->GetCaps(p, a, b)
+#define IDirectDraw_GetDisplayMode(p, a) (p)->lpVtbl->GetDisplayMode(p, a)
+#define IDirectDraw_GetFourCCCodes(p, a, b) (p)->lpVtbl->GetFourCCCodes(p, a, b)
+#define IDirectDraw_GetGDISurface(p, a) (p)->lpVtbl->GetGDISurface(p, a)
+#define IDirectDraw_GetMonitorFrequency(p, a) (p)->lpVtbl->GetMonitorFrequency(p, a)
+#define IDirectDraw_GetScanLine(p, a) (p)->lpVtbl->GetScanLine(p, a)
+#define IDirectDraw_GetVerticalBlankStatus(p, a) (p)->lpVtbl->GetVerticalBlankStatus(p, a)
+#define IDirectDraw_Initialize(p, a) (p)->lpVtbl->Initialize(p, a)
+#define IDirectDraw_RestoreDisplayMode(p) (p)->lpVtbl->RestoreDisplayMode(p)
+#define IDirectDraw_SetCooperativeLevel(p, a, b) (p)->lpVtbl->SetCooperativeLevel(p, a, b)
+#define IDirectDraw_SetDisplayMode(p, a, b, c) (p)->lpVtbl->SetDisplayMode(p, a, b, c)
+#define IDirectDraw_WaitForVerticalBlank(p, a, b) (p)->lpVtbl->WaitForVerticalBlank(p, a, b)
+#define IDirectDraw2_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDraw2_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDraw2_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDraw2_Compact(p) (p)->lpVtbl->Compact(p)
+#define IDirectDraw2_CreateClipper(p, a, b, c) (p)->lpVtbl->CreateClipper(p, a, b, c)
+#define IDirectDraw2_CreatePalette(p, a, b, c, d) (p)->lpVtbl->CreatePalette(p, a, b, c, d)
+#define IDirectDraw2_CreateSurface(p, a, b, c) (p)->lpVtbl->CreateSurface(p, a, b, c)
+#define IDirectDraw2_DuplicateSurface(p, a, b) (p)->lpVtbl->DuplicateSurface(p, a, b)
+#define IDirectDraw2_EnumDisplayModes(p, a, b, c, d) (p)->lpVtbl->EnumDisplayModes(p, a, b, c, d)
+#define IDirectDraw2_EnumSurfaces(p, a, b, c, d) (p)->lpVtbl->EnumSurfaces(p, a, b, c, d)
+#define IDirectDraw2_FlipToGDISurface(p) (p)->lpVtbl->FlipToGDISurface(p)
+#define IDirectDraw2_GetCaps(p, a, b) (p)->lpVtbl->GetCaps(p, a, b)
+#define IDirectDraw2_GetDisplayMode(p, a) (p)->lpVtbl->GetDisplayMode(p, a)
+#define IDirectDraw2_GetFourCCCodes(p, a, b) (p)->lpVtbl->GetFourCCCodes(p, a, b)
+#define IDirectDraw2_GetGDISurface(p, a) (p)->lpVtbl->GetGDISurface(p, a)
+#define IDirectDraw2_GetMonitorFrequency(p, a) (p)->lpVtbl->GetMonitorFrequency(p, a)
+#define IDirectDraw2_GetScanLine(p, a) (p)->lpVtbl->GetScanLine(p, a)
+#define IDirectDraw2_GetVerticalBlankStatus(p, a) (p)->lpVtbl->GetVerticalBlankStatus(p, a)
+#define IDirectDraw2_Initialize(p, a) (p)->lpVtbl->Initialize(p, a)
+#define IDirectDraw2_RestoreDisplayMode(p) (p)->lpVtbl->RestoreDisplayMode(p)
+#define IDirectDraw2_SetCooperativeLevel(p, a, b) (p)->lpVtbl->SetCooperativeLevel(p, a, b)
+#define IDirectDraw2_SetDisplayMode(p, a, b, c, d, e) (p)->lpVtbl->SetDisplayMode(p, a, b, c, d, e)
+#define IDirectDraw2_WaitForVerticalBlank(p, a, b) (p)->lpVtbl->WaitForVerticalBlank(p, a, b)
+#define IDirectDraw2_GetAvailableVidMem(p, a, b, c) (p)->lpVtbl->GetAvailableVidMem(p, a, b, c)
+#define IDirectDraw4_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDraw4_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDraw4_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDraw4_Compact(p) (p)->lpVtbl->Compact(p)
+#define IDirectDraw4_CreateClipper(p, a, b, c) (p)->lpVtbl->CreateClipper(p, a, b, c)
+#define IDirectDraw4_CreatePalette(p, a, b, c, d) (p)->lpVtbl->CreatePalette(p, a, b, c, d)
+#define IDirectDraw4_CreateSurface(p, a, b, c) (p)->lpVtbl->CreateSurface(p, a, b, c)
+#define IDirectDraw4_DuplicateSurface(p, a, b) (p)->lpVtbl->DuplicateSurface(p, a, b)
+#define IDirectDraw4_EnumDisplayModes(p, a, b, c, d) (p)->lpVtbl->EnumDisplayModes(p, a, b, c, d)
+#define IDirectDraw4_EnumSurfaces(p, a, b, c, d) (p)->lpVtbl->EnumSurfaces(p, a, b, c, d)
+#define IDirectDraw4_FlipToGDISurface(p) (p)->lpVtbl->FlipToGDISurface(p)
+#define IDirectDraw4_GetCaps(p, a, b) (p)->lpVtbl->GetCaps(p, a, b)
+#define IDirectDraw4_GetDisplayMode(p, a) (p)->lpVtbl->GetDisplayMode(p, a)
+#define IDirectDraw4_GetFourCCCodes(p, a, b) (p)->lpVtbl->GetFourCCCodes(p, a, b)
+#define IDirectDraw4_GetGDISurface(p, a) (p)->lpVtbl->GetGDISurface(p, a)
+#define IDirectDraw4_GetMonitorFrequency(p, a) (p)->lpVtbl->GetMonitorFrequency(p, a)
+#define IDirectDraw4_GetScanLine(p, a) (p)->lpVtbl->GetScanLine(p, a)
+#define IDirectDraw4_GetVerticalBlankStatus(p, a) (p)->lpVtbl->GetVerticalBlankStatus(p, a)
+#define IDirectDraw4_Initialize(p, a) (p)->lpVtbl->Initialize(p, a)
+#define IDirectDraw4_RestoreDisplayMode(p) (p)->lpVtbl->RestoreDisplayMode(p)
+#define IDirectDraw4_SetCooperativeLevel(p, a, b) (p)->lpVtbl->SetCooperativeLevel(p, a, b)
+#define IDirectDraw4_SetDisplayMode(p, a, b, c, d, e) (p)->lpVtbl->SetDisplayMode(p, a, b, c, d, e)
+#define IDirectDraw4_WaitForVerticalBlank(p, a, b) (p)->lpVtbl->WaitForVerticalBlank(p, a, b)
+#define IDirectDraw4_GetAvailableVidMem(p, a, b, c) (p)->lpVtbl->GetAvailableVidMem(p, a, b, c)
+#define IDirectDraw4_GetSurfaceFromDC(p, a, b) (p)->lpVtbl->GetSurfaceFromDC(p, a, b)
+#define IDirectDraw4_RestoreAllSurfaces(p) (p)->lpVtbl->RestoreAllSurfaces(p)
+#define IDirectDraw4_TestCooperativeLevel(p) (p)->lpVtbl->TestCooperativeLevel(p)
+#define IDirectDraw4_GetDeviceIdentifier(p, a, b) (p)->lpVtbl->GetDeviceIdentifier(p, a, b)
+#define IDirectDraw7_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDraw7_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDraw7_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDraw7_Compact(p) (p)->lpVtbl->Compact(p)
+#define IDirectDraw7_CreateClipper(p, a, b, c) (p)->lpVtbl->CreateClipper(p, a, b, c)
+#define IDirectDraw7_CreatePalette(p, a, b, c, d) (p)->lpVtbl->CreatePalette(p, a, b, c, d)
+#define IDirectDraw7_CreateSurface(p, a, b, c) (p)->lpVtbl->CreateSurface(p, a, b, c)
+#define IDirectDraw7_DuplicateSurface(p, a, b) (p)->lpVtbl->DuplicateSurface(p, a, b)
+#define IDirectDraw7_EnumDisplayModes(p, a, b, c, d) (p)->lpVtbl->EnumDisplayModes(p, a, b, c, d)
+#define IDirectDraw7_EnumSurfaces(p, a, b, c, d) (p)->lpVtbl->EnumSurfaces(p, a, b, c, d)
+#define IDirectDraw7_FlipToGDISurface(p) (p)->lpVtbl->FlipToGDISurface(p)
+#define IDirectDraw7_GetCaps(p, a, b) (p)->lpVtbl->GetCaps(p, a, b)
+#define IDirectDraw7_GetDisplayMode(p, a) (p)->lpVtbl->GetDisplayMode(p, a)
+#define IDirectDraw7_GetFourCCCodes(p, a, b) (p)->lpVtbl->GetFourCCCodes(p, a, b)
+#define IDirectDraw7_GetGDISurface(p, a) (p)->lpVtbl->GetGDISurface(p, a)
+#define IDirectDraw7_GetMonitorFrequency(p, a) (p)->lpVtbl->GetMonitorFrequency(p, a)
+#define IDirectDraw7_GetScanLine(p, a) (p)->lpVtbl->GetScanLine(p, a)
+#define IDirectDraw7_GetVerticalBlankStatus(p, a) (p)->lpVtbl->GetVerticalBlankStatus(p, a)
+#define IDirectDraw7_Initialize(p, a) (p)->lpVtbl->Initialize(p, a)
+#define IDirectDraw7_RestoreDisplayMode(p) (p)->lpVtbl->RestoreDisplayMode(p)
+#define IDirectDraw7_SetCooperativeLevel(p, a, b) (p)->lpVtbl->SetCooperativeLevel(p, a, b)
+#define IDirectDraw7_SetDisplayMode(p, a, b, c, d, e) (p)->lpVtbl->SetDisplayMode(p, a, b, c, d, e)
+#define IDirectDraw7_WaitForVerticalBlank(p, a, b) (p)->lpVtbl->WaitForVerticalBlank(p, a, b)
+#define IDirectDraw7_GetAvailableVidMem(p, a, b, c) (p)->lpVtbl->GetAvailableVidMem(p, a, b, c)
+#define IDirectDraw7_GetSurfaceFromDC(p, a, b) (p)->lpVtbl->GetSurfaceFromDC(p, a, b)
+#define IDirectDraw7_RestoreAllSurfaces(p) (p)->lpVtbl->RestoreAllSurfaces(p)
+#define IDirectDraw7_TestCooperativeLevel(p) (p)->lpVtbl->TestCooperativeLevel(p)
+#define IDirectDraw7_GetDeviceIdentifier(p, a, b) (p)->lpVtbl->GetDeviceIdentifier(p, a, b)
+#define IDirectDraw7_StartModeTest(p, a, b, c) (p)->lpVtbl->StartModeTest(p, a, b, c)
+#define IDirectDraw7_EvaluateMode(p, a, b) (p)->lpVtbl->EvaluateMode(p, a, b)
+#define IDirectDrawSurface_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawSurface_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawSurface_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawSurface_AddAttachedSurface(p, a) (p)->lpVtbl->AddAttachedSurface(p, a)
+#define IDirectDrawSurface_AddOverlayDirtyRect(p, a) (p)->lpVtbl->AddOverlayDirtyRect(p, a)
+#define IDirectDrawSurface_Blt(p, a, b, c, d, e) (p)->lpVtbl->Blt(p, a, b, c, d, e)
+#define IDirectDrawSurface_BltBatch(p, a, b, c) (p)->lpVtbl->BltBatch(p, a, b, c)
+#define IDirectDrawSurface_BltFast(p, a, b, c, d, e) (p)->lpVtbl->BltFast(p, a, b, c, d, e)
+#define IDirectDrawSurface_DeleteAttachedSurface(p, a, b)                                          \
+    (p)->lpVtbl->DeleteAttachedSurface(p, a, b)
+#define IDirectDrawSurface_EnumAttachedSurfaces(p, a, b) (p)->lpVtbl->EnumAttachedSurfaces(p, a, b)
+#define IDirectDrawSurface_EnumOverlayZOrders(p, a, b, c)                                          \
+    (p)->lpVtbl->EnumOverlayZOrders(p, a, b, c)
+#define IDirectDrawSurface_Flip(p, a, b) (p)->lpVtbl->Flip(p, a, b)
+#define IDirectDrawSurface_GetAttachedSurface(p, a, b) (p)->lpVtbl->GetAttachedSurface(p, a, b)
+#define IDirectDrawSurface_GetBltStatus(p, a) (p)->lpVtbl->GetBltStatus(p, a)
+#define IDirectDrawSurface_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectDrawSurface_GetClipper(p, a) (p)->lpVtbl->GetClipper(p, a)
+#define IDirectDrawSurface_GetColorKey(p, a, b) (p)->lpVtbl->GetColorKey(p, a, b)
+#define IDirectDrawSurface_GetDC(p, a) (p)->lpVtbl->GetDC(p, a)
+#define IDirectDrawSurface_GetFlipStatus(p, a) (p)->lpVtbl->GetFlipStatus(p, a)
+#define IDirectDrawSurface_GetOverlayPosition(p, a, b) (p)->lpVtbl->GetOverlayPosition(p, a, b)
+#define IDirectDrawSurface_GetPalette(p, a) (p)->lpVtbl->GetPalette(p, a)
+#define IDirectDrawSurface_GetPixelFormat(p, a) (p)->lpVtbl->GetPixelFormat(p, a)
+#define IDirectDrawSurface_GetSurfaceDesc(p, a) (p)->lpVtbl->GetSurfaceDesc(p, a)
+#define IDirectDrawSurface_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectDrawSurface_IsLost(p) (p)->lpVtbl->IsLost(p)
+#define IDirectDrawSurface_Lock(p, a, b, c, d) (p)->lpVtbl->Lock(p, a, b, c, d)
+#define IDirectDrawSurface_ReleaseDC(p, a) (p)->lpVtbl->ReleaseDC(p, a)
+#define IDirectDrawSurface_Restore(p) (p)->lpVtbl->Restore(p)
+#define IDirectDrawSurface_SetClipper(p, a) (p)->lpVtbl->SetClipper(p, a)
+#define IDirectDrawSurface_SetColorKey(p, a, b) (p)->lpVtbl->SetColorKey(p, a, b)
+#define IDirectDrawSurface_SetOverlayPosition(p, a, b) (p)->lpVtbl->SetOverlayPosition(p, a, b)
+#define IDirectDrawSurface_SetPalette(p, a) (p)->lpVtbl->SetPalette(p, a)
+#define IDirectDrawSurface_Unlock(p, a) (p)->lpVtbl->Unlock(p, a)
+#define IDirectDrawSurface_UpdateOverlay(p, a, b, c, d, e)                                         \
+    (p)->lpVtbl->UpdateOverlay(p, a, b, c, d, e)
+#define IDirectDrawSurface_UpdateOverlayDisplay(p, a) (p)->lpVtbl->UpdateOverlayDisplay(p, a)
+#define IDirectDrawSurface_UpdateOverlayZOrder(p, a, b) (p)->lpVtbl->UpdateOverlayZOrder(p, a, b)
+#define IDirectDrawSurface2_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawSurface2_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawSurface2_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawSurface2_AddAttachedSurface(p, a) (p)->lpVtbl->AddAttachedSurface(p, a)
+#define IDirectDrawSurface2_AddOverlayDirtyRect(p, a) (p)->lpVtbl->AddOverlayDirtyRect(p, a)
+#define IDirectDrawSurface2_Blt(p, a, b, c, d, e) (p)->lpVtbl->Blt(p, a, b, c, d, e)
+#define IDirectDrawSurface2_BltBatch(p, a, b, c) (p)->lpVtbl->BltBatch(p, a, b, c)
+#define IDirectDrawSurface2_BltFast(p, a, b, c, d, e) (p)->lpVtbl->BltFast(p, a, b, c, d, e)
+#define IDirectDrawSurface2_DeleteAttachedSurface(p, a, b)                                         \
+    (p)->lpVtbl->DeleteAttachedSurface(p, a, b)
+#define IDirectDrawSurface2_EnumAttachedSurfaces(p, a, b) (p)->lpVtbl->EnumAttachedSurfaces(p, a, b)
+#define IDirectDrawSurface2_EnumOverlayZOrders(p, a, b, c)                                         \
+    (p)->lpVtbl->EnumOverlayZOrders(p, a, b, c)
+#define IDirectDrawSurface2_Flip(p, a, b) (p)->lpVtbl->Flip(p, a, b)
+#define IDirectDrawSurface2_GetAttachedSurface(p, a, b) (p)->lpVtbl->GetAttachedSurface(p, a, b)
+#define IDirectDrawSurface2_GetBltStatus(p, a) (p)->lpVtbl->GetBltStatus(p, a)
+#define IDirectDrawSurface2_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectDrawSurface2_GetClipper(p, a) (p)->lpVtbl->GetClipper(p, a)
+#define IDirectDrawSurface2_GetColorKey(p, a, b) (p)->lpVtbl->GetColorKey(p, a, b)
+#define IDirectDrawSurface2_GetDC(p, a) (p)->lpVtbl->GetDC(p, a)
+#define IDirectDrawSurface2_GetFlipStatus(p, a) (p)->lpVtbl->GetFlipStatus(p, a)
+#define IDirectDrawSurface2_GetOverlayPosition(p, a, b) (p)->lpVtbl->GetOverlayPosition(p, a, b)
+#define IDirectDrawSurface2_GetPalette(p, a) (p)->lpVtbl->GetPalette(p, a)
+#define IDirectDrawSurface2_GetPixelFormat(p, a) (p)->lpVtbl->GetPixelFormat(p, a)
+#define IDirectDrawSurface2_GetSurfaceDesc(p, a) (p)->lpVtbl->GetSurfaceDesc(p, a)
+#define IDirectDrawSurface2_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectDrawSurface2_IsLost(p) (p)->lpVtbl->IsLost(p)
+#define IDirectDrawSurface2_Lock(p, a, b, c, d) (p)->lpVtbl->Lock(p, a, b, c, d)
+#define IDirectDrawSurface2_ReleaseDC(p, a) (p)->lpVtbl->ReleaseDC(p, a)
+#define IDirectDrawSurface2_Restore(p) (p)->lpVtbl->Restore(p)
+#define IDirectDrawSurface2_SetClipper(p, a) (p)->lpVtbl->SetClipper(p, a)
+#define IDirectDrawSurface2_SetColorKey(p, a, b) (p)->lpVtbl->SetColorKey(p, a, b)
+#define IDirectDrawSurface2_SetOverlayPosition(p, a, b) (p)->lpVtbl->SetOverlayPosition(p, a, b)
+#define IDirectDrawSurface2_SetPalette(p, a) (p)->lpVtbl->SetPalette(p, a)
+#define IDirectDrawSurface2_Unlock(p, a) (p)->lpVtbl->Unlock(p, a)
+#define IDirectDrawSurface2_UpdateOverlay(p, a, b, c, d, e)                                        \
+    (p)->lpVtbl->UpdateOverlay(p, a, b, c, d, e)
+#define IDirectDrawSurface2_UpdateOverlayDisplay(p, a) (p)->lpVtbl->UpdateOverlayDisplay(p, a)
+#define IDirectDrawSurface2_UpdateOverlayZOrder(p, a, b) (p)->lpVtbl->UpdateOverlayZOrder(p, a, b)
+#define IDirectDrawSurface2_GetDDInterface(p, a) (p)->lpVtbl->GetDDInterface(p, a)
+#define IDirectDrawSurface2_PageLock(p, a) (p)->lpVtbl->PageLock(p, a)
+#define IDirectDrawSurface2_PageUnlock(p, a) (p)->lpVtbl->PageUnlock(p, a)
+#define IDirectDrawSurface3_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawSurface3_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawSurface3_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawSurface3_AddAttachedSurface(p, a) (p)->lpVtbl->AddAttachedSurface(p, a)
+#define IDirectDrawSurface3_AddOverlayDirtyRect(p, a) (p)->lpVtbl->AddOverlayDirtyRect(p, a)
+#define IDirectDrawSurface3_Blt(p, a, b, c, d, e) (p)->lpVtbl->Blt(p, a, b, c, d, e)
+#define IDirectDrawSurface3_BltBatch(p, a, b, c) (p)->lpVtbl->BltBatch(p, a, b, c)
+#define IDirectDrawSurface3_BltFast(p, a, b, c, d, e) (p)->lpVtbl->BltFast(p, a, b, c, d, e)
+#define IDirectDrawSurface3_DeleteAttachedSurface(p, a, b)                                         \
+    (p)->lpVtbl->DeleteAttachedSurface(p, a, b)
+#define IDirectDrawSurface3_EnumAttachedSurfaces(p, a, b) (p)->lpVtbl->EnumAttachedSurfaces(p, a, b)
+#define IDirectDrawSurface3_EnumOverlayZOrders(p, a, b, c)                                         \
+    (p)->lpVtbl->EnumOverlayZOrders(p, a, b, c)
+#define IDirectDrawSurface3_Flip(p, a, b) (p)->lpVtbl->Flip(p, a, b)
+#define IDirectDrawSurface3_GetAttachedSurface(p, a, b) (p)->lpVtbl->GetAttachedSurface(p, a, b)
+#define IDirectDrawSurface3_GetBltStatus(p, a) (p)->lpVtbl->GetBltStatus(p, a)
+#define IDirectDrawSurface3_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectDrawSurface3_GetClipper(p, a) (p)->lpVtbl->GetClipper(p, a)
+#define IDirectDrawSurface3_GetColorKey(p, a, b) (p)->lpVtbl->GetColorKey(p, a, b)
+#define IDirectDrawSurface3_GetDC(p, a) (p)->lpVtbl->GetDC(p, a)
+#define IDirectDrawSurface3_GetFlipStatus(p, a) (p)->lpVtbl->GetFlipStatus(p, a)
+#define IDirectDrawSurface3_GetOverlayPosition(p, a, b) (p)->lpVtbl->GetOverlayPosition(p, a, b)
+#define IDirectDrawSurface3_GetPalette(p, a) (p)->lpVtbl->GetPalette(p, a)
+#define IDirectDrawSurface3_GetPixelFormat(p, a) (p)->lpVtbl->GetPixelFormat(p, a)
+#define IDirectDrawSurface3_GetSurfaceDesc(p, a) (p)->lpVtbl->GetSurfaceDesc(p, a)
+#define IDirectDrawSurface3_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectDrawSurface3_IsLost(p) (p)->lpVtbl->IsLost(p)
+#define IDirectDrawSurface3_Lock(p, a, b, c, d) (p)->lpVtbl->Lock(p, a, b, c, d)
+#define IDirectDrawSurface3_ReleaseDC(p, a) (p)->lpVtbl->ReleaseDC(p, a)
+#define IDirectDrawSurface3_Restore(p) (p)->lpVtbl->Restore(p)
+#define IDirectDrawSurface3_SetClipper(p, a) (p)->lpVtbl->SetClipper(p, a)
+#define IDirectDrawSurface3_SetColorKey(p, a, b) (p)->lpVtbl->SetColorKey(p, a, b)
+#define IDirectDrawSurface3_SetOverlayPosition(p, a, b) (p)->lpVtbl->SetOverlayPosition(p, a, b)
+#define IDirectDrawSurface3_SetPalette(p, a) (p)->lpVtbl->SetPalette(p, a)
+#define IDirectDrawSurface3_Unlock(p, a) (p)->lpVtbl->Unlock(p, a)
+#define IDirectDrawSurface3_UpdateOverlay(p, a, b, c, d, e)                                        \
+    (p)->lpVtbl->UpdateOverlay(p, a, b, c, d, e)
+#define IDirectDrawSurface3_UpdateOverlayDisplay(p, a) (p)->lpVtbl->UpdateOverlayDisplay(p, a)
+#define IDirectDrawSurface3_UpdateOverlayZOrder(p, a, b) (p)->lpVtbl->UpdateOverlayZOrder(p, a, b)
+#define IDirectDrawSurface3_GetDDInterface(p, a) (p)->lpVtbl->GetDDInterface(p, a)
+#define IDirectDrawSurface3_PageLock(p, a) (p)->lpVtbl->PageLock(p, a)
+#define IDirectDrawSurface3_PageUnlock(p, a) (p)->lpVtbl->PageUnlock(p, a)
+#define IDirectDrawSurface3_SetSurfaceDesc(p, a, b) (p)->lpVtbl->SetSurfaceDesc(p, a, b)
+#define IDirectDrawSurface4_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawSurface4_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawSurface4_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawSurface4_AddAttachedSurface(p, a) (p)->lpVtbl->AddAttachedSurface(p, a)
+#define IDirectDrawSurface4_AddOverlayDirtyRect(p, a) (p)->lpVtbl->AddOverlayDirtyRect(p, a)
+#define IDirectDrawSurface4_Blt(p, a, b, c, d, e) (p)->lpVtbl->Blt(p, a, b, c, d, e)
+#define IDirectDrawSurface4_BltBatch(p, a, b, c) (p)->lpVtbl->BltBatch(p, a, b, c)
+#define IDirectDrawSurface4_BltFast(p, a, b, c, d, e) (p)->lpVtbl->BltFast(p, a, b, c, d, e)
+#define IDirectDrawSurface4_DeleteAttachedSurface(p, a, b)                                         \
+    (p)->lpVtbl->DeleteAttachedSurface(p, a, b)
+#define IDirectDrawSurface4_EnumAttachedSurfaces(p, a, b) (p)->lpVtbl->EnumAttachedSurfaces(p, a, b)
+#define IDirectDrawSurface4_EnumOverlayZOrders(p, a, b, c)                                         \
+    (p)->lpVtbl->EnumOverlayZOrders(p, a, b, c)
+#define IDirectDrawSurface4_Flip(p, a, b) (p)->lpVtbl->Flip(p, a, b)
+#define IDirectDrawSurface4_GetAttachedSurface(p, a, b) (p)->lpVtbl->GetAttachedSurface(p, a, b)
+#define IDirectDrawSurface4_GetBltStatus(p, a) (p)->lpVtbl->GetBltStatus(p, a)
+#define IDirectDrawSurface4_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectDrawSurface4_GetClipper(p, a) (p)->lpVtbl->GetClipper(p, a)
+#define IDirectDrawSurface4_GetColorKey(p, a, b) (p)->lpVtbl->GetColorKey(p, a, b)
+#define IDirectDrawSurface4_GetDC(p, a) (p)->lpVtbl->GetDC(p, a)
+#define IDirectDrawSurface4_GetFlipStatus(p, a) (p)->lpVtbl->GetFlipStatus(p, a)
+#define IDirectDrawSurface4_GetOverlayPosition(p, a, b) (p)->lpVtbl->GetOverlayPosition(p, a, b)
+#define IDirectDrawSurface4_GetPalette(p, a) (p)->lpVtbl->GetPalette(p, a)
+#define IDirectDrawSurface4_GetPixelFormat(p, a) (p)->lpVtbl->GetPixelFormat(p, a)
+#define IDirectDrawSurface4_GetSurfaceDesc(p, a) (p)->lpVtbl->GetSurfaceDesc(p, a)
+#define IDirectDrawSurface4_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectDrawSurface4_IsLost(p) (p)->lpVtbl->IsLost(p)
+#define IDirectDrawSurface4_Lock(p, a, b, c, d) (p)->lpVtbl->Lock(p, a, b, c, d)
+#define IDirectDrawSurface4_ReleaseDC(p, a) (p)->lpVtbl->ReleaseDC(p, a)
+#define IDirectDrawSurface4_Restore(p) (p)->lpVtbl->Restore(p)
+#define IDirectDrawSurface4_SetClipper(p, a) (p)->lpVtbl->SetClipper(p, a)
+#define IDirectDrawSurface4_SetColorKey(p, a, b) (p)->lpVtbl->SetColorKey(p, a, b)
+#define IDirectDrawSurface4_SetOverlayPosition(p, a, b) (p)->lpVtbl->SetOverlayPosition(p, a, b)
+#define IDirectDrawSurface4_SetPalette(p, a) (p)->lpVtbl->SetPalette(p, a)
+#define IDirectDrawSurface4_Unlock(p, a) (p)->lpVtbl->Unlock(p, a)
+#define IDirectDrawSurface4_UpdateOverlay(p, a, b, c, d, e)                                        \
+    (p)->lpVtbl->UpdateOverlay(p, a, b, c, d, e)
+#define IDirectDrawSurface4_UpdateOverlayDisplay(p, a) (p)->lpVtbl->UpdateOverlayDisplay(p, a)
+#define IDirectDrawSurface4_UpdateOverlayZOrder(p, a, b) (p)->lpVtbl->UpdateOverlayZOrder(p, a, b)
+#define IDirectDrawSurface4_GetDDInterface(p, a) (p)->lpVtbl->GetDDInterface(p, a)
+#define IDirectDrawSurface4_PageLock(p, a) (p)->lpVtbl->PageLock(p, a)
+#define IDirectDrawSurface4_PageUnlock(p, a) (p)->lpVtbl->PageUnlock(p, a)
+#define IDirectDrawSurface4_SetSurfaceDesc(p, a, b) (p)->lpVtbl->SetSurfaceDesc(p, a, b)
+#define IDirectDrawSurface4_SetPrivateData(p, a, b, c, d) (p)->lpVtbl->SetPrivateData(p, a, b, c, d)
+#define IDirectDrawSurface4_GetPrivateData(p, a, b, c) (p)->lpVtbl->GetPrivateData(p, a, b, c)
+#define IDirectDrawSurface4_FreePrivateData(p, a) (p)->lpVtbl->FreePrivateData(p, a)
+#define IDirectDrawSurface4_GetUniquenessValue(p, a) (p)->lpVtbl->GetUniquenessValue(p, a)
+#define IDirectDrawSurface4_ChangeUniquenessValue(p) (p)->lpVtbl->ChangeUniquenessValue(p)
+#define IDirectDrawSurface7_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
+#define IDirectDrawSurface7_AddRef(p) (p)->lpVtbl->AddRef(p)
+#define IDirectDrawSurface7_Release(p) (p)->lpVtbl->Release(p)
+#define IDirectDrawSurface7_AddAttachedSurface(p, a) (p)->lpVtbl->AddAttachedSurface(p, a)
+#define IDirectDrawSurface7_AddOverlayDirtyRect(p, a) (p)->lpVtbl->AddOverlayDirtyRect(p, a)
+#define IDirectDrawSurface7_Blt(p, a, b, c, d, e) (p)->lpVtbl->Blt(p, a, b, c, d, e)
+#define IDirectDrawSurface7_BltBatch(p, a, b, c) (p)->lpVtbl->BltBatch(p, a, b, c)
+#define IDirectDrawSurface7_BltFast(p, a, b, c, d, e) (p)->lpVtbl->BltFast(p, a, b, c, d, e)
+#define IDirectDrawSurface7_DeleteAttachedSurface(p, a, b)                                         \
+    (p)->lpVtbl->DeleteAttachedSurface(p, a, b)
+#define IDirectDrawSurface7_EnumAttachedSurfaces(p, a, b) (p)->lpVtbl->EnumAttachedSurfaces(p, a, b)
+#define IDirectDrawSurface7_EnumOverlayZOrders(p, a, b, c)                                         \
+    (p)->lpVtbl->EnumOverlayZOrders(p, a, b, c)
+#define IDirectDrawSurface7_Flip(p, a, b) (p)->lpVtbl->Flip(p, a, b)
+#define IDirectDrawSurface7_GetAttachedSurface(p, a, b) (p)->lpVtbl->GetAttachedSurface(p, a, b)
+#define IDirectDrawSurface7_GetBltStatus(p, a) (p)->lpVtbl->GetBltStatus(p, a)
+#define IDirectDrawSurface7_GetCaps(p, a) (p)->lpVtbl->GetCaps(p, a)
+#define IDirectDrawSurface7_GetClipper(p, a) (p)->lpVtbl->GetClipper(p, a)
+#define IDirectDrawSurface7_GetColorKey(p, a, b) (p)->lpVtbl->GetColorKey(p, a, b)
+#define IDirectDrawSurface7_GetDC(p, a) (p)->lpVtbl->GetDC(p, a)
+#define IDirectDrawSurface7_GetFlipStatus(p, a) (p)->lpVtbl->GetFlipStatus(p, a)
+#define IDirectDrawSurface7_GetOverlayPosition(p, a, b) (p)->lpVtbl->GetOverlayPosition(p, a, b)
+#define IDirectDrawSurface7_GetPalette(p, a) (p)->lpVtbl->GetPalette(p, a)
+#define IDirectDrawSurface7_GetPixelFormat(p, a) (p)->lpVtbl->GetPixelFormat(p, a)
+#define IDirectDrawSurface7_GetSurfaceDesc(p, a) (p)->lpVtbl->GetSurfaceDesc(p, a)
+#define IDirectDrawSurface7_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
+#define IDirectDrawSurface7_IsLost(p) (p)->lpVtbl->IsLost(p)
+#define IDirectDrawSurface7_Lock(p, a, b, c, d) (p)->lpVtbl->Lock(p, a, b, c, d)
+#define IDirectDrawSurface7_ReleaseDC(p, a) (p)->lpVtbl->ReleaseDC(p, a)
+#define IDirectDrawSurface7_Restore(p) (p)->lpVtbl->Restore(p)
+#define IDirectDrawSurface7_SetClipper(p, a) (p)->lpVtbl->SetClipper(p, a)
+#define IDirectDrawSurface7_SetColorKey(p, a, b) (p)->lpVtbl->SetColorKey(p, a, b)
+#define IDirectDrawSurface7_SetOverlayPosition(p, a, b) (p)->lpVtbl->SetOverlayPosition(p, a, b)
+#define IDirectDrawSurface7_SetPalette(p, a) (p)->lpVtbl->SetPalette(p, a)
+#define IDirectDrawSurface7_Unlock(p, a) (p)->lpVtbl->Unlock(p, a)
+#define IDirectDrawSurface7_UpdateOverlay(p, a, b, c, d, e)                                        \
+    (p)->lpVtbl->UpdateOverlay(p, a, b, c, d, e)
+#define IDirectDrawSurface7_UpdateOverlayDisplay(p, a) (p)->lpVtbl->UpdateOverlayDisplay(p, a)
+#define IDirectDrawSurface7_UpdateOverlayZOrder(p, a, b) (p)->lpVtbl->UpdateOverlayZOrder(p, a, b)
+#define IDirectDrawSurface7_GetDDInterface(p, a) (p)->lpVtbl->GetDDInterface(p, a)
+#define IDirectDrawSurface7_PageLock(p, a) (p)->lpVtbl->PageLock(p, a)
+#define IDirectDrawSurface7_PageUnlock(p, a) (p)->lpVtbl->PageUnlock(p, a)
+#define IDirectDrawSurface7_SetSurfaceDesc(p, a, b) (p)->lpVtbl->SetSurfaceDesc(p, a, b)
+#define IDirectDrawSurface7_SetPrivateData(p, a, b, c, d) (p)->lpVtbl->SetPrivateData(p, a, b, c, d)
+#define IDirectDrawSurface7_GetPrivateData(p, a, b, c) (p)->lpVtbl->GetPrivateData(p, a, b, c)
+#define IDirectDrawSurface7_FreePrivateData(p, a) (p)->lpVtbl->FreePrivateData(p, a)
+#define IDirectDrawSurface7_GetUniquenessValue(p, a) (p)->lpVtbl->GetUniquenessValue(p, a)
+#define IDirectDrawSurface7_ChangeUniquenessValue(p) (p)->lpVtbl->ChangeUniquenessValue(p)
+#define IDirectDrawSurface7_SetPriority(p, a) (p)->lpVtbl->SetPriority(p, a)
+#define IDirectDrawSurface7_GetPriority(p, a) (p)->lpVtbl->GetPriority(p, a)
+#define IDirectDrawSurface7_SetLOD(p, a) (p)->lpVtbl->SetLOD(p, a)
+#define IDirectDrawSurface7_GetLOD(p, a) (p)->lpVtbl->GetLOD(p, a)
+#endif
+
+EXTERN_C_START
+HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* directDraw, IUnknown* outer);
 HRESULT WINAPI DirectDrawCreateEx(GUID* driver, LPVOID* directDraw, REFIID iid, IUnknown* outer);
+HRESULT WINAPI DirectDrawCreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer);
+HRESULT WINAPI DirectDrawEnumerateA(LPDDENUMCALLBACKA callback, LPVOID context);
+EXTERN_C_END
+#define DirectDrawEnumerate DirectDrawEnumerateA
 
 #endif

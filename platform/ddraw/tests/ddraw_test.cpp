@@ -216,12 +216,34 @@ TEST_F(DirectDrawTest, PrimaryChainLivesAndDiesWithThePrimary)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// Surfaces made through the first versions do not hold the object: it can die under them.
 TEST_F(DirectDrawTest, ObjectsOutliveTheirDeviceAsDeadObjects)
 {
     const size_t budget = platform_testing::VideoMemoryFree();
-    IDirectDraw7* dd = Open(8);
-    IDirectDrawSurface7* primary = Make(dd, PrimaryDesc());
-    IDirectDrawSurface7* work = Make(dd, OffscreenDesc(16, 16, kVideo));
+    IDirectDraw7* dd7 = Open(8);
+    IDirectDraw2* dd = nullptr;
+    ASSERT_HR(DD_OK, dd7->QueryInterface(IID_IDirectDraw2, reinterpret_cast<void**>(&dd)));
+    EXPECT_EQ(dd7->Release(), 0u) << "version 2's count holds the object";
+    auto make = [&](DDSURFACEDESC2 long_) {
+        DDSURFACEDESC desc = {};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = long_.dwFlags;
+        desc.dwWidth = long_.dwWidth;
+        desc.dwHeight = long_.dwHeight;
+        desc.dwBackBufferCount = long_.dwBackBufferCount;
+        desc.ddsCaps.dwCaps = long_.ddsCaps.dwCaps;
+        IDirectDrawSurface* first = nullptr;
+        EXPECT_HR(DD_OK, dd->CreateSurface(&desc, &first, nullptr));
+        IDirectDrawSurface7* seventh = nullptr;
+        if (first) {
+            first->QueryInterface(IID_IDirectDrawSurface7, reinterpret_cast<void**>(&seventh));
+            first->Release();
+        }
+        return seventh;
+    };
+    IDirectDrawSurface7* primary = make(PrimaryDesc());
+    IDirectDrawSurface7* work = make(OffscreenDesc(16, 16, kVideo));
+    ASSERT_TRUE(primary && work);
     DDSCAPS2 wanted = {DDSCAPS_BACKBUFFER, 0, 0, 0};
     IDirectDrawSurface7* back = nullptr;
     ASSERT_HR(DD_OK, primary->GetAttachedSurface(&wanted, &back));
@@ -300,7 +322,8 @@ TEST_F(DirectDrawTest, MinimisingLosesThePrimaryChainAndVideoMemory)
     EXPECT_HR(DD_OK, video->Restore());
     EXPECT_HR(DD_OK, video->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
 
-    for (auto* s : {back, video, system, system2}) ExpectLastRelease(s, "surface");
+    EXPECT_EQ(back->Release(), 1u) << "the chain holds its back buffer";
+    for (auto* s : {video, system, system2}) ExpectLastRelease(s, "surface");
     ExpectLastRelease(primary, "primary");
     ExpectLastRelease(dd, "DirectDraw object");
 }
@@ -399,7 +422,8 @@ TEST_F(DirectDrawTest, ChangesToThePrimaryArePresentedAtOnce)
         c.change();
         EXPECT_EQ(platform_testing::PresentCount(), before + c.presents) << c.name;
     }
-    for (auto* s : {back, work}) ExpectLastRelease(s, "surface");
+    EXPECT_EQ(back->Release(), 1u) << "the chain holds its back buffer";
+    ExpectLastRelease(work, "surface");
     ExpectLastRelease(primary, "primary");
     ExpectLastRelease(dd, "DirectDraw object");
 }
@@ -454,7 +478,8 @@ namespace {
         return ::testing::AssertionFailure() << "no grab";
     if (w != kModeWidth || h != kModeHeight)
         return ::testing::AssertionFailure() << "window " << w << "x" << h;
-    SDL_Surface* surface = static_cast<platform_ddraw::Surface*>(primary)->Pixels();
+    SDL_Surface* surface =
+        platform_ddraw::SurfaceInterface<IDirectDrawSurface7>::Of(primary)->Pixels();
     platform_sdl::surface::Pixels pixels;
     if (!platform_sdl::surface::Lock(surface, &pixels))
         return ::testing::AssertionFailure() << "no lock";

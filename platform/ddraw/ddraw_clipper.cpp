@@ -1,0 +1,168 @@
+// DirectDraw clippers: a window (its client area, in screen coordinates) or a list of
+// rectangles, which blits to the surfaces they are attached to are clipped by.
+#include "ddraw/ddraw_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform_ddraw {
+
+namespace {
+
+bool WindowClientOnScreen(HWND window, RECT* rect)
+{
+    RECT client;
+    if (!GetClientRect(window, &client)) return false;
+    POINT origin{0, 0};
+    if (!ClientToScreen(window, &origin)) return false;
+    *rect = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    return true;
+}
+
+}  // namespace
+
+Clipper::~Clipper()
+{
+    for (Surface* surface : surfaces_) surface->DetachClipper(this);
+}
+
+HRESULT Clipper::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return E_POINTER;
+    if (riid == IID_IDirectDrawClipper || riid == IID_IUnknown) {
+        AddRef();
+        *object = static_cast<IDirectDrawClipper*>(this);
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Clipper::AddRef() { return ++refs_; }
+
+ULONG Clipper::Release()
+{
+    if (refs_ == 0) return 0;
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT Clipper::Initialize(LPDIRECTDRAW, DWORD flags)
+{
+    if (flags) return DDERR_INVALIDPARAMS;
+    if (initialised_) return DDERR_ALREADYINITIALIZED;
+    initialised_ = true;
+    return DD_OK;
+}
+
+void Clipper::Detach(Surface* surface)
+{
+    surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+}
+
+// A window replaces the list, and a list the window.
+HRESULT Clipper::SetHWnd(DWORD flags, HWND window)
+{
+    if (!initialised_) return DDERR_NOTINITIALIZED;
+    if (flags) return DDERR_INVALIDPARAMS;
+    window_ = window;
+    return DD_OK;
+}
+
+HRESULT Clipper::GetHWnd(HWND* window)
+{
+    if (!initialised_) return DDERR_NOTINITIALIZED;
+    if (!window) return DDERR_INVALIDPARAMS;
+    *window = window_;
+    return DD_OK;
+}
+
+// A list of RDH_RECTANGLES; a null list removes it. A window's clipper takes no list.
+HRESULT Clipper::SetClipList(LPRGNDATA list, DWORD flags)
+{
+    if (!initialised_) return DDERR_NOTINITIALIZED;
+    if (flags) return DDERR_INVALIDPARAMS;
+    if (window_) return DDERR_CLIPPERISUSINGHWND;
+    if (!list) {
+        list_.clear();
+        hasList_ = false;
+        return DD_OK;
+    }
+    if (list->rdh.dwSize != sizeof(RGNDATAHEADER) || list->rdh.iType != RDH_RECTANGLES)
+        return DDERR_INVALIDCLIPLIST;
+    list_.resize(list->rdh.nCount);
+    if (list->rdh.nCount) std::memcpy(list_.data(), list->Buffer, list->rdh.nCount * sizeof(RECT));
+    hasList_ = true;
+    return DD_OK;
+}
+
+// The rectangles, cut to `rect` where given, with their bounds; a buffer too small (or none)
+// is told the size needed.
+HRESULT Clipper::GetClipList(LPRECT rect, LPRGNDATA list, LPDWORD size)
+{
+    if (!initialised_) return DDERR_NOTINITIALIZED;
+    if (!size) return DDERR_INVALIDPARAMS;
+    std::vector<RECT> rectangles;
+    if (!Rectangles(&rectangles)) return DDERR_NOCLIPLIST;
+    if (rect) {
+        std::vector<RECT> cut;
+        for (const RECT& r : rectangles) {
+            RECT c{std::max(r.left, rect->left), std::max(r.top, rect->top),
+                   std::min(r.right, rect->right), std::min(r.bottom, rect->bottom)};
+            if (c.left < c.right && c.top < c.bottom) cut.push_back(c);
+        }
+        rectangles.swap(cut);
+    }
+    const DWORD needed = DWORD(sizeof(RGNDATAHEADER) + rectangles.size() * sizeof(RECT));
+    if (!list) {
+        *size = needed;
+        return DD_OK;
+    }
+    if (*size < needed) {
+        *size = needed;
+        return DDERR_REGIONTOOSMALL;
+    }
+    RECT bounds{0, 0, 0, 0};
+    for (size_t i = 0; i < rectangles.size(); ++i) {
+        const RECT& r = rectangles[i];
+        if (i == 0)
+            bounds = r;
+        else
+            bounds = RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                          std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+    }
+    list->rdh.dwSize = sizeof(RGNDATAHEADER);
+    list->rdh.iType = RDH_RECTANGLES;
+    list->rdh.nCount = DWORD(rectangles.size());
+    list->rdh.nRgnSize = DWORD(rectangles.size() * sizeof(RECT));
+    list->rdh.rcBound = bounds;
+    if (!rectangles.empty())
+        std::memcpy(list->Buffer, rectangles.data(), rectangles.size() * sizeof(RECT));
+    *size = needed;
+    return DD_OK;
+}
+
+// The list does not change behind the program's back; a window's area may.
+HRESULT Clipper::IsClipListChanged(BOOL* changed)
+{
+    if (!initialised_) return DDERR_NOTINITIALIZED;
+    if (!changed) return DDERR_INVALIDPARAMS;
+    *changed = FALSE;
+    return DD_OK;
+}
+
+bool Clipper::Rectangles(std::vector<RECT>* rectangles) const
+{
+    if (window_) {
+        RECT client;
+        if (!WindowClientOnScreen(window_, &client)) return false;
+        rectangles->assign(1, client);
+        return true;
+    }
+    if (!hasList_) return false;
+    *rectangles = list_;
+    return true;
+}
+
+}  // namespace platform_ddraw
