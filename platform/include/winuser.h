@@ -349,6 +349,8 @@ BOOL WINAPI SetCursorPos(int x, int y);
 BOOL WINAPI ClipCursor(const RECT* rect);
 BOOL WINAPI GetClipCursor(LPRECT rect);
 SHORT WINAPI GetKeyState(int vkey);
+// 256 bytes, one a virtual key: 0x80 down, 0x01 toggled.
+BOOL WINAPI GetKeyboardState(PBYTE keys);
 void WINAPI keybd_event(BYTE vkey, BYTE scan, DWORD flags, ULONG_PTR extraInfo);
 void WINAPI mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR extraInfo);
 BOOL WINAPI MessageBeep(UINT type);

@@ -32,6 +32,7 @@ const char* CallName(uint8_t kind)
     case Call::InputDataCount: return "IDirectInputDevice7A::GetDeviceData count";
     case Call::InputData: return "IDirectInputDevice7A::GetDeviceData";
     case Call::SoundStatus: return "IDirectSoundBuffer::GetStatus";
+    case Call::GetKeyboardState: return "GetKeyboardState";
     }
     return "an unknown call";
 }

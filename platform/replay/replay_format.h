@@ -34,8 +34,9 @@ enum class Call : uint8_t {
     InputPoll,
     InputState,  // argument: the kind of device << 24 | the size read
     SoundStatus,
-    InputDataCount,  // GetDeviceData: the entries it gives, then those entries
-    InputData,       // argument: the number of entries; payload 16 bytes an entry
+    InputDataCount,    // GetDeviceData: the entries it gives, then those entries
+    InputData,         // argument: the number of entries; payload 16 bytes an entry
+    GetKeyboardState,  // payload: the 256 key states
 };
 
 // Input the platform delivers to the program between calls.

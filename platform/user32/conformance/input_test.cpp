@@ -119,6 +119,28 @@ TEST_F(Input, ModifiersAreSeenGenericallyAndBySide)
     EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
 }
 
+// GetKeyboardState gives all 256 states GetKeyState gives one by one: 0x80 down, 0x01 toggled.
+TEST_F(Input, GetKeyboardStateHoldsWhatGetKeyStateTells)
+{
+    MakeInputWindow();
+    BYTE before[256], down[256], after[256];
+    ASSERT_TRUE(GetKeyboardState(before));
+    Key('K', true);
+    Settle(WM_KEYDOWN, 'K');
+    ASSERT_TRUE(GetKeyboardState(down));
+    EXPECT_TRUE(down['K'] & 0x80) << "down once the press is read";
+    EXPECT_FALSE(down[VK_F4] & 0x80);
+    for (int vkey = 1; vkey < 256; ++vkey) {
+        SHORT state = GetKeyState(vkey);
+        EXPECT_EQ(down[vkey] & 0x81, (state & 0x8000 ? 0x80 : 0) | (state & 1)) << vkey;
+    }
+    Key('K', false);
+    Settle(WM_KEYUP, 'K');
+    ASSERT_TRUE(GetKeyboardState(after));
+    EXPECT_FALSE(after['K'] & 0x80);
+    EXPECT_EQ(after['K'] & 1, (before['K'] & 1) ^ 1) << "the press toggled it";
+}
+
 TEST_F(Input, EachPressTogglesTheLowBit)
 {
     MakeInputWindow();
