@@ -279,3 +279,65 @@ TEST_F(MixerTest, MixingAllocatesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+using MixerTest = DirectSoundTest;
+
+// A voice at the lowest volume adds nothing and is moved on without being read: it ends, loops
+// and keeps its cursors as an audible one does.
+TEST_F(MixerTest, AMutedVoiceKeepsTimeAsAnAudibleOne)
+{
+    const struct {
+        const char* what;
+        bool looping;
+        int frames;
+    } cases[] = {{"played once", false, 25}, {"looping", true, 45}};  // it lasts 20 frames
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LPDIRECTSOUNDBUFFER audible = Make16(std::vector<int16_t>(10, 1000), 22050);
+        LPDIRECTSOUNDBUFFER muted = Make16(std::vector<int16_t>(10, 1000), 22050);
+        ASSERT_EQ(muted->SetVolume(DSBVOLUME_MIN), DS_OK);
+        audible->Play(0, 0, c.looping ? DSBPLAY_LOOPING : 0);
+        muted->Play(0, 0, c.looping ? DSBPLAY_LOOPING : 0);
+        for (int pass = 0; pass < c.frames; ++pass) {
+            Mix(1);
+            DWORD audiblePlay = 0, audibleWrite = 0, mutedPlay = 1, mutedWrite = 1;
+            ASSERT_EQ(audible->GetCurrentPosition(&audiblePlay, &audibleWrite), DS_OK);
+            ASSERT_EQ(muted->GetCurrentPosition(&mutedPlay, &mutedWrite), DS_OK);
+            EXPECT_EQ(mutedPlay, audiblePlay) << "pass " << pass;
+            EXPECT_EQ(mutedWrite, audibleWrite) << "pass " << pass;
+            EXPECT_EQ(Status(muted), Status(audible)) << "pass " << pass;
+        }
+        EXPECT_EQ(Status(muted), c.looping ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : 0u);
+        audible->Stop();
+        muted->Stop();
+    }
+}
+
+// The primary buffer's own samples are heard at the write-primary level only.
+TEST_F(MixerTest, ThePrimaryBufferIsHeardAtTheWritePrimaryLevel)
+{
+    LPDIRECTSOUNDBUFFER primary = nullptr;
+    ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_WRITEPRIMARY), DS_OK);
+    ASSERT_EQ(Create(nullptr, 0, &primary, DSBCAPS_PRIMARYBUFFER), DS_OK);
+    buffers.push_back(primary);
+    WAVEFORMATEX format = Pcm(2, 44100, 16);
+    ASSERT_EQ(primary->SetFormat(&format), DS_OK);
+    void* part1 = nullptr;
+    DWORD bytes1 = 0;
+    ASSERT_EQ(primary->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    auto* samples = static_cast<int16_t*>(part1);
+    for (DWORD i = 0; i < bytes1 / 2; ++i) samples[i] = i % 2 ? -700 : 700;  // left, right
+    ASSERT_EQ(primary->Unlock(part1, bytes1, nullptr, 0), DS_OK);
+    ASSERT_EQ(primary->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    EXPECT_EQ(Mix(2), (std::vector<int16_t>{700, -700, 700, -700}));
+    ASSERT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
+    EXPECT_EQ(Mix(2), std::vector<int16_t>(4, 0)) << "not below it";
+    DWORD play = 0, write = 0;
+    ASSERT_EQ(primary->GetCurrentPosition(&play, &write), DS_OK);
+    EXPECT_EQ(play, 8u) << "yet it plays on";
+    EXPECT_EQ(write, 16u);
+}
+
+}  // namespace
