@@ -33,6 +33,7 @@ const char* CallName(uint8_t kind)
     case Call::InputData: return "IDirectInputDevice7A::GetDeviceData";
     case Call::SoundStatus: return "IDirectSoundBuffer::GetStatus";
     case Call::GetKeyboardState: return "GetKeyboardState";
+    case Call::JoyGetPosEx: return "joyGetPosEx";
     }
     return "an unknown call";
 }

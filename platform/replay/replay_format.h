@@ -37,6 +37,7 @@ enum class Call : uint8_t {
     InputDataCount,    // GetDeviceData: the entries it gives, then those entries
     InputData,         // argument: the number of entries; payload 16 bytes an entry
     GetKeyboardState,  // payload: the 256 key states
+    JoyGetPosEx,       // argument: the joystick; payload: its JOYINFOEX
 };
 
 // Input the platform delivers to the program between calls.
