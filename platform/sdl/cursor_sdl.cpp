@@ -163,6 +163,8 @@ void SendKey(int scancode, bool down)
     event.key.repeat = down && IsPushedKeyDown(scancode);
     event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    // A keypad key sent by its digit's code stays that code whatever NumLock says.
+    event.key.keysym.mod = KMOD_NUM;
     SetPushedKey(scancode, down);
     Push(event);
 }

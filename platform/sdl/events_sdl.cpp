@@ -69,6 +69,8 @@ void HandleKey(const SDL_KeyboardEvent& key)
 {
     SDL_Scancode scancode = key.keysym.scancode;
     int vkey = platform_sdl::video::VkFromScancode(scancode);
+    if (!(key.keysym.mod & KMOD_NUM))
+        vkey = platform_sdl::video::KeypadNavigationVk(scancode, vkey);
     if (!vkey) return;
     HWND hwnd = TargetOf(key.windowID);
     bool down = key.type == SDL_KEYDOWN;

@@ -87,6 +87,8 @@ int VkFromScancode(
     int scancode);             // generic VK_SHIFT, VK_CONTROL, VK_MENU for either side; 0 when none
 int ScancodeFromVk(int vkey);  // the left one for generic modifiers; 0 when none
 unsigned ScanCodeOf(int scancode, bool* extended);  // PC (set 1) scan code
+// The code of a keypad key while NumLock is off (VK_END for the 1 ...); `vkey` for any other.
+int KeypadNavigationVk(int scancode, int vkey);
 // Down in SDL's keyboard state or as sent (SendKey); either side for generic modifiers.
 bool IsVkDown(int vkey);
 // Whether the key went down since the last call for it (GetAsyncKeyState's low bit); presses are

@@ -93,4 +93,18 @@ TEST_F(KeyboardOnX11, AWindowMappedAgainGetsTheKeysBack)
     }
 }
 
+// The keypad gives its navigation codes while NumLock is off (the X server's state here), as
+// Windows does; a key sent by its digit's code stays that code (Input conformance).
+TEST_F(KeyboardOnX11, TheKeypadWithoutNumLockGivesItsNavigationCodes)
+{
+    StartCase(true);
+    HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);
+    ASSERT_TRUE(platform_sdl::video::SetDisplayMode(hwnd, 800, 600));
+    Settle();
+    EXPECT_TRUE(KeyArrives("KP_End", VK_END));
+    EXPECT_TRUE(KeyArrives("KP_Home", VK_HOME));
+    EXPECT_TRUE(KeyArrives("KP_Delete", VK_DELETE));
+    EXPECT_TRUE(KeyArrives("KP_Insert", VK_INSERT));
+}
+
 }  // namespace

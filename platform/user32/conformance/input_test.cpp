@@ -177,6 +177,22 @@ TEST_F(Input, EachTapBetweenTwoPollsSetsTheAsyncLowBitOnce)
     Settle(WM_KEYUP, 'Q', 4);
 }
 
+// A keypad key sent by its code arrives as that code, whatever NumLock says.
+TEST_F(Input, KeypadCodesSentArriveAsSent)
+{
+    MakeInputWindow();
+    for (BYTE key : {BYTE(VK_NUMPAD1), BYTE(VK_END), BYTE(VK_NUMPAD7), BYTE(VK_HOME)}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        ReceivedLog().clear();
+        Key(key, true);
+        Key(key, false);
+        Settle(WM_KEYUP);
+        std::vector<Received> got = ReceivedOf({WM_KEYDOWN});
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(key));
+    }
+}
+
 // Alt pressed and released alone, and F10, ask the default procedure for the window's menu.
 TEST_F(Input, TheMenuKeysBecomeAKeyMenuCommand)
 {
