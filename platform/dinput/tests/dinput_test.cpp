@@ -2,6 +2,7 @@
 // holding their object, enumeration of attached joysticks in SDL's order with stable instance
 // GUIDs, and device creation. What needs no joystick is in ../conformance/, on both builds.
 #include "dinput_fixture.h"
+#include "dinput/dinput_factory.h"
 
 #include <cstring>
 
@@ -144,6 +145,46 @@ TEST_F(DirectInputObject, CreatesDevicesOnlyForAttachedJoysticks)
               directInput->CreateDeviceEx(guid, IID_IDirectInputDevice7A, &device, nullptr))
         << "a detached joystick is gone";
     EXPECT_EQ(device, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The object COM's factory makes (CoCreateInstance), before and after its Initialize.
+TEST_F(DirectInputObject, TheFactorysObjectAnswersNotInitialisedUntilInitialize)
+{
+    LPDIRECTINPUT7A made = nullptr;
+    ASSERT_HR(DI_OK, platform_dinput::factory::CreateUninitialised(
+                         CLSID_DirectInput, IID_IDirectInput7A, reinterpret_cast<LPVOID*>(&made)));
+    ASSERT_NE(made, nullptr);
+    std::vector<GUID> listed;
+    LPVOID device = this;
+    EXPECT_HR(DIERR_NOTINITIALIZED, made->EnumDevices(0, &Collect, &listed, 0));
+    EXPECT_HR(DIERR_NOTINITIALIZED, made->GetDeviceStatus(GUID_SysKeyboard));
+    EXPECT_HR(DIERR_NOTINITIALIZED, made->RunControlPanel(nullptr, 0));
+    EXPECT_HR(DIERR_NOTINITIALIZED,
+              made->CreateDeviceEx(GUID_SysKeyboard, IID_IDirectInputDevice7A, &device, nullptr));
+    EXPECT_EQ(device, nullptr);
+    EXPECT_HR(DIERR_INVALIDPARAM, made->Initialize(nullptr, 0x0700));
+    EXPECT_HR(DIERR_OLDDIRECTINPUTVERSION, made->Initialize(instance, 0x0800));
+    EXPECT_HR(DIERR_NOTINITIALIZED, made->EnumDevices(0, &Collect, &listed, 0))
+        << "a refused Initialize leaves it as it was";
+    ASSERT_HR(DI_OK, made->Initialize(instance, 0x0700));
+    EXPECT_HR(DI_OK, made->EnumDevices(DIDEVTYPE_KEYBOARD, &Collect, &listed, 0));
+    EXPECT_EQ(listed, std::vector<GUID>{GUID_SysKeyboard});
+    ASSERT_HR(DI_OK,
+              made->CreateDeviceEx(GUID_SysKeyboard, IID_IDirectInputDevice7A, &device, nullptr));
+    ExpectLastRelease(static_cast<IUnknown*>(device), "the keyboard");
+    ExpectLastRelease(made, "the factory's object");
+
+    LPVOID other = this;
+    EXPECT_HR(CLASS_E_CLASSNOTAVAILABLE,
+              platform_dinput::factory::CreateUninitialised(CLSID_DirectInputDevice,
+                                                            IID_IDirectInputDevice7A, &other));
+    EXPECT_EQ(other, nullptr);
+    EXPECT_HR(E_NOINTERFACE, platform_dinput::factory::CreateUninitialised(
+                                 CLSID_DirectInput, IID_IDirectInputDevice7A, &other));
 }
 
 }  // namespace
