@@ -36,9 +36,11 @@ typedef struct tagMSG {
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
+#define CS_PARENTDC 0x0080
 
 #define WS_POPUP 0x80000000u
 #define WS_VISIBLE 0x10000000u
+#define WS_CHILD 0x40000000u
 #define WS_OVERLAPPEDWINDOW 0x00CF0000u
 
 #define GWL_STYLE (-16)
@@ -381,6 +383,7 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize
 #define LR_CREATEDIBSECTION 0x2000u
 
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+HWND WINAPI GetParent(HWND hwnd);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
                          UINT flags);
 #define LoadImage LoadImageA

@@ -22,6 +22,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
+    HWND parent = nullptr;  // a child window's (WS_CHILD): it has no SDL window of its own
     bool visible = false;
     bool minimized = false;
     bool destroying = false;
@@ -36,8 +37,7 @@ struct Window {
 // The window behind a handle while it exists (also during its destruction), else null.
 Window* FindWindow(HWND hwnd);
 HWND ActiveWindow();
-// Every window not being destroyed, oldest first (all windows are top-level: there are no
-// child windows).
+// Every top-level window not being destroyed, oldest first.
 std::vector<HWND> TopLevelWindows();
 // The window input without a window of its own goes to: the active one, else the newest.
 HWND CurrentWindow();

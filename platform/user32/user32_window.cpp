@@ -47,6 +47,7 @@ Windows& State() { return platform_common::KeptState<Windows>(); }
 constexpr int kCwUseDefault = static_cast<int>(0x80000000u);
 constexpr DWORD kErrorClassHasWindows = 1412;
 constexpr DWORD kErrorInvalidIndex = 1413;
+constexpr DWORD kErrorChildWithoutParent = 1406;  // ERROR_TLW_WITH_WSCHILD
 
 void ResetWindows()
 {
@@ -65,19 +66,55 @@ const int kRegistered = (platform_common::hooks::OnReset(ResetWindows), 0);
 
 bool IsAtom(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
 
-// The class `name` (a string or an atom) of `instance`, or any instance's when none matches.
+bool SameClass(const WindowClass& cls, LPCSTR name)
+{
+    return IsAtom(name) ? cls.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
+                        : strcasecmp(cls.name.c_str(), name) == 0;
+}
+
+// The predefined classes every process has, under their system atoms. Their windows keep
+// their text and take the default handling of every message; they draw nothing.
+std::vector<WindowClass>& SystemClasses()
+{
+    static std::vector<WindowClass> classes = [] {
+        std::vector<WindowClass> made;
+        const struct {
+            const char* name;
+            ATOM atom;
+        } kClasses[] = {{"Button", 0x0080}, {"Static", 0x0082}};
+        for (const auto& c : kClasses) {
+            WindowClass cls{c.name, c.atom, {}, false, {}, nullptr};
+            cls.info.style = CS_DBLCLKS | CS_PARENTDC;
+            cls.info.lpfnWndProc = DefWindowProcA;
+            made.push_back(cls);
+        }
+        made[1].info.style = CS_PARENTDC;  // Static takes no double clicks
+        return made;
+    }();
+    return classes;
+}
+
+// The class `name` (a string or an atom) of `instance`, or any instance's when none matches;
+// then the predefined classes, which belong to every instance.
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance, bool exactInstance)
 {
     if (!name) return nullptr;
     WindowClass* other = nullptr;
     for (auto& cls : State().classes) {
-        bool same = IsAtom(name) ? cls.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))
-                                 : strcasecmp(cls.name.c_str(), name) == 0;
-        if (!same) continue;
+        if (!SameClass(cls, name)) continue;
         if (cls.info.hInstance == instance) return &cls;
         other = &cls;
     }
-    return exactInstance ? nullptr : other;
+    if (other && !exactInstance) return other;
+    for (auto& cls : SystemClasses())
+        if (SameClass(cls, name)) return &cls;
+    return nullptr;
+}
+
+bool IsSystemClass(const WindowClass* cls)
+{
+    const auto& system = SystemClasses();
+    return cls >= system.data() && cls < system.data() + system.size();
 }
 
 LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -212,7 +249,8 @@ std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> windows;
     for (const auto& entry : State().windows)
-        if (!entry.second->destroying) windows.push_back(entry.second->handle);
+        if (!entry.second->destroying && !entry.second->parent)
+            windows.push_back(entry.second->handle);
     return windows;
 }
 
@@ -220,7 +258,7 @@ HWND CurrentWindow()
 {
     if (State().active) return State().active;
     for (auto it = State().windows.rbegin(); it != State().windows.rend(); ++it)
-        if (!it->second->destroying) return it->second->handle;
+        if (!it->second->destroying && !it->second->parent) return it->second->handle;
     return nullptr;
 }
 
@@ -254,7 +292,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (FindClass(wndClass->lpszClassName, wndClass->hInstance, true)) {
+    const WindowClass* existing = FindClass(wndClass->lpszClassName, wndClass->hInstance, true);
+    if (existing && !IsSystemClass(existing)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
@@ -275,7 +314,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
 {
     WindowClass* cls = FindClass(className, instance, true);
-    if (!cls) {
+    if (!cls || IsSystemClass(cls)) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
@@ -303,7 +342,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
     }
-    if (!platform_sdl::video::EnsureVideo()) {
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && !IsWindow(parent)) {
+        SetLastError(kErrorChildWithoutParent);
+        return nullptr;
+    }
+    if (!child && !platform_sdl::video::EnsureVideo()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
@@ -320,10 +364,12 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
     window->text = windowName ? windowName : "";
+    if (child) window->parent = parent;
     std::string title = platform_common::codepage1251::ToUtf8(windowName);
     platform_user32::ConnectGlue();
     if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
-    if (!platform_sdl::video::CreateSdlWindow(window->handle, window->style, title.c_str(),
+    if (!child &&
+        !platform_sdl::video::CreateSdlWindow(window->handle, window->style, title.c_str(),
                                               x == kCwUseDefault ? INT32_MIN : x, y, width, height,
                                               PlatformIconImage(cls->info.hIcon))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -381,10 +427,22 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     }
     Deactivate(hwnd);
     Send(hwnd, WM_DESTROY, 0, 0);
+    // Then its children, each with its own messages, before it is gone.
+    std::vector<HWND> children;
+    for (const auto& entry : State().windows)
+        if (entry.second->parent == hwnd) children.push_back(entry.second->handle);
+    for (HWND child : children) DestroyWindow(child);
     platform_user32::KillWindowTimers(hwnd);
     Send(hwnd, WM_NCDESTROY, 0, 0);
     Forget(hwnd);
     return TRUE;
+}
+
+HWND WINAPI GetParent(HWND hwnd)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return window ? window->parent : nullptr;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) { return platform_user32::FindWindow(hwnd) != nullptr; }
@@ -417,6 +475,13 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmdShow)
         SendPositionChanging(hwnd, shown);
         window = platform_user32::FindWindow(hwnd);
         if (!window) return wasVisible;
+    }
+    if (window->parent) {
+        // A child shows and hides within its parent: no activation, no minimising.
+        window->visible = visible;
+        UpdateStyle(*window);
+        if (visible != wasVisible) SendPositionChanged(hwnd, shown);
+        return wasVisible;
     }
     window->visible = visible;
     window->minimized = minimized;

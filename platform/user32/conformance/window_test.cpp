@@ -421,4 +421,42 @@ TEST_F(Windows, TheScreensMetricsFitAFullScreenWindow)
     EXPECT_EQ(rect.bottom - rect.top, height);
 }
 
+// The predefined classes exist in every process, by any case of their names: their child
+// windows keep their text and go with their parent; without a parent WS_CHILD is refused.
+TEST_F(Windows, PredefinedClassesMakeChildWindows)
+{
+    HWND parent = MakeWindow();
+    ASSERT_NE(parent, nullptr);
+    ShowWindow(parent, SW_SHOWNORMAL);
+    for (const char* name : {"static", "BUTTON", "Static", "button"}) {
+        WNDCLASSA info = {};
+        EXPECT_NE(GetClassInfoA(nullptr, name, &info), 0) << name;
+        EXPECT_NE(info.lpfnWndProc, nullptr) << name;
+        HWND child = CreateWindowExA(0, name, "Score", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20,
+                                     parent, nullptr, instance, nullptr);
+        ASSERT_NE(child, nullptr) << name << ": error " << GetLastError();
+        EXPECT_EQ(GetParent(child), parent) << name;
+        char text[16] = {};
+        EXPECT_EQ(GetWindowTextA(child, text, sizeof(text)), 5) << name;
+        EXPECT_STREQ(text, "Score") << name;
+        EXPECT_TRUE(SetWindowTextA(child, "Lives")) << name;
+        EXPECT_EQ(GetWindowTextA(child, text, sizeof(text)), 5) << name;
+        EXPECT_STREQ(text, "Lives") << name;
+        EXPECT_EQ(GetActiveWindow(), parent) << name << ": a child takes no activation";
+        EXPECT_TRUE(DestroyWindow(child)) << name;
+        EXPECT_FALSE(IsWindow(child)) << name;
+    }
+    SetLastError(0);
+    EXPECT_EQ(CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, instance,
+                              nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), 1406u) << "ERROR_TLW_WITH_WSCHILD";
+    // A parent takes its children with it.
+    HWND child = CreateWindowExA(0, "button", "OK", WS_CHILD, 0, 0, 40, 20, parent, nullptr,
+                                 instance, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(DestroyWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+}
+
 }  // namespace
