@@ -59,17 +59,43 @@ TEST_F(DirectSoundTest, StatusFollowsPlayStopAndTheEnd)
 TEST_F(DirectSoundTest, ABufferOutlivingItsDirectSoundObjectIsDead)
 {
     LPDIRECTSOUNDBUFFER buffer = nullptr;
-    ASSERT_EQ(Create(Pcm(1, 22050, 16), 100, &buffer), DS_OK);
+    ASSERT_EQ(Create(Pcm(1, 22050, 16), 100, &buffer, kBankFlags | DSBCAPS_CTRLPOSITIONNOTIFY),
+              DS_OK);
+    LPDIRECTSOUNDNOTIFY notify = nullptr;
+    ASSERT_EQ(buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)),
+              DS_OK);
     buffer->Play(0, 0, DSBPLAY_LOOPING);
     EXPECT_EQ(sound->Release(), 0u);
     sound = nullptr;
-    DWORD status = 0;
+    DWORD value = 0;
+    LONG level = 0;
     void* part1 = nullptr;
     DWORD bytes1 = 0;
-    EXPECT_HR(DSERR_INVALIDCALL, buffer->GetStatus(&status));
-    EXPECT_HR(DSERR_INVALIDCALL, buffer->Play(0, 0, 0));
-    EXPECT_HR(DSERR_INVALIDCALL, buffer->SetVolume(0));
-    EXPECT_HR(DSERR_INVALIDCALL, buffer->Lock(0, 10, &part1, &bytes1, nullptr, nullptr, 0));
+    DSBCAPS caps = {};
+    caps.dwSize = sizeof(caps);
+    WAVEFORMATEX format = {};
+    const HRESULT dead[] = {
+        buffer->GetStatus(&value),
+        buffer->Play(0, 0, 0),
+        buffer->Stop(),
+        buffer->SetVolume(0),
+        buffer->GetVolume(&level),
+        buffer->GetPan(&level),
+        buffer->GetFrequency(&value),
+        buffer->SetCurrentPosition(0),
+        buffer->GetCurrentPosition(&value, &value),
+        buffer->GetCaps(&caps),
+        buffer->GetFormat(&format, sizeof(format), nullptr),
+        buffer->SetFormat(&format),
+        buffer->Lock(0, 10, &part1, &bytes1, nullptr, nullptr, 0),
+        buffer->Unlock(nullptr, 0, nullptr, 0),
+        buffer->Initialize(nullptr, nullptr),
+        buffer->Restore(),
+        notify->SetNotificationPositions(0, nullptr),
+    };
+    for (size_t i = 0; i < std::size(dead); ++i)
+        EXPECT_HR(DSERR_INVALIDCALL, dead[i]) << "call " << i;
+    EXPECT_EQ(notify->Release(), 0u);
     EXPECT_EQ(buffer->Release(), 0u);
 }
 
