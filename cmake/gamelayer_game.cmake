@@ -6,6 +6,23 @@
 # from its own folder.
 include_guard(GLOBAL)
 
+# The page of a program of the browser build (target.html, .js, .wasm, .data, with DATA packed
+# into its data): the page around it (web/page.html), and the fonts gdi32 finds there.
+function(gamelayer_web_page target)
+    set(page_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web)
+    set(GAMELAYER_PAGE_PROGRAM ${target})
+    configure_file(${page_dir}/page.html ${CMAKE_CURRENT_BINARY_DIR}/${target}_page.html @ONLY)
+    set_target_properties(${target} PROPERTIES SUFFIX .html)
+    target_link_options(${target} PRIVATE
+        "SHELL:--shell-file ${CMAKE_CURRENT_BINARY_DIR}/${target}_page.html"
+        "SHELL:--preload-file ${GAMELAYER_WEB_FONTS}@/fonts")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+        ${CMAKE_CURRENT_BINARY_DIR}/${target}_page.html ${page_dir}/page.js)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/page.js $<TARGET_FILE_DIR:${target}>/page.js
+        VERBATIM)
+endfunction()
+
 # The resource compiler: windres of mingw-w64 on both builds (Debian's binutils-mingw-w64-i686;
 # it preprocesses with i686-w64-mingw32-gcc, so a script's #include <windows.h> finds the
 # constants a resource script uses).
@@ -70,6 +87,9 @@ function(gamelayer_add_game target)
     else()
         target_link_libraries(${target} PRIVATE gamelayer::main)
     endif()
+    if(EMSCRIPTEN)
+        gamelayer_web_page(${target})
+    endif()
 
     if(GAME_ICON)
         get_filename_component(icon ${GAME_ICON} ABSOLUTE)
@@ -98,7 +118,12 @@ function(gamelayer_add_game target)
         gamelayer_add_resources(${target} ${GAME_RC})
     endif()
 
-    if(GAME_DATA)
+    if(GAME_DATA AND EMSCRIPTEN)
+        # Packed into the page's data: the program's working folder is the root.
+        get_filename_component(data ${GAME_DATA} ABSOLUTE)
+        target_link_options(${target} PRIVATE "SHELL:--preload-file ${data}@/data")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data})
+    elseif(GAME_DATA)
         get_filename_component(data ${GAME_DATA} ABSOLUTE)
         add_custom_command(TARGET ${target} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy_directory ${data} $<TARGET_FILE_DIR:${target}>/data

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every test: first the fast suites of every build (native, the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows suites under Wine, the exit
-# tests under ThreadSanitizer), then the end-to-end runs of both programs on a private X server.
+# tests under ThreadSanitizer), then the end-to-end runs of both programs on a private X server,
+# then the browser build's page in headless Chromium.
 # Installs what it needs first. A compiler warning fails the build. Exit code 0 when all pass.
 # JOBS sets how many builds and tests run at once (default: the number of cores).
 set -eu
@@ -49,6 +50,14 @@ run native-e2e "$xvfb" ctest --preset native -j "$jobs" -L e2e
 run windows-e2e "$xvfb" ctest --preset windows -j "$jobs" -L e2e
 # The two builds, stopped at the same frames, must show the same pixels outside the status line.
 run compare "$xvfb" "$root/tests/e2e/compare_builds.sh" "$root/build/native" "$root/build/windows"
+
+# The browser build: its pages in headless Chromium, beside the Linux build's frames. SDL2 and
+# FreeType are built for it once, in build/web/deps.
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  cmake --preset web -DGAMELAYER_WERROR=ON >/dev/null
+  cmake --build --preset web -j "$jobs"
+  run web ctest --preset web -j 2
+fi
 
 if [ -n "$failed" ]; then
   echo "FAILED:$failed" >&2

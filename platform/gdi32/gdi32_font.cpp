@@ -1,8 +1,9 @@
-// CreateFontA and DeleteObject: logical fonts resolved through fontconfig as Wine's GDI resolves
-// them, faces sized and rendered with FreeType. Resolutions, sized faces and their glyphs are
+// CreateFontA and DeleteObject: logical fonts resolved to face files (gdi32_face_source.h) as
+// Wine's GDI resolves them, faces sized and rendered with FreeType. Resolutions, sized faces and their glyphs are
 // cached for the life of the process and font handles come from a free list, so a warm
 // create-draw-delete allocates nothing.
 #include "gdi32/gdi32_font.h"
+#include "gdi32/gdi32_face_source.h"
 
 #include "common/codepage1251.h"
 #include "common/state.h"
@@ -14,7 +15,6 @@
 #include FT_GASP_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 #include <iconv.h>
 
 #include <algorithm>
@@ -123,31 +123,7 @@ FT_Library Library()
     return library;
 }
 
-bool FontconfigReady()
-{
-    static const bool ready = [] {
-        if (FcInit() != FcTrue) return false;
-        std::atexit(FcFini);  // nothing keeps fontconfig objects; leak checkers then see none
-        return true;
-    }();
-    return ready;
-}
-
-// Whether fontconfig knows a font of exactly this family (case and blanks aside).
-bool FamilyInstalled(const std::string& family)
-{
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-    const bool found = fonts && fonts->nfont > 0;
-    if (fonts) FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return found;
-}
-
-// The Windows face of each fallback class; fontconfig substitutes its metric twin.
+// The Windows face of each fallback class; the face source substitutes its metric twin.
 const char* FallbackFamily(FaceClass fallback)
 {
     switch (fallback) {
@@ -159,35 +135,19 @@ const char* FallbackFamily(FaceClass fallback)
 
 // An installed family is used by its own name; any other name ("Arial Cyr", "Tahoma", an
 // empty one) takes the fallback face of its class, as Wine does on a machine without those
-// fonts. fontconfig then picks the face nearest to the weight and slant.
+// fonts. The face source then picks the face nearest to the weight and slant.
 void Resolve(FaceFile* face)
 {
     face->index = 0;
     face->embolden = false;
-    if (!FontconfigReady()) return;
-    const std::string family = !face->name.empty() && FamilyInstalled(face->name)
+    const std::string family = !face->name.empty() && face_source::FamilyInstalled(face->name)
                                    ? face->name
                                    : FallbackFamily(face->fallback);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, face->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, face->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-        face->file = reinterpret_cast<const char*>(file);
-    int index = 0;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face->index = index;
-    FcBool embolden = FcFalse;
-    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-        face->embolden = embolden == FcTrue;
-    FcPatternDestroy(match);
+    face_source::FaceMatch match;
+    if (!face_source::Match(family, face->bold, face->italic, &match)) return;
+    face->file = match.file;
+    face->index = match.index;
+    face->embolden = match.embolden;
 }
 
 const FaceFile* FindFace(const char* name, FaceClass fallback, bool bold, bool italic)

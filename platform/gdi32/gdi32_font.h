@@ -1,4 +1,4 @@
-// Fonts of gdi32: CreateFontA's logical fonts resolved through fontconfig to a face file, and
+// Fonts of gdi32: CreateFontA's logical fonts resolved to a face file (gdi32_face_source.h), and
 // that face at one size with its glyphs rendered by FreeType once and kept, both monochrome
 // and in GDI's 17 grey levels.
 #ifndef PLATFORM_GDI32_GDI32_FONT_H

@@ -28,6 +28,29 @@
 
 namespace {
 
+// inotify, which the browser's file system lacks (emscripten declares it and has none): there
+// no listing is kept, and each lookup reads the folder.
+#ifdef __EMSCRIPTEN__
+int OpenReports()
+{
+    errno = ENOSYS;
+    return -1;
+}
+int Watch(int, const char*, uint32_t)
+{
+    errno = ENOSYS;
+    return -1;
+}
+void Unwatch(int, int) {}
+#else
+int OpenReports() { return inotify_init1(IN_NONBLOCK | IN_CLOEXEC); }
+int Watch(int queue, const char* path, uint32_t mask)
+{
+    return inotify_add_watch(queue, path, mask);
+}
+void Unwatch(int queue, int watch) { inotify_rm_watch(queue, watch); }
+#endif
+
 // The next code point of UTF-8 text at `at` (malformed bytes stand for themselves).
 uint32_t NextCodePoint(const char* text, size_t size, size_t& at)
 {
@@ -142,7 +165,7 @@ bool SameTime(const timespec& a, const timespec& b)
 
 void Forget(std::map<FolderId, Listing>::iterator it)
 {
-    inotify_rm_watch(State().inotify, it->second.watch);
+    Unwatch(State().inotify, it->second.watch);
     State().byWatch.erase(it->second.watch);
     State().listings.erase(it);
 }
@@ -174,7 +197,7 @@ bool Inotify()
     }
     if (!State().inotifyTried) {
         State().inotifyTried = true;
-        State().inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        State().inotify = OpenReports();
         static const int kAtFork = pthread_atfork(PrepareFork, ParentAfterFork, ChildAfterFork);
         (void)kAtFork;
     }
@@ -275,7 +298,7 @@ Listing* CurrentListing(int folder, const struct stat& st)
     long armed = 0;
     int watch = platform_common::hooks::ShouldFail("inotify_add_watch", &armed)
                     ? -1
-                    : inotify_add_watch(State().inotify, watched, kReported);
+                    : Watch(State().inotify, watched, kReported);
     if (watch < 0) return nullptr;
     auto known = State().byWatch.find(watch);
     if (known != State().byWatch.end() &&
@@ -290,7 +313,7 @@ Listing* CurrentListing(int folder, const struct stat& st)
             listing.Add(entry);
             return true;
         })) {
-        inotify_rm_watch(State().inotify, watch);
+        Unwatch(State().inotify, watch);
         return nullptr;
     }
     State().byWatch[watch] = id;

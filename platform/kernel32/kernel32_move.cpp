@@ -75,6 +75,23 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
+// rename() that refuses to replace an existing name (EEXIST). The browser's file system has no
+// renameat2, and no other process or thread that could make the name meanwhile: the check
+// before is enough there.
+int RenameNoReplace(const char* from, const char* to)
+{
+#ifdef __EMSCRIPTEN__
+    struct stat existing {};
+    if (lstat(to, &existing) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from, to);
+#else
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+
 }  // namespace
 
 BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags)
@@ -102,10 +119,8 @@ BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags
         if (S_ISDIR(target.st_mode) || S_ISDIR(source.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     }
     // Without MOVEFILE_REPLACE_EXISTING a name that appears meanwhile is not replaced either.
-    const int moved =
-        flags & MOVEFILE_REPLACE_EXISTING
-            ? rename(from.c_str(), to.c_str())
-            : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    const int moved = flags & MOVEFILE_REPLACE_EXISTING ? rename(from.c_str(), to.c_str())
+                                                        : RenameNoReplace(from.c_str(), to.c_str());
     if (moved != 0) {
         if (errno == EEXIST && !(flags & MOVEFILE_REPLACE_EXISTING))
             return Fail(ERROR_ALREADY_EXISTS);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "common/codepage1251.h"
+#include "common/program.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,12 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    char target[4096];
-    ssize_t length = readlink("/proc/self/exe", target, sizeof target - 1);
-    if (length <= 0) {
+    const std::string target = platform_common::ProgramPath();
+    if (target.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    std::string path = platform_common::codepage1251::FromUtf8(target, static_cast<size_t>(length));
+    std::string path = platform_common::codepage1251::FromUtf8(target.data(), target.size());
     for (char& c : path)
         if (c == '/') c = '\\';
     if (!fileName || size == 0) {

@@ -6,6 +6,7 @@
 #include "replay/replay.h"
 #include "sdl/video_glue.h"
 
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv)
@@ -20,5 +21,10 @@ int main(int argc, char** argv)
     // standard error) the program has not run, and its exit code says so.
     if (exitCode == 0 && platform_sdl::video::DisplayMissing()) exitCode = 1;
     platform_replay::Finish(exitCode);
+#ifdef __EMSCRIPTEN__
+    // Once the program has given the page control, main's return ends nothing: exit() does,
+    // and the page learns the exit code.
+    std::exit(exitCode);
+#endif
     return exitCode;
 }

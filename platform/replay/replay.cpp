@@ -5,6 +5,7 @@
 
 #include "common/hooks.h"
 #include "common/settings.h"
+#include "common/program.h"
 #include "common/state.h"
 
 #include <cerrno>
@@ -70,12 +71,9 @@ Session& State() { return platform_common::KeptState<Session>(); }
 
 std::string ProgramName()
 {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    path[n] = '\0';
-    const char* slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
+    const std::string path = platform_common::ProgramPath();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 [[noreturn]] void Fail(int code, const std::string& line)

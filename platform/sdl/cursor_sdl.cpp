@@ -7,7 +7,6 @@
 #include "sdl/sdl_internal.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <cstring>
 
@@ -206,20 +205,7 @@ void SendWheel(int delta, bool horizontal)
 void Beep()
 {
     SdlWindow* window = CurrentSdlWindow();
-    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-    if (!window || !driver || std::strcmp(driver, "x11") != 0) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    static void* xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib) return;
-    using Bell = int (*)(Display*, int);
-    using Flush = int (*)(Display*);
-    auto bell = reinterpret_cast<Bell>(SDL_LoadFunction(xlib, "XBell"));
-    auto flush = reinterpret_cast<Flush>(SDL_LoadFunction(xlib, "XFlush"));
-    if (!bell || !flush) return;
-    bell(info.info.x11.display, 0);
-    flush(info.info.x11.display);
+    if (window && SDL_WasInit(SDL_INIT_VIDEO)) RingX11Bell(window->sdl);
 }
 
 }  // namespace platform_sdl::video

@@ -336,7 +336,9 @@ void WaitForEvent(int milliseconds)
 {
     ++State().idleWaits;
     if (milliseconds <= 0) return;
-    if (SDL_WasInit(SDL_INIT_EVENTS))
+    if (InBrowser())
+        SleepInBrowser(milliseconds);  // SDL's wait would hold the page's only thread
+    else if (SDL_WasInit(SDL_INIT_EVENTS))
         SDL_WaitEventTimeout(nullptr, milliseconds);  // null: the event stays queued
     else
         SDL_Delay(static_cast<Uint32>(milliseconds));  // no event can come; only time passes

@@ -312,6 +312,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
     const platform_common::settings::Scale mode = platform_common::settings::Current().scale;
     if (PresentOnGpu(state, window->sdl, image, mode)) {
         ++State().presentCount;
+        platform_sdl::video::FramePresented();
         return true;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
@@ -326,6 +327,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
         return false;
     Send(state, window->sdl, fresh, partial, where);
     ++State().presentCount;
+    platform_sdl::video::FramePresented();
     return true;
 }
 

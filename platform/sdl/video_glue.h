@@ -126,7 +126,7 @@ void ResetPresent();                          // forgets every window and the pr
 bool GpuPresenting(HWND hwnd);
 bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* height);
 
-// ---- X11 (x11.cpp) ----
+// ---- X11 (x11.cpp; x11_absent.cpp where the build has no X11) ----
 // Watches a window's X window for destruction from outside; notes DestroyNotify events;
 // hands out, once each, the windows whose X window is gone.
 void WatchX11Window(HWND hwnd, SDL_Window* window);
@@ -134,6 +134,19 @@ void NoteX11Event(const SDL_SysWMmsg* message);
 HWND TakeGoneX11Window();
 // 1 while a window manager runs on the window's X display, 0 while none does, -1 off X11.
 int X11WindowManagerRunning(SDL_Window* window);
+void RingX11Bell(SDL_Window* window);
+
+// ---- the browser (browser.cpp in the browser build; browser_absent.cpp elsewhere) ----
+// The page runs the program's own loop, which never returns to it: the loop gives the page a
+// turn of its event loop (input, drawing, sound) at each empty PeekMessageA and each present.
+bool InBrowser();
+void GiveBrowserControl();              // one turn, not held to the 4 ms floor of timers
+void WaitForDisplayRefresh();           // until the page's next frame (requestAnimationFrame)
+void SleepInBrowser(int milliseconds);  // the page keeps running meanwhile
+void SetBrowserHints();                 // before SDL's video starts
+// Tells the page a frame was presented: it counts frames and the program's work between them
+// (the time between presents less the time the page had control).
+void FramePresented();
 
 }  // namespace platform_sdl::video
 

@@ -63,6 +63,7 @@ void SetDefaultHints()
     // SDL's own handlers would make SIGINT and SIGTERM a quit event: SIGTERM and SIGHUP become
     // WM_CLOSE through the platform's (user32_session.cpp), and SIGINT ends the program.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_DEFAULT);
+    platform_sdl::video::SetBrowserHints();
 }
 
 SdlWindow* LiveWindow(HWND hwnd) { return platform_sdl::video::FindSdlWindow(hwnd); }

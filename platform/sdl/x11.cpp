@@ -1,7 +1,8 @@
 // X11 for the SDL glue: a window whose X window someone else destroys (xdotool windowclose, a
 // dying window manager) becomes a close request, and the errors of requests naming dead
 // windows are ignored instead of ending the process in Xlib's default handler; whether a
-// window manager runs; without one, a window mapped again takes the keyboard focus itself.
+// window manager runs; without one, a window mapped again takes the keyboard focus itself; the
+// bell. Builds without X11 (the browser) have x11_absent.cpp instead.
 #include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 #include "common/state.h"
@@ -30,6 +31,7 @@ using Free = int (*)(void*);
 using DefaultRoot = Window (*)(Display*);
 using SetInputFocus = int (*)(Display*, Window, int, Time);
 using Flush = int (*)(Display*);
+using Bell = int (*)(Display*, int);
 
 // Fixed storage: the error handler runs inside Xlib and may touch nothing else.
 constexpr size_t kMaxWindows = 64;
@@ -167,6 +169,20 @@ void NoteX11Event(const SDL_SysWMmsg* message)
     if (event.type != DestroyNotify) return;
     for (size_t i = 0; i < State().count; ++i)
         if (State().windows[i].id == event.xdestroywindow.window) State().windows[i].gone = true;
+}
+
+void RingX11Bell(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    static auto bell = XlibFunction<Bell>("XBell");
+    static auto flush = XlibFunction<Flush>("XFlush");
+    if (!bell || !flush) return;
+    bell(info.info.x11.display, 0);
+    flush(info.info.x11.display);
 }
 
 HWND TakeGoneX11Window()

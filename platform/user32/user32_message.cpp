@@ -387,6 +387,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         if (remove) timer.due = now + timer.elapse;
         return TRUE;
     }
+    platform_sdl::video::GiveBrowserControl();  // the page's turn (nothing outside a browser)
     return FALSE;
 }
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #if defined(__SANITIZE_ADDRESS__)
@@ -71,7 +71,7 @@ long HeapKb()
 {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#elif defined(_WIN32)
+#elif !defined(__GLIBC__)
     return -1;
 #else
     const struct mallinfo2 info = mallinfo2();
@@ -182,7 +182,9 @@ void RunFrame()
     }
 }
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     const long long startMs = WallMs();
     MarkStep("start");
@@ -239,3 +241,9 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     return status;
 }
+
+}  // namespace
+
+// exit(), not a return: in the browser build, once the program has given the page control,
+// main's return would end nothing.
+int main(int argc, char** argv) { std::exit(Run(argc, argv)); }

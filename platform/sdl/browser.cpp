@@ -1,0 +1,74 @@
+// The browser's side of the glue (emscripten with Asyncify): the program's loop stays its own
+// and gives the page control where Windows would let other programs run. A turn goes through
+// a message channel, which the browser does not clamp as it clamps setTimeout(0) to 4 ms.
+#include "sdl/video_glue.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+extern "C" void gamelayer_keep_audio_functions();  // browser_library.js
+
+namespace {
+
+// The page's record of the run (window.gamelayer, page.js): frames, and the time the program
+// had the page's thread between them.
+EM_JS(void, NoteFrame, (), {
+    const page = typeof window == "object" ? window.gamelayer : null;
+    if (!page) return;
+    const now = performance.now();
+    if (page.frames == 0)
+        page.firstFrameMs = now;
+    else if (page.work.length < 100000)
+        page.work.push(now - page.lastFrameMs - page.waitedMs);
+    page.frames++;
+    page.lastFrameMs = now;
+    page.waitedMs = 0;
+});
+
+EM_ASYNC_JS(void, AwaitTurn, (), {
+    const start = performance.now();
+    await new Promise(resolve = > {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () = > resolve();
+        channel.port2.postMessage(0);
+    });
+    if (typeof window == "object" && window.gamelayer)
+        window.gamelayer.waitedMs += performance.now() - start;
+});
+
+EM_ASYNC_JS(void, AwaitAnimationFrame, (), {
+    const start = performance.now();
+    await new Promise(resolve = > requestAnimationFrame(() = > resolve()));
+    if (typeof window == "object" && window.gamelayer)
+        window.gamelayer.waitedMs += performance.now() - start;
+});
+
+EM_ASYNC_JS(void, AwaitSleep, (int milliseconds), {
+    const start = performance.now();
+    await new Promise(resolve = > setTimeout(resolve, milliseconds));
+    if (typeof window == "object" && window.gamelayer)
+        window.gamelayer.waitedMs += performance.now() - start;
+});
+
+}  // namespace
+
+namespace platform_sdl::video {
+
+bool InBrowser() { return true; }
+
+void GiveBrowserControl() { AwaitTurn(); }
+
+void WaitForDisplayRefresh() { AwaitAnimationFrame(); }
+
+void SleepInBrowser(int milliseconds) { AwaitSleep(milliseconds > 0 ? milliseconds : 0); }
+
+void FramePresented() { NoteFrame(); }
+
+void SetBrowserHints()
+{
+    // SDL's present would yield itself through setTimeout(0); the loop yields instead.
+    SDL_SetHintWithPriority(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0", SDL_HINT_DEFAULT);
+    gamelayer_keep_audio_functions();
+}
+
+}  // namespace platform_sdl::video

@@ -1,0 +1,19 @@
+// The browser's side of the glue where there is no browser: the program's thread is its own.
+#include "sdl/video_glue.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform_sdl::video {
+
+bool InBrowser() { return false; }
+void GiveBrowserControl() {}
+void WaitForDisplayRefresh() {}
+void SleepInBrowser(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+void SetBrowserHints() {}
+void FramePresented() {}
+
+}  // namespace platform_sdl::video

@@ -1,0 +1,13 @@
+// The X11 part of the glue for builds without X11 (the browser): no X windows to watch, no
+// window manager to ask about, no bell.
+#include "sdl/video_glue.h"
+
+namespace platform_sdl::video {
+
+void WatchX11Window(HWND, SDL_Window*) {}
+void NoteX11Event(const SDL_SysWMmsg*) {}
+HWND TakeGoneX11Window() { return nullptr; }
+int X11WindowManagerRunning(SDL_Window*) { return -1; }
+void RingX11Bell(SDL_Window*) {}
+
+}  // namespace platform_sdl::video

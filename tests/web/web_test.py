@@ -1,0 +1,268 @@
+"""Tests of the browser build in headless Chromium, one case a run (ctest runs each apart):
+  page    the star field's page loads without a console error, draws its first frame, takes
+          keys (F12 writes screen.bmp and the page offers it as a PNG, Alt+Enter switches to
+          full screen and back, Escape ends it with exit code 0); its frame times are printed
+  sound   the Web Audio context runs after the first key and SDL's mixer is called
+  frames  the page's capture at frames 1, 400 and 1001 equals the Linux build's (frame 1 in
+          every pixel, the others outside the frame-rate figures)
+  replay  a recording of the Linux build's capture replays in the page to byte-identical shots
+  faults  a bad setting in the query string is named in the console and the default used; a
+          missing data file, or no WebAssembly, is told in the page, never a blank page
+Usage: web_test.py CASE WEB_BUILD_DIR [NATIVE_BUILD_DIR]
+Exit code 0 when the case passes, 1 when it fails, 77 when what it needs is not there."""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+COMPARE = os.path.join(HERE, "..", "e2e", "compare_screenshots.py")
+# Waits that stop a hung page; none of them measures speed.
+LOAD_TIMEOUT = 60
+RUN_TIMEOUT = 240
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAILED: ") + what)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def open_page(browser, url):
+    browser.navigate(url)
+    return browser.wait_for("window.gamelayer && (gamelayer.frames > 0 || gamelayer.fatal || "
+                            "gamelayer.exitCode !== null)", LOAD_TIMEOUT)
+
+
+def alt_enter(browser):
+    browser.key("Alt", True, modifiers=1)
+    browser.key("Enter", True, modifiers=1)
+    time.sleep(0.3)
+    browser.key("Enter", False, modifiers=1)
+    browser.key("Alt", False)
+
+
+def case_page(web, _native, server, browser):
+    open_page(browser, server.url + "starfield.html")
+    check(browser.evaluate("gamelayer.frames") > 0, "the page draws frames")
+    first = browser.evaluate("gamelayer.firstFrameMs")
+    print("first frame %.0f ms after navigation" % first)
+    browser.wait_for("gamelayer.frames > 300", RUN_TIMEOUT)
+    work = browser.evaluate("gamelayer.work.slice(60)")
+    frames = browser.evaluate("gamelayer.frames")
+    check(frames > 300, "the page keeps drawing (%d frames)" % frames)
+    if work:
+        print("frame work in the page: median %.3f ms, mean %.3f ms over %d frames"
+              % (statistics.median(work), statistics.mean(work), len(work)))
+    rate_from = browser.evaluate("[gamelayer.frames, performance.now()]")
+    time.sleep(1.0)
+    rate_to = browser.evaluate("[gamelayer.frames, performance.now()]")
+    print("frames a second: %.0f" % ((rate_to[0] - rate_from[0]) * 1000 / (rate_to[1] - rate_from[1])))
+    browser.screenshot(os.path.join(web, "page.png"))
+
+    browser.key("F12", True)
+    shot = browser.wait_for("(() => { try { return FS.stat('/screen.bmp').size; } catch (e) { return 0; } })()",
+                            LOAD_TIMEOUT)
+    browser.key("F12", False)
+    check(shot == 54 + 800 * 600 * 2 or (shot or 0) > 800 * 600 * 2,
+          "F12 writes screen.bmp in the page's file system (%s bytes)" % shot)
+    offered = browser.wait_for("!document.getElementById('screenshot').hidden && "
+                               "document.getElementById('screenshot').href", LOAD_TIMEOUT)
+    check(bool(offered) and offered.startswith("blob:"), "the page offers the screenshot as a PNG")
+    if offered:
+        png = browser.evaluate("fetch(document.getElementById('screenshot').href).then(r => r.arrayBuffer())"
+                               ".then(b => Array.from(new Uint8Array(b).slice(0, 8)))", await_promise=True)
+        check(png == [137, 80, 78, 71, 13, 10, 26, 10], "the download is a PNG")
+
+    # The program switches at its next pass; the browser grants full screen only inside an
+    # input event, so the request waits for the keys' release, as a person's would come.
+    alt_enter(browser)
+    full = browser.wait_for("document.fullscreenElement && document.fullscreenElement.id", 10)
+    check(full == "canvas", "Alt+Enter puts the canvas in full screen")
+    before = browser.evaluate("gamelayer.frames")
+    check(bool(browser.wait_for("gamelayer.frames > %d + 30" % before, RUN_TIMEOUT)),
+          "frames go on in full screen")
+    alt_enter(browser)
+    windowed = browser.wait_for("document.fullscreenElement === null", 10)
+    check(bool(full and windowed), "Alt+Enter again leaves full screen")
+
+    browser.key("Escape", True)
+    code = browser.wait_for("gamelayer.exitCode !== null && String(gamelayer.exitCode)", RUN_TIMEOUT)
+    browser.key("Escape", False)
+    check(code == "0", "Escape ends the program with exit code 0 (got %s)" % code)
+    errors = browser.errors()
+    check(not errors, "no console error: %s" % errors)
+
+
+def case_sound(web, _native, server, browser):
+    open_page(browser, server.url + "starfield.html")
+    state = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
+    print("audio context before any key: %s" % state)
+    # Count the calls of SDL's audio callback, which runs the mixer.
+    hooked = browser.evaluate(
+        "(() => { const n = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;"
+        " if (!n) return false; const run = n.onaudioprocess; window.mixes = 0;"
+        " n.onaudioprocess = e => { ++window.mixes; run(e); }; return true; })()")
+    check(bool(hooked), "SDL's Web Audio output is open")
+    browser.key("a", True)
+    browser.key("a", False)
+    running = browser.wait_for("Module.SDL2.audioContext.state === 'running'", LOAD_TIMEOUT)
+    check(bool(running), "the audio context runs after the first key")
+    mixes = browser.wait_for("window.mixes > 5 && window.mixes", LOAD_TIMEOUT)
+    check(bool(mixes), "the mixer is called (%s times)" % mixes)
+    check(not browser.errors(), "no console error: %s" % browser.errors())
+
+
+SHOTS = [1, 400, 1001]
+
+
+def capture_args(prefix, frames=SHOTS[-1]):
+    args = [str(frames)]
+    for f in SHOTS:
+        args += ["--shot", str(f), "%s-%d.bmp" % (prefix, f)]
+    return args
+
+
+def native_capture(native, work, env_extra, frames=SHOTS[-1]):
+    program = os.path.join(native, "tests", "capture")
+    run_dir = os.path.join(work, "native")
+    os.makedirs(run_dir, exist_ok=True)
+    if not os.path.exists(os.path.join(run_dir, "data")):
+        os.symlink(os.path.join(native, "tests", "data"), os.path.join(run_dir, "data"))
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", GAMELAYER_WINDOWED="1",
+               **env_extra)
+    result = subprocess.run([program] + capture_args("native", frames), cwd=run_dir, env=env, timeout=RUN_TIMEOUT)
+    return result.returncode == 0, run_dir
+
+
+def page_capture(browser, server, work, query, frames=SHOTS[-1]):
+    args = " ".join(capture_args("web", frames))
+    browser.navigate(server.url + "tests/web/capture.html?args=" + args.replace(" ", "%20") + query)
+    code = browser.wait_for("window.gamelayer && (gamelayer.exitCode !== null || gamelayer.fatal) && "
+                            "String(gamelayer.exitCode)", RUN_TIMEOUT)
+    if not check(code == "0", "the page's capture ends with exit code 0 (got %s, %s)"
+                 % (code, browser.evaluate("window.gamelayer && gamelayer.fatal"))):
+        print("\n".join("console %s: %s" % entry for entry in browser.console))
+        return False
+    for f in SHOTS:
+        data = browser.read_file("/web-%d.bmp" % f)
+        if not check(data is not None, "the page saved frame %d" % f):
+            return False
+        with open(os.path.join(work, "web-%d.bmp" % f), "wb") as out:
+            out.write(data)
+    return True
+
+
+def case_frames(web, native, server, browser):
+    work = tempfile.mkdtemp(prefix="web-frames.")
+    ok, run_dir = native_capture(native, work, {})
+    if not check(ok, "the Linux build's capture runs"):
+        return
+    if not page_capture(browser, server, work, "&max_fps=0"):
+        return
+    for f in SHOTS:
+        options = [] if f == 1 else ["--status-may-differ"]
+        same = subprocess.run([sys.executable, COMPARE] + options +
+                              [os.path.join(run_dir, "native-%d.bmp" % f), os.path.join(work, "web-%d.bmp" % f)])
+        check(same.returncode == 0, "frame %d: the page's picture is the Linux build's%s"
+              % (f, "" if f == 1 else " outside the frame-rate figures"))
+    check(not browser.errors(), "no console error: %s" % browser.errors())
+    if not failures:
+        shutil.rmtree(work)
+
+
+def case_replay(web, native, server, browser):
+    work = tempfile.mkdtemp(prefix="web-replay.")
+    recording = os.path.join(work, "run.rec")
+    # One frame more than the shots need: the capture ends through its own exit(), which
+    # leaves no end in the recording, so the replay is stopped after the last shot.
+    frames = SHOTS[-1] + 1
+    ok, run_dir = native_capture(native, work, {"GAMELAYER_RECORD": recording}, frames)
+    if not check(ok and os.path.exists(recording), "the Linux build's capture records its run"):
+        return
+    # The page fetches the recording from its own folder.
+    served = os.path.join(web, "tests", "web", "replay-test.rec")
+    shutil.copyfile(recording, served)
+    try:
+        if not page_capture(browser, server, work,
+                            "&replay=replay-test.rec&replay_stop=%d" % SHOTS[-1], frames):
+            return
+    finally:
+        os.remove(served)
+    for f in SHOTS:
+        with open(os.path.join(run_dir, "native-%d.bmp" % f), "rb") as a, \
+                open(os.path.join(work, "web-%d.bmp" % f), "rb") as b:
+            check(a.read() == b.read(), "frame %d of the replay in the page is byte-identical" % f)
+    check(not browser.errors(), "no console error: %s" % browser.errors())
+    if not failures:
+        shutil.rmtree(work)
+
+
+def case_faults(web, _native, server, browser):
+    open_page(browser, server.url + "starfield.html?scale=huge&max_fps=60")
+    named = [t for _, t in browser.console if "huge" in t]
+    check(bool(named), "a bad scale value is named in the console: %s" % named)
+    check(browser.evaluate("gamelayer.frames") > 0 and not browser.evaluate("gamelayer.fatal"),
+          "the program runs on with the default")
+    check(not browser.errors(), "no console error for a bad setting: %s" % browser.errors())
+
+    # The page's data file missing: a copy of the page without it.
+    bare = tempfile.mkdtemp(prefix="web-bare.")
+    for name in ("starfield.html", "starfield.js", "starfield.wasm", "page.js"):
+        shutil.copy(os.path.join(web, name), bare)
+    bare_server = cdp.Server(bare)
+    try:
+        browser.navigate(bare_server.url + "starfield.html")
+        told = browser.wait_for("window.gamelayer && gamelayer.fatal", LOAD_TIMEOUT)
+        check(bool(told) and "starfield.data" in told, "a missing data file is told in the page: %s" % told)
+        shown = browser.evaluate("document.getElementById('message').textContent")
+        check(bool(shown) and shown == told, "the message is on the page itself")
+
+        # No WebAssembly: the page says so before it loads anything.
+        browser.call("Page.addScriptToEvaluateOnNewDocument", session=True,
+                     source="delete window.WebAssembly;")
+        browser.navigate(bare_server.url + "starfield.html")
+        told = browser.wait_for("window.gamelayer && gamelayer.fatal", LOAD_TIMEOUT)
+        check(bool(told) and "WebAssembly" in told, "no WebAssembly is told in the page: %s" % told)
+    finally:
+        bare_server.close()
+        shutil.rmtree(bare)
+
+
+CASES = {"page": case_page, "sound": case_sound, "frames": case_frames, "replay": case_replay,
+         "faults": case_faults}
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in CASES:
+        sys.exit(__doc__)
+    case, web = sys.argv[1], os.path.abspath(sys.argv[2])
+    native = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
+    if not shutil.which("chromium"):
+        print("web_test.py: no chromium; skipped")
+        return 77
+    if case in ("frames", "replay") and not (native and os.access(os.path.join(native, "tests", "capture"), os.X_OK)):
+        print("web_test.py: no Linux build's capture in %s; skipped" % native)
+        return 77
+    server = cdp.Server(web)
+    browser = cdp.Browser()
+    try:
+        CASES[case](web, native, server, browser)
+    finally:
+        browser.close()
+        server.close()
+    print("%s: %s" % (case, "passed" if not failures else "%d checks failed" % len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
