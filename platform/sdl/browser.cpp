@@ -10,6 +10,8 @@ extern "C" void gamelayer_keep_audio_functions();  // browser_library.js
 
 namespace {
 
+// The JavaScript below has no arrow functions: clang-format would split their "=>".
+
 // The page's record of the run (window.gamelayer, page.js): frames, and the time the program
 // had the page's thread between them.
 EM_JS(void, NoteFrame, (), {
@@ -27,9 +29,9 @@ EM_JS(void, NoteFrame, (), {
 
 EM_ASYNC_JS(void, AwaitTurn, (), {
     const start = performance.now();
-    await new Promise(resolve = > {
+    await new Promise(function(resolve) {
         const channel = new MessageChannel();
-        channel.port1.onmessage = () = > resolve();
+        channel.port1.onmessage = function() { resolve(); };
         channel.port2.postMessage(0);
     });
     if (typeof window == "object" && window.gamelayer)
@@ -38,14 +40,14 @@ EM_ASYNC_JS(void, AwaitTurn, (), {
 
 EM_ASYNC_JS(void, AwaitAnimationFrame, (), {
     const start = performance.now();
-    await new Promise(resolve = > requestAnimationFrame(() = > resolve()));
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
     if (typeof window == "object" && window.gamelayer)
         window.gamelayer.waitedMs += performance.now() - start;
 });
 
 EM_ASYNC_JS(void, AwaitSleep, (int milliseconds), {
     const start = performance.now();
-    await new Promise(resolve = > setTimeout(resolve, milliseconds));
+    await new Promise(function(resolve) { setTimeout(resolve, milliseconds); });
     if (typeof window == "object" && window.gamelayer)
         window.gamelayer.waitedMs += performance.now() - start;
 });

@@ -53,7 +53,9 @@ def alt_enter(browser):
 
 def case_page(web, _native, server, browser):
     open_page(browser, server.url + "starfield.html")
-    check(browser.evaluate("gamelayer.frames") > 0, "the page draws frames")
+    if not check(browser.evaluate("gamelayer.frames") > 0, "the page draws frames (%s)"
+                 % browser.evaluate("gamelayer.fatal")):
+        return
     first = browser.evaluate("gamelayer.firstFrameMs")
     print("first frame %.0f ms after navigation" % first)
     browser.wait_for("gamelayer.frames > 300", RUN_TIMEOUT)
