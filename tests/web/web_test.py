@@ -1,7 +1,8 @@
 """Tests of the browser build in headless Chromium, one case a run (ctest runs each apart):
   page    the star field's page loads without a console error, draws its first frame, takes
           keys (F12 writes screen.bmp and the page offers it as a PNG, Alt+Enter switches to
-          full screen and back, Escape ends it with exit code 0); its frame times are printed
+          full screen and back, Escape ends it with exit code 0); its frame times are printed,
+          beside the Linux build's windowed frame
   sound   the Web Audio context runs after the first key and SDL's mixer is called
   frames  the page's capture at frames 1, 400 and 1001 equals the Linux build's (frame 1 in
           every pixel, the others outside the frame-rate figures)
@@ -51,7 +52,7 @@ def alt_enter(browser):
     browser.key("Alt", False)
 
 
-def case_page(web, _native, server, browser):
+def case_page(web, native, server, browser):
     open_page(browser, server.url + "starfield.html")
     if not check(browser.evaluate("gamelayer.frames") > 0, "the page draws frames (%s)"
                  % browser.evaluate("gamelayer.fatal")):
@@ -103,6 +104,29 @@ def case_page(web, _native, server, browser):
     check(code == "0", "Escape ends the program with exit code 0 (got %s)" % code)
     errors = browser.errors()
     check(not errors, "no console error: %s" % errors)
+    if native:
+        linux_frame(native)
+
+
+def linux_frame(native):
+    """The Linux build's windowed frame in the same run (its capture on a private X server),
+    printed beside the page's; measured, not asserted."""
+    program = os.path.join(native, "tests", "capture")
+    if not os.access(program, os.X_OK):
+        return
+    work = tempfile.mkdtemp(prefix="web-linux-frame.")
+    os.symlink(os.path.join(native, "tests", "data"), os.path.join(work, "data"))
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", GAMELAYER_WINDOWED="1")
+    command = [program, "1001", "--timing"]
+    if not env.get("DISPLAY"):
+        command = [os.path.join(HERE, "..", "..", "tools", "with-xvfb.sh")] + command
+    result = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True,
+                            timeout=RUN_TIMEOUT)
+    shutil.rmtree(work)
+    for line in result.stdout.splitlines():
+        if line.startswith("frames "):
+            fps = float(line.split()[-1])
+            print("Linux build, windowed on X: %.0f frames a second, %.3f ms a frame" % (fps, 1000 / fps))
 
 
 def case_sound(web, _native, server, browser):
