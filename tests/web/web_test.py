@@ -3,6 +3,8 @@
           keys (F12 writes screen.bmp and the page offers it as a PNG, Alt+Enter switches to
           full screen and back, Escape ends it with exit code 0); its frame times are printed,
           beside the Linux build's windowed frame
+  pacing  vsync=1 paces each frame by the page's display refresh (requestAnimationFrame), vsync=0
+          does not
   sound   the Web Audio context runs after the first key and SDL's mixer is called
   frames  the page's capture at frames 1, 400 and 1001 equals the Linux build's (frame 1 in
           every pixel, the others outside the frame-rate figures)
@@ -264,7 +266,25 @@ def case_faults(web, _native, server, browser):
         shutil.rmtree(bare)
 
 
-CASES = {"page": case_page, "sound": case_sound, "frames": case_frames, "replay": case_replay,
+def case_pacing(web, _native, server, browser):
+    # Counts the page's requestAnimationFrame calls: under vsync each frame waits for one.
+    browser.call("Page.addScriptToEvaluateOnNewDocument", session=True,
+                 source="window.rafCalls = 0; const raf = window.requestAnimationFrame;"
+                        "window.requestAnimationFrame = f => { ++window.rafCalls; return raf.call(window, f); };")
+    for vsync in ("1", "0"):
+        open_page(browser, server.url + "starfield.html?vsync=" + vsync)
+        browser.wait_for("gamelayer.frames > 120", RUN_TIMEOUT)
+        frames, calls = browser.evaluate("[gamelayer.frames, window.rafCalls]")
+        if vsync == "1":
+            check(frames > 120 and calls >= frames - 1,
+                  "vsync=1: every frame waits for the display refresh (%d frames, %d waits)" % (frames, calls))
+        else:
+            check(frames > 120 and calls < 5,
+                  "vsync=0: frames do not wait for the display refresh (%d frames, %d waits)" % (frames, calls))
+    check(not browser.errors(), "no console error: %s" % browser.errors())
+
+
+CASES = {"page": case_page, "pacing": case_pacing, "sound": case_sound, "frames": case_frames, "replay": case_replay,
          "faults": case_faults}
 
 
