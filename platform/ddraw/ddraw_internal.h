@@ -148,6 +148,7 @@ private:
     void PresentIfPrimary(const std::vector<platform_common::Box>* changed = nullptr);
     HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed,
                  bool destKeyed = false);
+    bool ClipPieces(const RECT& rect, std::vector<RECT>* pieces) const;
     // Releases the interfaces the private data holds; on destruction.
     void ReleasePrivateData();
     // The chain this surface belongs to: its front buffer first, then the back buffers in

@@ -41,6 +41,11 @@ bool InsideOrEmpty(const RECT& r, int width, int height)
 
 RECT Whole(int width, int height) { return RECT{0, 0, width, height}; }
 
+bool EqualRects(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 PixelArea Area(uint8_t* pixels, int pitch, int bytes, const RECT& r)
 {
     auto* top = pixels + static_cast<ptrdiff_t>(r.top) * pitch + r.left * bytes;
@@ -380,9 +385,11 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
         if (!fx) return DDERR_INVALIDPARAMS;
         if ((result = CheckFillable()) != DD_OK) return result;
         RECT r = destRect ? *destRect : Whole(width_, height_);
-        if (!Inside(r, width_, height_)) return DDERR_INVALIDRECT;
+        std::vector<RECT> pieces;
+        if (!ClipPieces(r, &pieces)) return DDERR_INVALIDRECT;
         ++contents_;
-        FillPixels(Area(buffer_, pitch_, bits_ / 8, r), fx->dwFillColor);
+        for (const RECT& piece : pieces)
+            FillPixels(Area(buffer_, pitch_, bits_ / 8, piece), fx->dwFillColor);
         PresentIfPrimary();
         return DD_OK;
     }
@@ -393,9 +400,46 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
     RECT to = destRect ? *destRect : Whole(width_, height_);
     RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
-    if (!Inside(to, width_, height_) || !Inside(in, from->width_, from->height_))
+    std::vector<RECT> pieces;
+    if (!Inside(in, from->width_, from->height_) || !ClipPieces(to, &pieces))
         return DDERR_INVALIDRECT;
-    return Copy(to, from, in, (flags & DDBLT_KEYSRC) != 0);
+    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
+    if (pieces.size() == 1 && EqualRects(pieces[0], to)) return Copy(to, from, in, keyed);
+    // Each piece takes the part of the source that falls on it; a stretched copy's part is
+    // scaled to the nearest source pixel, so its pieces may step from a pixel further on than
+    // the whole copy would.
+    const int64_t toWidth = to.right - to.left, toHeight = to.bottom - to.top;
+    const int64_t inWidth = in.right - in.left, inHeight = in.bottom - in.top;
+    for (const RECT& piece : pieces) {
+        RECT part{LONG(in.left + (piece.left - to.left) * inWidth / toWidth),
+                  LONG(in.top + (piece.top - to.top) * inHeight / toHeight),
+                  LONG(in.left + (piece.right - to.left) * inWidth / toWidth),
+                  LONG(in.top + (piece.bottom - to.top) * inHeight / toHeight)};
+        if (part.left >= part.right || part.top >= part.bottom) continue;
+        HRESULT copied = Copy(piece, from, part, keyed);
+        if (copied != DD_OK) return copied;
+    }
+    return DD_OK;
+}
+
+// The parts of a blit's destination that are drawn: the whole rectangle, which must lie inside
+// the surface (as Wine's DirectDraw has it, a clipper does not lift that), or with a clipper its
+// intersections with the clip rectangles. False when the rectangle is refused.
+bool Surface::ClipPieces(const RECT& r, std::vector<RECT>* pieces) const
+{
+    pieces->clear();
+    if (!Inside(r, width_, height_)) return false;
+    std::vector<RECT> clip;
+    if (!clipper_ || !clipper_->Rectangles(&clip)) {
+        pieces->push_back(r);
+        return true;
+    }
+    for (const RECT& c : clip) {
+        RECT piece{std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
+                   std::min(r.bottom, c.bottom)};
+        if (piece.left < piece.right && piece.top < piece.bottom) pieces->push_back(piece);
+    }
+    return true;
 }
 
 // With DDBLTFAST_SRCCOLORKEY and no key on the source, the value 0 is the key.
