@@ -582,3 +582,44 @@ TEST_F(WindowedDirectDrawTest, CopiesIntoTheShownPrimaryShowWhatTheyCopied)
     ExpectLastRelease(primary, "primary");
     ExpectLastRelease(dd, "DirectDraw object");
 }
+
+namespace {
+
+// Flipping presents the new front buffer at once; copies into it afterwards show as any do.
+TEST_F(WindowedDirectDrawTest, FlippingShowsTheNewFrontBuffer)
+{
+    IDirectDraw7* dd = Open(32);
+    DDSURFACEDESC2 desc = PrimaryDesc();
+    desc.dwBackBufferCount = 2;
+    IDirectDrawSurface7* front = Make(dd, desc);
+    ASSERT_NE(front, nullptr);
+    DDSCAPS2 backCaps = {DDSCAPS_BACKBUFFER, 0, 0, 0};
+    DDSCAPS2 flipCaps = {DDSCAPS_FLIP, 0, 0, 0};
+    IDirectDrawSurface7* back = nullptr;
+    IDirectDrawSurface7* third = nullptr;
+    ASSERT_HR(DD_OK, front->GetAttachedSurface(&backCaps, &back));
+    ASSERT_HR(DD_OK, back->GetAttachedSurface(&flipCaps, &third));
+    const DWORD colours[] = {0x00112233, 0x00445566};
+    DDBLTFX fx = FillFx(colours[0]);
+    ASSERT_HR(DD_OK, back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    fx = FillFx(colours[1]);
+    ASSERT_HR(DD_OK, third->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    for (DWORD colour : colours) {
+        ASSERT_HR(DD_OK, front->Flip(nullptr, DDFLIP_WAIT));
+        // Before any lock, whose Unlock would present the primary again.
+        EXPECT_TRUE(ShowsThePrimary(window_, front)) << "after a flip to " << std::hex << colour;
+        EXPECT_EQ(ReadPixels(front).at(0), colour);
+    }
+    IDirectDrawSurface7* work = Make(dd, OffscreenDesc(64, 64, kSystem));
+    fx = FillFx(0x00ABCDEF);
+    ASSERT_HR(DD_OK, work->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    ASSERT_HR(DD_OK, front->BltFast(10, 10, work, nullptr, DDBLTFAST_WAIT));
+    EXPECT_TRUE(ShowsThePrimary(window_, front)) << "a copy into the flipped front";
+    ExpectLastRelease(work, "work surface");
+    EXPECT_EQ(third->Release(), 1u);
+    EXPECT_EQ(back->Release(), 1u);
+    ExpectLastRelease(front, "front buffer");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+}  // namespace
