@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform_sdl::audio {
 
@@ -22,6 +23,10 @@ void LockDevice(int client);  // no callback runs until UnlockDevice
 void UnlockDevice(int client);
 void PauseDevice(int client, bool paused);  // a paused client's callback is not called
 void CloseDevice(int client);  // the device closes with its last client, once no callback runs
+
+// A WAV file's sound (any format SDL reads) converted to the device's: kChannels interleaved
+// 16-bit samples at kRate. False for data that is no WAV SDL can read (wave_sdl.cpp).
+bool DecodeWave(const void* data, size_t size, std::vector<int16_t>* samples);
 
 }  // namespace platform_sdl::audio
 

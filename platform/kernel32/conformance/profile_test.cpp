@@ -5,19 +5,25 @@
 
 #include "support/conformance.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-const char kIni[] = ".\\profile_test.ini";
+// Each test's file is its own: ctest runs the tests of a program side by side in one folder.
+std::string g_ini;
+const char* kIni = nullptr;
 
 class Profile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FILE* file = std::fopen("profile_test.ini", "wb");
+        g_ini = std::string("profile_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+        kIni = (g_ini = ".\\" + g_ini).c_str();
+        FILE* file = std::fopen(g_ini.c_str() + 2, "wb");
         ASSERT_NE(file, nullptr);
         std::fputs("; a comment\r\n[Game]\r\n  Level = 5 \r\nName=\"quoted value\"  \r\n"
                    "Single='x y'\r\nhex=0x1F\r\nneg=-12abc\r\nempty=\r\nno equals sign\r\n"
@@ -28,7 +34,7 @@ protected:
     void TearDown() override
     {
         DeleteFileA(kIni);
-        DeleteFileA(".\\profile_test_new.ini");
+        DeleteFileA((g_ini + ".new.ini").c_str());
     }
     static std::string Get(const char* section, const char* key, const char* fallback = "def",
                            DWORD size = 64, const char* file = kIni)
@@ -41,7 +47,7 @@ protected:
     static std::string Contents()
     {
         std::string text;
-        FILE* file = std::fopen("profile_test.ini", "rb");
+        FILE* file = std::fopen(g_ini.c_str() + 2, "rb");
         if (!file) return text;
         for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
         std::fclose(file);
@@ -127,8 +133,10 @@ TEST_F(Profile, WritesChangeOnlyTheirLinesAndKeepTheRest)
                           "[game]\r\nsecond=2\r\n[Fresh]\r\na=1\r\n[Spaced]\r\nk=spaced \r\n");
     EXPECT_EQ(Get("Spaced", "k"), std::string("spaced", 7));
 
-    EXPECT_TRUE(WritePrivateProfileStringA("New", "k", "v", ".\\PROFILE_TEST_NEW.INI"));
-    EXPECT_EQ(Get("NEW", "K", "def", 64, ".\\profile_test_new.ini"), std::string("v", 2))
+    std::string fresh = g_ini + ".new.ini", upper = fresh;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(WritePrivateProfileStringA("New", "k", "v", upper.c_str()));
+    EXPECT_EQ(Get("NEW", "K", "def", 64, fresh.c_str()), std::string("v", 2))
         << "a new file, found again without regard to case";
 
     SetLastError(0);

@@ -3,6 +3,7 @@
 
 #include "support/conformance.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -114,14 +115,19 @@ protected:
         start.resize(size);
         ASSERT_EQ(GetCurrentDirectoryA(size, &start[0]), size - 1) << "the length without zero";
         start.resize(size - 1);
-        CreateDirectoryA("current_directory_test", nullptr);
+        // Each test's folder is its own: ctest runs the tests side by side in one folder.
+        folder = std::string("current_directory_") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        upper = folder;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        CreateDirectoryA(folder.c_str(), nullptr);
     }
     void TearDown() override
     {
         SetCurrentDirectoryA(start.c_str());
-        RemoveDirectoryA("current_directory_test");
+        RemoveDirectoryA(folder.c_str());
     }
-    std::string start;
+    std::string start, folder, upper;
 };
 
 TEST_F(CurrentDirectory, FollowsSetCurrentDirectoryAndReportsTheSizeItNeeds)
@@ -136,12 +142,12 @@ TEST_F(CurrentDirectory, FollowsSetCurrentDirectoryAndReportsTheSizeItNeeds)
     EXPECT_EQ(GetCurrentDirectoryA(static_cast<DWORD>(exact.size()), &exact[0]), start.size());
     EXPECT_EQ(exact.c_str(), start);
 
-    ASSERT_TRUE(SetCurrentDirectoryA("CURRENT_DIRECTORY_TEST")) << "found without regard to case";
+    ASSERT_TRUE(SetCurrentDirectoryA(upper.c_str())) << "found without regard to case";
     char now[MAX_PATH * 4] = {};
     DWORD length = GetCurrentDirectoryA(sizeof now, now);
     ASSERT_GT(length, 0u);
     std::string path(now, length);
-    const std::string tail = "\\current_directory_test";
+    const std::string tail = "\\" + folder;
     ASSERT_GE(path.size(), tail.size());
     EXPECT_EQ(path.substr(0, start.size()), start);
     EXPECT_EQ(lstrcmpiA(path.substr(path.size() - tail.size()).c_str(), tail.c_str()), 0) << path;
@@ -152,16 +158,17 @@ TEST_F(CurrentDirectory, FollowsSetCurrentDirectoryAndReportsTheSizeItNeeds)
 
 TEST_F(CurrentDirectory, RefusesWhatIsNoFolder)
 {
-    HANDLE file = CreateFileA("current_directory_file", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    const std::string file = folder + "_file";
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    CloseHandle(handle);
     const struct {
         const char* path;
         DWORD error;
     } cases[] = {
         {"no_such_folder_here", ERROR_FILE_NOT_FOUND},
-        {"current_directory_file", ERROR_DIRECTORY},
+        {file.c_str(), ERROR_DIRECTORY},
         {"", ERROR_INVALID_NAME},
         {nullptr, ERROR_INVALID_NAME},
     };
@@ -174,7 +181,7 @@ TEST_F(CurrentDirectory, RefusesWhatIsNoFolder)
     char now[MAX_PATH * 4] = {};
     DWORD length = GetCurrentDirectoryA(sizeof now, now);
     EXPECT_EQ(std::string(now, length), start) << "unchanged";
-    DeleteFileA("current_directory_file");
+    DeleteFileA(file.c_str());
 }
 
 }  // namespace
