@@ -29,18 +29,27 @@ FARPROC Address(Function* function)
 }
 
 const Export kDdraw[] = {
+    {"DirectDrawCreate", Address(&DirectDrawCreate)},
+    {"DirectDrawCreateClipper", Address(&DirectDrawCreateClipper)},
     {"DirectDrawCreateEx", Address(&DirectDrawCreateEx)},
+    {"DirectDrawEnumerateA", Address(&DirectDrawEnumerateA)},
 };
 const Export kDsound[] = {
     {"DirectSoundCreate", Address(&DirectSoundCreate)},
+    {"DirectSoundEnumerateA", Address(&DirectSoundEnumerateA)},
 };
 const Export kDinput[] = {
+    {"DirectInputCreateA", Address(&DirectInputCreateA)},
     {"DirectInputCreateEx", Address(&DirectInputCreateEx)},
 };
 const Export kWinmm[] = {
-    {"timeGetTime", Address(&timeGetTime)},
+    {"PlaySoundA", Address(&PlaySoundA)},
+    {"joyGetNumDevs", Address(&joyGetNumDevs)},
+    {"joyGetPos", Address(&joyGetPos)},
+    {"joyGetPosEx", Address(&joyGetPosEx)},
     {"timeBeginPeriod", Address(&timeBeginPeriod)},
     {"timeEndPeriod", Address(&timeEndPeriod)},
+    {"timeGetTime", Address(&timeGetTime)},
 };
 const Export kKernel32[] = {
     {"GetTickCount", Address(&GetTickCount)},

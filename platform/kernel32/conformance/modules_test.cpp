@@ -1,5 +1,6 @@
 // LoadLibrary and GetProcAddress of the system libraries a game looks up at run time.
 #include <windows.h>
+#include <ddraw.h>
 
 #include "support/conformance.h"
 
@@ -11,9 +12,17 @@ TEST(Modules, SystemLibrariesLoadByNameWithoutRegardToCaseOrExtension)
         const char* file;
         const char* entry;
     } cases[] = {
-        {"ddraw.dll", "DirectDrawCreateEx"}, {"DDRAW", "DirectDrawCreateEx"},
-        {"DSound.DLL", "DirectSoundCreate"}, {"dinput.dll", "DirectInputCreateEx"},
-        {"dinput", "DirectInputCreateEx"},   {"winmm.dll", "timeGetTime"},
+        {"ddraw.dll", "DirectDrawCreate"},
+        {"ddraw.dll", "DirectDrawCreateEx"},
+        {"DDRAW", "DirectDrawEnumerateA"},
+        {"ddraw", "DirectDrawCreateClipper"},
+        {"DSound.DLL", "DirectSoundCreate"},
+        {"dsound", "DirectSoundEnumerateA"},
+        {"dinput.dll", "DirectInputCreateA"},
+        {"dinput", "DirectInputCreateEx"},
+        {"winmm.dll", "timeGetTime"},
+        {"winmm", "joyGetPosEx"},
+        {"winmm", "PlaySoundA"},
         {"KERNEL32.DLL", "GetTickCount"},
     };
     for (const auto& c : cases) {
@@ -46,6 +55,22 @@ TEST(Modules, AnEntryPointCalledThroughItsAddressWorks)
     EXPECT_GE(elapsed, 29u);
     EXPECT_LT(elapsed, 0x80000000u);
     FreeLibrary(winmm);
+}
+
+// As a game makes its DirectDraw object without linking ddraw: through the entry's address.
+TEST(Modules, DirectDrawCreateFoundAtRunTimeMakesAnObject)
+{
+    HMODULE ddraw = LoadLibraryA("ddraw.dll");
+    ASSERT_NE(ddraw, nullptr);
+    typedef HRESULT(WINAPI * Create)(GUID*, LPDIRECTDRAW*, IUnknown*);
+    auto create = reinterpret_cast<Create>(
+        reinterpret_cast<void (*)()>(GetProcAddress(ddraw, "DirectDrawCreate")));
+    ASSERT_NE(create, nullptr);
+    LPDIRECTDRAW directDraw = nullptr;
+    EXPECT_EQ(create(nullptr, &directDraw, nullptr), DD_OK);
+    ASSERT_NE(directDraw, nullptr);
+    EXPECT_EQ(directDraw->Release(), 0u);
+    FreeLibrary(ddraw);
 }
 
 TEST(Modules, UnknownLibrariesAndEntriesGiveWindowsErrors)
