@@ -337,13 +337,15 @@ void Surface::PresentIfPrimary(const std::vector<platform_common::Box>* changed)
 // just before the destination pixel it makes, as Wine's DirectDraw does (a keyed copy one pixel
 // to the right repeats the first column).
 HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed,
-                      bool destKeyed)
+                      bool destKeyed, const DDCOLORKEY* keyOverride)
 {
     ++contents_;
     PixelArea to = Area(buffer_, pitch_, bits_ / 8, destRect);
     PixelArea from = Area(source->buffer_, source->pitch_, source->bits_ / 8, sourceRect);
     bool stretched = to.width != from.width || to.height != from.height;
-    uint32_t key = source->hasKey_ ? source->key_.dwColorSpaceLowValue : 0;
+    uint32_t key = keyOverride       ? keyOverride->dwColorSpaceLowValue
+                   : source->hasKey_ ? source->key_.dwColorSpaceLowValue
+                                     : 0;
     if (!stretched && !keyed && !destKeyed && shown_ && source != this && to.width > 0 &&
         to.height > 0) {
         // Into the primary while it is what the window shows: only the tiles that differ are
@@ -396,6 +398,7 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
     if (!source) return DDERR_INVALIDPARAMS;
     Surface* from = source;
     if ((flags & DDBLT_KEYSRC) && from->Alive() && !from->hasKey_) return DDERR_INVALIDPARAMS;
+    if ((flags & DDBLT_KEYSRCOVERRIDE) && !fx) return DDERR_INVALIDPARAMS;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
     RECT to = destRect ? *destRect : Whole(width_, height_);
@@ -403,8 +406,11 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
     std::vector<RECT> pieces;
     if (!Inside(in, from->width_, from->height_) || !ClipPieces(to, &pieces))
         return DDERR_INVALIDRECT;
-    const bool keyed = (flags & DDBLT_KEYSRC) != 0;
-    if (pieces.size() == 1 && EqualRects(pieces[0], to)) return Copy(to, from, in, keyed);
+    // DDBLT_KEYSRCOVERRIDE keys the value the effects give instead of the source's own key.
+    const DDCOLORKEY* keyOverride = (flags & DDBLT_KEYSRCOVERRIDE) ? &fx->ddckSrcColorkey : nullptr;
+    const bool keyed = (flags & DDBLT_KEYSRC) != 0 || keyOverride;
+    if (pieces.size() == 1 && EqualRects(pieces[0], to))
+        return Copy(to, from, in, keyed, false, keyOverride);
     // Each piece takes the part of the source that falls on it; a stretched copy's part is
     // scaled to the nearest source pixel, so its pieces may step from a pixel further on than
     // the whole copy would.
@@ -416,7 +422,7 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
                   LONG(in.left + (piece.right - to.left) * inWidth / toWidth),
                   LONG(in.top + (piece.bottom - to.top) * inHeight / toHeight)};
         if (part.left >= part.right || part.top >= part.bottom) continue;
-        HRESULT copied = Copy(piece, from, part, keyed);
+        HRESULT copied = Copy(piece, from, part, keyed, false, keyOverride);
         if (copied != DD_OK) return copied;
     }
     return DD_OK;
