@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+EXTERN_C_START
+
 typedef UINT MMRESULT;
 #define TIMERR_NOERROR 0
 #define TIMERR_NOCANDO 97
@@ -100,5 +102,7 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 BOOL WINAPI sndPlaySoundA(LPCSTR sound, UINT flags);
 #define PlaySound PlaySoundA
 #define sndPlaySound sndPlaySoundA
+
+EXTERN_C_END
 
 #endif

@@ -5,6 +5,8 @@
 #include <windef.h>
 #include <winerror.h>
 
+EXTERN_C_START
+
 typedef struct _SECURITY_ATTRIBUTES {
     DWORD nLength;
     LPVOID lpSecurityDescriptor;
@@ -241,7 +243,7 @@ DWORD WINAPI GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR f
 
 // ---- resources of the program ----------------------------------------------------------
 #define MAKELANGID(primary, sub) ((WORD)((((WORD)(sub)) << 10) | (WORD)(primary)))
-#define PRIMARYLANGID(language) ((WORD)(language) & 0x3ff)
+#define PRIMARYLANGID(language) ((WORD)(language)&0x3ff)
 #define SUBLANGID(language) ((WORD)(language) >> 10)
 #define LANG_NEUTRAL 0x00
 #define LANG_ENGLISH 0x09
@@ -256,5 +258,19 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
 LPVOID WINAPI LockResource(HGLOBAL data);
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 BOOL WINAPI FreeResource(HGLOBAL data);
+
+// The plain names of the ANSI build.
+#define CreateFile CreateFileA
+#define CreateFileMapping CreateFileMappingA
+#define DeleteFile DeleteFileA
+#define MoveFileEx MoveFileExA
+#define CreateDirectory CreateDirectoryA
+#define GetModuleFileName GetModuleFileNameA
+#define OutputDebugString OutputDebugStringA
+#define lstrlen lstrlenA
+#define FindResource FindResourceA
+#define FindResourceEx FindResourceExA
+
+EXTERN_C_END
 
 #endif

@@ -11,6 +11,10 @@
 #include <winreg.h>
 #include <tchar.h>
 
+EXTERN_C_START
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+
+EXTERN_C_END
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <windef.h>
 
+EXTERN_C_START
+
 typedef struct tagPALETTEENTRY {
     BYTE peRed;
     BYTE peGreen;
@@ -218,25 +220,24 @@ typedef struct tagLOGPALETTE {
 #define ALTERNATE 1
 #define WINDING 2
 
-
 HDC WINAPI CreateCompatibleDC(HDC dc);
 BOOL WINAPI DeleteDC(HDC dc);
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
 HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
                                 HANDLE section, DWORD offset);
-HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init,
-                              const void* bits, const BITMAPINFO* info, UINT usage);
-int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits,
-                     BITMAPINFO* info, UINT usage);
+HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                              const BITMAPINFO* info, UINT usage);
+int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
+                     UINT usage);
 int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
                      const BITMAPINFO* info, UINT usage);
 UINT WINAPI GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 UINT WINAPI SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
                    DWORD rop);
-BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc,
-                       int ySrc, int srcWidth, int srcHeight, DWORD rop);
+BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                       int srcWidth, int srcHeight, DWORD rop);
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 DWORD WINAPI GetObjectType(HGDIOBJ object);
@@ -259,5 +260,12 @@ UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETT
 #define GetGValue(rgb) ((BYTE)(((WORD)(rgb)) >> 8))
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 #define GetObject GetObjectA
+
+// The plain names of the ANSI build.
+#define CreateFont CreateFontA
+#define TextOut TextOutA
+#define GetTextExtentPoint32 GetTextExtentPoint32A
+
+EXTERN_C_END
 
 #endif

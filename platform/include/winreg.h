@@ -84,4 +84,8 @@ LSTATUS WINAPI RegFlushKey(HKEY key);
 #define RegEnumKeyEx RegEnumKeyExA
 #define RegEnumValue RegEnumValueA
 
+EXTERN_C_START
+
+EXTERN_C_END
+
 #endif

@@ -4,6 +4,8 @@
 
 #include <windef.h>
 
+EXTERN_C_START
+
 #define MAKEINTRESOURCEA(i) ((LPSTR)(ULONG_PTR)(WORD)(i))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 
@@ -23,6 +25,21 @@ typedef struct tagWNDCLASSA {
     LPCSTR lpszClassName;
 } WNDCLASSA, *PWNDCLASSA, *LPWNDCLASSA;
 typedef unsigned short ATOM;
+
+typedef struct tagWNDCLASSEXA {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
+} WNDCLASSEXA, *PWNDCLASSEXA, *LPWNDCLASSEXA;
 
 typedef struct tagMSG {
     HWND hwnd;
@@ -306,8 +323,10 @@ typedef struct tagMSG {
 #define VK_OEM_102 0xE2
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass);
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wndClass);
+BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wndClass);
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
@@ -437,5 +456,42 @@ HWND WINAPI SetCapture(HWND hwnd);
 BOOL WINAPI ReleaseCapture(void);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 HCURSOR WINAPI GetCursor(void);
+
+// The plain names of the ANSI build.
+#define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance,   \
+                      param)                                                                       \
+    CreateWindowExA(0, className, windowName, style, x, y, width, height, parent, menu, instance,  \
+                    param)
+#define WNDCLASS WNDCLASSA
+#define PWNDCLASS PWNDCLASSA
+#define LPWNDCLASS LPWNDCLASSA
+#define WNDCLASSEX WNDCLASSEXA
+#define PWNDCLASSEX PWNDCLASSEXA
+#define LPWNDCLASSEX LPWNDCLASSEXA
+#define RegisterClass RegisterClassA
+#define RegisterClassEx RegisterClassExA
+#define UnregisterClass UnregisterClassA
+#define GetClassInfo GetClassInfoA
+#define GetClassInfoEx GetClassInfoExA
+#define CreateWindow CreateWindowA
+#define CreateWindowEx CreateWindowExA
+#define GetWindowLong GetWindowLongA
+#define DefWindowProc DefWindowProcA
+#define PeekMessage PeekMessageA
+#define GetMessage GetMessageA
+#define DispatchMessage DispatchMessageA
+#define PostMessage PostMessageA
+#define SendMessage SendMessageA
+#define MessageBox MessageBoxA
+#define wsprintf wsprintfA
+#define LoadIcon LoadIconA
+#define LoadCursor LoadCursorA
+#define GetModuleHandle GetModuleHandleA
+#define SetWindowText SetWindowTextA
+#define GetWindowText GetWindowTextA
+#define GetWindowTextLength GetWindowTextLengthA
+#define LoadString LoadStringA
+
+EXTERN_C_END
 
 #endif

@@ -27,6 +27,7 @@ struct WindowClass {
     bool menuIsName = false;  // lpszMenuName: menuName's text, or the number in menuId (none: 0)
     std::string menuName;
     LPCSTR menuId = nullptr;
+    HICON iconSmall = nullptr;
 };
 
 struct Windows {
@@ -280,13 +281,10 @@ void SetMinimizedState(HWND hwnd, bool minimized)
 
 }  // namespace platform_user32
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
+namespace {
+
+ATOM Register(const WNDCLASSA* wndClass, HICON iconSmall)
 {
-    long armed = 0;
-    if (platform_common::hooks::ShouldFail("RegisterClassA", &armed)) {
-        SetLastError(static_cast<DWORD>(armed));
-        return 0;
-    }
     if (!wndClass || !wndClass->lpszClassName || IsAtom(wndClass->lpszClassName) ||
         !*wndClass->lpszClassName) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -297,7 +295,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    WindowClass cls{wndClass->lpszClassName, State().nextAtom, *wndClass, false, {}, nullptr};
+    WindowClass cls{
+        wndClass->lpszClassName, State().nextAtom, *wndClass, false, {}, nullptr, iconSmall};
     cls.info.lpszClassName = nullptr;
     cls.info.lpszMenuName = nullptr;
     cls.menuIsName = !IsAtom(wndClass->lpszMenuName);
@@ -309,6 +308,32 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
         State().nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(State().nextAtom + 1);
     State().classes.push_back(cls);
     return cls.atom;
+}
+
+}  // namespace
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* wndClass)
+{
+    long armed = 0;
+    if (platform_common::hooks::ShouldFail("RegisterClassA", &armed)) {
+        SetLastError(static_cast<DWORD>(armed));
+        return 0;
+    }
+    return Register(wndClass, nullptr);
+}
+
+// The same class with a small icon; a structure whose cbSize is not its own is refused.
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wndClass)
+{
+    if (!wndClass || wndClass->cbSize != sizeof(WNDCLASSEXA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WNDCLASSA plain{wndClass->style,        wndClass->lpfnWndProc,   wndClass->cbClsExtra,
+                    wndClass->cbWndExtra,   wndClass->hInstance,     wndClass->hIcon,
+                    wndClass->hCursor,      wndClass->hbrBackground, wndClass->lpszMenuName,
+                    wndClass->lpszClassName};
+    return Register(&plain, wndClass->hIconSm);
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
@@ -712,5 +737,29 @@ BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wndC
     *wndClass = cls->info;
     wndClass->lpszMenuName = cls->menuIsName ? cls->menuName.c_str() : cls->menuId;
     wndClass->lpszClassName = cls->name.c_str();
+    return cls->atom;
+}
+
+BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA wndClass)
+{
+    WNDCLASSA plain{};
+    if (!wndClass || !GetClassInfoA(instance, className, &plain)) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    WindowClass* cls = FindClass(className, instance, true);
+    UINT size = wndClass->cbSize;
+    *wndClass = WNDCLASSEXA{size,
+                            plain.style,
+                            plain.lpfnWndProc,
+                            plain.cbClsExtra,
+                            plain.cbWndExtra,
+                            plain.hInstance,
+                            plain.hIcon,
+                            plain.hCursor,
+                            plain.hbrBackground,
+                            plain.lpszMenuName,
+                            plain.lpszClassName,
+                            cls->iconSmall};
     return cls->atom;
 }

@@ -12,11 +12,11 @@
 namespace {
 int ClockReads = 0;
 }
-extern "C" DWORD __real__Z11timeGetTimev();
-extern "C" DWORD __wrap__Z11timeGetTimev()
+extern "C" DWORD __real_timeGetTime(void);
+extern "C" DWORD __wrap_timeGetTime(void)
 {
     ++ClockReads;
-    return __real__Z11timeGetTimev();
+    return __real_timeGetTime();
 }
 
 namespace {

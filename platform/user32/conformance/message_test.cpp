@@ -170,3 +170,51 @@ TEST_F(MessageQueue, TranslateMessageOnOtherMessagesDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+using GetMessageQueue = RecordingWindowTest;
+
+TEST_F(GetMessageQueue, TakesPostedMessagesInOrderAndAnswersFalseForQuit)
+{
+    HWND hwnd = MakeWindow();
+    Pump();
+    PostMessageA(hwnd, WM_USER, 1, 0);
+    PostMessageA(hwnd, WM_USER + 1, 2, 0);
+    PostQuitMessage(7);
+    MSG msg{};
+    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(msg.hwnd, hwnd);
+    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));
+    EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "all three were removed";
+}
+
+TEST_F(GetMessageQueue, WaitsForATimerThatIsNotDueYet)
+{
+    HWND hwnd = MakeWindow();
+    Pump();
+    ASSERT_NE(SetTimer(hwnd, 5, 30, nullptr), 0u);
+    MSG msg{};
+    EXPECT_EQ(GetMessageA(&msg, hwnd, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.wParam, 5u);
+    KillTimer(hwnd, 5);
+}
+
+TEST_F(GetMessageQueue, AnswersMinusOneForAWindowThatDoesNotExist)
+{
+    HWND hwnd = MakeWindow();
+    DestroyWindow(hwnd);
+    Pump();
+    MSG msg{};
+    SetLastError(0);
+    EXPECT_EQ(GetMessageA(&msg, hwnd, 0, 0), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+}  // namespace

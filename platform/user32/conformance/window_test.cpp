@@ -460,3 +460,71 @@ TEST_F(Windows, PredefinedClassesMakeChildWindows)
 }
 
 }  // namespace
+
+namespace {
+
+using ExtendedClasses = RecordingWindowTest;
+
+TEST_F(ExtendedClasses, RegisterClassExTakesOnlyAStructureOfItsOwnSize)
+{
+    const UINT sizes[] = {0, sizeof(WNDCLASSA), sizeof(WNDCLASSEXA) - 1, sizeof(WNDCLASSEXA) + 4};
+    for (UINT size : sizes) {
+        std::string name = ClassName("wrong");
+        WNDCLASSEXA wc{};
+        wc.cbSize = size;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = instance;
+        wc.lpszClassName = name.c_str();
+        SetLastError(0);
+        EXPECT_EQ(RegisterClassExA(&wc), 0) << "cbSize " << size;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << "cbSize " << size;
+        WNDCLASSA info{};
+        EXPECT_FALSE(GetClassInfoA(instance, name.c_str(), &info)) << "cbSize " << size;
+    }
+}
+
+TEST_F(ExtendedClasses, AClassRegisteredWithRegisterClassExIsTheSameAsAPlainOne)
+{
+    std::string name = ClassName("extended");
+    HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.cbWndExtra = 8;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hIconSm = icon;
+    wc.lpszClassName = name.c_str();
+    ATOM atom = RegisterClassExA(&wc);
+    ASSERT_NE(atom, 0);
+    classes.push_back(name);
+
+    WNDCLASSA plain{};
+    ASSERT_TRUE(GetClassInfoA(instance, name.c_str(), &plain));
+    EXPECT_EQ(plain.style, static_cast<UINT>(CS_DBLCLKS));
+    EXPECT_EQ(plain.lpfnWndProc, &DefWindowProcA);
+    EXPECT_EQ(plain.cbWndExtra, 8);
+    EXPECT_EQ(plain.hIcon, icon);
+    WNDCLASSEXA ex{};
+    ex.cbSize = sizeof(ex);
+    ASSERT_EQ(GetClassInfoExA(instance, name.c_str(), &ex), static_cast<BOOL>(atom));
+    EXPECT_EQ(ex.cbSize, sizeof(ex));
+    EXPECT_EQ(ex.hIconSm, icon);
+    EXPECT_STRCASEEQ(ex.lpszClassName, name.c_str());
+
+    WNDCLASSA again{};
+    again.lpfnWndProc = DefWindowProcA;
+    again.hInstance = instance;
+    again.lpszClassName = name.c_str();
+    SetLastError(0);
+    EXPECT_EQ(RegisterClassA(&again), 0) << "the name is taken";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+
+    HWND hwnd = CreateWindowExA(0, name.c_str(), "ex", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                instance, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    windows.push_back(hwnd);
+}
+
+}  // namespace
