@@ -123,6 +123,11 @@ DWORD PresentedPixel(int x, int y);
 // Reset gives the device back its thread.
 void MixAudio(IDirectSound* sound, short* out, int frames);
 
+// Renders the next `frames` frames of the MIDI synthesiser (the same format as MixAudio) on the
+// calling thread, playing the MIDI streams' events as it goes. From the first call on (one with
+// no frames only takes over), the audio device takes no MIDI of its own; Reset gives it back.
+void MixMidi(short* out, int frames);
+
 }  // namespace platform_testing
 
 #endif

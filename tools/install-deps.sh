@@ -12,6 +12,8 @@ native="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconf
 web="emscripten chromium dpkg-dev"
 tests="googletest libgtest-dev libgmock-dev libbenchmark-dev libsdl2-ttf-dev sox openbox
        g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 clang xfonts-base x11-utils"
+# MIDI: the synthesiser's library and a small General MIDI sound font.
+tests="$tests libfluidsynth-dev timgm6mb-soundfont"
 
 export DEBIAN_FRONTEND=noninteractive
 pkgs=$native

@@ -127,6 +127,13 @@ const Key kKeys[] = {
          return v.find('\0') == std::string::npos && (s.replay = v, true);
      },
      [](const Settings& s) { return s.replay.empty() ? std::string("none") : s.replay; }},
+    {"soundfont", "GAMELAYER_SOUNDFONT", "a file name",
+     [](Settings& s, const std::string& v) {
+         return v.find('\0') == std::string::npos && (s.soundfont = v, true);
+     },
+     [](const Settings& s) {
+         return s.soundfont.empty() ? std::string("none (looked up)") : s.soundfont;
+     }},
     {nullptr, "GAMELAYER_REPLAY_STOP", "a frame number, 0 or more",
      [](Settings& s, const std::string& v) {
          auto n = ParseFrame(v);

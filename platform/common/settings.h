@@ -27,6 +27,7 @@ struct Settings {
     std::string record;         // record: write every input of the run to this file
     std::string replay;         // replay: answer every input from this recording
     long long replayStop = -1;  // GAMELAYER_REPLAY_STOP: end a replay after this frame; -1 never
+    std::string soundfont;      // soundfont: the MIDI synthesiser's sound font; none: looked up
 };
 
 // The settings of this process, read on first use (and again after a platform reset).

@@ -1,4 +1,5 @@
-// winmm for the Linux build: the multimedia timer, the joystick calls and PlaySound.
+// winmm for the Linux build: the multimedia timer, the joystick calls, PlaySound, MIDI output
+// and MCI's command strings for MIDI files.
 #ifndef PLATFORM_MMSYSTEM_H
 #define PLATFORM_MMSYSTEM_H
 
@@ -102,6 +103,199 @@ BOOL WINAPI PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 BOOL WINAPI sndPlaySoundA(LPCSTR sound, UINT flags);
 #define PlaySound PlaySoundA
 #define sndPlaySound sndPlaySoundA
+
+// ---- MIDI output, MIDI streams and the MCI command strings --------------------------
+
+#define MAXPNAMELEN 32
+typedef UINT MMVERSION;
+
+#define MMSYSERR_NOTENABLED 3
+#define MMSYSERR_ALLOCATED 4
+#define MMSYSERR_INVALHANDLE 5
+#define MMSYSERR_NOMEM 7
+#define MMSYSERR_NOTSUPPORTED 8
+#define MMSYSERR_BADERRNUM 9
+#define MMSYSERR_INVALFLAG 10
+
+#define MIDIERR_UNPREPARED 64
+#define MIDIERR_STILLPLAYING 65
+#define MIDIERR_NOMAP 66
+#define MIDIERR_NOTREADY 67
+#define MIDIERR_NODEVICE 68
+#define MIDIERR_INVALIDSETUP 69
+#define MIDIERR_BADOPENMODE 70
+
+#define MIDI_MAPPER ((UINT)-1)
+
+#define CALLBACK_TYPEMASK 0x00070000L
+#define CALLBACK_NULL 0x00000000L
+#define CALLBACK_WINDOW 0x00010000L
+#define CALLBACK_TASK 0x00020000L
+#define CALLBACK_THREAD CALLBACK_TASK
+#define CALLBACK_FUNCTION 0x00030000L
+#define CALLBACK_EVENT 0x00050000L
+#define MIDI_IO_STATUS 0x00000020L
+
+#define MM_MCINOTIFY 0x3B9
+#define MM_MOM_OPEN 0x3C7
+#define MM_MOM_CLOSE 0x3C8
+#define MM_MOM_DONE 0x3C9
+#define MM_MOM_POSITIONCB 0x3CA
+#define MOM_OPEN MM_MOM_OPEN
+#define MOM_CLOSE MM_MOM_CLOSE
+#define MOM_DONE MM_MOM_DONE
+#define MOM_POSITIONCB MM_MOM_POSITIONCB
+
+DECLARE_HANDLE(HMIDIOUT);
+DECLARE_HANDLE(HMIDISTRM);
+typedef HMIDIOUT* LPHMIDIOUT;
+typedef HMIDISTRM* LPHMIDISTRM;
+typedef UINT* LPUINT;
+
+typedef void(CALLBACK* LPMIDICALLBACK)(HMIDIOUT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR);
+
+typedef struct tagMIDIOUTCAPSA {
+    WORD wMid;
+    WORD wPid;
+    MMVERSION vDriverVersion;
+    CHAR szPname[MAXPNAMELEN];
+    WORD wTechnology;
+    WORD wVoices;
+    WORD wNotes;
+    WORD wChannelMask;
+    DWORD dwSupport;
+} MIDIOUTCAPSA, *LPMIDIOUTCAPSA;
+typedef MIDIOUTCAPSA MIDIOUTCAPS;
+typedef LPMIDIOUTCAPSA LPMIDIOUTCAPS;
+
+#define MOD_MIDIPORT 1
+#define MOD_SYNTH 2
+#define MOD_SQSYNTH 3
+#define MOD_FMSYNTH 4
+#define MOD_MAPPER 5
+#define MOD_WAVETABLE 6
+#define MOD_SWSYNTH 7
+
+#define MIDICAPS_VOLUME 0x0001
+#define MIDICAPS_LRVOLUME 0x0002
+#define MIDICAPS_CACHE 0x0004
+#define MIDICAPS_STREAM 0x0008
+
+typedef struct midihdr_tag {
+    LPSTR lpData;
+    DWORD dwBufferLength;
+    DWORD dwBytesRecorded;
+    DWORD_PTR dwUser;
+    DWORD dwFlags;
+    struct midihdr_tag* lpNext;
+    DWORD_PTR reserved;
+    DWORD dwOffset;
+    DWORD_PTR dwReserved[8];
+} MIDIHDR, *LPMIDIHDR;
+
+#define MHDR_DONE 0x00000001
+#define MHDR_PREPARED 0x00000002
+#define MHDR_INQUEUE 0x00000004
+#define MHDR_ISSTRM 0x00000008
+
+// A stream buffer holds these one after another; dwParms only for MEVT_F_LONG events.
+typedef struct midievent_tag {
+    DWORD dwDeltaTime;
+    DWORD dwStreamID;
+    DWORD dwEvent;
+    DWORD dwParms[1];
+} MIDIEVENT;
+
+#define MEVT_F_SHORT 0x00000000L
+#define MEVT_F_LONG 0x80000000L
+#define MEVT_F_CALLBACK 0x40000000L
+#define MEVT_EVENTTYPE(x) ((BYTE)(((x) >> 24) & 0xFF))
+#define MEVT_EVENTPARM(x) ((DWORD)((x)&0x00FFFFFFL))
+#define MEVT_SHORTMSG ((BYTE)0x00)
+#define MEVT_TEMPO ((BYTE)0x01)
+#define MEVT_NOP ((BYTE)0x02)
+#define MEVT_LONGMSG ((BYTE)0x80)
+#define MEVT_COMMENT ((BYTE)0x82)
+#define MEVT_VERSION ((BYTE)0x84)
+
+typedef struct midiproptimediv_tag {
+    DWORD cbStruct;
+    DWORD dwTimeDiv;
+} MIDIPROPTIMEDIV, *LPMIDIPROPTIMEDIV;
+typedef struct midiproptempo_tag {
+    DWORD cbStruct;
+    DWORD dwTempo;
+} MIDIPROPTEMPO, *LPMIDIPROPTEMPO;
+
+#define MIDIPROP_SET 0x80000000L
+#define MIDIPROP_GET 0x40000000L
+#define MIDIPROP_TIMEDIV 0x00000001L
+#define MIDIPROP_TEMPO 0x00000002L
+
+UINT WINAPI midiOutGetNumDevs(void);
+MMRESULT WINAPI midiOutGetDevCapsA(UINT_PTR deviceId, LPMIDIOUTCAPSA caps, UINT size);
+MMRESULT WINAPI midiOutOpen(LPHMIDIOUT out, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance,
+                            DWORD flags);
+MMRESULT WINAPI midiOutClose(HMIDIOUT out);
+MMRESULT WINAPI midiOutShortMsg(HMIDIOUT out, DWORD message);
+MMRESULT WINAPI midiOutLongMsg(HMIDIOUT out, LPMIDIHDR header, UINT size);
+MMRESULT WINAPI midiOutPrepareHeader(HMIDIOUT out, LPMIDIHDR header, UINT size);
+MMRESULT WINAPI midiOutUnprepareHeader(HMIDIOUT out, LPMIDIHDR header, UINT size);
+MMRESULT WINAPI midiOutReset(HMIDIOUT out);
+MMRESULT WINAPI midiOutSetVolume(HMIDIOUT out, DWORD volume);
+MMRESULT WINAPI midiOutGetVolume(HMIDIOUT out, LPDWORD volume);
+
+MMRESULT WINAPI midiStreamOpen(LPHMIDISTRM stream, LPUINT deviceId, DWORD count,
+                               DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT WINAPI midiStreamClose(HMIDISTRM stream);
+MMRESULT WINAPI midiStreamOut(HMIDISTRM stream, LPMIDIHDR header, UINT size);
+MMRESULT WINAPI midiStreamRestart(HMIDISTRM stream);
+MMRESULT WINAPI midiStreamPause(HMIDISTRM stream);
+MMRESULT WINAPI midiStreamStop(HMIDISTRM stream);
+MMRESULT WINAPI midiStreamProperty(HMIDISTRM stream, LPBYTE data, DWORD property);
+
+typedef DWORD MCIERROR;
+
+#define MCIERR_BASE 256
+#define MCIERR_INVALID_DEVICE_ID (MCIERR_BASE + 1)
+#define MCIERR_UNRECOGNIZED_KEYWORD (MCIERR_BASE + 3)
+#define MCIERR_UNRECOGNIZED_COMMAND (MCIERR_BASE + 5)
+#define MCIERR_HARDWARE (MCIERR_BASE + 6)
+#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)
+#define MCIERR_OUT_OF_MEMORY (MCIERR_BASE + 8)
+#define MCIERR_DEVICE_OPEN (MCIERR_BASE + 9)
+#define MCIERR_CANNOT_LOAD_DRIVER (MCIERR_BASE + 10)
+#define MCIERR_MISSING_COMMAND_STRING (MCIERR_BASE + 11)
+#define MCIERR_PARAM_OVERFLOW (MCIERR_BASE + 12)
+#define MCIERR_MISSING_STRING_ARGUMENT (MCIERR_BASE + 13)
+#define MCIERR_BAD_INTEGER (MCIERR_BASE + 14)
+#define MCIERR_MISSING_PARAMETER (MCIERR_BASE + 17)
+#define MCIERR_UNSUPPORTED_FUNCTION (MCIERR_BASE + 18)
+#define MCIERR_FILE_NOT_FOUND (MCIERR_BASE + 19)
+#define MCIERR_DEVICE_NOT_READY (MCIERR_BASE + 20)
+#define MCIERR_INTERNAL (MCIERR_BASE + 21)
+#define MCIERR_EXTENSION_NOT_FOUND (MCIERR_BASE + 25)
+#define MCIERR_OUTOFRANGE (MCIERR_BASE + 26)
+#define MCIERR_DEVICE_TYPE_REQUIRED (MCIERR_BASE + 31)
+#define MCIERR_DUPLICATE_ALIAS (MCIERR_BASE + 33)
+#define MCIERR_BAD_CONSTANT (MCIERR_BASE + 34)
+#define MCIERR_MISSING_DEVICE_NAME (MCIERR_BASE + 36)
+#define MCIERR_NO_CLOSING_QUOTE (MCIERR_BASE + 38)
+#define MCIERR_INVALID_FILE (MCIERR_BASE + 40)
+#define MCIERR_NOTIFY_ON_AUTO_OPEN (MCIERR_BASE + 44)
+#define MCIERR_EXTRA_CHARACTERS (MCIERR_BASE + 49)
+#define MCIERR_SEQ_NOMIDIPRESENT (MCIERR_BASE + 87)
+
+#define MCI_NOTIFY_SUCCESSFUL 0x0001
+#define MCI_NOTIFY_SUPERSEDED 0x0002
+#define MCI_NOTIFY_ABORTED 0x0004
+#define MCI_NOTIFY_FAILURE 0x0008
+
+MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR result, UINT resultSize, HWND callback);
+BOOL WINAPI mciGetErrorStringA(MCIERROR error, LPSTR text, UINT size);
+#define midiOutGetDevCaps midiOutGetDevCapsA
+#define mciSendString mciSendStringA
+#define mciGetErrorString mciGetErrorStringA
 
 EXTERN_C_END
 

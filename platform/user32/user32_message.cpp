@@ -12,9 +12,13 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <deque>
 #include <iterator>
+#include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -318,6 +322,37 @@ int IdleWait(HWND hwnd, UINT filterMin, UINT filterMax)
 
 }  // namespace
 
+// Messages posted from other threads (winmm's callbacks on the audio thread, a game's own
+// threads): the queue belongs to the main thread, so they wait here, under a lock, until its
+// next PeekMessageA takes them in.
+namespace {
+
+struct Inbox {
+    std::mutex lock;
+    std::vector<MSG> posted;
+    std::atomic<bool> waiting{false};
+};
+
+Inbox& Posted() { return platform_common::KeptState<Inbox>(); }
+
+bool OnMainThread() { return syscall(SYS_gettid) == getpid(); }
+
+void TakePosted()
+{
+    Inbox& inbox = Posted();
+    if (!inbox.waiting.load(std::memory_order_acquire)) return;
+    std::vector<MSG> posted;
+    {
+        std::lock_guard<std::mutex> hold(inbox.lock);
+        posted.swap(inbox.posted);
+        inbox.waiting = false;
+    }
+    for (const MSG& msg : posted)
+        if (!msg.hwnd || IsWindow(msg.hwnd)) State().queue.push_back(Entry{msg, false, 0, {}});
+}
+
+}  // namespace
+
 // While the program is idle, an empty queue first waits briefly for the next event: a game
 // polling in a loop sees the same messages, and the core rests.
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg)
@@ -327,6 +362,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, U
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    TakePosted();
     if (Idle() && !platform_replay::Replaying()) {
         int wait = IdleWait(hwnd, filterMin, filterMax);
         if (wait > 0) platform_sdl::video::WaitForEvent(wait);
@@ -464,6 +500,14 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg)
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!OnMainThread()) {
+        // The window is checked when the main thread takes the message in.
+        Inbox& inbox = Posted();
+        std::lock_guard<std::mutex> hold(inbox.lock);
+        inbox.posted.push_back(MakeMsg(hwnd, message, wParam, lParam));
+        inbox.waiting.store(true, std::memory_order_release);
+        return TRUE;
+    }
     if (hwnd && !IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
