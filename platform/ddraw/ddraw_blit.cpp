@@ -269,6 +269,26 @@ void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, b
     }
 }
 
+void MirrorPixels(const PixelArea& destination, const PixelArea& source, bool leftRight,
+                  bool upDown, bool keyed, uint32_t key)
+{
+    const int bpp = source.bytesPerPixel;
+    const uint32_t colour = ColourBits(bpp);
+    const int64_t stepX = StretchStep(source.width, destination.width);
+    const int64_t stepY = StretchStep(source.height, destination.height);
+    for (int y = 0; y < destination.height; ++y) {
+        int64_t sy = (y * stepY) >> 16;
+        if (upDown) sy = source.height - 1 - sy;
+        for (int x = 0; x < destination.width; ++x) {
+            int64_t sx = (x * stepX) >> 16;
+            if (leftRight) sx = source.width - 1 - sx;
+            uint32_t v = LoadPixel(source.top + sy * source.pitch + sx * bpp, bpp);
+            if (!keyed || (v & colour) != key)
+                StorePixel(destination.top + y * destination.pitch + x * bpp, v, bpp);
+        }
+    }
+}
+
 // Steps through the source with 16.16 accumulators and one loop per pixel size; a keyed copy
 // with a key outside the colour bits is a plain one.
 void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)

@@ -56,6 +56,12 @@ void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, b
                         uint32_t key);
 void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key);
 
+// Stretches as StretchPixelsPlain does, taking the source columns right to left
+// (`leftRight`) and its rows bottom to top (`upDown`). Plain only: mirrored copies are off the
+// frame's path. Source and destination must be apart.
+void MirrorPixels(const PixelArea& destination, const PixelArea& source, bool leftRight,
+                  bool upDown, bool keyed, uint32_t key);
+
 }  // namespace platform_ddraw
 
 #endif

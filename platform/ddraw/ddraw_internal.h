@@ -147,7 +147,7 @@ private:
     HRESULT CheckFillable() const;
     void PresentIfPrimary(const std::vector<platform_common::Box>* changed = nullptr);
     HRESULT Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed,
-                 bool destKeyed = false, const DDCOLORKEY* keyOverride = nullptr);
+                 bool destKeyed = false, const DDCOLORKEY* keyOverride = nullptr, DWORD mirror = 0);
     bool ClipPieces(const RECT& rect, std::vector<RECT>* pieces) const;
     // Releases the interfaces the private data holds; on destruction.
     void ReleasePrivateData();

@@ -11,6 +11,7 @@
 #include "common/state.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace platform_ddraw {
@@ -337,7 +338,7 @@ void Surface::PresentIfPrimary(const std::vector<platform_common::Box>* changed)
 // just before the destination pixel it makes, as Wine's DirectDraw does (a keyed copy one pixel
 // to the right repeats the first column).
 HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceRect, bool keyed,
-                      bool destKeyed, const DDCOLORKEY* keyOverride)
+                      bool destKeyed, const DDCOLORKEY* keyOverride, DWORD mirror)
 {
     ++contents_;
     PixelArea to = Area(buffer_, pitch_, bits_ / 8, destRect);
@@ -346,6 +347,23 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
     uint32_t key = keyOverride       ? keyOverride->dwColorSpaceLowValue
                    : source->hasKey_ ? source->key_.dwColorSpaceLowValue
                                      : 0;
+    if (mirror) {
+        // Read from a copy of the source where it is this surface.
+        std::vector<uint8_t> copy;
+        PixelArea read = from;
+        if (source == this) {
+            const size_t row = size_t(from.width) * from.bytesPerPixel;
+            copy.resize(row * size_t(from.height));
+            for (int y = 0; y < from.height; ++y)
+                std::memcpy(copy.data() + row * size_t(y), from.top + y * from.pitch, row);
+            read =
+                PixelArea{copy.data(), ptrdiff_t(row), from.width, from.height, from.bytesPerPixel};
+        }
+        MirrorPixels(to, read, (mirror & DDBLTFX_MIRRORLEFTRIGHT) != 0,
+                     (mirror & DDBLTFX_MIRRORUPDOWN) != 0, keyed, key);
+        PresentIfPrimary();
+        return DD_OK;
+    }
     if (!stretched && !keyed && !destKeyed && shown_ && source != this && to.width > 0 &&
         to.height > 0) {
         // Into the primary while it is what the window shows: only the tiles that differ are
@@ -398,7 +416,10 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
     if (!source) return DDERR_INVALIDPARAMS;
     Surface* from = source;
     if ((flags & DDBLT_KEYSRC) && from->Alive() && !from->hasKey_) return DDERR_INVALIDPARAMS;
-    if ((flags & DDBLT_KEYSRCOVERRIDE) && !fx) return DDERR_INVALIDPARAMS;
+    if ((flags & (DDBLT_KEYSRCOVERRIDE | DDBLT_DDFX)) && !fx) return DDERR_INVALIDPARAMS;
+    if ((flags & DDBLT_DDFX) &&
+        (fx->dwDDFX & (DDBLTFX_ROTATE90 | DDBLTFX_ROTATE180 | DDBLTFX_ROTATE270)))
+        return DDERR_NOROTATIONHW;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
     if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
     RECT to = destRect ? *destRect : Whole(width_, height_);
@@ -409,8 +430,12 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
     // DDBLT_KEYSRCOVERRIDE keys the value the effects give instead of the source's own key.
     const DDCOLORKEY* keyOverride = (flags & DDBLT_KEYSRCOVERRIDE) ? &fx->ddckSrcColorkey : nullptr;
     const bool keyed = (flags & DDBLT_KEYSRC) != 0 || keyOverride;
+    // DDBLT_DDFX mirrors; rotations are not offered.
+    const DWORD mirror =
+        (flags & DDBLT_DDFX) ? fx->dwDDFX & (DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN) : 0;
     if (pieces.size() == 1 && EqualRects(pieces[0], to))
-        return Copy(to, from, in, keyed, false, keyOverride);
+        return Copy(to, from, in, keyed, false, keyOverride, mirror);
+    if (mirror) return DDERR_UNSUPPORTED;  // a clipped mirror is not offered
     // Each piece takes the part of the source that falls on it; a stretched copy's part is
     // scaled to the nearest source pixel, so its pieces may step from a pixel further on than
     // the whole copy would.
