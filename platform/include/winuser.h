@@ -396,6 +396,8 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize
 // ---- drawing and images on gdi32's objects ----
 
 #define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
 #define LR_DEFAULTCOLOR 0x0000u
 #define LR_MONOCHROME 0x0001u
 #define LR_LOADFROMFILE 0x0010u
@@ -406,6 +408,8 @@ HWND WINAPI GetParent(HWND hwnd);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
                          UINT flags);
 #define LoadImage LoadImageA
+HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);
+#define LoadBitmap LoadBitmapA
 
 // ---- creation, painting, focus and capture ----------------------------------------------
 typedef struct tagCREATESTRUCTA {

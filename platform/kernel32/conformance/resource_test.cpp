@@ -136,6 +136,44 @@ TEST(Resources, ABitmapIsItsFileWithoutTheFileHeader)
     EXPECT_EQ(Bytes("namedbitmap", RT_BITMAP), bitmap);
 }
 
+// A bitmap resource made into a bitmap: its size, and its pixels top row first.
+TEST(Resources, BitmapsLoadFromTheScriptAsBitmapsAndDibSections)
+{
+    struct Case {
+        const char* how;
+        HBITMAP bitmap;
+    } cases[] = {
+        {"LoadBitmapA", LoadBitmapA(Program(), MAKEINTRESOURCEA(ID_BITMAP_THREE))},
+        {"LoadBitmapA by name", LoadBitmapA(Program(), "NamedBitmap")},
+        {"LoadImageA", static_cast<HBITMAP>(LoadImageA(Program(), MAKEINTRESOURCEA(ID_BITMAP_THREE),
+                                                       IMAGE_BITMAP, 0, 0, 0))},
+        {"LoadImageA as a DIB section",
+         static_cast<HBITMAP>(LoadImageA(Program(), MAKEINTRESOURCEA(ID_BITMAP_THREE), IMAGE_BITMAP,
+                                         0, 0, LR_CREATEDIBSECTION))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_NE(c.bitmap, nullptr);
+        BITMAP info{};
+        ASSERT_EQ(GetObjectA(c.bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+        EXPECT_EQ(info.bmWidth, 3);
+        EXPECT_EQ(info.bmHeight, 2);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, c.bitmap);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "the file's last row is the top";
+        EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(dc, 0, 1), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 255, 0));
+        EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 255));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(c.bitmap);
+    }
+    SetLastError(0);
+    EXPECT_EQ(LoadBitmapA(Program(), MAKEINTRESOURCEA(ID_BITMAP_THREE + 1)), nullptr);
+    EXPECT_NE(GetLastError(), 0u);
+}
+
 TEST(Resources, IconsComeFromTheScriptAndAMissingOneIsAnError)
 {
     EXPECT_NE(LoadIconA(Program(), MAKEINTRESOURCEA(ID_ICON_HALVES)), nullptr);
