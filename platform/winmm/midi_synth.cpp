@@ -179,7 +179,7 @@ MMRESULT Acquire()
     fluid_settings_t* settings = lib->newSettings();
     if (!settings) return MMSYSERR_NOMEM;
     lib->setNum(settings, "synth.sample-rate", platform_sdl::audio::kRate);
-    lib->setInt(settings, "synth.cpu-cores", 1);  // no threads of its own
+    lib->setInt(settings, "synth.cpu-cores", 1);  // renders on the audio thread alone
     fluid_synth_t* synth = lib->newSynth(settings);
     if (!synth || lib->sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
         if (synth) lib->deleteSynth(synth);
