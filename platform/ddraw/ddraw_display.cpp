@@ -3,6 +3,7 @@
 // creation entry points (DirectDrawCreate, DirectDrawCreateClipper, DirectDrawEnumerateA) and
 // the objects the COM factory makes before Initialize.
 #include "ddraw/ddraw_internal.h"
+#include "ddraw/ddraw_com.h"
 
 #include "sdl/surface_glue.h"
 

@@ -371,10 +371,6 @@ private:
     std::vector<Palette*> palettes_;
 };
 
-// Makes an object the COM factory hands out before Initialize: a DirectDraw object
-// (CLSID_DirectDraw, CLSID_DirectDraw7) or a clipper (CLSID_DirectDrawClipper).
-HRESULT CreateUninitialised(REFCLSID clsid, REFIID iid, void** object);
-
 }  // namespace platform_ddraw
 
 #endif
