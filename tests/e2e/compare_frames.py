@@ -1,8 +1,9 @@
-"""Compares two BMP frames (8 bits with a colour table, or 16 bits with BI_BITFIELDS masks)
+"""Compares two BMP frames (8 bits with a colour table, or 16 or 32 bits with BI_BITFIELDS masks)
 pixel by pixel, by the colour each pixel shows, and names where they differ.
-Usage: compare_frames.py A.BMP B.BMP [--known X0 Y0 X1 Y1 CAUSE]...
+Usage: compare_frames.py A.BMP B.BMP [--known X0 Y0 X1 Y1 MAX CAUSE]...
 Each --known names a rectangle (X1, Y1 exclusive) where a difference with a known cause is
-expected: its differing pixels are counted and reported with the cause, and do not fail.
+expected: up to MAX differing pixels there are counted and reported with the cause, and do not
+fail; more than MAX there fail.
 Exit code 0 when they have the same size and every other pixel shows the same colour."""
 import struct
 import sys
@@ -27,7 +28,7 @@ def load(name):
         for stored, y in enumerate(rows):
             line = data[off_bits + stored * row:off_bits + stored * row + width]
             out[y * width:(y + 1) * width] = [table[i] for i in line]
-    elif bits == 16 and compression == 3:
+    elif bits in (16, 32) and compression == 3:
         masks = struct.unpack_from("<III", data, 14 + header)
 
         def channel(value, mask):
@@ -36,7 +37,8 @@ def load(name):
             return ((value & mask) >> shift) * 255 // top
 
         for stored, y in enumerate(rows):
-            values = struct.unpack_from("<%dH" % width, data, off_bits + stored * row)
+            values = struct.unpack_from("<%d%s" % (width, "H" if bits == 16 else "I"), data,
+                                        off_bits + stored * row)
             out[y * width:(y + 1) * width] = [
                 tuple(channel(v, m) for m in masks) for v in values]
     else:
@@ -54,7 +56,7 @@ def main(a_name, b_name, known):
     counts = [0] * len(known)
     unexplained = []
     for x, y in differ:
-        for k, (x0, y0, x1, y1, _) in enumerate(known):
+        for k, (x0, y0, x1, y1, _, _) in enumerate(known):
             if x0 <= x < x1 and y0 <= y < y1:
                 counts[k] += 1
                 break
@@ -62,8 +64,13 @@ def main(a_name, b_name, known):
             unexplained.append((x, y))
     print("%s vs %s (%dx%dx%d): %d pixels differ, %d of them unexplained"
           % (a_name, b_name, wa, ha, ba, len(differ), len(unexplained)))
-    for count, (x0, y0, x1, y1, cause) in zip(counts, known):
-        if count:
+    failed = bool(unexplained)
+    for count, (x0, y0, x1, y1, most, cause) in zip(counts, known):
+        if count > most:
+            print("  %d pixels differ in (%d, %d)-(%d, %d), more than the %d of the known difference"
+                  " (%s)" % (count, x0, y0, x1, y1, most, cause))
+            failed = True
+        elif count:
             print("  KNOWN DIFFERENCE: %d pixels in (%d, %d)-(%d, %d): %s"
                   % (count, x0, y0, x1, y1, cause))
     if unexplained:
@@ -72,8 +79,7 @@ def main(a_name, b_name, known):
         x, y = unexplained[0]
         print("  unexplained within (%d, %d)-(%d, %d); first at (%d, %d): %s vs %s"
               % (min(xs), min(ys), max(xs) + 1, max(ys) + 1, x, y, a[y * wa + x], b[y * wa + x]))
-        return 1
-    return 0
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
@@ -81,11 +87,11 @@ if __name__ == "__main__":
     known = []
     names = []
     while args:
-        if args[0] == "--known" and len(args) >= 6:
-            known.append(tuple(int(v) for v in args[1:5]) + (args[5],))
-            args = args[6:]
+        if args[0] == "--known" and len(args) >= 7:
+            known.append(tuple(int(v) for v in args[1:6]) + (args[6],))
+            args = args[7:]
         else:
             names.append(args.pop(0))
     if len(names) != 2:
-        sys.exit("usage: compare_frames.py A.BMP B.BMP [--known X0 Y0 X1 Y1 CAUSE]...")
+        sys.exit("usage: compare_frames.py A.BMP B.BMP [--known X0 Y0 X1 Y1 MAX CAUSE]...")
     sys.exit(main(names[0], names[1], known))

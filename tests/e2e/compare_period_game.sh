@@ -1,8 +1,8 @@
 #!/bin/bash
 # Runs the period game (tests/period_game) of the Linux build (headless) and of the Windows
 # build (under Wine) to the same frames and compares their front buffers in every pixel: frames
-# of the 800x600x16 scene and of the 320x200x8 palette scene, each at its first frame, later
-# and at its last. A difference with a known cause is named and counted and does not fail;
+# of the 800x600x16 scene, of the 320x200x8 palette scene and of the 320x240 window clipped on
+# the desktop, each at its first frame, later and at its last. A difference with a known cause is named and counted and does not fail;
 # any other differing pixel does.
 # Usage: compare_period_game.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
 # Without DISPLAY the Windows run gets a private Xvfb. Exit code 0 when every pair matches.
@@ -19,8 +19,8 @@ if [ -z "${DISPLAY:-}" ]; then
   exec "$tools/with-xvfb.sh" "$0" "$@"
 fi
 
-count=40  # the first half in 800x600x16, the rest in 320x200x8
-frames=(0 1 7 19 20 21 39)
+count=60  # a third each in 800x600x16, in 320x200x8 and in a window on the desktop
+frames=(0 1 7 19 20 21 39 40 41 59)
 out=$(mktemp -d "${TMPDIR:-/tmp}/compare-period-game.XXXXXX") || exit 1
 mkdir "$out/native" "$out/windows" || exit 1
 
@@ -37,12 +37,19 @@ mkdir "$out/native" "$out/windows" || exit 1
 
 status=0
 for f in "${frames[@]}"; do
+  # The 60x60 red ball of the 800x600 and the windowed scenes (game.c, DrawFrame): its outline
+  # steps one pixel apart at eight places between the Linux platform's Ellipse and Wine's.
   known=()
-  if [ "$f" -lt $((count / 2)) ]; then
-    # The 60x60 red ball (game.c, DrawFrame): its outline steps one pixel apart at eight
-    # places (four each side) between the Linux platform's Ellipse and Wine's.
-    x=$((800 - 1 - (f * 5) % (800 - 60) - 60))
-    known=(--known "$x" 270 $((x + 60)) 330
+  width=0
+  if [ "$f" -lt $((count / 3)) ]; then
+    width=800 height=600
+  elif [ "$f" -ge $((count * 2 / 3)) ]; then
+    width=320 height=240
+  fi
+  if [ $width != 0 ]; then
+    x=$((width - 1 - (f * 5) % (width - 60) - 60))
+    y=$((height / 4 + 120))
+    known=(--known "$x" "$y" $((x + 60)) $((y + 60)) 16
       "the outline of a 60x60 Ellipse is rasterised one pixel apart at eight places by the Linux platform's GDI")
   fi
   echo "frame $f:"

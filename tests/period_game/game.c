@@ -1,13 +1,13 @@
-/* A small full-screen DirectDraw game written the way it was done in 1999: a window and a
- * PeekMessage loop by hand, a flip chain with two back buffers, sprites in a DIB section copied
- * with BitBlt, shapes and text through GDI on the back buffer's DC. It runs two scenes, one in
- * 800x600 at 16 bits and one in 320x200 at 8 bits with a palette; every frame is a pure
- * function of its number.
+/* A small DirectDraw game written the way it was done in 1999: a window and a PeekMessage
+ * loop by hand, sprites in a DIB section copied with BitBlt, shapes and text through GDI on the
+ * back buffer's DC. It runs three scenes: 800x600 at 16 bits and 320x200 at 8 bits with a
+ * palette, each full screen with a flip chain of two back buffers, then a 320x240 window on the
+ * desktop whose primary surface is clipped to it. Every frame is a pure function of its number.
  *
- * Command line: FRAMES FOLDER [SHOT...]: runs FRAMES frames (the first half in 800x600x16, the
- * rest in 320x200x8) and after the flip of each frame numbered in SHOT writes the front buffer
- * to FOLDER/frame-N.bmp. Every call's result is checked; a failure is written to standard
- * error and the game goes on without that step. Exit code 0 after the last frame. */
+ * Command line: FRAMES FOLDER [SHOT...]: runs FRAMES frames (a third in each scene) and after
+ * presenting each frame numbered in SHOT writes what the front buffer shows of the game to
+ * FOLDER/frame-N.bmp. Every call's result is checked; a failure is written to standard error
+ * and the game goes on without that step. Exit code 0 after the last frame. */
 #define INITGUID
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -23,6 +23,10 @@
 static LPDIRECTDRAW7 dd;
 static LPDIRECTDRAWSURFACE7 front, back;
 static LPDIRECTDRAWPALETTE palette;
+static LPDIRECTDRAWCLIPPER clipper;
+static HWND gameWindow, cover;
+static DWORD masks[3];
+static int windowed;
 static HDC spriteDC;
 static HBITMAP sprite, oldSprite;
 static int width, height, depth;
@@ -125,8 +129,10 @@ static void FreeSurfaces(void)
     if (back) IDirectDrawSurface7_Release(back);
     if (front) IDirectDrawSurface7_Release(front);
     if (palette) IDirectDrawPalette_Release(palette);
+    if (clipper) IDirectDrawClipper_Release(clipper);
     back = front = NULL;
     palette = NULL;
+    clipper = NULL;
 }
 
 /* Fills a whole surface with pixel value 0. */
@@ -192,6 +198,9 @@ static int StartScene(int w, int h, int bits)
         fail("GetAttachedSurface", hr);
         return 0;
     }
+    masks[0] = 0xF800;
+    masks[1] = 0x07E0;
+    masks[2] = 0x001F;
     ClearChain();
     if (bits == 8) {
         hr = IDirectDraw7_CreatePalette(dd, DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, &palette,
@@ -203,6 +212,79 @@ static int StartScene(int w, int h, int bits)
     }
     MakeSprite();
     return 1;
+}
+
+/* The windowed scene: the game's window at 320x240 on the desktop with an owned window over
+ * its bottom right corner, a primary surface clipped to the game's window and a back buffer
+ * in system memory copied onto it each frame. */
+static int StartWindowed(void)
+{
+    DDSURFACEDESC2 desc;
+    DDPIXELFORMAT format;
+    HRESULT hr;
+    FreeSurfaces();
+    hr = IDirectDraw7_RestoreDisplayMode(dd);
+    if (FAILED(hr)) fail("RestoreDisplayMode", hr);
+    hr = IDirectDraw7_SetCooperativeLevel(dd, gameWindow, DDSCL_NORMAL);
+    if (FAILED(hr)) fail("SetCooperativeLevel", hr);
+    windowed = 1;
+    width = 320;
+    height = 240;
+    SetWindowPos(gameWindow, HWND_TOP, 40, 40, width, height, SWP_SHOWWINDOW);
+    cover = CreateWindowExA(0, "PeriodGame", "cover", WS_POPUP | WS_VISIBLE, 40 + 260, 40 + 180,
+                            120, 120, gameWindow, NULL, GetModuleHandleA(NULL), NULL);
+    if (!cover) fail("CreateWindowEx", 0);
+    memset(&desc, 0, sizeof desc);
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    hr = IDirectDraw7_CreateSurface(dd, &desc, &front, NULL);
+    if (FAILED(hr)) {
+        fail("CreateSurface", hr);
+        return 0;
+    }
+    hr = IDirectDraw7_CreateClipper(dd, 0, &clipper, NULL);
+    if (FAILED(hr))
+        fail("CreateClipper", hr);
+    else if (FAILED(hr = IDirectDrawClipper_SetHWnd(clipper, 0, gameWindow)))
+        fail("SetHWnd", hr);
+    else if (FAILED(hr = IDirectDrawSurface7_SetClipper(front, clipper)))
+        fail("SetClipper", hr);
+    memset(&format, 0, sizeof format);
+    format.dwSize = sizeof format;
+    hr = IDirectDrawSurface7_GetPixelFormat(front, &format);
+    if (FAILED(hr)) {
+        fail("GetPixelFormat", hr);
+        return 0;
+    }
+    depth = (int)format.dwRGBBitCount;
+    masks[0] = format.dwRBitMask;
+    masks[1] = format.dwGBitMask;
+    masks[2] = format.dwBBitMask;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    desc.dwWidth = (DWORD)width;
+    desc.dwHeight = (DWORD)height;
+    hr = IDirectDraw7_CreateSurface(dd, &desc, &back, NULL);
+    if (FAILED(hr)) {
+        fail("CreateSurface", hr);
+        return 0;
+    }
+    Clear(back);
+    MakeSprite();
+    return 1;
+}
+
+/* The game window's client area in screen coordinates. */
+static void ClientArea(RECT* area)
+{
+    POINT corner = {0, 0};
+    GetClientRect(gameWindow, area);
+    ClientToScreen(gameWindow, &corner);
+    area->left += corner.x;
+    area->right += corner.x;
+    area->top += corner.y;
+    area->bottom += corner.y;
 }
 
 /* A colour fill of a rectangle of the back buffer; colour is a pixel value. */
@@ -219,9 +301,23 @@ static void Fill(int x, int y, int w, int h, DWORD colour)
     if (FAILED(hr)) fail("Blt", hr);
 }
 
-static DWORD Rgb16(int r, int g, int b)
+/* The pixel value of (r, g, b) in the scene's RGB format. */
+static DWORD Pixel(int r, int g, int b)
 {
-    return (DWORD)(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+    int value[3], i;
+    DWORD pixel = 0;
+    value[0] = r;
+    value[1] = g;
+    value[2] = b;
+    for (i = 0; i < 3; i++) {
+        DWORD mask = masks[i];
+        int shift = 0, bits = 0;
+        if (!mask) continue;
+        while (!(mask >> shift & 1)) shift++;
+        while (mask >> (shift + bits) & 1) bits++;
+        pixel |= (DWORD)(bits >= 8 ? value[i] << (bits - 8) : value[i] >> (8 - bits)) << shift;
+    }
+    return pixel;
 }
 
 /* Index of the palette entry nearest (r, g, b) in the palette made by MakePalette. */
@@ -238,7 +334,7 @@ static COLORREF PaletteColour(DWORD index)
 /* Draws frame n of the scene into the back buffer. */
 static void DrawFrame(int n)
 {
-    int big = depth == 16;
+    int big = depth != 8;
     int i, x, y;
     HDC dc;
     HRESULT hr;
@@ -247,13 +343,13 @@ static void DrawFrame(int n)
     /* Ground and a band of stripes that scrolls. The bottom band is the trail: never cleared,
      * it gets one mark a frame, so each buffer shows the marks of the frames drawn into it
      * (every third frame, in a chain of three). */
-    Fill(0, 0, width, height - TRAIL, big ? Rgb16(0, 0, 64 + (n % 32) * 4) : Index8(0, 0, 85));
+    Fill(0, 0, width, height - TRAIL, big ? Pixel(0, 0, 64 + (n % 32) * 4) : Index8(0, 0, 85));
     Fill((n * TRAIL) % width, height - TRAIL, TRAIL, TRAIL,
-         big ? Rgb16(255, 255, (n * 8) & 255) : (DWORD)(n & 255));
+         big ? Pixel(255, 255, (n * 8) & 255) : (DWORD)(n & 255));
     for (i = 0; i < 8; i++) {
         x = (i * width / 8 + n * 3) % width;
         Fill(x, height - height / 6, width - x < width / 16 ? width - x : width / 16, height / 12,
-             big ? Rgb16(32 * i, 255 - 32 * i, 128) : (DWORD)(8 + i * 9));
+             big ? Pixel(32 * i, 255 - 32 * i, 128) : (DWORD)(8 + i * 9));
     }
 
     /* Shapes and text through GDI on the back buffer's DC. */
@@ -317,7 +413,7 @@ static void WriteLittle(FILE* f, unsigned long value, int bytes)
 
 /* Writes the front buffer as a BMP: 16 bits with its masks (BI_BITFIELDS), or 8 bits with the
  * palette the primary shows. */
-static void Shot(const char* folder, int n)
+static void Shot(const char* folder, int n, RECT* area)
 {
     DDSURFACEDESC2 desc;
     char name[MAX_PATH];
@@ -327,10 +423,14 @@ static void Shot(const char* folder, int n)
     PALETTEENTRY shown[256];
     memset(&desc, 0, sizeof desc);
     desc.dwSize = sizeof desc;
-    hr = IDirectDrawSurface7_Lock(front, NULL, &desc, DDLOCK_WAIT | DDLOCK_READONLY, NULL);
+    hr = IDirectDrawSurface7_Lock(front, area, &desc, DDLOCK_WAIT | DDLOCK_READONLY, NULL);
     if (FAILED(hr)) {
         fail("Lock", hr);
         return;
+    }
+    if (area) {
+        desc.dwWidth = (DWORD)(area->right - area->left);
+        desc.dwHeight = (DWORD)(area->bottom - area->top);
     }
     bpp = (int)desc.ddpfPixelFormat.dwRGBBitCount;
     row = ((int)desc.dwWidth * bpp / 8 + 3) & ~3;
@@ -380,7 +480,7 @@ static void Shot(const char* folder, int n)
         }
         fclose(f);
     }
-    IDirectDrawSurface7_Unlock(front, NULL);
+    IDirectDrawSurface7_Unlock(front, area);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
@@ -422,9 +522,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         fail("RegisterClass", 0);
         return 1;
     }
-    window = CreateWindowExA(0, "PeriodGame", "game", WS_POPUP | WS_VISIBLE, 0, 0,
-                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), NULL,
-                             NULL, instance, NULL);
+    window = gameWindow = CreateWindowExA(
+        0, "PeriodGame", "game", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+        GetSystemMetrics(SM_CYSCREEN), NULL, NULL, instance, NULL);
     if (!window) {
         fail("CreateWindowEx", 0);
         return 1;
@@ -449,13 +549,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
             continue;
         }
         if (n == 0) ready = StartScene(800, 600, 16);
-        if (n == frames / 2 && n > 0) ready = StartScene(320, 200, 8);
+        if (n == frames / 3 && n > 0) ready = StartScene(320, 200, 8);
+        if (n == frames * 2 / 3 && n > frames / 3) ready = StartWindowed();
         if (ready) {
+            RECT area;
             DrawFrame(n);
-            hr = IDirectDrawSurface7_Flip(front, NULL, DDFLIP_WAIT);
-            if (FAILED(hr)) fail("Flip", hr);
+            if (windowed) {
+                ClientArea(&area);
+                hr = IDirectDrawSurface7_Blt(front, &area, back, NULL, DDBLT_WAIT, NULL);
+                if (FAILED(hr)) fail("Blt", hr);
+            } else if (FAILED(hr = IDirectDrawSurface7_Flip(front, NULL, DDFLIP_WAIT))) {
+                fail("Flip", hr);
+            }
             for (i = 0; i < shotCount; i++)
-                if (shots[i] == n) Shot(folder, n);
+                if (shots[i] == n) Shot(folder, n, windowed ? &area : NULL);
         }
         n++;
     }
@@ -464,6 +571,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     IDirectDraw7_RestoreDisplayMode(dd);
     IDirectDraw7_SetCooperativeLevel(dd, window, DDSCL_NORMAL);
     IDirectDraw7_Release(dd);
+    if (cover) DestroyWindow(cover);
     DestroyWindow(window);
     return 0;
 }
