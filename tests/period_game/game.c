@@ -1,8 +1,9 @@
 /* A small DirectDraw game written the way it was done in 1999: a window and a PeekMessage
- * loop by hand, sprites in a DIB section copied with BitBlt, shapes and text through GDI on the
- * back buffer's DC. It runs three scenes: 800x600 at 16 bits and 320x200 at 8 bits with a
- * palette, each full screen with a flip chain of two back buffers, then a 320x240 window on the
- * desktop whose primary surface is clipped to it. Every frame is a pure function of its number.
+ * loop by hand, DirectDraw made through CoCreateInstance, sprites in a DIB section copied with
+ * BitBlt, shapes and text through GDI on the back buffer's DC. It runs three scenes: 800x600
+ * at 16 bits and 320x200 at 8 bits with a palette, each full screen with a flip chain of two
+ * back buffers, then a 320x240 window on the desktop whose primary surface is clipped to it.
+ * Every frame is a pure function of its number.
  *
  * Command line: FRAMES FOLDER [SHOT...]: runs FRAMES frames (a third in each scene) and after
  * presenting each frame numbered in SHOT writes what the front buffer shows of the game to
@@ -11,6 +12,7 @@
 #define INITGUID
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <objbase.h>
 #include <ddraw.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -489,7 +491,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     HWND window;
     MSG msg;
     HRESULT hr;
-    int frames = 0, shots[MAX_SHOTS], shotCount = 0, n = 0, i, ready = 0;
+    int frames = 0, shots[MAX_SHOTS], shotCount = 0, n = 0, i, ready = 0, com;
     char folder[MAX_PATH] = ".";
     char* token;
     char line[1024];
@@ -532,8 +534,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
 
-    hr = DirectDrawCreateEx(NULL, (LPVOID*)&dd, &IID_IDirectDraw7, NULL);
+    /* DirectDraw through COM, with DirectDrawCreateEx where that fails. */
+    com = SUCCEEDED(hr = CoInitialize(NULL));
+    if (!com) fail("CoInitialize", hr);
+    hr = CoCreateInstance(&CLSID_DirectDraw, NULL, CLSCTX_ALL, &IID_IDirectDraw7, (LPVOID*)&dd);
     if (FAILED(hr)) {
+        fail("CoCreateInstance", hr);
+        dd = NULL;
+    } else if (FAILED(hr = IDirectDraw7_Initialize(dd, NULL))) {
+        fail("IDirectDraw7::Initialize", hr);
+        IDirectDraw7_Release(dd);
+        dd = NULL;
+    }
+    if (!dd && FAILED(hr = DirectDrawCreateEx(NULL, (LPVOID*)&dd, &IID_IDirectDraw7, NULL))) {
         fail("DirectDrawCreateEx", hr);
         return 1;
     }
@@ -571,6 +584,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     IDirectDraw7_RestoreDisplayMode(dd);
     IDirectDraw7_SetCooperativeLevel(dd, window, DDSCL_NORMAL);
     IDirectDraw7_Release(dd);
+    if (com) CoUninitialize();
     if (cover) DestroyWindow(cover);
     DestroyWindow(window);
     return 0;
