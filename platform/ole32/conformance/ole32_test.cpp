@@ -6,6 +6,9 @@
 #include <objbase.h>
 #include <ddraw.h>
 #include <dinput.h>
+#include <dmusici.h>
+#include <dplay.h>
+#include <dplobby.h>
 #include <dsound.h>
 
 #include "support/conformance.h"
@@ -94,6 +97,36 @@ const ServedClass kServed[] = {
     {"DirectSound", &CLSID_DirectSound, &IID_IDirectSound, &IID_IDirectDraw7, false},
     {"DirectInput", &CLSID_DirectInput, &IID_IDirectInputA, &IID_IDirectSound, false},
 };
+
+// DirectMusic and DirectPlay are declared for the games that use them, but not served: their
+// classes answer as on a Windows without them.
+TEST_F(CreateInstance, DirectMusicAndDirectPlayAreNotRegistered)
+{
+    const ServedClass absent[] = {
+        {"DirectMusicPerformance", &CLSID_DirectMusicPerformance, &IID_IDirectMusicPerformance,
+         nullptr, false},
+        {"DirectMusicLoader", &CLSID_DirectMusicLoader, &IID_IDirectMusicLoader, nullptr, false},
+        {"DirectMusicSegment", &CLSID_DirectMusicSegment, &IID_IDirectMusicSegment, nullptr, false},
+        {"DirectMusic", &CLSID_DirectMusic, &IID_IDirectMusic, nullptr, false},
+        {"DirectPlay", &CLSID_DirectPlay, &IID_IDirectPlay4A, nullptr, false},
+        {"DirectPlayLobby", &CLSID_DirectPlayLobby, &IID_IDirectPlayLobby3A, nullptr, false},
+    };
+    for (const ServedClass& entry : absent) {
+        IUnknown* object = nullptr;
+        HRESULT hr = CoCreateInstance(*entry.clsid, nullptr, CLSCTX_INPROC_SERVER, *entry.iid,
+                                      reinterpret_cast<void**>(&object));
+        KNOWN_DIFFERENCE_WINE("CoCreateInstance function (combaseapi.h)",
+                              "Wine registers its own DirectMusic and DirectPlay; a Windows "
+                              "without them answers REGDB_E_CLASSNOTREG")
+        {
+            EXPECT_HR(REGDB_E_CLASSNOTREG, hr) << entry.name;
+        }
+        if (object)
+            object->Release();
+        else
+            EXPECT_TRUE(FAILED(hr)) << entry.name << ": success without an object";
+    }
+}
 
 TEST_F(CreateInstance, AnOuterObjectIsRefused)
 {
