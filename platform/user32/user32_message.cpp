@@ -17,8 +17,8 @@
 #include <deque>
 #include <iterator>
 #include <mutex>
-#include <sys/syscall.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -335,7 +335,10 @@ struct Inbox {
 
 Inbox& Posted() { return platform_common::KeptState<Inbox>(); }
 
-bool OnMainThread() { return syscall(SYS_gettid) == getpid(); }
+// Static initialisation runs on the program's main thread, whose queue this is.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+bool OnMainThread() { return std::this_thread::get_id() == kMainThread; }
 
 void TakePosted()
 {

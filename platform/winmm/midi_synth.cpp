@@ -28,9 +28,9 @@ namespace platform_winmm::midi {
 
 namespace {
 
+#ifdef GAMELAYER_HAVE_FLUIDSYNTH
 constexpr const char* kSoundFontDir = "/usr/share/sounds/sf2";
 
-#ifdef GAMELAYER_HAVE_FLUIDSYNTH
 // The library's entry points, typed from its own header.
 struct Library {
     bool tried = false;
@@ -102,6 +102,7 @@ Library* LoadLibrary()
 }
 #endif
 
+#ifdef GAMELAYER_HAVE_FLUIDSYNTH
 bool Readable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK) == 0; }
 
 // The sound font: the setting's when one is set (only that one), else the system's default
@@ -127,6 +128,7 @@ std::string FindSoundFont()
             return std::string(kSoundFontDir) + "/" + name;
     return {};
 }
+#endif
 
 struct Synth {
     int users = 0;
@@ -152,7 +154,9 @@ void GiveBackDevice()
 
 const int kRegistered = (platform_common::hooks::OnReset(GiveBackDevice), 0);
 
+#ifdef GAMELAYER_HAVE_FLUIDSYNTH
 void AudioCallback(void*, int16_t* out, size_t frames) { Render(out, frames); }
+#endif
 
 }  // namespace
 
