@@ -12,12 +12,12 @@ bool DecodeWave(const void* data, size_t size, std::vector<int16_t>* samples)
     if (!data || size == 0 || size > 0x7FFFFFFF) return false;
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) return false;
+    if (!SDL_LoadWAV_RW(source, 1, &wave, &buffer, &length)) return false;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kChannels, kRate);
+        SDL_NewAudioStream(wave.format, wave.channels, wave.freq, AUDIO_S16SYS, kChannels, kRate);
     bool done = stream && SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 &&
                 SDL_AudioStreamFlush(stream) == 0;
     if (done) {
