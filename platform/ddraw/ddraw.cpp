@@ -135,9 +135,11 @@ int DepthOfFormat(const DDPIXELFORMAT& format)
     return 0;
 }
 
-DDSURFACEDESC ShortDescription(const DDSURFACEDESC2& desc)
+// The fields the 108-byte and the 124-byte descriptions share, from one into the other.
+template <class To, class From>
+To Described(const From& desc)
 {
-    DDSURFACEDESC out = {};
+    To out = {};
     out.dwSize = sizeof out;
     out.dwFlags = desc.dwFlags;
     out.dwHeight = desc.dwHeight;
@@ -157,26 +159,14 @@ DDSURFACEDESC ShortDescription(const DDSURFACEDESC2& desc)
     return out;
 }
 
+DDSURFACEDESC ShortDescription(const DDSURFACEDESC2& desc)
+{
+    return Described<DDSURFACEDESC>(desc);
+}
+
 DDSURFACEDESC2 LongDescription(const DDSURFACEDESC& desc)
 {
-    DDSURFACEDESC2 out = {};
-    out.dwSize = sizeof out;
-    out.dwFlags = desc.dwFlags;
-    out.dwHeight = desc.dwHeight;
-    out.dwWidth = desc.dwWidth;
-    out.lPitch = desc.lPitch;
-    out.dwBackBufferCount = desc.dwBackBufferCount;
-    out.dwRefreshRate = desc.dwRefreshRate;
-    out.dwAlphaBitDepth = desc.dwAlphaBitDepth;
-    out.dwReserved = desc.dwReserved;
-    out.lpSurface = desc.lpSurface;
-    out.ddckCKDestOverlay = desc.ddckCKDestOverlay;
-    out.ddckCKDestBlt = desc.ddckCKDestBlt;
-    out.ddckCKSrcOverlay = desc.ddckCKSrcOverlay;
-    out.ddckCKSrcBlt = desc.ddckCKSrcBlt;
-    out.ddpfPixelFormat = desc.ddpfPixelFormat;
-    out.ddsCaps.dwCaps = desc.ddsCaps.dwCaps;
-    return out;
+    return Described<DDSURFACEDESC2>(desc);
 }
 
 bool TakeVideoMemory(size_t bytes, unsigned* generation)
