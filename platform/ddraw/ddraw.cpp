@@ -98,43 +98,6 @@ Mode DesktopMode()
 
 }  // namespace
 
-DDPIXELFORMAT DescribeDepth(int bits)
-{
-    DDPIXELFORMAT format = {};
-    format.dwSize = sizeof(DDPIXELFORMAT);
-    format.dwRGBBitCount = static_cast<DWORD>(bits);
-    if (bits == 8) {
-        format.dwFlags = DDPF_PALETTEINDEXED8 | DDPF_RGB;
-    } else if (bits == 16) {
-        format.dwFlags = DDPF_RGB;
-        format.dwRBitMask = 0xF800;
-        format.dwGBitMask = 0x07E0;
-        format.dwBBitMask = 0x001F;
-    } else {
-        format.dwFlags = DDPF_RGB;
-        format.dwRBitMask = 0xFF0000;
-        format.dwGBitMask = 0x00FF00;
-        format.dwBBitMask = 0x0000FF;
-    }
-    return format;
-}
-
-// A dwSize of 0 is taken as DDPIXELFORMAT's.
-int DepthOfFormat(const DDPIXELFORMAT& format)
-{
-    if (format.dwSize != sizeof(DDPIXELFORMAT) && format.dwSize != 0) return 0;
-    if (format.dwFlags & DDPF_PALETTEINDEXED8) return format.dwRGBBitCount == 8 ? 8 : 0;
-    if (!(format.dwFlags & DDPF_RGB)) return 0;
-    for (int bits : {16, 32}) {
-        DDPIXELFORMAT known = DescribeDepth(bits);
-        if (format.dwRGBBitCount == known.dwRGBBitCount && format.dwRBitMask == known.dwRBitMask &&
-            format.dwGBitMask == known.dwGBitMask && format.dwBBitMask == known.dwBBitMask &&
-            format.dwRGBAlphaBitMask == 0)
-            return bits;
-    }
-    return 0;
-}
-
 // The fields the 108-byte and the 124-byte descriptions share, from one into the other.
 template <class To, class From>
 To Described(const From& desc)
@@ -361,8 +324,8 @@ HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, int version, Surface**
     if (primary_) return DDERR_PRIMARYSURFACEALREADYEXISTS;
     bool video = !(caps & DDSCAPS_SYSTEMMEMORY);
     int backBuffers = flipping ? static_cast<int>(std::min<DWORD>(desc.dwBackBufferCount, 64)) : 0;
-    HRESULT result =
-        Surface::Create(this, SurfaceKind::Primary, backBuffers, mode_, video, version, surface);
+    HRESULT result = Surface::Create(this, SurfaceKind::Primary, backBuffers, mode_,
+                                     FormatOfDepth(mode_.bits), video, version, surface);
     if (result == DD_OK) primary_ = *surface;
     return result;
 }
@@ -383,16 +346,18 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, int version, Surface
     if ((desc.dwFlags & DDSD_CKSRCBLT) &&
         desc.ddckCKSrcBlt.dwColorSpaceLowValue != desc.ddckCKSrcBlt.dwColorSpaceHighValue)
         return DDERR_NOCOLORKEYHW;
-    int bits = mode_.bits;
-    if (desc.dwFlags & DDSD_PIXELFORMAT) {
-        bits = DepthOfFormat(desc.ddpfPixelFormat);
-        if (!bits) return DDERR_INVALIDPIXELFORMAT;
-    }
-    Mode size{static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), bits};
+    PixelFormat format = FormatOfDepth(mode_.bits);
+    if ((desc.dwFlags & DDSD_PIXELFORMAT) && !FormatOf(desc.ddpfPixelFormat, &format))
+        return DDERR_INVALIDPIXELFORMAT;
+    // A format other than the display's goes to system memory unless video memory is asked
+    // for, as Wine places it.
+    if (!video && format != FormatOfDepth(mode_.bits)) system = true;
+    Mode size{static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), BitsOf(format)};
     HRESULT result =
-        Surface::Create(this, SurfaceKind::Offscreen, 0, size, !system, version, surface);
+        Surface::Create(this, SurfaceKind::Offscreen, 0, size, format, !system, version, surface);
     if (result == DDERR_OUTOFVIDEOMEMORY && !video && !system)
-        result = Surface::Create(this, SurfaceKind::Offscreen, 0, size, false, version, surface);
+        result =
+            Surface::Create(this, SurfaceKind::Offscreen, 0, size, format, false, version, surface);
     if (result == DD_OK && (desc.dwFlags & DDSD_CKSRCBLT)) {
         DDCOLORKEY key = desc.ddckCKSrcBlt;
         (*surface)->SetColorKey(DDCKEY_SRCBLT, &key);

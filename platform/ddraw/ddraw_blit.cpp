@@ -25,6 +25,7 @@ uint32_t LoadPixel(const uint8_t* p, int bytesPerPixel)
         std::memcpy(&v, p, 2);
         return v;
     }
+    case 3: return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
     default: {
         uint32_t v;
         std::memcpy(&v, p, 4);
@@ -42,14 +43,18 @@ void StorePixel(uint8_t* p, uint32_t value, int bytesPerPixel)
         std::memcpy(p, &v, 2);
         break;
     }
+    case 3:
+        p[0] = uint8_t(value);
+        p[1] = uint8_t(value >> 8);
+        p[2] = uint8_t(value >> 16);
+        break;
     default: std::memcpy(p, &value, 4); break;
     }
 }
 
 template <int Bytes>
-void CopyKeyedRowPlain(uint8_t* d, const uint8_t* s, int width, uint32_t key)
+void CopyKeyedRowPlain(uint8_t* d, const uint8_t* s, int width, uint32_t key, uint32_t colour)
 {
-    const uint32_t colour = ColourBits(Bytes);
     for (int x = 0; x < width; ++x) {
         uint32_t v = LoadPixel(s + x * Bytes, Bytes);
         if ((v & colour) != key) StorePixel(d + x * Bytes, v, Bytes);
@@ -58,7 +63,7 @@ void CopyKeyedRowPlain(uint8_t* d, const uint8_t* s, int width, uint32_t key)
 
 #if defined(__SSE2__)
 // One vector of 16 bytes: destination keeps its pixels where the source's colour bits equal
-// the key.
+// the key (at 1 byte every bit is colour).
 template <int Bytes>
 inline void CopyKeyedVector(uint8_t* d, const uint8_t* s, __m128i key, __m128i colour)
 {
@@ -68,7 +73,7 @@ inline void CopyKeyedVector(uint8_t* d, const uint8_t* s, __m128i key, __m128i c
     if (Bytes == 1)
         keep = _mm_cmpeq_epi8(sv, key);
     else if (Bytes == 2)
-        keep = _mm_cmpeq_epi16(sv, key);
+        keep = _mm_cmpeq_epi16(_mm_and_si128(sv, colour), key);
     else
         keep = _mm_cmpeq_epi32(_mm_and_si128(sv, colour), key);
     __m128i out = _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, sv));
@@ -86,13 +91,14 @@ void CopyKeyedSse2(const PixelArea& destination, const PixelArea& source, uint32
     if (width < perVector) {
         for (int y = 0; y < source.height; ++y)
             CopyKeyedRowPlain<Bytes>(destination.top + y * destination.pitch,
-                                     source.top + y * source.pitch, width, key);
+                                     source.top + y * source.pitch, width, key, ColourBits(source));
         return;
     }
     const __m128i k = Bytes == 1   ? _mm_set1_epi8(static_cast<char>(key))
                       : Bytes == 2 ? _mm_set1_epi16(static_cast<short>(key))
                                    : _mm_set1_epi32(static_cast<int>(key));
-    const __m128i colour = _mm_set1_epi32(static_cast<int>(ColourBits(Bytes)));
+    const __m128i colour = Bytes == 2 ? _mm_set1_epi16(static_cast<short>(ColourBits(source)))
+                                      : _mm_set1_epi32(static_cast<int>(ColourBits(source)));
     const int lastByte = (width - perVector) * Bytes;
     uint8_t* d = destination.top;
     const uint8_t* s = source.top;
@@ -110,7 +116,7 @@ inline int64_t StretchStep(int from, int to) { return (int64_t(from) << 16) / to
 template <int Bytes>
 void StretchFast(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
 {
-    const uint32_t colour = ColourBits(Bytes);
+    const uint32_t colour = ColourBits(source);
     const int64_t stepX = StretchStep(source.width, destination.width);
     const int64_t stepY = StretchStep(source.height, destination.height);
     int64_t fy = 0;
@@ -153,13 +159,13 @@ void FillPixels(const PixelArea& area, uint32_t value)
 {
     static_assert(sizeof(wchar_t) == 4, "wmemset fills 32-bit units");
     const int bpp = area.bytesPerPixel;
-    value &= ColourBits(bpp);
+    value &= ColourBits(area);
     const uint32_t pattern = bpp == 1   ? value * 0x01010101u
                              : bpp == 2 ? value * 0x00010001u
                                         : value;
     const size_t rowBytes = size_t(area.width) * bpp;
     const bool aligned = reinterpret_cast<uintptr_t>(area.top) % 4 == 0 && area.pitch % 4 == 0;
-    if (aligned && rowBytes >= 4) {
+    if (aligned && rowBytes >= 4 && bpp != 3) {
         const size_t units = rowBytes / 4;
         const int tailPixels = int(rowBytes % 4) / bpp;
         for (int y = 0; y < area.height; ++y) {
@@ -170,7 +176,8 @@ void FillPixels(const PixelArea& area, uint32_t value)
         return;
     }
 #if defined(__SSE2__)
-    if (rowBytes >= 16 && platform_common::cpu::Current() >= platform_common::cpu::Level::Sse2) {
+    if (rowBytes >= 16 && bpp != 3 &&
+        platform_common::cpu::Current() >= platform_common::cpu::Level::Sse2) {
         const __m128i v = _mm_set1_epi32(static_cast<int>(pattern));
         const size_t last = rowBytes - 16;
         for (int y = 0; y < area.height; ++y) {
@@ -207,10 +214,12 @@ void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint3
     for (int y = 0; y < source.height; ++y) {
         uint8_t* d = destination.top + y * destination.pitch;
         const uint8_t* s = source.top + y * source.pitch;
+        const uint32_t colour = ColourBits(source);
         switch (source.bytesPerPixel) {
-        case 1: CopyKeyedRowPlain<1>(d, s, source.width, key); break;
-        case 2: CopyKeyedRowPlain<2>(d, s, source.width, key); break;
-        default: CopyKeyedRowPlain<4>(d, s, source.width, key); break;
+        case 1: CopyKeyedRowPlain<1>(d, s, source.width, key, colour); break;
+        case 2: CopyKeyedRowPlain<2>(d, s, source.width, key, colour); break;
+        case 3: CopyKeyedRowPlain<3>(d, s, source.width, key, colour); break;
+        default: CopyKeyedRowPlain<4>(d, s, source.width, key, colour); break;
         }
     }
 }
@@ -220,12 +229,13 @@ void CopyKeyedPlain(const PixelArea& destination, const PixelArea& source, uint3
 // bytes (8 pixels at 16 bits) per step, at the SSE2 level and above.
 void CopyKeyed(const PixelArea& destination, const PixelArea& source, uint32_t key)
 {
-    if (key & ~ColourBits(source.bytesPerPixel)) {
+    if (key & ~ColourBits(source)) {
         CopyPixels(destination, source);  // no pixel matches
         return;
     }
 #if defined(__SSE2__)
-    if (platform_common::cpu::Current() >= platform_common::cpu::Level::Sse2) {
+    if (source.bytesPerPixel != 3 &&
+        platform_common::cpu::Current() >= platform_common::cpu::Level::Sse2) {
         switch (source.bytesPerPixel) {
         case 1: CopyKeyedSse2<1>(destination, source, key); break;
         case 2: CopyKeyedSse2<2>(destination, source, key); break;
@@ -241,7 +251,7 @@ void CopyDestinationKeyed(const PixelArea& destination, const PixelArea& source,
                           uint32_t destinationKey, bool sourceKeyed, uint32_t sourceKey)
 {
     const int bpp = source.bytesPerPixel;
-    const uint32_t colour = ColourBits(bpp);
+    const uint32_t colour = ColourBits(source);
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x) {
             uint8_t* d = destination.top + y * destination.pitch + x * bpp;
@@ -255,7 +265,7 @@ void StretchPixelsPlain(const PixelArea& destination, const PixelArea& source, b
                         uint32_t key)
 {
     const int bpp = source.bytesPerPixel;
-    const uint32_t colour = ColourBits(bpp);
+    const uint32_t colour = ColourBits(source);
     const int64_t stepX = StretchStep(source.width, destination.width);
     const int64_t stepY = StretchStep(source.height, destination.height);
     for (int y = 0; y < destination.height; ++y) {
@@ -273,7 +283,7 @@ void MirrorPixels(const PixelArea& destination, const PixelArea& source, bool le
                   bool upDown, bool keyed, uint32_t key)
 {
     const int bpp = source.bytesPerPixel;
-    const uint32_t colour = ColourBits(bpp);
+    const uint32_t colour = ColourBits(source);
     const int64_t stepX = StretchStep(source.width, destination.width);
     const int64_t stepY = StretchStep(source.height, destination.height);
     for (int y = 0; y < destination.height; ++y) {
@@ -293,11 +303,44 @@ void MirrorPixels(const PixelArea& destination, const PixelArea& source, bool le
 // with a key outside the colour bits is a plain one.
 void StretchPixels(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key)
 {
-    if (keyed && (key & ~ColourBits(source.bytesPerPixel))) keyed = false;
+    if (keyed && (key & ~ColourBits(source))) keyed = false;
     switch (source.bytesPerPixel) {
     case 1: StretchFast<1>(destination, source, keyed, key); break;
     case 2: StretchFast<2>(destination, source, keyed, key); break;
+    case 3: StretchFast<3>(destination, source, keyed, key); break;
     default: StretchFast<4>(destination, source, keyed, key); break;
+    }
+}
+
+// Hand-written: SDL's 5-6-5 conversion widens through tables that differ from Wine's rounding
+// (green 63 becomes 0xFE, red 25 0xCD), and from 32 bits it keeps the fourth byte.
+void CopyConverting(const PixelArea& destination, const PixelArea& source, bool keyed, uint32_t key,
+                    const uint32_t* destinationKey, bool leftRight, bool upDown)
+{
+    auto widen = [](uint32_t channel, uint32_t max) { return (channel * 255 + max / 2) / max; };
+    const int inBytes = source.bytesPerPixel;
+    const uint32_t colour = ColourBits(source), destinationColour = ColourBits(destination);
+    const int64_t stepX = StretchStep(source.width, destination.width);
+    const int64_t stepY = StretchStep(source.height, destination.height);
+    for (int y = 0; y < destination.height; ++y) {
+        int64_t sy = (y * stepY) >> 16;
+        if (upDown) sy = source.height - 1 - sy;
+        const uint8_t* row = source.top + sy * source.pitch;
+        uint8_t* out = destination.top + y * destination.pitch;
+        for (int x = 0; x < destination.width; ++x) {
+            int64_t sx = (x * stepX) >> 16;
+            if (leftRight) sx = source.width - 1 - sx;
+            const uint32_t v = LoadPixel(row + sx * inBytes, inBytes);
+            if (keyed && (v & colour) == key) continue;
+            if (destinationKey &&
+                (LoadPixel(out + x * 4, 4) & destinationColour) != *destinationKey)
+                continue;
+            const uint32_t rgb = inBytes == 2
+                                     ? widen(v >> 11, 31) << 16 | widen((v >> 5) & 0x3F, 63) << 8 |
+                                           widen(v & 0x1F, 31)
+                                     : v & 0x00FFFFFFu;
+            StorePixel(out + x * 4, 0xFF000000u | rgb, 4);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/hooks.h"
 #include "present/damage.h"
+#include "sdl/surface_glue.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,10 +39,37 @@ struct Mode {
     int bits;
 };
 
-// The DirectDraw description of a depth of 8, 16 or 32 bits.
+// The pixel formats surfaces hold: the display's (8-bit indices, 5-6-5, X8R8G8B8) and those an
+// off-screen surface may ask for.
+enum class PixelFormat {
+    P8,
+    R3G3B2,
+    L8,
+    X4R4G4B4,
+    A4R4G4B4,
+    X1R5G5B5,
+    A1R5G5B5,
+    R5G6B5,
+    R8G8B8,
+    X8R8G8B8,
+    A8R8G8B8,
+};
+// The format of a display depth of 8, 16 or 32 bits, and its description.
+PixelFormat FormatOfDepth(int bits);
 DDPIXELFORMAT DescribeDepth(int bits);
-// The depth a DirectDraw pixel format describes, or 0 when it is none the surfaces hold.
-int DepthOfFormat(const DDPIXELFORMAT& format);
+// The format a description names; false when it is none the surfaces hold.
+bool FormatOf(const DDPIXELFORMAT& description, PixelFormat* format);
+DDPIXELFORMAT Describe(PixelFormat format);
+int BitsOf(PixelFormat format);
+// The bits colour keys compare (red, green and blue, luminance or the index) and, with alpha,
+// the bits a fill stores.
+uint32_t ColourBitsOf(PixelFormat format);
+uint32_t ValueBitsOf(PixelFormat format);
+platform_sdl::surface::PixelLayout LayoutOf(PixelFormat format);
+// True when the caller's memory with `pitch` bytes a row can hold rows of `width` pixels.
+bool PitchFits(int width, int bits, int64_t pitch);
+// True when a copy from one format converts into the other (other pairs are refused).
+bool Converts(PixelFormat from, PixelFormat to);
 
 // A surface description in the shorter form of DirectDraw's first interfaces, and back.
 DDSURFACEDESC ShortDescription(const DDSURFACEDESC2& desc);
@@ -57,7 +85,7 @@ int RowPadding();
 
 enum class SurfaceKind { Primary, BackBuffer, Offscreen };
 
-// A surface. Its pixels live in a buffer of its own (or the caller's, after SetSurfaceDesc),
+// A surface. Its pixels live in a buffer of its own (or the caller's: DDSD_LPSURFACE),
 // which the glue wraps; while it is locked or a device context is out it refuses copies to and
 // from it and further locks, but takes colour fills; a locked surface gives a device context,
 // one at a time. A surface whose device or flipping chain died is dead: its memory is gone, it
@@ -69,7 +97,7 @@ public:
     // Makes a surface of `mode`'s size and depth; a primary with `backBuffers` is a flipping
     // chain. The surface is handed out through the interface of `version`.
     static HRESULT Create(Device* device, SurfaceKind kind, int backBuffers, const Mode& mode,
-                          bool videoMemory, int version, Surface** surface);
+                          PixelFormat format, bool videoMemory, int version, Surface** surface);
 
     // The interface of a version (1, 2, 3, 4 or 7), and the one a surface was made with.
     template <class Iface>
@@ -123,6 +151,7 @@ public:
     Palette* AttachedPalette() const { return palette_; }
     Clipper* AttachedClipper() const { return clipper_; }
     int Bits() const { return bits_; }
+    PixelFormat Format() const { return format_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     void MarkLost();
@@ -138,7 +167,7 @@ public:
     static void Retire(Surface* surface);
 
 private:
-    Surface(Device* device, SurfaceKind kind, int bits);
+    Surface(Device* device, SurfaceKind kind, PixelFormat format);
     ~Surface();
     HRESULT Allocate(int width, int height, bool videoMemory);
     void Free();
@@ -177,7 +206,8 @@ private:
     int version_ = 7;  // the version of the interface it was made through
     Device* device_;
     SurfaceKind kind_;
-    int bits_;
+    PixelFormat format_;
+    int bits_;  // of format_
     bool videoMemory_ = false;
     unsigned budget_ = 0;
     size_t bytes_ = 0;

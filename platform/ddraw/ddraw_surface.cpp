@@ -42,21 +42,32 @@ bool InsideOrEmpty(const RECT& r, int width, int height)
 
 RECT Whole(int width, int height) { return RECT{0, 0, width, height}; }
 
+}  // namespace
+
+// Rows of the caller's memory: at least a row's bytes, a multiple of 4 (a bottom-up surface,
+// with a negative pitch, is not offered).
+bool PitchFits(int width, int bits, int64_t pitch)
+{
+    return pitch >= int64_t(width) * (bits / 8) && pitch % 4 == 0;
+}
+
+namespace {
+
 bool EqualRects(const RECT& a, const RECT& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-PixelArea Area(uint8_t* pixels, int pitch, int bytes, const RECT& r)
+PixelArea Area(uint8_t* pixels, int pitch, int bytes, const RECT& r, uint32_t colour = 0)
 {
     auto* top = pixels + static_cast<ptrdiff_t>(r.top) * pitch + r.left * bytes;
-    return PixelArea{top, pitch, r.right - r.left, r.bottom - r.top, bytes};
+    return PixelArea{top, pitch, r.right - r.left, r.bottom - r.top, bytes, colour};
 }
 
 }  // namespace
 
-Surface::Surface(Device* device, SurfaceKind kind, int bits)
-    : device_(device), kind_(kind), bits_(bits)
+Surface::Surface(Device* device, SurfaceKind kind, PixelFormat format)
+    : device_(device), kind_(kind), format_(format), bits_(BitsOf(format))
 {}
 
 Surface::~Surface()
@@ -92,9 +103,9 @@ void Surface::HandOut(int version)
 // last to the front. Only the first back buffer has DDSCAPS_BACKBUFFER. The front holds a
 // reference on each back buffer, counted in the interface the chain was made through.
 HRESULT Surface::Create(Device* device, SurfaceKind kind, int backBuffers, const Mode& mode,
-                        bool videoMemory, int version, Surface** surface)
+                        PixelFormat format, bool videoMemory, int version, Surface** surface)
 {
-    auto* made = new (std::nothrow) Surface(device, kind, mode.bits);
+    auto* made = new (std::nothrow) Surface(device, kind, format);
     if (!made) return DDERR_OUTOFMEMORY;
     made->modeSerial_ = device->ModeSerial();
     made->version_ = version;
@@ -103,7 +114,7 @@ HRESULT Surface::Create(Device* device, SurfaceKind kind, int backBuffers, const
     if (result == DD_OK && backBuffers > 0) {
         chain.push_back(made);
         for (int i = 0; i < backBuffers && result == DD_OK; ++i) {
-            auto* back = new (std::nothrow) Surface(device, SurfaceKind::BackBuffer, mode.bits);
+            auto* back = new (std::nothrow) Surface(device, SurfaceKind::BackBuffer, format);
             if (!back) {
                 result = DDERR_OUTOFMEMORY;
                 break;
@@ -151,9 +162,11 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     width_ = width;
     height_ = height;
     pitch_ = static_cast<int>(rowBytes);
-    if (buffer_) sdl_ = platform_sdl::surface::WrapPixels(buffer_, width, height, bits_, pitch_);
-    if (sdl_ && bits_ == 8) blackPalette_ = platform_sdl::surface::NewPalette();
-    if (!sdl_ || (bits_ == 8 && !blackPalette_)) {
+    if (buffer_)
+        sdl_ = platform_sdl::surface::WrapLayout(buffer_, width, height, LayoutOf(format_), pitch_);
+    const bool indexed = format_ == PixelFormat::P8;
+    if (sdl_ && indexed) blackPalette_ = platform_sdl::surface::NewPalette();
+    if (!sdl_ || (indexed && !blackPalette_)) {
         Free();
         return DDERR_OUTOFMEMORY;
     }
@@ -306,7 +319,7 @@ void Surface::DetachPalette(Palette* palette)
 
 void Surface::FollowPalette()
 {
-    if (!sdl_ || bits_ != 8) return;
+    if (!sdl_ || format_ != PixelFormat::P8) return;
     SDL_Palette* colours = palette_ ? palette_->Colours() : nullptr;
     if (!colours && device_ && kind_ != SurfaceKind::Primary) colours = device_->PrimaryColours();
     platform_sdl::surface::UsePalette(sdl_, colours ? colours : blackPalette_);
@@ -341,12 +354,21 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
                       bool destKeyed, const DDCOLORKEY* keyOverride, DWORD mirror)
 {
     ++contents_;
-    PixelArea to = Area(buffer_, pitch_, bits_ / 8, destRect);
-    PixelArea from = Area(source->buffer_, source->pitch_, source->bits_ / 8, sourceRect);
+    PixelArea to = Area(buffer_, pitch_, bits_ / 8, destRect, ColourBitsOf(format_));
+    PixelArea from = Area(source->buffer_, source->pitch_, source->bits_ / 8, sourceRect,
+                          ColourBitsOf(source->format_));
     bool stretched = to.width != from.width || to.height != from.height;
     uint32_t key = keyOverride       ? keyOverride->dwColorSpaceLowValue
                    : source->hasKey_ ? source->key_.dwColorSpaceLowValue
                                      : 0;
+    if (source->format_ != format_) {
+        const uint32_t destKey = hasDestKey_ ? destKey_.dwColorSpaceLowValue : 0;
+        CopyConverting(to, from, keyed, key, destKeyed ? &destKey : nullptr,
+                       (mirror & DDBLTFX_MIRRORLEFTRIGHT) != 0,
+                       (mirror & DDBLTFX_MIRRORUPDOWN) != 0);
+        PresentIfPrimary();
+        return DD_OK;
+    }
     if (mirror) {
         // Read from a copy of the source where it is this surface.
         std::vector<uint8_t> copy;
@@ -356,8 +378,8 @@ HRESULT Surface::Copy(const RECT& destRect, Surface* source, const RECT& sourceR
             copy.resize(row * size_t(from.height));
             for (int y = 0; y < from.height; ++y)
                 std::memcpy(copy.data() + row * size_t(y), from.top + y * from.pitch, row);
-            read =
-                PixelArea{copy.data(), ptrdiff_t(row), from.width, from.height, from.bytesPerPixel};
+            read = PixelArea{copy.data(), ptrdiff_t(row),     from.width,
+                             from.height, from.bytesPerPixel, from.colour};
         }
         MirrorPixels(to, read, (mirror & DDBLTFX_MIRRORLEFTRIGHT) != 0,
                      (mirror & DDBLTFX_MIRRORUPDOWN) != 0, keyed, key);
@@ -404,12 +426,14 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
     if (flags & DDBLT_COLORFILL) {
         if (!fx) return DDERR_INVALIDPARAMS;
         if ((result = CheckFillable()) != DD_OK) return result;
+        if (format_ == PixelFormat::L8) return DDERR_INVALIDPARAMS;  // as Wine's DirectDraw has it
         RECT r = destRect ? *destRect : Whole(width_, height_);
         std::vector<RECT> pieces;
         if (!ClipPieces(r, &pieces)) return DDERR_INVALIDRECT;
         ++contents_;
         for (const RECT& piece : pieces)
-            FillPixels(Area(buffer_, pitch_, bits_ / 8, piece), fx->dwFillColor);
+            FillPixels(Area(buffer_, pitch_, bits_ / 8, piece, ValueBitsOf(format_)),
+                       fx->dwFillColor);
         PresentIfPrimary();
         return DD_OK;
     }
@@ -421,7 +445,8 @@ HRESULT Surface::Blt(LPRECT destRect, Surface* source, LPRECT sourceRect, DWORD 
         (fx->dwDDFX & (DDBLTFX_ROTATE90 | DDBLTFX_ROTATE180 | DDBLTFX_ROTATE270)))
         return DDERR_NOROTATIONHW;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
-    if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
+    if (from->format_ != format_ && !Converts(from->format_, format_))
+        return DDERR_INVALIDPIXELFORMAT;
     RECT to = destRect ? *destRect : Whole(width_, height_);
     RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
     std::vector<RECT> pieces;
@@ -482,7 +507,8 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, Surface* source, LPRECT sourceRect, D
     if (!source) return DDERR_INVALIDPARAMS;
     Surface* from = source;
     if ((result = CheckUsable()) != DD_OK || (result = from->CheckUsable()) != DD_OK) return result;
-    if (from->bits_ != bits_) return DDERR_INVALIDPIXELFORMAT;
+    if (from->format_ != format_ && !Converts(from->format_, format_))
+        return DDERR_INVALIDPIXELFORMAT;
     RECT in = sourceRect ? *sourceRect : Whole(from->width_, from->height_);
     if (!Inside(in, from->width_, from->height_)) return DDERR_INVALIDRECT;
     int64_t right = int64_t(x) + (in.right - in.left);
@@ -622,7 +648,7 @@ HRESULT Surface::GetPixelFormat(LPDDPIXELFORMAT format)
 {
     if (!format) return DDERR_INVALIDPARAMS;
     if (!Alive()) return DDERR_INVALIDOBJECT;
-    *format = DescribeDepth(bits_);
+    *format = Describe(format_);
     return DD_OK;
 }
 
@@ -757,26 +783,27 @@ HRESULT Surface::SetSurfaceDesc(const DDSURFACEDESC2& desc, DWORD flags)
     if ((desc.dwFlags & DDSD_CAPS) && desc.ddsCaps.dwCaps) return DDERR_INVALIDCAPS;
     if (kind_ != SurfaceKind::Offscreen || videoMemory_) return DDERR_INVALIDSURFACETYPE;
     if (locked_ || dc_) return DDERR_SURFACEBUSY;
-    int bits = bits_;
-    if (desc.dwFlags & DDSD_PIXELFORMAT) {
-        bits = DepthOfFormat(desc.ddpfPixelFormat);
-        if (!bits) return DDERR_INVALIDPIXELFORMAT;
-    }
+    PixelFormat format = format_;
+    if ((desc.dwFlags & DDSD_PIXELFORMAT) && !FormatOf(desc.ddpfPixelFormat, &format))
+        return DDERR_INVALIDPIXELFORMAT;
+    const int bits = BitsOf(format);
     int width = (desc.dwFlags & DDSD_WIDTH) ? int(desc.dwWidth) : width_;
     int height = (desc.dwFlags & DDSD_HEIGHT) ? int(desc.dwHeight) : height_;
     if (width <= 0 || height <= 0) return DDERR_INVALIDPARAMS;
     int pitch = (desc.dwFlags & DDSD_PITCH) ? desc.lPitch : width * bits / 8;
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) && !(desc.dwFlags & DDSD_PITCH))
         return DDERR_INVALIDPARAMS;
-    if (pitch < width * bits / 8 || pitch % 4) return DDERR_INVALIDPARAMS;
-    SDL_Surface* wrapped = platform_sdl::surface::WrapPixels(static_cast<uint8_t*>(desc.lpSurface),
-                                                             width, height, bits, pitch);
+    if (!PitchFits(width, bits, pitch)) return DDERR_INVALIDPARAMS;
+    SDL_Surface* wrapped = platform_sdl::surface::WrapLayout(
+        static_cast<uint8_t*>(desc.lpSurface), width, height, LayoutOf(format), pitch);
     if (!wrapped) return DDERR_OUTOFMEMORY;
-    if (bits == 8 && !blackPalette_) blackPalette_ = platform_sdl::surface::NewPalette();
+    if (format == PixelFormat::P8 && !blackPalette_)
+        blackPalette_ = platform_sdl::surface::NewPalette();
     FreePixels();
     buffer_ = static_cast<uint8_t*>(desc.lpSurface);
     ownsBuffer_ = false;
     sdl_ = wrapped;
+    format_ = format;
     bits_ = bits;
     width_ = width;
     height_ = height;
@@ -802,7 +829,7 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette)
     HRESULT result;
     if (Armed("IDirectDrawSurface7::SetPalette", &result)) return result;
     if (!Alive()) return DDERR_INVALIDOBJECT;
-    if (bits_ != 8) return DDERR_INVALIDPIXELFORMAT;
+    if (format_ != PixelFormat::P8) return DDERR_INVALIDPIXELFORMAT;
     auto* attached = static_cast<Palette*>(palette);
     if (attached && !attached->Alive()) return DDERR_INVALIDOBJECT;
     if (attached) attached->AddRef();
@@ -827,7 +854,7 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 desc)
     desc->dwWidth = static_cast<DWORD>(width_);
     desc->dwHeight = static_cast<DWORD>(height_);
     desc->lPitch = pitch_;
-    desc->ddpfPixelFormat = DescribeDepth(bits_);
+    desc->ddpfPixelFormat = Describe(format_);
     GetCaps(&desc->ddsCaps);
     if (kind_ == SurfaceKind::Primary && !chain_.empty()) {
         desc->dwFlags |= DDSD_BACKBUFFERCOUNT;
@@ -908,6 +935,8 @@ HRESULT Surface::GetDC(HDC* dc)
     if (Armed("IDirectDrawSurface7::GetDC", &result)) return result;
     if ((result = CheckFillable()) != DD_OK) return result;
     if (dc_) return DDERR_DCALREADYCREATED;
+    // GDI draws in indices and RGB formats of 15 bits and more, as Windows' does.
+    if (format_ == PixelFormat::R3G3B2 || format_ == PixelFormat::L8) return DDERR_CANTCREATEDC;
     dc_ = platform_gdi32::CreateSurfaceDC(sdl_);
     if (!dc_) {
         *dc = nullptr;

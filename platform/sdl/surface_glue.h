@@ -17,6 +17,11 @@ namespace platform_sdl::surface {
 // A surface over `pixels`: width x height, `pitch` bytes a row, at 8 bits (palette indices),
 // 16 (RGB 5-6-5) or 32 (XRGB 8-8-8-8). Null when SDL cannot make it.
 SDL_Surface* WrapPixels(void* pixels, int width, int height, int bits, int pitch);
+// The layouts of DirectDraw's pixel formats. A format with alpha takes the layout without it, so
+// GDI draws into it leaving the alpha bits 0 (as Windows' GDI does).
+enum class PixelLayout { Index8, Rgb332, Xrgb4444, Xrgb1555, Rgb565, Rgb24, Xrgb8888 };
+// A surface over `pixels` in one of those layouts. Null when SDL cannot make it.
+SDL_Surface* WrapLayout(void* pixels, int width, int height, PixelLayout layout, int pitch);
 // A surface over a GDI bitmap's rows: 8 bits (indices), or 16, 24 or 32 bits with these channel
 // masks. Null when SDL cannot make it.
 SDL_Surface* WrapBitmap(void* pixels, int width, int height, int bits, int pitch, uint32_t rmask,

@@ -18,6 +18,31 @@ uint32_t FormatOfDepth(int bits)
 
 namespace platform_sdl::surface {
 
+namespace {
+
+uint32_t SdlFormat(PixelLayout layout)
+{
+    switch (layout) {
+    case PixelLayout::Index8: return SDL_PIXELFORMAT_INDEX8;
+    case PixelLayout::Rgb332: return SDL_PIXELFORMAT_RGB332;
+    case PixelLayout::Xrgb4444: return SDL_PIXELFORMAT_RGB444;
+    case PixelLayout::Xrgb1555: return SDL_PIXELFORMAT_RGB555;
+    case PixelLayout::Rgb565: return SDL_PIXELFORMAT_RGB565;
+    case PixelLayout::Rgb24: return SDL_PIXELFORMAT_BGR24;  // bytes blue, green, red
+    case PixelLayout::Xrgb8888: return SDL_PIXELFORMAT_RGB888;
+    }
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+}  // namespace
+
+SDL_Surface* WrapLayout(void* pixels, int width, int height, PixelLayout layout, int pitch)
+{
+    const uint32_t format = SdlFormat(layout);
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, SDL_BITSPERPIXEL(format),
+                                              pitch, format);
+}
+
 SDL_Surface* WrapPixels(void* pixels, int width, int height, int bits, int pitch)
 {
     return SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, bits, pitch,

@@ -178,9 +178,6 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
     badSize.dwSize = sizeof badSize + 4;
     DDSURFACEDESC2 noWidth = OffscreenDesc(8, 8, kSystem);
     noWidth.dwFlags &= ~DWORD(DDSD_WIDTH);
-    DDSURFACEDESC2 rgb555 = OffscreenDesc(8, 8, kSystem, 16);
-    rgb555.ddpfPixelFormat.dwRBitMask = 0x7C00;
-    rgb555.ddpfPixelFormat.dwGBitMask = 0x03E0;
     DDSURFACEDESC2 keyRange = OffscreenDesc(8, 8, kSystem);
     keyRange.dwFlags |= DDSD_CKSRCBLT;
     keyRange.ddckCKSrcBlt = DDCOLORKEY{0x10, 0x20};
@@ -214,14 +211,6 @@ TEST_F(DirectDrawConformance, SurfaceCreationRefusals)
         "with DDERR_PRIMARYSURFACEALREADYEXISTS")
     {
         EXPECT_HR(DDERR_PRIMARYSURFACEALREADYEXISTS, hr);
-    }
-    if (surface) surface->Release();
-    surface = nullptr;
-    hr = dd->CreateSurface(&rgb555, &surface, nullptr);
-    KNOWN_DIFFERENCE_LINUX("surfaces here hold the display's formats only (8-bit indices, 5-6-5, "
-                           "X8R8G8B8); a 5-5-5 surface is refused with DDERR_INVALIDPIXELFORMAT")
-    {
-        EXPECT_HR(DD_OK, hr);
     }
     if (surface) surface->Release();
     DDSURFACEDESC2 desc = OffscreenDesc(8, 8, kSystem);

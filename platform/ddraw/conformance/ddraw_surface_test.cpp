@@ -436,33 +436,6 @@ TEST_F(DirectDrawConformance, BlitRectangleRefusalsDrawNothing)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
-TEST_F(DirectDrawConformance, CopiesBetweenFormats)
-{
-    IDirectDraw7* dd = Open(16);
-    ASSERT_NE(dd, nullptr);
-    IDirectDrawSurface7* target = Make(dd, OffscreenDesc(8, 8, kSystem));
-    IDirectDrawSurface7* wide = Make(dd, OffscreenDesc(8, 8, kSystem, 32));
-    ASSERT_TRUE(target && wide);
-    PaintPattern(target, 16, 9);
-    const std::vector<uint32_t> before = ReadPixels(target);
-    // (Wine crashes on a copy without a source: that refusal is tested on Linux only.)
-    HRESULT fast = target->BltFast(0, 0, wide, nullptr, DDBLTFAST_WAIT);
-    HRESULT blt = target->Blt(nullptr, wide, nullptr, DDBLT_WAIT, nullptr);
-    KNOWN_DIFFERENCE_LINUX(
-        "copies here move raw pixel values between surfaces of one format and refuse "
-        "others with DDERR_INVALIDPIXELFORMAT; Wine converts between formats")
-    {
-        EXPECT_HR(DD_OK, fast);
-        EXPECT_HR(DD_OK, blt);
-    }
-    if (!conformance::kWindowsBuild) {
-        EXPECT_EQ(ReadPixels(target), before) << "refused copies draw nothing";
-    }
-    ExpectLastRelease(wide, "32-bit surface");
-    ExpectLastRelease(target, "target");
-    ExpectLastRelease(dd, "DirectDraw object");
-}
-
 // What a lock or a device context out refuses: copies to and from the surface and further locks;
 // colour fills go on, and a locked surface gives a device context.
 TEST_F(DirectDrawConformance, LockedSurfacesAndDeviceContexts)

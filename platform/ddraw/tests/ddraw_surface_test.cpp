@@ -179,7 +179,7 @@ protected:
 TEST_P(PixelRoutines, FillFillsExactlyTheAreaAtEveryWidthAndAlignment)
 {
     using platform_ddraw::PixelArea;
-    for (int bytes : {1, 2, 4}) {
+    for (int bytes : {1, 2, 3, 4}) {
         // The given value has bits above the colour bits (at 4 bytes, the fourth byte), which
         // must not be stored.
         const uint32_t given = 0xAB34F85Au;
@@ -210,22 +210,33 @@ TEST_P(PixelRoutines, KeyedCopiesSkipExactlyTheKeyedPixels)
 {
     using platform_ddraw::PixelArea;
     std::mt19937 random(12345);
-    for (int bytes : {1, 2, 4}) {
-        const uint32_t colourKey = bytes == 1 ? 0xFE : bytes == 2 ? 0xF81F : 0xFF00FF;
+    // Pixel sizes with their colour bits: by default, and those of formats with alpha bits.
+    const struct {
+        int bytes;
+        uint32_t colour;  // 0: all the size's colour bits
+        uint32_t colourKey;
+    } kinds[] = {{1, 0, 0xFE},        {2, 0, 0xF81F},   {2, 0x7FFF, 0x7C1F},
+                 {2, 0x0FFF, 0x0F0F}, {3, 0, 0xFF00FF}, {4, 0, 0xFF00FF}};
+    for (const auto& kind : kinds) {
+        const int bytes = kind.bytes;
+        const uint32_t colourKey = kind.colourKey;
+        const uint32_t colour = kind.colour ? kind.colour : platform_ddraw::ColourBits(bytes);
+        const uint32_t above = (colour + 1) & ~colour;  // the lowest bit above the colour bits
+        const uint32_t others = (bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1) & ~colour;
         // The key, and one with a bit above the colour bits (which matches nothing).
-        for (uint32_t key : {colourKey, colourKey | (bytes == 4 ? 0x01000000u : 0x10000u)})
+        for (uint32_t key : {colourKey, colourKey | above})
             for (int width = 1; width <= 40; ++width)
                 for (int offset = 0; offset < 4; ++offset) {
                     const int height = 3;
                     const int pitch = width * bytes + 7;
                     std::vector<uint8_t> source(size_t(pitch) * height + 8), plain(source.size()),
                         fast(source.size());
-                    // Pixels are the key (at 4 bytes with any fourth byte), a value one bit off it, or
-                    // random.
+                    // Pixels are the key (with any bits above the colour bits), a value one bit off
+                    // it, or random.
                     for (int y = 0; y < height; ++y)
                         for (int x = 0; x < width; ++x) {
                             uint32_t r = uint32_t(random());
-                            uint32_t v = r % 3 == 0   ? colourKey | (r & 0xFF000000u)
+                            uint32_t v = r % 3 == 0   ? colourKey | (r & others)
                                          : r % 3 == 1 ? colourKey ^ (1u << (r >> 8) % (8 * bytes))
                                                       : r >> 4;
                             std::memcpy(&source[offset + y * pitch + x * bytes], &v, bytes);
@@ -237,21 +248,22 @@ TEST_P(PixelRoutines, KeyedCopiesSkipExactlyTheKeyedPixels)
                         for (int x = 0; x < width; ++x) {
                             uint32_t v = 0;
                             std::memcpy(&v, &source[offset + y * pitch + x * bytes], bytes);
-                            if ((v & platform_ddraw::ColourBits(bytes)) != key)
+                            if ((v & colour) != key)
                                 std::memcpy(&expected[(offset ^ 1) + y * pitch + x * bytes], &v,
                                             bytes);
                         }
-                    PixelArea from{source.data() + offset, pitch, width, height, bytes};
+                    PixelArea from{source.data() + offset, pitch, width, height, bytes, colour};
                     PixelArea toPlain{plain.data() + (offset ^ 1), pitch, width, height, bytes};
                     PixelArea toFast{fast.data() + (offset ^ 1), pitch, width, height, bytes};
                     platform_ddraw::CopyKeyedPlain(toPlain, from, key);
                     platform_ddraw::CopyKeyed(toFast, from, key);
                     ASSERT_EQ(plain, expected)
-                        << "plain: " << bytes << " bytes per pixel, key " << std::hex << key
-                        << std::dec << ", width " << width << ", offset " << offset;
+                        << "plain: " << bytes << " bytes per pixel, colour " << std::hex << colour
+                        << ", key " << std::hex << key << std::dec << ", width " << width
+                        << ", offset " << offset;
                     ASSERT_EQ(fast, expected)
-                        << bytes << " bytes per pixel, key " << std::hex << key << std::dec
-                        << ", width " << width << ", offset " << offset;
+                        << bytes << " bytes per pixel, colour " << std::hex << colour << ", key "
+                        << key << std::dec << ", width " << width << ", offset " << offset;
                 }
     }
 }
@@ -266,7 +278,7 @@ TEST(StretchRoutines, FastAgreesWithPlainOnEverySizeUpTo24)
 {
     using platform_ddraw::PixelArea;
     std::mt19937 random(54321);
-    for (int bytes : {1, 2, 4}) {
+    for (int bytes : {1, 2, 3, 4}) {
         const uint32_t key = bytes == 1 ? 0x3C : bytes == 2 ? 0x3C3C : 0x3C3C3C;
         std::vector<uint8_t> source(size_t(24 * bytes + 3) * 24);
         for (auto& b : source) b = random() % 4 == 0 ? 0x3C : uint8_t(random());

@@ -73,8 +73,8 @@ TEST_F(DirectDrawTest, ArmedModeChangeLeavesTheMode)
 
 // ---- surface creation and the video-memory budget ------------------------------------------
 
-// Refusals the conformance suite cannot check on Wine: sizes no machine holds, formats Wine
-// converts, the video-memory budget, and armed failures.
+// Refusals the conformance suite cannot check on Wine: sizes no machine holds, the video-memory
+// budget, and armed failures.
 TEST_F(DirectDrawTest, CreateSurfaceRefusals)
 {
     IDirectDraw7* dd = Open(16);
@@ -85,11 +85,6 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusals)
     badSize.dwSize = sizeof badSize - 4;
     DDSURFACEDESC2 noWidth = OffscreenDesc(8, 8, kSystem);
     noWidth.dwFlags &= ~DDSD_WIDTH;
-    DDSURFACEDESC2 rgb555 = OffscreenDesc(8, 8, kSystem, 16);
-    rgb555.ddpfPixelFormat.dwRBitMask = 0x7C00;
-    rgb555.ddpfPixelFormat.dwGBitMask = 0x03E0;
-    DDSURFACEDESC2 depth24 = OffscreenDesc(8, 8, kSystem, 32);
-    depth24.ddpfPixelFormat.dwRGBBitCount = 24;
     const struct {
         const char* name;
         DDSURFACEDESC2 desc;
@@ -104,8 +99,6 @@ TEST_F(DirectDrawTest, CreateSurfaceRefusals)
          DDERR_OUTOFMEMORY},
         {"video and system memory", OffscreenDesc(8, 8, kVideo | DDSCAPS_SYSTEMMEMORY),
          DDERR_INVALIDCAPS},
-        {"5-5-5 pixel format", rgb555, DDERR_INVALIDPIXELFORMAT},
-        {"24-bit pixel format", depth24, DDERR_INVALIDPIXELFORMAT},
         {"video memory over the budget", OffscreenDesc(256, 256, kVideo), DDERR_OUTOFVIDEOMEMORY},
     };
     for (const auto& c : cases) {
