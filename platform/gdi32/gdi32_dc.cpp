@@ -494,3 +494,6 @@ BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
     size->cy = font->CellHeight();
     return TRUE;
 }
+
+// Every drawing call here has drawn when it returns: nothing is batched.
+BOOL WINAPI GdiFlush(void) { return TRUE; }

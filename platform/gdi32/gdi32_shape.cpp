@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace platform_gdi32 {
 
@@ -19,6 +20,7 @@ namespace {
 
 struct Scratch {
     std::vector<int64_t> crossings;
+    std::vector<std::pair<int64_t, int64_t>> runs;
     std::vector<POINT> points;
 };
 
@@ -191,10 +193,13 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-// The pixels of an ellipse in the box [l, r) x [t, b): those whose centres lie within the
-// ellipse centred on the box's middle pixel centre with half-axes of half the box's sides (as
-// Wine's drawing reads back); the outline is each of those with a neighbour (left, right,
-// above, below) outside.
+// The ellipse in the box [l, r) x [t, b), as Wine draws it (read back from its drawing of every
+// box up to 64 x 64): the outline is the one Alois Zingl's rasteriser for an ellipse inscribed
+// in a rectangle steps out, one quadrant mirrored into the others, stopped where its column
+// reaches the middle (without the paper's extra pixels at the tips of flat ellipses); the
+// brush takes the pixels between the outline's on each row, or with the null pen the outline's
+// too. A box two pixels thin or less is drawn whole by the pen (a 1 x 1 box not at all) and,
+// without a pen, filled less its right column and bottom row.
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
     Drawing drawing(dc);
@@ -207,55 +212,64 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
     const bool outline = PenPixel(drawing.context, drawing.canvas, &pen);
     const bool fill = BrushPixel(drawing.context, drawing.canvas, &brush);
     if (!outline && !fill) return TRUE;
-    // Rows on the canvas and one beyond each side, for the outline's neighbours.
-    const int64_t first = std::max<int64_t>(t, -1),
-                  last = std::min<int64_t>(b, drawing.canvas.pixels.height + 1);
-    if (first >= last) return TRUE;
-    // In doubled coordinates about the centre, X = 2x - (l + r - 1) and likewise Y: a pixel is
-    // inside when X^2 h^2 + Y^2 w^2 <= w^2 h^2.
-    const bool exact = w < 40000 && h < 40000;  // the products then fit 64 bits
-    auto span = [&](int64_t y, int64_t* x0, int64_t* x1) {
-        if (y < t || y >= b) return false;
-        const int64_t Y = 2 * y - (t + b - 1);
-        if (Y * Y > h * h) return false;
-        const long double rhs = static_cast<long double>(w) * w *
-                                (static_cast<long double>(h) * h - static_cast<long double>(Y) * Y);
-        auto inside = [&](int64_t X) {
-            if (exact) return X * X * h * h <= w * w * (h * h - Y * Y);
-            return static_cast<long double>(X) * X * h * h <= rhs;
-        };
-        int64_t X = static_cast<int64_t>(std::sqrt(rhs) / h);
-        while (inside(X + 1)) ++X;
-        while (X >= 0 && !inside(X)) --X;
-        if (X < 0) return false;
-        const int64_t c = l + r - 1;
-        *x0 = CeilDiv(c - X, 2);
-        *x1 = (c + X) >= 0 ? (c + X) / 2 : -CeilDiv(-(c + X), 2);
-        return *x0 <= *x1;
+    if (w <= 2 || h <= 2) {
+        if (outline && w * h > 1)
+            FillCanvas(drawing.canvas, l, t, w, h, pen);
+        else if (!outline)
+            FillCanvas(drawing.canvas, l, t, w - 1, h - 1, brush);
+        return TRUE;
+    }
+    // The left half of each canvas row the outline meets: its pixels [runs[i].first,
+    // runs[i].second]; the right half mirrors it about the box's middle.
+    const int64_t height = drawing.canvas.pixels.height;
+    const int64_t rowFirst = std::max<int64_t>(t, 0), rowLast = std::min<int64_t>(b, height);
+    if (rowFirst >= rowLast) return TRUE;
+    std::vector<std::pair<int64_t, int64_t>>& runs = State().runs;
+    runs.assign(static_cast<size_t>(rowLast - rowFirst), {INT64_MAX, INT64_MIN});
+    auto mark = [&](int64_t x, int64_t y) {
+        if (y < rowFirst || y >= rowLast) return;
+        auto& run = runs[static_cast<size_t>(y - rowFirst)];
+        run.first = std::min(run.first, x);
+        run.second = std::max(run.second, x);
     };
-    int64_t above0 = 0, above1 = -1, here0 = 0, here1 = -1, below0 = 0, below1 = -1;
-    bool hasAbove = span(first - 1, &above0, &above1), hasHere = span(first, &here0, &here1);
-    for (int64_t y = first; y < last; ++y) {
-        const bool hasBelow = span(y + 1, &below0, &below1);
-        if (hasHere && y >= 0 && y < drawing.canvas.pixels.height) {
-            if (fill) FillCanvas(drawing.canvas, here0, y, here1 - here0 + 1, 1, brush);
-            if (outline) {
-                // Pixels with both the row above and the row below inside are the inner ones.
-                int64_t inner0 = here1 + 1, inner1 = here0 - 1;
-                if (hasAbove && hasBelow)
-                    inner0 = std::max(above0, below0), inner1 = std::min(above1, below1);
-                inner0 = std::max(inner0, here0 + 1);
-                inner1 = std::min(inner1, here1 - 1);
-                if (inner0 > inner1) {
-                    FillCanvas(drawing.canvas, here0, y, here1 - here0 + 1, 1, pen);
-                } else {
-                    FillCanvas(drawing.canvas, here0, y, inner0 - here0, 1, pen);
-                    FillCanvas(drawing.canvas, inner1 + 1, y, here1 - inner1, 1, pen);
-                }
-            }
+    // The error terms reach about 8 w^2 h^2: 128 bits hold them for any box.
+    using Wide = __int128;
+    const int64_t a = w - 1, bh = h - 1, odd = bh & 1;
+    Wide dx = Wide{4} * (1 - a) * bh * bh, dy = Wide{4} * (odd + 1) * a * a;
+    Wide err = dx + dy + Wide{odd} * a * a;
+    const Wide stepY = Wide{8} * a * a, stepX = Wide{8} * bh * bh;
+    int64_t x0 = l, x1 = r - 1;
+    int64_t y0 = t + (bh + 1) / 2, y1 = y0 - odd;
+    while (x0 <= x1) {
+        mark(x0, y0);
+        mark(x0, y1);
+        const Wide e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0, --y1;
+            dy += stepY;
+            err += dy;
         }
-        above0 = here0, above1 = here1, hasAbove = hasHere;
-        here0 = below0, here1 = below1, hasHere = hasBelow;
+        if (e2 >= dx) {
+            ++x0, --x1;
+            dx += stepX;
+            err += dx;
+        }
+    }
+    const int64_t mirror = l + r - 1;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const auto [first, last] = runs[i];
+        if (first > last) continue;
+        const int64_t y = rowFirst + static_cast<int64_t>(i);
+        if (fill) {
+            if (outline)
+                FillCanvas(drawing.canvas, last + 1, y, mirror - 2 * last - 1, 1, brush);
+            else
+                FillCanvas(drawing.canvas, first, y, mirror - 2 * first + 1, 1, brush);
+        }
+        if (outline) {
+            FillCanvas(drawing.canvas, first, y, last - first + 1, 1, pen);
+            FillCanvas(drawing.canvas, mirror - last, y, last - first + 1, 1, pen);
+        }
     }
     return TRUE;
 }

@@ -59,6 +59,7 @@ typedef struct tagMSG {
 #define WS_VISIBLE 0x10000000u
 #define WS_CHILD 0x40000000u
 #define WS_OVERLAPPEDWINDOW 0x00CF0000u
+#define WS_EX_TOPMOST 0x00000008u
 
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
@@ -352,6 +353,15 @@ SHORT WINAPI GetAsyncKeyState(int vkey);
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL WINAPI SetRectEmpty(LPRECT rect);
+BOOL WINAPI CopyRect(LPRECT to, const RECT* from);
+BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
+BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
+BOOL WINAPI IntersectRect(LPRECT to, const RECT* a, const RECT* b);
+BOOL WINAPI UnionRect(LPRECT to, const RECT* a, const RECT* b);
+BOOL WINAPI EqualRect(const RECT* a, const RECT* b);
+BOOL WINAPI IsRectEmpty(const RECT* rect);
+BOOL WINAPI PtInRect(const RECT* rect, POINT point);
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);

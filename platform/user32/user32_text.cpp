@@ -207,16 +207,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return IDOK;
 }
 
-BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom)
-{
-    if (!rect) return FALSE;
-    rect->left = left;
-    rect->top = top;
-    rect->right = right;
-    rect->bottom = bottom;
-    return TRUE;
-}
-
 namespace platform_testing {
 
 const std::vector<MessageBoxRecord>& MessageBoxes() { return State().boxes; }

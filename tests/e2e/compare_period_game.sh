@@ -2,8 +2,7 @@
 # Runs the period game (tests/period_game) of the Linux build (headless) and of the Windows
 # build (under Wine) to the same frames and compares their front buffers in every pixel: frames
 # of the 800x600x16 scene, of the 320x200x8 palette scene and of the 320x240 window clipped on
-# the desktop, each at its first frame, later and at its last. A difference with a known cause is named and counted and does not fail;
-# any other differing pixel does.
+# the desktop, each at its first frame, later and at its last; any differing pixel fails.
 # Usage: compare_period_game.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
 # Without DISPLAY the Windows run gets a private Xvfb. Exit code 0 when every pair matches.
 set -u
@@ -37,28 +36,12 @@ mkdir "$out/native" "$out/windows" || exit 1
 
 status=0
 for f in "${frames[@]}"; do
-  # The 60x60 red ball of the 800x600 and the windowed scenes (game.c, DrawFrame): its outline
-  # steps one pixel apart at eight places between the Linux platform's Ellipse and Wine's.
-  known=()
-  width=0
-  if [ "$f" -lt $((count / 3)) ]; then
-    width=800 height=600
-  elif [ "$f" -ge $((count * 2 / 3)) ]; then
-    width=320 height=240
-  fi
-  if [ $width != 0 ]; then
-    x=$((width - 1 - (f * 5) % (width - 60) - 60))
-    y=$((height / 4 + 120))
-    known=(--known "$x" "$y" $((x + 60)) $((y + 60)) 16
-      "the outline of a 60x60 Ellipse is rasterised one pixel apart at eight places by the Linux platform's GDI")
-  fi
   echo "frame $f:"
-  python3 "$here/compare_frames.py" "$out/native/frame-$f.bmp" "$out/windows/frame-$f.bmp" \
-    "${known[@]}" || status=1
+  python3 "$here/compare_frames.py" "$out/native/frame-$f.bmp" "$out/windows/frame-$f.bmp" || status=1
 done
 if [ $status = 0 ]; then
   rm -rf "$out"
-  echo "${0##*/}: the two builds' frames are identical apart from the known differences named"
+  echo "${0##*/}: the two builds' frames are identical"
 else
   echo "${0##*/}: the frames are kept in $out" >&2
 fi

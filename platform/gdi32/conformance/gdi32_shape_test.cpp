@@ -3,7 +3,11 @@
 // context, on 32-bit DIB sections; FillRect; the same shapes at 8 and 16 bits; bad input.
 #include "gdi32_bitmaps.h"
 
+#include "support/conformance.h"
+
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace gdi32_conformance;
@@ -203,6 +207,21 @@ TEST(Gdi32Shape, EllipsesFitTheirBox)
         {"5 by 5, null brush", true, false, 0, 0, 5, 5,
          Lines({".###......", "#...#.....", "#...#.....", "#...#.....", ".###......", "..........",
                 "..........", ".........."})},
+        {"two pixels wide: the pen takes the box", true, true, 1, 1, 3, 6,
+         Lines({"..........", ".##.......", ".##.......", ".##.......", ".##.......", ".##.......",
+                "..........", ".........."})},
+        {"one pixel high", true, true, 2, 3, 8, 4,
+         Lines({"..........", "..........", "..........", "..######..", "..........", "..........",
+                "..........", ".........."})},
+        {"one pixel", true, true, 4, 4, 5, 5,
+         Lines({"..........", "..........", "..........", "..........", "..........", "..........",
+                "..........", ".........."})},
+        {"two pixels high, null pen: less the right column and bottom row", false, true, 1, 1, 6, 3,
+         Lines({"..........", ".oooo.....", "..........", "..........", "..........", "..........",
+                "..........", ".........."})},
+        {"two pixels wide, null pen", false, true, 1, 1, 3, 6,
+         Lines({"..........", ".o........", ".o........", ".o........", ".o........", "..........",
+                "..........", ".........."})},
     };
     for (const auto& c : cases) {
         Canvas canvas(c.pen, c.brush);
@@ -210,6 +229,87 @@ TEST(Gdi32Shape, EllipsesFitTheirBox)
         EXPECT_TRUE(Ellipse(canvas.dc(), c.left, c.top, c.right, c.bottom)) << c.what;
         EXPECT_EQ(canvas.Picture(), c.picture) << c.what;
     }
+}
+
+// Wider boxes: the outline's rows as Wine steps them (the left half of each row of the top half,
+// from its top row down, {-1, -1} for none; the rest mirrors it), which the period game's
+// 60 x 60 ball shows.
+TEST(Gdi32Shape, EllipseOutlinesStepAsWineDrawsThem)
+{
+    const struct {
+        int width, height;
+        std::vector<std::pair<int, int>> runs;
+    } cases[] = {
+        {60, 60, {{25, 29}, {21, 24}, {18, 20}, {16, 17}, {14, 15}, {13, 13}, {12, 12}, {10, 11},
+                  {9, 9},   {8, 8},   {7, 7},   {7, 7},   {6, 6},   {5, 5},   {4, 4},   {4, 4},
+                  {3, 3},   {3, 3},   {2, 2},   {2, 2},   {2, 2},   {1, 1},   {1, 1},   {1, 1},
+                  {1, 1},   {0, 0},   {0, 0},   {0, 0},   {0, 0},   {0, 0}}},
+        {24,
+         24,
+         {{9, 11},
+          {6, 8},
+          {5, 5},
+          {4, 4},
+          {3, 3},
+          {2, 2},
+          {1, 1},
+          {1, 1},
+          {1, 1},
+          {0, 0},
+          {0, 0},
+          {0, 0}}},
+        {37,
+         22,
+         {{13, 18},
+          {9, 12},
+          {7, 8},
+          {5, 6},
+          {4, 4},
+          {3, 3},
+          {2, 2},
+          {1, 1},
+          {1, 1},
+          {0, 0},
+          {0, 0}}},
+        {20, 13, {{6, 9}, {4, 5}, {2, 3}, {1, 1}, {1, 1}, {0, 0}, {0, 0}}},
+        // Tall and thin: the outline stops short of the box's top and bottom rows.
+        {6, 50, {{-1, -1}, {2, 2}, {2, 2}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1},
+                 {1, 1},   {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                 {0, 0},   {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    };
+    for (int bits : {8, 16, 32})
+        for (const auto& c : cases) {
+            const std::string what = std::to_string(c.width) + " by " + std::to_string(c.height) +
+                                     " at " + std::to_string(bits) + " bits";
+            Canvas canvas(true, true, bits, c.width + 2, c.height + 2);
+            ASSERT_TRUE(canvas.ok()) << what;
+            EXPECT_TRUE(Ellipse(canvas.dc(), 1, 1, c.width + 1, c.height + 1)) << what;
+            EXPECT_TRUE(GdiFlush());  // before the section's memory is read
+            const std::string picture = canvas.Picture();
+            const size_t line = static_cast<size_t>(c.width + 3);
+            const std::string paper(static_cast<size_t>(c.width + 2), '.');
+            for (int y = -1; y <= c.height; ++y) {
+                const std::string got = picture.substr(static_cast<size_t>(y + 1) * line, line - 1);
+                const bool inside = y >= 0 && y < c.height;
+                const auto [first, last] =
+                    inside ? c.runs[static_cast<size_t>(std::min(y, c.height - 1 - y))]
+                           : std::pair<int, int>{-1, -1};
+                std::string row = paper;
+                for (int x = first; first >= 0 && x < c.width - first; ++x)
+                    row[static_cast<size_t>(x + 1)] =
+                        x <= last || x >= c.width - 1 - last ? '#' : 'o';
+                if (first >= 0 || !inside) {
+                    EXPECT_EQ(got, row) << what << ", row " << y;
+                    continue;
+                }
+                KNOWN_DIFFERENCE_WINE("Ellipse function (wingdi.h)",
+                                      "Wine's brush paints the row of a thin ellipse's box that "
+                                      "its outline misses, past the bounding rectangle")
+                {
+                    EXPECT_EQ(got, row) << what << ", row " << y;
+                }
+            }
+        }
 }
 
 TEST(Gdi32Shape, PolygonsFillInsideTheirEdgesAndOutlineThem)
