@@ -291,17 +291,29 @@ void Device::ChangeMode(const Mode& mode)
 HRESULT Device::CreateSurface(const DDSURFACEDESC2& desc, int version, Surface** surface)
 {
     if (!(desc.dwFlags & DDSD_CAPS)) return DDERR_INVALIDPARAMS;
-    // A pitch without memory of the caller's is ignored; such memory is given with
-    // SetSurfaceDesc.
-    if (desc.dwFlags & DDSD_LPSURFACE) return DDERR_INVALIDPARAMS;
     HRESULT result = (desc.ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)
                          ? CreatePrimary(desc, version, surface)
                          : CreateOffscreen(desc, version, surface);
-    if (result != DD_OK) return result;
-    // Surfaces made through versions 4 and 7 hold the interface they were made through.
-    if (version == 4) (*surface)->creator_ = v4_.Handed();
-    if (version == 7) (*surface)->creator_ = v7_.Handed();
-    return DD_OK;
+    if (result == DD_OK) HoldCreator(*surface, version);
+    return result;
+}
+
+// Surfaces made through versions 4 and 7 hold the interface they were made through.
+void Device::HoldCreator(Surface* surface, int version)
+{
+    if (version == 4) surface->creator_ = v4_.Handed();
+    if (version == 7) surface->creator_ = v7_.Handed();
+}
+
+// Primary surfaces and the back buffers of a chain cannot be duplicated.
+HRESULT Device::DuplicateSurface(Surface* original, int version, Surface** surface)
+{
+    if (!original->Alive()) return DDERR_INVALIDOBJECT;
+    if (original->Kind() != SurfaceKind::Offscreen) return DDERR_CANTDUPLICATE;
+    if (original->Lost()) return DDERR_SURFACELOST;
+    HRESULT result = Surface::Duplicate(original, version, surface);
+    if (result == DD_OK) HoldCreator(*surface, version);
+    return result;
 }
 
 // A primary may say where its memory is and that it is plain; the caps of a chain's members
@@ -310,7 +322,8 @@ HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, int version, Surface**
 {
     DWORD caps = desc.ddsCaps.dwCaps;
     if (caps & (DDSCAPS_BACKBUFFER | DDSCAPS_FRONTBUFFER)) return DDERR_INVALIDCAPS;
-    if (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT)) return DDERR_INVALIDPARAMS;
+    if (desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT | DDSD_LPSURFACE))
+        return DDERR_INVALIDPARAMS;
     bool flipping = caps & (DDSCAPS_FLIP | DDSCAPS_COMPLEX);
     bool counted = desc.dwFlags & DDSD_BACKBUFFERCOUNT;
     if (flipping) {
@@ -325,7 +338,7 @@ HRESULT Device::CreatePrimary(const DDSURFACEDESC2& desc, int version, Surface**
     bool video = !(caps & DDSCAPS_SYSTEMMEMORY);
     int backBuffers = flipping ? static_cast<int>(std::min<DWORD>(desc.dwBackBufferCount, 64)) : 0;
     HRESULT result = Surface::Create(this, SurfaceKind::Primary, backBuffers, mode_,
-                                     FormatOfDepth(mode_.bits), video, version, surface);
+                                     FormatOfDepth(mode_.bits), Placement{video}, version, surface);
     if (result == DD_OK) primary_ = *surface;
     return result;
 }
@@ -352,12 +365,22 @@ HRESULT Device::CreateOffscreen(const DDSURFACEDESC2& desc, int version, Surface
     // A format other than the display's goes to system memory unless video memory is asked
     // for, as Wine places it.
     if (!video && format != FormatOfDepth(mode_.bits)) system = true;
+    // Memory of the caller's (system memory) comes with its pitch; without memory a pitch is
+    // ignored.
+    Placement placement{!system};
+    if (desc.dwFlags & DDSD_LPSURFACE) {
+        if (video) return DDERR_INVALIDCAPS;
+        if (!(desc.dwFlags & DDSD_PITCH) || !desc.lpSurface ||
+            !PitchFits(int(desc.dwWidth), BitsOf(format), desc.lPitch))
+            return DDERR_INVALIDPARAMS;
+        placement = Placement{false, static_cast<uint8_t*>(desc.lpSurface), int(desc.lPitch)};
+    }
     Mode size{static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), BitsOf(format)};
     HRESULT result =
-        Surface::Create(this, SurfaceKind::Offscreen, 0, size, format, !system, version, surface);
+        Surface::Create(this, SurfaceKind::Offscreen, 0, size, format, placement, version, surface);
     if (result == DDERR_OUTOFVIDEOMEMORY && !video && !system)
-        result =
-            Surface::Create(this, SurfaceKind::Offscreen, 0, size, format, false, version, surface);
+        result = Surface::Create(this, SurfaceKind::Offscreen, 0, size, format, Placement{},
+                                 version, surface);
     if (result == DD_OK && (desc.dwFlags & DDSD_CKSRCBLT)) {
         DDCOLORKEY key = desc.ddckCKSrcBlt;
         (*surface)->SetColorKey(DDCKEY_SRCBLT, &key);

@@ -478,13 +478,17 @@ HRESULT DirectDrawInterface<Iface>::CreateSurface(Desc* desc, SurfaceIface** sur
 }
 
 template <class Iface>
-HRESULT DirectDrawInterface<Iface>::DuplicateSurface(SurfaceIface* original, SurfaceIface**)
+HRESULT DirectDrawInterface<Iface>::DuplicateSurface(SurfaceIface* original,
+                                                     SurfaceIface** duplicate)
 {
     PLATFORM_DDRAW_NEEDS_INITIALISED;
-    if (!original) return DDERR_INVALIDPARAMS;
-    Surface* surface = SurfaceInterface<SurfaceIface>::Of(original);
-    if (!surface->Alive()) return DDERR_INVALIDOBJECT;
-    return surface->Kind() == SurfaceKind::Offscreen ? DDERR_UNSUPPORTED : DDERR_CANTDUPLICATE;
+    if (!original || !duplicate) return DDERR_INVALIDPARAMS;
+    *duplicate = nullptr;
+    Surface* made = nullptr;
+    HRESULT result =
+        owner_->DuplicateSurface(SurfaceInterface<SurfaceIface>::Of(original), kVersion, &made);
+    if (result == DD_OK) *duplicate = made->Interface<SurfaceIface>();
+    return result;
 }
 
 template <class Iface>
@@ -504,7 +508,10 @@ HRESULT DirectDrawInterface<Iface>::EnumDisplayModes(DWORD, Desc* desc, LPVOID c
 }
 
 // The surfaces that exist, all or those that match (or do not match) the description's caps,
-// size and pixel format; each reaches the callback with a reference of its own.
+// size and pixel format; each reaches the callback with a reference of its own. Or the surface
+// the description would make (DDENUMSURFACES_CANBECREATED, with DDENUMSURFACES_MATCH only): it
+// is made and released, and its description reaches the callback without a surface, as Wine
+// has it; when it cannot be made the callback is not called.
 template <class Iface>
 HRESULT DirectDrawInterface<Iface>::EnumSurfaces(DWORD flags, Desc* desc, LPVOID context,
                                                  typename Types::SurfaceCallback callback)
@@ -514,7 +521,20 @@ HRESULT DirectDrawInterface<Iface>::EnumSurfaces(DWORD flags, Desc* desc, LPVOID
     const DWORD which =
         flags & (DDENUMSURFACES_ALL | DDENUMSURFACES_MATCH | DDENUMSURFACES_NOMATCH);
     const DWORD how = flags & (DDENUMSURFACES_CANBECREATED | DDENUMSURFACES_DOESEXIST);
-    if (how == DDENUMSURFACES_CANBECREATED) return DDERR_UNSUPPORTED;
+    if (how == DDENUMSURFACES_CANBECREATED) {
+        if (which != DDENUMSURFACES_MATCH || !desc || desc->dwSize != sizeof(Desc))
+            return DDERR_INVALIDPARAMS;
+        Surface* made = nullptr;
+        if (owner_->CreateSurface(LongDesc(*desc), kVersion, &made) != DD_OK) return DD_OK;
+        DDSURFACEDESC2 full = {};
+        full.dwSize = sizeof full;
+        made->GetSurfaceDesc(&full);
+        made->Interface<SurfaceIface>()->Release();
+        Desc out;
+        StoreDesc(full, &out);
+        callback(nullptr, &out, context);
+        return DD_OK;
+    }
     if (how != DDENUMSURFACES_DOESEXIST ||
         (which != DDENUMSURFACES_ALL && which != DDENUMSURFACES_MATCH &&
          which != DDENUMSURFACES_NOMATCH) ||

@@ -85,6 +85,24 @@ int RowPadding();
 
 enum class SurfaceKind { Primary, BackBuffer, Offscreen };
 
+// Where a new surface's pixels live: a buffer of its own, in video memory or not, or memory of
+// the caller's with its pitch.
+struct Placement {
+    bool videoMemory = false;
+    uint8_t* memory = nullptr;
+    int pitch = 0;
+};
+
+// Pixel memory a surface shares with its duplicates: freed, and its video memory returned, with
+// the last of them.
+struct SharedPixels {
+    uint8_t* buffer;
+    bool owned;
+    size_t videoBytes;
+    unsigned budget;
+    int users;
+};
+
 // A surface. Its pixels live in a buffer of its own (or the caller's: DDSD_LPSURFACE),
 // which the glue wraps; while it is locked or a device context is out it refuses copies to and
 // from it and further locks, but takes colour fills; a locked surface gives a device context,
@@ -97,7 +115,11 @@ public:
     // Makes a surface of `mode`'s size and depth; a primary with `backBuffers` is a flipping
     // chain. The surface is handed out through the interface of `version`.
     static HRESULT Create(Device* device, SurfaceKind kind, int backBuffers, const Mode& mode,
-                          PixelFormat format, bool videoMemory, int version, Surface** surface);
+                          PixelFormat format, const Placement& placement, int version,
+                          Surface** surface);
+    // A surface over the same memory as `original` (an off-screen surface), with its format,
+    // size and keys, handed out through the interface of `version`.
+    static HRESULT Duplicate(Surface* original, int version, Surface** surface);
 
     // The interface of a version (1, 2, 3, 4 or 7), and the one a surface was made with.
     template <class Iface>
@@ -169,7 +191,9 @@ public:
 private:
     Surface(Device* device, SurfaceKind kind, PixelFormat format);
     ~Surface();
-    HRESULT Allocate(int width, int height, bool videoMemory);
+    HRESULT Allocate(int width, int height, const Placement& placement);
+    // Points the surface at `memory` (not its own), freeing the pixels it had.
+    HRESULT TakeMemory(uint8_t* memory, int width, int height, int pitch, PixelFormat format);
     void Free();
     void FreePixels();
     HRESULT CheckUsable() const;
@@ -213,6 +237,7 @@ private:
     size_t bytes_ = 0;
     uint8_t* buffer_ = nullptr;
     bool ownsBuffer_ = true;
+    SharedPixels* shared_ = nullptr;  // where the buffer is shared with duplicates
     int width_ = 0, height_ = 0, pitch_ = 0;
     SDL_Surface* sdl_ = nullptr;  // the glue's handle on buffer_
     SDL_Palette* blackPalette_ = nullptr;
@@ -336,6 +361,7 @@ public:
                           IUnknown* outer);
     // `descSize` is the description's dwSize, checked against the version's size by the caller.
     HRESULT CreateSurface(const DDSURFACEDESC2& desc, int version, Surface** surface);
+    HRESULT DuplicateSurface(Surface* original, int version, Surface** surface);
     HRESULT FlipToGDISurface();
     HRESULT GetCaps(LPDDCAPS driverCaps, LPDDCAPS emulationCaps);
     HRESULT GetDisplayMode(LPDDSURFACEDESC2 desc);
@@ -383,6 +409,7 @@ private:
     ~Device();
     HRESULT CreateOffscreen(const DDSURFACEDESC2& desc, int version, Surface** surface);
     HRESULT CreatePrimary(const DDSURFACEDESC2& desc, int version, Surface** surface);
+    void HoldCreator(Surface* surface, int version);
     void ChangeMode(const Mode& mode);
 
     DirectDrawInterface<IDirectDraw> v1_{this};

@@ -103,13 +103,14 @@ void Surface::HandOut(int version)
 // last to the front. Only the first back buffer has DDSCAPS_BACKBUFFER. The front holds a
 // reference on each back buffer, counted in the interface the chain was made through.
 HRESULT Surface::Create(Device* device, SurfaceKind kind, int backBuffers, const Mode& mode,
-                        PixelFormat format, bool videoMemory, int version, Surface** surface)
+                        PixelFormat format, const Placement& placement, int version,
+                        Surface** surface)
 {
     auto* made = new (std::nothrow) Surface(device, kind, format);
     if (!made) return DDERR_OUTOFMEMORY;
     made->modeSerial_ = device->ModeSerial();
     made->version_ = version;
-    HRESULT result = made->Allocate(mode.width, mode.height, videoMemory);
+    HRESULT result = made->Allocate(mode.width, mode.height, placement);
     std::vector<Surface*> chain;
     if (result == DD_OK && backBuffers > 0) {
         chain.push_back(made);
@@ -123,7 +124,7 @@ HRESULT Surface::Create(Device* device, SurfaceKind kind, int backBuffers, const
             back->modeSerial_ = made->modeSerial_;
             back->version_ = version;
             back->front_ = made;
-            result = back->Allocate(mode.width, mode.height, videoMemory);
+            result = back->Allocate(mode.width, mode.height, Placement{placement.videoMemory});
         }
     }
     if (result != DD_OK) {
@@ -147,8 +148,21 @@ HRESULT Surface::Create(Device* device, SurfaceKind kind, int backBuffers, const
     return DD_OK;
 }
 
-HRESULT Surface::Allocate(int width, int height, bool videoMemory)
+HRESULT Surface::Allocate(int width, int height, const Placement& placement)
 {
+    width_ = width;
+    height_ = height;
+    if (placement.memory) {
+        HRESULT result = TakeMemory(placement.memory, width, height, placement.pitch, format_);
+        if (result == DD_OK && format_ == PixelFormat::P8)
+            blackPalette_ = platform_sdl::surface::NewPalette();
+        if (result != DD_OK || (format_ == PixelFormat::P8 && !blackPalette_)) {
+            Free();
+            return DDERR_OUTOFMEMORY;
+        }
+        return DD_OK;
+    }
+    const bool videoMemory = placement.videoMemory;
     // Rows start on 8-byte boundaries.
     uint64_t rowBytes =
         ((uint64_t(width) * (bits_ / 8) + 7) & ~uint64_t(7)) + uint64_t(RowPadding());
@@ -159,8 +173,6 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     bytes_ = bytes;
     buffer_ = new (std::nothrow) uint8_t[bytes]();
     ownsBuffer_ = true;
-    width_ = width;
-    height_ = height;
     pitch_ = static_cast<int>(rowBytes);
     if (buffer_)
         sdl_ = platform_sdl::surface::WrapLayout(buffer_, width, height, LayoutOf(format_), pitch_);
@@ -173,12 +185,76 @@ HRESULT Surface::Allocate(int width, int height, bool videoMemory)
     return DD_OK;
 }
 
+// The memory's pitch was checked (PitchFits).
+HRESULT Surface::TakeMemory(uint8_t* memory, int width, int height, int pitch, PixelFormat format)
+{
+    SDL_Surface* wrapped =
+        platform_sdl::surface::WrapLayout(memory, width, height, LayoutOf(format), pitch);
+    if (!wrapped) return DDERR_OUTOFMEMORY;
+    FreePixels();
+    buffer_ = memory;
+    ownsBuffer_ = false;
+    sdl_ = wrapped;
+    format_ = format;
+    bits_ = BitsOf(format);
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
+    return DD_OK;
+}
+
+// The duplicate and the original share the original's memory from now on, whichever goes
+// first.
+HRESULT Surface::Duplicate(Surface* original, int version, Surface** surface)
+{
+    if (!original->shared_) {
+        auto* shared = new (std::nothrow)
+            SharedPixels{original->buffer_, original->ownsBuffer_,
+                         original->videoMemory_ ? original->bytes_ : 0, original->budget_, 1};
+        if (!shared) return DDERR_OUTOFMEMORY;
+        original->shared_ = shared;
+        original->ownsBuffer_ = false;
+        original->bytes_ = 0;
+    }
+    auto* made =
+        new (std::nothrow) Surface(original->device_, SurfaceKind::Offscreen, original->format_);
+    if (!made) return DDERR_OUTOFMEMORY;
+    made->modeSerial_ = original->modeSerial_;
+    made->version_ = version;
+    made->videoMemory_ = original->videoMemory_;
+    if (made->TakeMemory(original->buffer_, original->width_, original->height_, original->pitch_,
+                         original->format_) != DD_OK ||
+        (made->format_ == PixelFormat::P8 &&
+         !(made->blackPalette_ = platform_sdl::surface::NewPalette()))) {
+        made->Free();
+        delete made;
+        return DDERR_OUTOFMEMORY;
+    }
+    made->shared_ = original->shared_;
+    ++made->shared_->users;
+    made->hasKey_ = original->hasKey_;
+    made->key_ = original->key_;
+    made->hasDestKey_ = original->hasDestKey_;
+    made->destKey_ = original->destKey_;
+    made->HandOut(version);
+    original->device_->Adopt(made);
+    made->FollowPalette();
+    *surface = made;
+    return DD_OK;
+}
+
 void Surface::FreePixels()
 {
     if (sdl_) platform_sdl::surface::FreeSurface(sdl_);
     sdl_ = nullptr;
     if (ownsBuffer_) delete[] buffer_;
     buffer_ = nullptr;
+    if (shared_ && --shared_->users == 0) {
+        if (shared_->owned) delete[] shared_->buffer;
+        if (shared_->videoBytes) ReturnVideoMemory(shared_->videoBytes, shared_->budget);
+        delete shared_;
+    }
+    shared_ = nullptr;
     if (videoMemory_ && bytes_) ReturnVideoMemory(bytes_, budget_);
     bytes_ = 0;
 }
@@ -794,20 +870,12 @@ HRESULT Surface::SetSurfaceDesc(const DDSURFACEDESC2& desc, DWORD flags)
     if ((desc.dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) && !(desc.dwFlags & DDSD_PITCH))
         return DDERR_INVALIDPARAMS;
     if (!PitchFits(width, bits, pitch)) return DDERR_INVALIDPARAMS;
-    SDL_Surface* wrapped = platform_sdl::surface::WrapLayout(
-        static_cast<uint8_t*>(desc.lpSurface), width, height, LayoutOf(format), pitch);
-    if (!wrapped) return DDERR_OUTOFMEMORY;
-    if (format == PixelFormat::P8 && !blackPalette_)
-        blackPalette_ = platform_sdl::surface::NewPalette();
-    FreePixels();
-    buffer_ = static_cast<uint8_t*>(desc.lpSurface);
-    ownsBuffer_ = false;
-    sdl_ = wrapped;
-    format_ = format;
-    bits_ = bits;
-    width_ = width;
-    height_ = height;
-    pitch_ = pitch;
+    if (format == PixelFormat::P8 && !blackPalette_ &&
+        !(blackPalette_ = platform_sdl::surface::NewPalette()))
+        return DDERR_OUTOFMEMORY;
+    HRESULT result =
+        TakeMemory(static_cast<uint8_t*>(desc.lpSurface), width, height, pitch, format);
+    if (result != DD_OK) return result;
     ++contents_;
     FollowPalette();
     return DD_OK;
