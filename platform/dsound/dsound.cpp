@@ -15,19 +15,6 @@
 #include <cstring>
 #include <new>
 
-const GUID IID_IDirectSound = {
-    0x279afa83, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
-const GUID IID_IDirectSoundBuffer = {
-    0x279afa85, 0x4981, 0x11ce, {0xa5, 0x21, 0x00, 0x20, 0xaf, 0x0b, 0xe5, 0x60}};
-const GUID IID_IDirectSoundNotify = {
-    0xb0210783, 0x89cd, 0x11d0, {0xaf, 0x08, 0x00, 0xa0, 0xc9, 0x25, 0xcd, 0x16}};
-const GUID CLSID_DirectSound = {
-    0x47d4d946, 0x62e8, 0x11cf, {0x93, 0xbc, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-const GUID DSDEVID_DefaultPlayback = {
-    0xdef00000, 0x9c6d, 0x47ed, {0xaa, 0xf1, 0x4d, 0xda, 0x8f, 0x2b, 0x5c, 0x03}};
-const GUID DSDEVID_DefaultVoicePlayback = {
-    0xdef00002, 0x9c6d, 0x47ed, {0xaa, 0xf1, 0x4d, 0xda, 0x8f, 0x2b, 0x5c, 0x03}};
-
 namespace platform_dsound {
 
 static_assert(kDeviceRate == platform_sdl::audio::kRate &&
@@ -66,7 +53,7 @@ constexpr DWORD kSpeakers = DSSPEAKER_COMBINED(DSSPEAKER_STEREO, DSSPEAKER_GEOME
 
 }  // namespace
 
-Device* Device::NewUninitialised() { return new (std::nothrow) Device; }
+Device* Device::NewUninitialised(bool eight) { return new (std::nothrow) Device(eight); }
 
 HRESULT Device::Initialize(const GUID* guid)
 {
@@ -98,13 +85,22 @@ Device::~Device()
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return DSERR_INVALIDPARAM;
-    if (riid == IID_IDirectSound || riid == IID_IUnknown) {
+    if (riid == IID_IDirectSound || riid == IID_IUnknown || (eight_ && riid == IID_IDirectSound8)) {
         AddRef();
-        *object = static_cast<IDirectSound*>(this);
+        *object = static_cast<IDirectSound8*>(this);
         return DS_OK;
     }
     *object = nullptr;
     return DSERR_NOINTERFACE;
+}
+
+// No driver here is certified: everything is mixed in software.
+HRESULT Device::VerifyCertification(LPDWORD certified)
+{
+    if (!Initialised()) return DSERR_UNINITIALIZED;
+    if (!certified) return DSERR_INVALIDPARAM;
+    *certified = DS_UNCERTIFIED;
+    return DS_OK;
 }
 
 ULONG Device::AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
@@ -307,14 +303,18 @@ HRESULT NewObject(REFIID riid, void** object)
 
 }  // namespace platform_dsound
 
-HRESULT WINAPI DirectSoundCreate(const GUID* deviceGuid, LPDIRECTSOUND* sound, LPUNKNOWN outer)
+namespace {
+
+HRESULT CreateDevice(const GUID* deviceGuid, bool eight, platform_dsound::Device** sound,
+                     LPUNKNOWN outer)
 {
     if (!sound) return DSERR_INVALIDPARAM;
     *sound = nullptr;
     HRESULT armed;
     if (platform_dsound::Armed("DirectSoundCreate", &armed)) return armed;
-    if (outer) return DSERR_NOAGGREGATION;
-    platform_dsound::Device* device = platform_dsound::Device::NewUninitialised();
+    // Neither aggregates; DirectSound 8 calls that an invalid parameter (as Wine does).
+    if (outer) return eight ? DSERR_INVALIDPARAM : DSERR_NOAGGREGATION;
+    platform_dsound::Device* device = platform_dsound::Device::NewUninitialised(eight);
     if (!device) return DSERR_OUTOFMEMORY;
     // Only the default playback device is offered; another is an invalid parameter, as in
     // Windows' DirectSound (Wine's).
@@ -325,6 +325,24 @@ HRESULT WINAPI DirectSoundCreate(const GUID* deviceGuid, LPDIRECTSOUND* sound, L
     }
     *sound = device;
     return DS_OK;
+}
+
+}  // namespace
+
+HRESULT WINAPI DirectSoundCreate(const GUID* deviceGuid, LPDIRECTSOUND* sound, LPUNKNOWN outer)
+{
+    platform_dsound::Device* device = nullptr;
+    HRESULT hr = CreateDevice(deviceGuid, false, sound ? &device : nullptr, outer);
+    if (sound) *sound = device;
+    return hr;
+}
+
+HRESULT WINAPI DirectSoundCreate8(const GUID* deviceGuid, LPDIRECTSOUND8* sound, LPUNKNOWN outer)
+{
+    platform_dsound::Device* device = nullptr;
+    HRESULT hr = CreateDevice(deviceGuid, true, sound ? &device : nullptr, outer);
+    if (sound) *sound = device;
+    return hr;
 }
 
 HRESULT WINAPI DirectSoundEnumerateA(LPDSENUMCALLBACKA callback, LPVOID context)

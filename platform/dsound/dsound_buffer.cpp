@@ -244,9 +244,11 @@ void Buffer::Describe(const WAVEFORMATEX& format, std::shared_ptr<Samples> sampl
 HRESULT Buffer::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return DSERR_INVALIDPARAM;
-    if (riid == IID_IDirectSoundBuffer || riid == IID_IUnknown) {
+    // Every secondary buffer is an IDirectSoundBuffer8, whichever object made it (as in Wine).
+    if (riid == IID_IDirectSoundBuffer || riid == IID_IUnknown ||
+        (!primary_ && riid == IID_IDirectSoundBuffer8)) {
         AddRef();
-        *object = static_cast<IDirectSoundBuffer*>(this);
+        *object = static_cast<IDirectSoundBuffer8*>(this);
         return DS_OK;
     }
     if (riid == IID_IDirectSoundNotify && !primary_ && (flags_ & DSBCAPS_CTRLPOSITIONNOTIFY)) {
@@ -280,6 +282,35 @@ void Buffer::EndLife()
         device->Forget(this);
     }
     delete this;
+}
+
+HRESULT Buffer::SetFX(DWORD count, LPDSEFFECTDESC effects, LPDWORD results)
+{
+    Device* device = Owner();
+    if (!device) return DSERR_INVALIDCALL;
+    if (!(flags_ & DSBCAPS_CTRLFX)) return DSERR_CONTROLUNAVAIL;
+    if (count && !effects) return DSERR_INVALIDPARAM;
+    AudioLock lock(device);
+    if (voice_.playing) return DSERR_INVALIDCALL;
+    if (count == 0) return DS_OK;  // no effects: what the buffer already has
+    // No effect is installed here, as on a system without the effect's module.
+    if (results)
+        for (DWORD i = 0; i < count; ++i) results[i] = DSFXR_UNKNOWN;
+    return DSERR_FXUNAVAILABLE;
+}
+
+// Deferred or not, a buffer is mixed in software: there is nothing to acquire.
+HRESULT Buffer::AcquireResources(DWORD, DWORD, LPDWORD)
+{
+    return Owner() ? DS_OK : DSERR_INVALIDCALL;
+}
+
+HRESULT Buffer::GetObjectInPath(REFGUID, DWORD, REFGUID, LPVOID* found)
+{
+    if (!Owner()) return DSERR_INVALIDCALL;
+    if (!found) return DSERR_INVALIDPARAM;
+    *found = nullptr;
+    return DSERR_OBJECTNOTFOUND;  // the chain holds no effect
 }
 
 HRESULT Buffer::Notify::QueryInterface(REFIID riid, void** object)

@@ -85,9 +85,11 @@ HRESULT CheckFormat(const WAVEFORMATEX& format);
 
 // The DirectSound object: a client of the audio device, whose callback mixes this object's
 // buffers. Made by DirectSoundCreate, or uninitialised by the COM factory until Initialize.
-class Device final : public IDirectSound {
+// DirectSoundCreate8's object is also IDirectSound8; every secondary buffer is also
+// IDirectSoundBuffer8.
+class Device final : public IDirectSound8 {
 public:
-    static Device* NewUninitialised();  // null without memory; one reference
+    static Device* NewUninitialised(bool eight = false);  // null without memory; one reference
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -102,6 +104,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetSpeakerConfig(LPDWORD config) override;
     HRESULT STDMETHODCALLTYPE SetSpeakerConfig(DWORD config) override;
     HRESULT STDMETHODCALLTYPE Initialize(const GUID* device) override;
+    HRESULT STDMETHODCALLTYPE VerifyCertification(LPDWORD certified) override;
 
     // The audio lock: while it is held the mixer does not run. Recursive.
     void LockAudio();
@@ -121,7 +124,7 @@ public:
     void ResumeDevice();
 
 private:
-    Device() = default;
+    explicit Device(bool eight) : eight_(eight) {}
     ~Device();
     bool Initialised() const { return audio_.load(std::memory_order_acquire) != 0; }
     static void Callback(void* device, int16_t* out, size_t frames);
@@ -129,6 +132,7 @@ private:
     void Mix(int16_t* out, size_t frames);
 
     std::atomic<ULONG> refs_{1};
+    const bool eight_;
     std::mutex initialising_;    // one Initialize at a time
     std::atomic<int> audio_{0};  // the glue's handle of this object's share of the device
     // With the audio lock held:
@@ -169,7 +173,7 @@ struct Samples {
 // on until its counts reach 0, and its calls but AddRef, Release and QueryInterface give
 // DSERR_INVALIDCALL. IDirectSoundNotify is an interface of the same object with a count of its
 // own.
-class Buffer final : public IDirectSoundBuffer {
+class Buffer final : public IDirectSoundBuffer8 {
 public:
     static HRESULT Create(Device* device, const DSBUFFERDESC& desc, Buffer** buffer);
     static HRESULT CreatePrimary(Device* device, DWORD flags, Buffer** buffer);
@@ -199,6 +203,12 @@ public:
     HRESULT STDMETHODCALLTYPE Unlock(LPVOID part1, DWORD bytes1, LPVOID part2,
                                      DWORD bytes2) override;
     HRESULT STDMETHODCALLTYPE Restore() override;
+    // Effects are not offered: a buffer made with DSBCAPS_CTRLFX takes no effect (as on a
+    // system without the effects' modules); one made without has no effect chain at all.
+    HRESULT STDMETHODCALLTYPE SetFX(DWORD count, LPDSEFFECTDESC effects, LPDWORD results) override;
+    HRESULT STDMETHODCALLTYPE AcquireResources(DWORD flags, DWORD count, LPDWORD results) override;
+    HRESULT STDMETHODCALLTYPE GetObjectInPath(REFGUID object, DWORD index, REFGUID iid,
+                                              LPVOID* found) override;
 
     // For the device, with the audio lock held.
     Voice* PlayingVoice() { return &voice_; }

@@ -93,3 +93,66 @@ int DirectSoundThroughC(HRESULT* result)
 #undef STEP
 #undef CHECK
 }
+
+/* DirectSound 8 from C: the object, a buffer as IDirectSoundBuffer8 and its own calls. */
+int DirectSound8ThroughC(HRESULT* result)
+{
+    LPDIRECTSOUND8 sound = NULL;
+    LPDIRECTSOUNDBUFFER buffer = NULL;
+    LPDIRECTSOUNDBUFFER8 buffer8 = NULL;
+    DSBUFFERDESC desc;
+    WAVEFORMATEX format;
+    DWORD certified = 7;
+    LONG volume = 0;
+    HRESULT hr;
+    int step = 0;
+
+#define STEP(call, expected)                                                                       \
+    do {                                                                                           \
+        ++step;                                                                                    \
+        hr = (call);                                                                               \
+        if (hr != (expected)) {                                                                    \
+            *result = hr;                                                                          \
+            return step;                                                                           \
+        }                                                                                          \
+    } while (0)
+#define CHECK(condition)                                                                           \
+    do {                                                                                           \
+        ++step;                                                                                    \
+        if (!(condition)) {                                                                        \
+            *result = S_OK;                                                                        \
+            return step;                                                                           \
+        }                                                                                          \
+    } while (0)
+
+    STEP(DirectSoundCreate8(NULL, &sound, NULL), DS_OK);
+    STEP(IDirectSound8_SetCooperativeLevel(sound, NULL, DSSCL_PRIORITY), DS_OK);
+    STEP(IDirectSound8_VerifyCertification(sound, &certified), DS_OK);
+    CHECK(certified == DS_CERTIFIED || certified == DS_UNCERTIFIED);
+    memset(&format, 0, sizeof(format));
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = 44100;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 176400;
+    memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DSBCAPS_CTRLVOLUME;
+    desc.dwBufferBytes = 800;
+    desc.lpwfxFormat = &format;
+    STEP(IDirectSound8_CreateSoundBuffer(sound, &desc, &buffer, NULL), DS_OK);
+    STEP(IDirectSoundBuffer_QueryInterface(buffer, &IID_IDirectSoundBuffer8, (void**)&buffer8),
+         DS_OK);
+    STEP(IDirectSoundBuffer8_SetVolume(buffer8, -300), DS_OK);
+    STEP(IDirectSoundBuffer_GetVolume(buffer, &volume), DS_OK);
+    CHECK(volume == -300);
+    STEP(IDirectSoundBuffer8_SetFX(buffer8, 0, NULL, NULL), DSERR_CONTROLUNAVAIL);
+    STEP(IDirectSoundBuffer8_AcquireResources(buffer8, 0, 0, NULL), DS_OK);
+    CHECK(IDirectSoundBuffer8_Release(buffer8) == 1);
+    CHECK(IDirectSoundBuffer_Release(buffer) == 0);
+    CHECK(IDirectSound8_Release(sound) == 0);
+    return 0;
+#undef STEP
+#undef CHECK
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 extern "C" int DirectSoundThroughC(HRESULT* result);
+extern "C" int DirectSound8ThroughC(HRESULT* result);
 
 namespace {
 
@@ -15,6 +16,13 @@ TEST(DirectSoundFromC, EveryStepThroughTheCallMacros)
 {
     HRESULT result = S_OK;
     EXPECT_EQ(DirectSoundThroughC(&result), 0)
+        << "the step counted failed, giving " << test_support::HrName(result);
+}
+
+TEST(DirectSoundFromC, DirectSound8ThroughTheCallMacros)
+{
+    HRESULT result = S_OK;
+    EXPECT_EQ(DirectSound8ThroughC(&result), 0)
         << "the step counted failed, giving " << test_support::HrName(result);
 }
 
