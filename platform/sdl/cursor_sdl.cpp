@@ -132,10 +132,37 @@ void WarpPointer(POINT screen)
     SDL_Point at = ToWindowPixels(*window, screen);
     int width = 0, height = 0;
     SDL_GetWindowSize(window->sdl, &width, &height);
-    if (at.x >= 0 && at.y >= 0 && at.x < width && at.y < height)
+    if (at.x >= 0 && at.y >= 0 && at.x < width && at.y < height) {
         SDL_WarpMouseInWindow(window->sdl, at.x, at.y);
-    else if (!InFullscreenMode(*window))
-        SDL_WarpMouseGlobal(screen.x, screen.y);
+    } else if (!InFullscreenMode(*window) && SDL_WarpMouseGlobal(screen.x, screen.y) != 0) {
+        // A driver without a pointer of its own (the headless ones) tells the move outside the
+        // window as a real one tells it to a window holding the capture.
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window->id;
+        event.motion.x = at.x;
+        event.motion.y = at.y;
+        Push(event);
+    }
+}
+
+bool GlobalPointer(POINT* screen)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || InBrowser() ||
+        IsHeadlessDriver(SDL_GetCurrentVideoDriver()))
+        return false;
+    int x = 0, y = 0;
+    SdlWindow* window = CurrentSdlWindow();
+    if (!window || !QueryX11Pointer(window->sdl, &x, &y)) SDL_GetGlobalMouseState(&x, &y);
+    if (window && InFullscreenMode(*window)) {
+        // The screen is the display mode's, scaled onto the real one.
+        int left = 0, top = 0;
+        SDL_GetWindowPosition(window->sdl, &left, &top);
+        *screen = MapToMode(window->hwnd, x - left, y - top);
+        return true;
+    }
+    *screen = POINT{x, y};
+    return true;
 }
 
 void ConfinePointer(const RECT* screen)

@@ -118,11 +118,36 @@ void HandleKey(const SDL_KeyboardEvent& key)
     Side().post(hwnd, message, static_cast<WPARAM>(vkey), static_cast<LPARAM>(data));
 }
 
-POINT MousePoint(HWND hwnd, int x, int y)
+// Where a pointer message at (x, y) in the pixels of `hwnd`'s window goes, as Windows sends it:
+// to the window holding the capture wherever the pointer is, in that window's client
+// coordinates (beyond its edges too); else to the window under the pointer. Off every window
+// (SDL reports a drag past the edge, as X keeps the pointer to the window a press began in)
+// nothing is sent, and the pointer's place is noted. False when nothing is to be sent.
+bool RoutePointer(HWND hwnd, int x, int y, HWND* target, POINT* point)
 {
-    POINT point = platform_sdl::video::MapToMode(hwnd, x, y);
-    Side().setLastMouse(point);
-    return point;
+    SdlWindow* screen = platform_sdl::video::FindSdlWindow(hwnd);
+    int width = 0, height = 0;
+    if (screen) SDL_GetWindowSize(screen->sdl, &width, &height);
+    // A full-screen window covers the screen: the pointer is always over it.
+    bool inside = !screen || (screen->modeWidth && screen->modeFullscreen) ||
+                  (x >= 0 && y >= 0 && x < width && y < height);
+    HWND capture = Side().capture();
+    *point = platform_sdl::video::MapToMode(hwnd, x, y);
+    if (!capture && !inside) {
+        Side().clientToScreen(hwnd, point);
+        Side().notePointer(*point);
+        return false;
+    }
+    *target = capture ? capture : hwnd;
+    if (*target != hwnd) {
+        POINT origin{0, 0};
+        Side().clientToScreen(hwnd, point);
+        Side().clientToScreen(*target, &origin);
+        point->x -= origin.x;
+        point->y -= origin.y;
+    }
+    Side().setLastMouse(*point);
+    return true;
 }
 
 void HandleMotion(const SDL_MouseMotionEvent& motion)
@@ -131,9 +156,10 @@ void HandleMotion(const SDL_MouseMotionEvent& motion)
     State().pointerX = motion.x;
     State().pointerY = motion.y;
     HWND hwnd = TargetOf(motion.windowID);
-    if (!hwnd) return;
-    POINT point = MousePoint(hwnd, motion.x, motion.y);
-    Side().post(hwnd, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(point.x, point.y));
+    HWND target = nullptr;
+    POINT point{};
+    if (!hwnd || !RoutePointer(hwnd, motion.x, motion.y, &target, &point)) return;
+    Side().post(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
 void HandleButton(const SDL_MouseButtonEvent& button)
@@ -145,8 +171,16 @@ void HandleButton(const SDL_MouseButtonEvent& button)
     else
         State().buttons &= ~SDL_BUTTON(button.button);
     HWND hwnd = TargetOf(button.windowID);
+    // SDL gives a click the position of its own last motion, which a window that appeared or
+    // moved under a still pointer does not have; SyncPointer's motion does.
+    bool known = State().pointerWindow && State().pointerWindow == button.windowID;
+    HWND target = nullptr;
+    POINT point{};
+    if (!hwnd || !RoutePointer(hwnd, known ? State().pointerX : button.x,
+                               known ? State().pointerY : button.y, &target, &point))
+        return;
     WindowInfo window;
-    if (!platform_sdl::video::Describe(hwnd, &window)) return;
+    if (!platform_sdl::video::Describe(target, &window)) return;
     // SDL counts successive clicks; every second one is a double click.
     bool doubleClick =
         down && button.clicks >= 2 && button.clicks % 2 == 0 && (window.classStyle & CS_DBLCLKS);
@@ -154,12 +188,7 @@ void HandleButton(const SDL_MouseButtonEvent& button)
                                          {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK},
                                          {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK}};
     UINT message = kMessages[button.button - 1][doubleClick ? 2 : down ? 0 : 1];
-    // SDL gives a click the position of its own last motion, which a window that appeared or
-    // moved under a still pointer does not have; SyncPointer's motion does.
-    bool known = State().pointerWindow && State().pointerWindow == button.windowID;
-    POINT point =
-        MousePoint(hwnd, known ? State().pointerX : button.x, known ? State().pointerY : button.y);
-    Side().post(hwnd, message, MouseFlags(), MAKELPARAM(point.x, point.y));
+    Side().post(target, message, MouseFlags(), MAKELPARAM(point.x, point.y));
 }
 
 // A turn of the wheel goes to the window with the focus, with the keys and buttons held and the

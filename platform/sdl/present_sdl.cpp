@@ -202,9 +202,14 @@ POINT MapToMode(HWND hwnd, int x, int y)
     platform_present::scale::Box box =
         ModeBox(window->modeWidth, window->modeHeight, width, height);
     if (box.w <= 0 || box.h <= 0) return POINT{0, 0};
-    auto map = [](int v, int origin, int extent, int mode) {
-        int64_t m = v < origin ? 0 : static_cast<int64_t>(v - origin) * mode / extent;
-        return static_cast<LONG>(m >= mode ? mode - 1 : m);
+    // Full screen is the whole screen: the pointer is never beyond it. A window's capture
+    // hears the pointer beyond its edges.
+    bool clamp = window->modeFullscreen;
+    auto map = [clamp](int v, int origin, int extent, int mode) {
+        int64_t offset = static_cast<int64_t>(v) - origin;
+        int64_t m = (offset * mode - (offset < 0 ? extent - 1 : 0)) / extent;  // rounded down
+        if (clamp) m = m < 0 ? 0 : m >= mode ? mode - 1 : m;
+        return static_cast<LONG>(m);
     };
     return POINT{map(x, box.x, box.w, window->modeWidth), map(y, box.y, box.h, window->modeHeight)};
 }

@@ -49,6 +49,8 @@ struct WindowSide {
     POINT (*lastMouse)();                          // in client coordinates
     void (*setLastMouse)(POINT point);
     void (*clientToScreen)(HWND hwnd, POINT* point);
+    HWND (*capture)();                  // the window holding the mouse capture, or null
+    void (*notePointer)(POINT screen);  // where the pointer is when no message tells it
 };
 // Until one is registered the glue sees no windows.
 void SetWindowSide(const WindowSide* side);
@@ -72,7 +74,8 @@ void ShowSdlWindow(HWND hwnd, bool visible, bool minimized);
 void NotifyMinimized(HWND hwnd, bool minimized);
 void ToggleFullscreen(
     HWND hwnd);  // a display-mode window between full screen and a window (Alt+Enter)
-// A point in window pixels in the mode's coordinates (through the letterbox, clamped); unchanged without a mode.
+// A point in window pixels in the mode's coordinates (through the letterbox; clamped to the mode
+// in full screen, beyond its edges in a window); unchanged without a mode.
 POINT MapToMode(HWND hwnd, int x, int y);
 
 // ---- the event path (events_sdl.cpp) ----
@@ -106,6 +109,9 @@ bool WindowFrame(HWND hwnd, RECT* client, RECT* frame);  // false without an SDL
 void MoveSdlWindow(HWND hwnd, const POINT* position, const SIZE* size);  // either may be null
 void SetSdlWindowTitle(HWND hwnd, const char* titleUtf8);
 void WarpPointer(POINT screen);
+// The pointer's true place on the screen, wherever it is; false where the video driver has no
+// pointer of its own (the headless drivers, the browser).
+bool GlobalPointer(POINT* screen);
 void ConfinePointer(const RECT* screen);  // null frees it
 // A key as an SDL event for the event path; `extended` picks the right Ctrl and Alt, keypad Enter.
 void SendVk(int vkey, bool extended, bool down);
@@ -135,6 +141,8 @@ HWND TakeGoneX11Window();
 // 1 while a window manager runs on the window's X display, 0 while none does, -1 off X11.
 int X11WindowManagerRunning(SDL_Window* window);
 void RingX11Bell(SDL_Window* window);
+// The pointer's place on the window's X screen, asked of the server; false off X11.
+bool QueryX11Pointer(SDL_Window* window, int* x, int* y);
 
 // ---- the browser (browser.cpp in the browser build; browser_absent.cpp elsewhere) ----
 // The page runs the program's own loop, which never returns to it: the loop gives the page a

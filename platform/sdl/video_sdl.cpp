@@ -40,6 +40,8 @@ const platform_sdl::video::WindowSide kNoWindows = {
     },
     [](POINT) {},
     [](HWND, POINT*) {},
+    []() -> HWND { return nullptr; },
+    [](POINT) {},
 };
 
 using MinimizeHandler = void (*)(HWND, bool);

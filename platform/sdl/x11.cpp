@@ -2,7 +2,7 @@
 // dying window manager) becomes a close request, and the errors of requests naming dead
 // windows are ignored instead of ending the process in Xlib's default handler; whether a
 // window manager runs; without one, a window mapped again takes the keyboard focus itself; the
-// bell. Builds without X11 (the browser) have x11_absent.cpp instead.
+// bell; where the pointer is on the screen. Builds without X11 (the browser) have x11_absent.cpp instead.
 #include "sdl/video_glue.h"
 #include "sdl/sdl_internal.h"
 #include "common/state.h"
@@ -32,6 +32,8 @@ using DefaultRoot = Window (*)(Display*);
 using SetInputFocus = int (*)(Display*, Window, int, Time);
 using Flush = int (*)(Display*);
 using Bell = int (*)(Display*, int);
+using QueryPointer = Bool (*)(Display*, Window, Window*, Window*, int*, int*, int*, int*,
+                              unsigned*);
 
 // Fixed storage: the error handler runs inside Xlib and may touch nothing else.
 constexpr size_t kMaxWindows = 64;
@@ -183,6 +185,25 @@ void RingX11Bell(SDL_Window* window)
     if (!bell || !flush) return;
     bell(info.info.x11.display, 0);
     flush(info.info.x11.display);
+}
+
+// Asks the server each time: SDL's global mouse state is only brought up to date by its own
+// events, and a pointer that moves over other windows sends this program none.
+bool QueryX11Pointer(SDL_Window* window, int* x, int* y)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || std::strcmp(driver, "x11") != 0) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    static auto query = XlibFunction<QueryPointer>("XQueryPointer");
+    static auto root = XlibFunction<DefaultRoot>("XDefaultRootWindow");
+    if (!query || !root) return false;
+    Window rootWindow = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    return query(info.info.x11.display, root(info.info.x11.display), &rootWindow, &child, x, y,
+                 &windowX, &windowY, &mask);
 }
 
 HWND TakeGoneX11Window()

@@ -1,5 +1,5 @@
 // The X11 part of the glue for builds without X11 (the browser): no X windows to watch, no
-// window manager to ask about, no bell.
+// window manager to ask about, no bell, no pointer to ask the server for.
 #include "sdl/video_glue.h"
 
 namespace platform_sdl::video {
@@ -9,5 +9,6 @@ void NoteX11Event(const SDL_SysWMmsg*) {}
 HWND TakeGoneX11Window() { return nullptr; }
 int X11WindowManagerRunning(SDL_Window*) { return -1; }
 void RingX11Bell(SDL_Window*) {}
+bool QueryX11Pointer(SDL_Window*, int*, int*) { return false; }
 
 }  // namespace platform_sdl::video

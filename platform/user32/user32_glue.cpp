@@ -33,6 +33,8 @@ const platform_sdl::video::WindowSide kWindowSide = {
     &platform_user32::LastMousePosition,
     &platform_user32::SetLastMousePosition,
     [](HWND hwnd, POINT* point) { ClientToScreen(hwnd, point); },
+    &GetCapture,
+    &platform_user32::NotePointer,
 };
 
 const platform_replay::InputSink kInputSink = {

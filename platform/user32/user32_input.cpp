@@ -125,6 +125,7 @@ BOOL WINAPI GetCursorPos(POINT* point)
     }
     // Screen coordinates depend on where the window sits: a replay answers them.
     POINT live = State().pointer;
+    if (platform_sdl::video::GlobalPointer(&live)) State().pointer = live;
     platform_replay::Filled(platform_replay::Call::GetCursorPos, 0, 0, &live, sizeof live);
     *point = live;
     return TRUE;

@@ -442,7 +442,10 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     }
     if (window->destroying) return FALSE;
     window->destroying = true;
-    if (State().capture == hwnd) ReleaseCapture();
+    if (State().capture == hwnd) {  // released without a word to the window going away
+        State().capture = nullptr;
+        platform_sdl::video::CaptureMouse(false);
+    }
     if (window->visible) {
         SendPositionChanging(hwnd, SWP_HIDEWINDOW);
         window->visible = false;
@@ -559,15 +562,15 @@ HWND WINAPI SetFocus(HWND hwnd)
 
 HWND WINAPI GetCapture() { return State().capture; }
 
-// While a window holds the capture, the mouse's messages go to it wherever the pointer is.
+// While a window holds the capture, the mouse's messages go to it wherever the pointer is (the
+// event path routes them). The window that held it is told, even when it takes it again.
 HWND WINAPI SetCapture(HWND hwnd)
 {
     HWND previous = State().capture;
     if (!IsWindow(hwnd)) return previous;
     State().capture = hwnd;
     platform_sdl::video::CaptureMouse(true);
-    if (previous && previous != hwnd)
-        Send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    if (previous) Send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return previous;
 }
 

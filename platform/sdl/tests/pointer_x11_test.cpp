@@ -1,6 +1,8 @@
 // The pointer on a real X display (skipped without one): a window that appears or moves under
 // a pointer that does not move gets its position at once, as a WM_MOUSEMOVE, and a click
-// without motion lands there, in the display mode's coordinates.
+// without motion lands there, in the display mode's coordinates; a drag out of a window reaches
+// it only while it holds the capture, and GetCursorPos and SetCursorPos are the pointer's true
+// place on the screen, outside the window too.
 #include "user32/tests/window_fixture.h"
 
 #include "sdl/tests/x11_window_test.h"
@@ -74,6 +76,100 @@ TEST_F(PointerOnX11, TheFirstPositionIsRightBeforeThePointerMoves)
             EXPECT_EQ(HIWORD(m.lParam), c.modeY) << MessageName(m.message);
         }
     }
+}
+
+bool Xdotool(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+std::string Move(int x, int y)
+{
+    return "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// xdotool's own report of the pointer's place.
+POINT XdotoolPointer()
+{
+    POINT point{-1, -1};
+    FILE* pipe = popen("xdotool getmouselocation", "r");
+    if (!pipe) return point;
+    int x = -1, y = -1;
+    if (std::fscanf(pipe, "x:%d y:%d", &x, &y) == 2) point = POINT{x, y};
+    pclose(pipe);
+    return point;
+}
+
+// A 640x480 window at the screen's corner; the pointer pressed in it at 100,100 and dragged to
+// 800,600, beyond its right and bottom edges, then released there.
+TEST_F(PointerOnX11, ADragOutOfTheWindowIsHeardOnlyWithTheCapture)
+{
+    for (bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "with the capture" : "without the capture");
+        StartCase(true);
+        ASSERT_TRUE(Xdotool(Move(100, 100)));
+        HWND hwnd = MakeShownWindow(CS_DBLCLKS, 640, 480);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        ASSERT_EQ(origin.x, 0);
+        ASSERT_EQ(origin.y, 0);
+        PointerMessages(1);
+        if (captured) SetCapture(hwnd);
+        ASSERT_TRUE(Xdotool("xdotool mousedown 1"));
+        ASSERT_TRUE(Xdotool(Move(800, 600)));
+        ASSERT_TRUE(Xdotool("xdotool mouseup 1"));
+        std::vector<MSG> got = PointerMessages(captured ? 3 : 100);
+        POINT beyond{-1, -1};
+        bool released = false;
+        for (const MSG& m : got) {
+            POINT p{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
+            bool outside = p.x >= 640 || p.y >= 480;
+            if (outside) beyond = p;
+            if (m.message == WM_LBUTTONUP) released = true;
+            if (!captured) {
+                EXPECT_FALSE(outside) << MessageName(m.message) << " at " << p.x << "," << p.y;
+            }
+        }
+        if (captured) {
+            EXPECT_EQ(beyond.x, 800) << "the capture hears the pointer beyond the edge";
+            EXPECT_EQ(beyond.y, 600);
+            EXPECT_TRUE(released) << "and the button's release out there";
+            EXPECT_EQ(got.back().message, static_cast<UINT>(WM_LBUTTONUP));
+        } else {
+            EXPECT_FALSE(released) << "released over the root window, not this one";
+        }
+        POINT point{};
+        ASSERT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(point.x, 800) << "the pointer's true place";
+        EXPECT_EQ(point.y, 600);
+        ReleaseCapture();
+    }
+}
+
+// The pointer moved by another program outside every window of this one is where GetCursorPos
+// says; SetCursorPos outside the window moves the real pointer there.
+TEST_F(PointerOnX11, GetCursorPosAndSetCursorPosAreTheScreensOwnOutsideTheWindow)
+{
+    StartCase(true);
+    HWND hwnd = MakeShownWindow(CS_DBLCLKS, 320, 240);
+    const struct {
+        int x, y;
+    } cases[] = {{700, 500}, {1000, 20}, {10, 700}, {100, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        ASSERT_TRUE(Xdotool(Move(c.x, c.y)));
+        Drain();
+        POINT point{};
+        ASSERT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(point.x, c.x);
+        EXPECT_EQ(point.y, c.y);
+        ASSERT_TRUE(SetCursorPos(c.y, c.x / 2));
+        Drain();
+        POINT moved = XdotoolPointer();
+        EXPECT_EQ(moved.x, c.y) << "SetCursorPos moved the real pointer";
+        EXPECT_EQ(moved.y, c.x / 2);
+        ASSERT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(point.x, c.y);
+        EXPECT_EQ(point.y, c.x / 2);
+    }
+    (void)hwnd;
 }
 
 }  // namespace

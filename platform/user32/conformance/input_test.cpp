@@ -320,6 +320,145 @@ TEST_F(Input, SetCursorPosMovesThePointerAndClipCursorConfinesIt)
     (void)hwnd;
 }
 
+// The client point a mouse message carries, signed: beyond the left or top edge it is negative.
+POINT PointOf(const Received& r)
+{
+    return POINT{static_cast<short>(LOWORD(r.lParam)), static_cast<short>(HIWORD(r.lParam))};
+}
+
+// Moves the pointer and dispatches until GetCursorPos tells the new place. Under Wine a late
+// report of an earlier move from the X server can put the pointer back, so the move is made
+// again until it holds (five times at most).
+void MovePointer(int x, int y)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(SetCursorPos(x, y));
+        Sleep(30);
+        RecordingWindowTest::Pump();
+        POINT point{};
+        ASSERT_TRUE(GetCursorPos(&point));
+        if (point.x == x && point.y == y) return;
+    }
+}
+
+// Moves the pointer to a point inside the window and waits until the window has heard it
+// there: every message before it has arrived by then.
+void MoveInsideAndWait(HWND hwnd, int screenX, int screenY)
+{
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    MovePointer(screenX, screenY);
+    for (int i = 0; i < 200; ++i) {
+        for (const Received& r : ReceivedLog())
+            if (r.message == WM_MOUSEMOVE && r.hwnd == hwnd && PointOf(r).x == screenX - origin.x &&
+                PointOf(r).y == screenY - origin.y)
+                return;
+        Sleep(10);
+        RecordingWindowTest::Pump();
+    }
+    ADD_FAILURE() << "no WM_MOUSEMOVE at " << screenX << "," << screenY;
+}
+
+// While a window holds the capture, the pointer's moves and its button's release reach it
+// wherever the pointer is, in its client coordinates: negative beyond the left and top edges,
+// past the size beyond the right and bottom ones. GetCursorPos tells the true position.
+TEST_F(Input, TheCaptureTakesThePointerOutsideTheWindow)
+{
+    HWND hwnd = MakeInputWindow(40, 30, 300, 200);
+    MoveInsideAndWait(hwnd, 140, 80);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Settle(WM_LBUTTONDOWN);
+    EXPECT_EQ(SetCapture(hwnd), nullptr);
+    const struct {
+        int x, y;  // on the screen
+    } cases[] = {{20, 10}, {400, 300}, {140, 500}, {39, 29}, {340, 230}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        ReceivedLog().clear();
+        MovePointer(c.x, c.y);
+        Settle(WM_MOUSEMOVE);
+        std::vector<Received> moves = ReceivedOf({WM_MOUSEMOVE});
+        ASSERT_FALSE(moves.empty()) << "the capture hears the pointer outside";
+        EXPECT_EQ(moves.back().hwnd, hwnd);
+        EXPECT_EQ(PointOf(moves.back()).x, c.x - 40);
+        EXPECT_EQ(PointOf(moves.back()).y, c.y - 30);
+        EXPECT_EQ(moves.back().wParam & MK_LBUTTON, static_cast<WPARAM>(MK_LBUTTON));
+        POINT point{};
+        ASSERT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(point.x, c.x) << "the pointer's true place, not the window's edge";
+        EXPECT_EQ(point.y, c.y);
+        POINT client = point;
+        ASSERT_TRUE(ScreenToClient(hwnd, &client));
+        EXPECT_EQ(client.x, c.x - 40);
+        EXPECT_EQ(client.y, c.y - 30);
+    }
+    ReceivedLog().clear();
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Settle(WM_LBUTTONUP);
+    std::vector<Received> ups = ReceivedOf({WM_LBUTTONUP});
+    ASSERT_EQ(ups.size(), 1u) << "the release outside reaches the capture";
+    EXPECT_EQ(ups[0].hwnd, hwnd);
+    EXPECT_EQ(PointOf(ups[0]).x, 300);
+    EXPECT_EQ(PointOf(ups[0]).y, 200);
+    EXPECT_EQ(GetCapture(), hwnd) << "a release of the button keeps the capture";
+    ReceivedLog().clear();
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_EQ(Names(ReceivedKinds({WM_CAPTURECHANGED})), "WM_CAPTURECHANGED");
+}
+
+// Without the capture the window hears the pointer only over itself: a drag out of it, and the
+// button's release out there, belong to whatever is under the pointer.
+TEST_F(Input, WithoutTheCaptureADragOutOfTheWindowIsNotHeard)
+{
+    HWND hwnd = MakeInputWindow(40, 30, 300, 200);
+    MoveInsideAndWait(hwnd, 140, 80);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Settle(WM_LBUTTONDOWN);
+    ReceivedLog().clear();
+    MovePointer(600, 500);
+    POINT point{};
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, 600) << "the pointer's true place outside the window";
+    EXPECT_EQ(point.y, 500);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Settle();
+    MoveInsideAndWait(hwnd, 150, 90);
+    for (const Received& r : ReceivedOf({WM_MOUSEMOVE, WM_LBUTTONUP})) {
+        SCOPED_TRACE(MessageName(r.message));
+        EXPECT_EQ(r.hwnd, hwnd);
+        EXPECT_NE(r.message, static_cast<UINT>(WM_LBUTTONUP)) << "released outside the window";
+        POINT p = PointOf(r);
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < 300 && p.y < 200) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Taking the capture tells the window that held it (itself too) who has it now; destroying the
+// window that holds it releases it without a word.
+TEST_F(Input, TheCapturePassesBetweenWindowsAndEndsWithItsWindow)
+{
+    HWND first = MakeShownWindow(0, 0, 200, 200);
+    HWND second = MakeShownWindow(300, 0, 200, 200);
+    ReceivedLog().clear();
+    EXPECT_EQ(SetCapture(first), nullptr);
+    EXPECT_EQ(SetCapture(second), first);
+    EXPECT_EQ(GetCapture(), second);
+    std::vector<Received> changed = ReceivedOf({WM_CAPTURECHANGED});
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].hwnd, first);
+    EXPECT_EQ(changed[0].lParam, reinterpret_cast<LPARAM>(second));
+    ReceivedLog().clear();
+    EXPECT_EQ(SetCapture(second), second) << "taken again by its holder";
+    changed = ReceivedOf({WM_CAPTURECHANGED});
+    ASSERT_EQ(changed.size(), 1u) << "told again";
+    EXPECT_EQ(changed[0].hwnd, second);
+    EXPECT_EQ(changed[0].lParam, reinterpret_cast<LPARAM>(second));
+    ReceivedLog().clear();
+    EXPECT_TRUE(DestroyWindow(second));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(ReceivedOf({WM_CAPTURECHANGED}).empty()) << "a window going away is not told";
+}
+
 TEST_F(Input, MessageBeepSucceeds)
 {
     MakeShownWindow();
