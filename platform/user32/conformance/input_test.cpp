@@ -326,18 +326,20 @@ POINT PointOf(const Received& r)
     return POINT{static_cast<short>(LOWORD(r.lParam)), static_cast<short>(HIWORD(r.lParam))};
 }
 
-// Moves the pointer and dispatches until GetCursorPos tells the new place. Under Wine a late
-// report of an earlier move from the X server can put the pointer back, so the move is made
-// again until it holds (five times at most).
+// Moves the pointer and dispatches until GetCursorPos tells the new place twice in a row. Under
+// Wine a late report of an earlier move from the X server (this program's or one before it)
+// can put the pointer back, so the move is made again until it holds (ten times at most).
 void MovePointer(int x, int y)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(SetCursorPos(x, y));
+    auto there = [x, y] {
         Sleep(30);
         RecordingWindowTest::Pump();
         POINT point{};
-        ASSERT_TRUE(GetCursorPos(&point));
-        if (point.x == x && point.y == y) return;
+        return GetCursorPos(&point) && point.x == x && point.y == y;
+    };
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        ASSERT_TRUE(SetCursorPos(x, y));
+        if (there() && there()) return;
     }
 }
 
