@@ -3,6 +3,8 @@
 // contexts on each.
 #include "ddraw_conformance.h"
 
+#include <algorithm>
+
 namespace ddraw_conformance {
 namespace {
 
@@ -412,8 +414,20 @@ TEST_F(DirectDrawConformance, ConvertingCopiesKeyTheSourcesValues)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
-// GDI draws on the indexed and the RGB formats of 15 bits and more, leaving alpha bits 0; the
-// 8-bit RGB and the luminance formats give no context.
+// The top bits of each 8-bit channel in a format's masks, as GDI converts a colour.
+uint32_t Pack(const Format& f, uint32_t red, uint32_t green, uint32_t blue)
+{
+    auto place = [](uint32_t mask, uint32_t channel) {
+        int shift = 0, width = 0;
+        while (!((mask >> shift) & 1)) ++shift;
+        while ((mask >> (shift + width)) & 1) ++width;
+        return (channel >> (8 - width)) << shift;
+    };
+    return place(f.red, red) | place(f.green, green) | place(f.blue, blue);
+}
+
+// GDI draws (pixels, brushes) on the indexed and the RGB formats of 15 bits and more, leaving
+// alpha bits 0; the 8-bit RGB and the luminance formats give no context.
 TEST_F(DirectDrawConformance, DeviceContextsOnFormats)
 {
     IDirectDraw7* dd = Open(16);
@@ -434,6 +448,10 @@ TEST_F(DirectDrawConformance, DeviceContextsOnFormats)
         SetPixel(dc, 2, 2, RGB(0, 255, 0));
         SetPixel(dc, 3, 2, RGB(0, 0, 255));
         SetPixel(dc, 4, 2, RGB(255, 255, 255));
+        HBRUSH brush = CreateSolidBrush(RGB(255, 128, 64));
+        RECT box = {5, 0, 8, 2};
+        EXPECT_NE(FillRect(dc, &box, brush), 0);
+        DeleteObject(brush);
         if (f.flags & DDPF_PALETTEINDEXED8) {
             ASSERT_HR(DD_OK, surface->ReleaseDC(dc));
             ExpectLastRelease(surface, "surface");
@@ -447,7 +465,54 @@ TEST_F(DirectDrawConformance, DeviceContextsOnFormats)
         EXPECT_EQ(Hex(Read(pixels, 8, 3, 2)), Hex(f.blue));
         EXPECT_EQ(Hex(Read(pixels, 8, 4, 2)), Hex(f.red | f.green | f.blue));
         EXPECT_EQ(Read(pixels, 8, 0, 2), 0u);
+        EXPECT_EQ(Hex(Read(pixels, 8, 6, 1)), Hex(Pack(f, 255, 128, 64))) << "FillRect";
+        EXPECT_EQ(Read(pixels, 8, 4, 1), 0u) << "left of FillRect";
         ExpectLastRelease(surface, "surface");
+    }
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+// Monochrome text on each RGB format GDI draws on lights the same pixels as on the display's
+// 5-6-5, in the text colour's top bits.
+TEST_F(DirectDrawConformance, TextOnEveryRgbFormat)
+{
+    IDirectDraw7* dd = Open(16);
+    ASSERT_NE(dd, nullptr);
+    const COLORREF ink = RGB(200, 120, 40);
+    auto draw = [&](const Format& f) {
+        std::vector<uint32_t> pixels;
+        IDirectDrawSurface7* surface = Make(dd, FormatDesc(Describe(f), 40, 24));
+        if (!surface) return pixels;
+        HDC dc = nullptr;
+        EXPECT_HR(DD_OK, surface->GetDC(&dc));
+        if (dc) {
+            HFONT font = CreateFontA(20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     NONANTIALIASED_QUALITY, VARIABLE_PITCH, "Arial");
+            HGDIOBJ old = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, ink);
+            EXPECT_NE(TextOutA(dc, 2, 1, "Fg", 2), 0);
+            SelectObject(dc, old);
+            DeleteObject(font);
+            EXPECT_HR(DD_OK, surface->ReleaseDC(dc));
+        }
+        pixels = ReadPixels(surface);
+        ExpectLastRelease(surface, "surface");
+        return pixels;
+    };
+    const Format& reference = kFormats[7];  // R5G6B5
+    const std::vector<uint32_t> shown = draw(reference);
+    const uint32_t referenceInk = Pack(reference, 200, 120, 40);
+    ASSERT_GT(std::count(shown.begin(), shown.end(), referenceInk), 20) << "the text is drawn";
+    for (const Format& f : kFormats) {
+        if (!f.gdi || (f.flags & DDPF_PALETTEINDEXED8) || &f == &reference) continue;
+        SCOPED_TRACE(f.name);
+        const std::vector<uint32_t> pixels = draw(f);
+        ASSERT_EQ(pixels.size(), shown.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            ASSERT_EQ(Hex(pixels[i]), Hex(shown[i] == referenceInk ? Pack(f, 200, 120, 40) : 0))
+                << "pixel " << i % 40 << ", " << i / 40;
     }
     ExpectLastRelease(dd, "DirectDraw object");
 }
