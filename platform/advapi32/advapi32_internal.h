@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,8 +21,10 @@ struct Value {
 // Keys and values are found without regard to case: the maps go by the folded name.
 struct Key {
     std::string name;
+    std::string className;    // RegCreateKeyExA's, given when the key was made
     bool isVolatile = false;  // not written to the file, nor is anything below it
     bool deleted = false;     // handles still open on a deleted key see ERROR_KEY_DELETED
+    uint64_t written = 0;     // last change of the key or its values, FILETIME's units
     std::map<std::string, std::shared_ptr<Key>> subkeys;
     std::map<std::string, Value> values;
 };

@@ -7,9 +7,12 @@
 #include "common/hooks.h"
 #include "common/state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +56,28 @@ const struct {
     {0x80000003u, "HKU"},  {0x80000005u, "HKCC"},
 };
 
+// FILETIME's count of 100 ns since 1601 for a time in seconds and nanoseconds since 1970.
+uint64_t FileTime(const timespec& at)
+{
+    constexpr uint64_t kFrom1601 = 11644473600ull;
+    return (static_cast<uint64_t>(at.tv_sec) + kFrom1601) * 10000000ull +
+           static_cast<uint64_t>(at.tv_nsec) / 100;
+}
+
+uint64_t Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return FileTime(now);
+}
+
+// Keys read from the file were last written when the file was.
+void Stamp(Key& key, uint64_t written)
+{
+    key.written = written;
+    for (auto& entry : key.subkeys) Stamp(*entry.second, written);
+}
+
 // Caller holds the lock.
 Key& Root()
 {
@@ -60,6 +85,8 @@ Key& Root()
     if (!state.loaded) {
         state.path = platform_advapi32::RegistryPath();
         state.root = platform_advapi32::Load(state.path);
+        struct stat file {};
+        Stamp(*state.root, stat(state.path.c_str(), &file) == 0 ? FileTime(file.st_mtim) : Now());
         state.loaded = true;
     }
     return *state.root;
@@ -75,6 +102,7 @@ bool Resolve(HKEY handle, Open* open)
         if (!key) {
             key = std::make_shared<Key>();
             key->name = root.name;
+            key->written = Now();
         }
         *open = Open{key, KEY_ALL_ACCESS};
         return true;
@@ -158,10 +186,29 @@ LONG GiveData(const Value& value, LPDWORD type, LPBYTE data, LPDWORD dataSize)
     return ERROR_SUCCESS;
 }
 
+// A key's class as RegEnumKeyExA and RegQueryInfoKeyA give it: in characters, without the zero.
+LONG GiveClass(const Key& key, LPSTR className, LPDWORD classSize)
+{
+    if (className && !classSize) return ERROR_INVALID_PARAMETER;
+    if (!classSize) return ERROR_SUCCESS;
+    DWORD room = *classSize;
+    *classSize = static_cast<DWORD>(key.className.size());
+    if (!className || room == 0) return ERROR_SUCCESS;
+    if (room <= key.className.size()) return ERROR_MORE_DATA;
+    std::memcpy(className, key.className.c_str(), key.className.size() + 1);
+    return ERROR_SUCCESS;
+}
+
+FILETIME AsFileTime(uint64_t written)
+{
+    return FILETIME{static_cast<DWORD>(written), static_cast<DWORD>(written >> 32)};
+}
+
 }  // namespace
 
-LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD options, REGSAM access,
-                               LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition)
+LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR className, DWORD options,
+                               REGSAM access, LPSECURITY_ATTRIBUTES, PHKEY result,
+                               LPDWORD disposition)
 {
     if (!result) return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::mutex> lock(State().mutex);
@@ -181,6 +228,8 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD opti
             child = std::make_shared<Key>();
             child->name = part;
             child->isVolatile = at->isVolatile || (options & REG_OPTION_VOLATILE);
+            child->written = Now();
+            if (className && &part == &parts.back()) child->className = className;
             created = true;
         }
         at = child;
@@ -254,6 +303,7 @@ LSTATUS WINAPI RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, con
     if (value.name.empty()) value.name = name;
     value.type = type;
     value.data.assign(data, data + dataSize);
+    open.key->written = Now();
     if (!open.key->isVolatile) Persist();
     return ERROR_SUCCESS;
 }
@@ -264,6 +314,7 @@ LSTATUS WINAPI RegDeleteValueA(HKEY key, LPCSTR valueName)
     Open open;
     if (LONG error = Check(key, KEY_SET_VALUE, &open)) return error;
     if (!open.key->values.erase(Fold(valueName ? valueName : ""))) return ERROR_FILE_NOT_FOUND;
+    open.key->written = Now();
     if (!open.key->isVolatile) Persist();
     return ERROR_SUCCESS;
 }
@@ -330,9 +381,8 @@ LSTATUS WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize
     if (*nameSize <= found.size()) return ERROR_MORE_DATA;
     std::memcpy(name, found.c_str(), found.size() + 1);
     *nameSize = static_cast<DWORD>(found.size());
-    if (className && classSize && *classSize) className[0] = '\0';
-    if (classSize) *classSize = 0;
-    if (lastWriteTime) *lastWriteTime = FILETIME{0, 0};
+    if (LONG error = GiveClass(*it->second, className, classSize)) return error;
+    if (lastWriteTime) *lastWriteTime = AsFileTime(it->second->written);
     return ERROR_SUCCESS;
 }
 
@@ -359,4 +409,38 @@ LSTATUS WINAPI RegFlushKey(HKEY key)
     std::lock_guard<std::mutex> lock(State().mutex);
     Open open;
     return Check(key, 0, &open);
+}
+
+// Lengths are in characters without the terminating zero, data sizes in bytes as
+// RegQueryValueExA gives them; the handle needs KEY_QUERY_VALUE.
+LSTATUS WINAPI RegQueryInfoKeyA(HKEY key, LPSTR className, LPDWORD classSize, LPDWORD,
+                                LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
+                                LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                LPDWORD securityDescriptorSize, PFILETIME lastWriteTime)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    Open open;
+    if (LONG error = Check(key, KEY_QUERY_VALUE, &open)) return error;
+    const Key& at = *open.key;
+    if (LONG error = GiveClass(at, className, classSize)) return error;
+    DWORD longestKey = 0, longestClass = 0, longestName = 0, largest = 0;
+    for (const auto& entry : at.subkeys) {
+        longestKey = std::max(longestKey, static_cast<DWORD>(entry.second->name.size()));
+        longestClass = std::max(longestClass, static_cast<DWORD>(entry.second->className.size()));
+    }
+    for (const auto& entry : at.values) {
+        longestName = std::max(longestName, static_cast<DWORD>(entry.second.name.size()));
+        DWORD size =
+            static_cast<DWORD>(entry.second.data.size()) + (NeedsZero(entry.second) ? 1 : 0);
+        largest = std::max(largest, size);
+    }
+    if (subKeys) *subKeys = static_cast<DWORD>(at.subkeys.size());
+    if (maxSubKeyLength) *maxSubKeyLength = longestKey;
+    if (maxClassLength) *maxClassLength = longestClass;
+    if (values) *values = static_cast<DWORD>(at.values.size());
+    if (maxValueNameLength) *maxValueNameLength = longestName;
+    if (maxValueLength) *maxValueLength = largest;
+    if (securityDescriptorSize) *securityDescriptorSize = 0;
+    if (lastWriteTime) *lastWriteTime = AsFileTime(at.written);
+    return ERROR_SUCCESS;
 }

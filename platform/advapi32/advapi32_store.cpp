@@ -3,6 +3,7 @@
 // registry. A file that is not one, or is damaged, is set aside and a new one started.
 //   GAMELAYER REGISTRY 1
 //   [HKCU\Software\Game]            a key, then its values:
+//   !class=Name                     the key's class, where it has one
 //   "Name"=4:2a000000               type, then the data in hex
 // Names escape '%', '"', '\\', '[', ']', '=' and bytes outside printable ASCII as %HH.
 #include "advapi32/advapi32_internal.h"
@@ -71,6 +72,7 @@ void Write(const platform_advapi32::Key& key, const std::string& path, std::stri
     if (key.isVolatile) return;
     if (!path.empty()) {
         *out += '[' + path + "]\n";
+        if (!key.className.empty()) *out += "!class=" + Escape(key.className) + '\n';
         static const char hex[] = "0123456789abcdef";
         for (const auto& entry : key.values) {
             const platform_advapi32::Value& value = entry.second;
@@ -153,6 +155,8 @@ platform_advapi32::Tree Parse(const std::string& text)
             if (line.back() != ']') return nullptr;
             key = Walk(*root, line.substr(1, line.size() - 2));
             if (!key) return nullptr;
+        } else if (key && line.compare(0, 7, "!class=") == 0) {
+            if (!Unescape(line.substr(7), &key->className)) return nullptr;
         } else if (!key || !ParseValue(line, key)) {
             return nullptr;
         }

@@ -232,6 +232,35 @@ typedef struct midiproptempo_tag {
 #define MIDIPROP_TIMEDIV 0x00000001L
 #define MIDIPROP_TEMPO 0x00000002L
 
+typedef struct mmtime_tag {
+    UINT wType;
+    union {
+        DWORD ms;
+        DWORD sample;
+        DWORD cb;
+        DWORD ticks;
+        struct {
+            BYTE hour;
+            BYTE min;
+            BYTE sec;
+            BYTE frame;
+            BYTE fps;
+            BYTE dummy;
+            BYTE pad[2];
+        } smpte;
+        struct {
+            DWORD songptrpos;
+        } midi;
+    } u;
+} MMTIME, *PMMTIME, *LPMMTIME;
+
+#define TIME_MS 0x0001
+#define TIME_SAMPLES 0x0002
+#define TIME_BYTES 0x0004
+#define TIME_SMPTE 0x0008
+#define TIME_MIDI 0x0010
+#define TIME_TICKS 0x0020
+
 UINT WINAPI midiOutGetNumDevs(void);
 MMRESULT WINAPI midiOutGetDevCapsA(UINT_PTR deviceId, LPMIDIOUTCAPSA caps, UINT size);
 MMRESULT WINAPI midiOutOpen(LPHMIDIOUT out, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance,
@@ -245,14 +274,15 @@ MMRESULT WINAPI midiOutReset(HMIDIOUT out);
 MMRESULT WINAPI midiOutSetVolume(HMIDIOUT out, DWORD volume);
 MMRESULT WINAPI midiOutGetVolume(HMIDIOUT out, LPDWORD volume);
 
-MMRESULT WINAPI midiStreamOpen(LPHMIDISTRM stream, LPUINT deviceId, DWORD count,
-                               DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT WINAPI midiStreamOpen(LPHMIDISTRM stream, LPUINT deviceId, DWORD count, DWORD_PTR callback,
+                               DWORD_PTR instance, DWORD flags);
 MMRESULT WINAPI midiStreamClose(HMIDISTRM stream);
 MMRESULT WINAPI midiStreamOut(HMIDISTRM stream, LPMIDIHDR header, UINT size);
 MMRESULT WINAPI midiStreamRestart(HMIDISTRM stream);
 MMRESULT WINAPI midiStreamPause(HMIDISTRM stream);
 MMRESULT WINAPI midiStreamStop(HMIDISTRM stream);
 MMRESULT WINAPI midiStreamProperty(HMIDISTRM stream, LPBYTE data, DWORD property);
+MMRESULT WINAPI midiStreamPosition(HMIDISTRM stream, LPMMTIME time, UINT size);
 
 typedef DWORD MCIERROR;
 

@@ -72,6 +72,10 @@ LSTATUS WINAPI RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize
 LSTATUS WINAPI RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize,
                              LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
 LSTATUS WINAPI RegFlushKey(HKEY key);
+LSTATUS WINAPI RegQueryInfoKeyA(HKEY key, LPSTR className, LPDWORD classSize, LPDWORD reserved,
+                                LPDWORD subKeys, LPDWORD maxSubKeyLength, LPDWORD maxClassLength,
+                                LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
+                                LPDWORD securityDescriptorSize, PFILETIME lastWriteTime);
 
 #define RegCreateKeyEx RegCreateKeyExA
 #define RegCreateKey RegCreateKeyA
@@ -83,6 +87,7 @@ LSTATUS WINAPI RegFlushKey(HKEY key);
 #define RegDeleteKey RegDeleteKeyA
 #define RegEnumKeyEx RegEnumKeyExA
 #define RegEnumValue RegEnumValueA
+#define RegQueryInfoKey RegQueryInfoKeyA
 
 EXTERN_C_START
 

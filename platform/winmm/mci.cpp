@@ -33,6 +33,7 @@ struct Device {
     MIDIHDR header{};
     Mode mode = Mode::Stopped;
     DWORD from = 0;                     // ms of the song where the buffer starts
+    DWORD to = 0;                       // ms of the song where the play ends
     DWORD position = 0;                 // ms, while stopped or paused
     std::atomic<bool> ended{false};     // the stream gave the buffer back (audio thread)
     std::atomic<HWND> notify{nullptr};  // the window waiting for the end of the play
@@ -72,14 +73,14 @@ void Settle(Device& device)
 {
     if (device.mode != Mode::Playing || !device.ended) return;
     device.mode = Mode::Stopped;
-    device.position = device.song.lengthMs;
+    device.position = device.to;
 }
 
 DWORD Position(Device& device)
 {
     Settle(device);
     if (device.mode != Mode::Playing) return device.position;
-    return std::min(device.song.lengthMs, device.from + PlayedMs(device.stream));
+    return std::min(device.to, device.from + PlayedMs(device.stream));
 }
 
 // Stops the stream, keeping the position; a waiting notification is aborted.
@@ -117,9 +118,10 @@ void CloseAutoOpened()
     for (Device* device : done) CloseDevice(device);
 }
 
-// Plays from `from` ms: the song's events from there, after the controller, program and tempo
-// events before it (notes before it are not played).
-MCIERROR Play(Device& device, DWORD from, HWND notify)
+// Plays from `from` to `to` ms: the song's events from there, after the controller, program and
+// tempo events before it (notes before it are not played); a play that ends before the song's
+// end stops its notes there.
+MCIERROR Play(Device& device, DWORD from, DWORD to, HWND notify)
 {
     Halt(device, MCI_NOTIFY_SUPERSEDED);
     if (!device.stream) {
@@ -152,12 +154,32 @@ MCIERROR Play(Device& device, DWORD from, HWND notify)
         }
         ++first;
     }
-    if (first < song.starts.size()) {
+    to = std::max(from, std::min(to, song.lengthMs));
+    size_t last = first;  // the first event not played
+    while (last < song.starts.size() && (song.times[last] < to || to == song.lengthMs)) ++last;
+    if (first < last) {
         size_t at = song.starts[first];
+        size_t end = last < song.starts.size() ? song.starts[last] : song.events.size();
         size_t start = device.buffer.size();
-        device.buffer.insert(device.buffer.end(), song.events.begin() + at, song.events.end());
+        device.buffer.insert(device.buffer.end(), song.events.begin() + at,
+                             song.events.begin() + end);
         // From the middle of the song, the first event there plays at once.
         if (from > 0) device.buffer[start] = 0;
+    }
+    if (last < song.starts.size()) {
+        // The end falls between two events: the wait to it is the share of the next event's
+        // delta that passes by then (the tempo is the same over that delta), then every
+        // channel's notes stop.
+        DWORD previous = last > 0 ? song.times[last - 1] : 0;
+        DWORD before = std::max(from, previous);
+        DWORD after = song.times[last];
+        DWORD delta = song.events[song.starts[last]];
+        DWORD wait = after > previous
+                         ? static_cast<DWORD>(uint64_t(delta) * (to - before) / (after - previous))
+                         : 0;
+        device.buffer.insert(device.buffer.end(), {wait, 0, DWORD(MEVT_NOP) << 24});
+        for (DWORD channel = 0; channel < 16; ++channel)
+            device.buffer.insert(device.buffer.end(), {0, 0, 0xB0 | channel | (123u << 8)});
     }
     if (device.buffer.empty()) device.buffer.assign({0, 0, DWORD(MEVT_NOP) << 24});
     device.header = MIDIHDR{};
@@ -166,6 +188,7 @@ MCIERROR Play(Device& device, DWORD from, HWND notify)
         static_cast<DWORD>(device.buffer.size() * sizeof(DWORD));
     device.ended = false;
     device.from = from;
+    device.to = to;
     device.mode = Mode::Playing;
     device.notify = notify;  // before the stream starts: a short song may end at once
     HMIDIOUT out = reinterpret_cast<HMIDIOUT>(device.stream);
@@ -346,26 +369,29 @@ MCIERROR WINAPI mciSendStringA(LPCSTR command, LPSTR result, UINT resultSize, HW
 
     MCIERROR error = 0;
     if (Is(verb, "play") || Is(verb, "resume")) {
-        DWORD from = Position(*device);
+        DWORD from = Position(*device), to = device->song.lengthMs;
         if (from >= device->song.lengthMs) from = 0;  // a played song starts again
         for (size_t i = 2; i < words.size(); ++i) {
-            if (Is(words[i], "from") && i + 1 < words.size()) {
+            bool isFrom = Is(words[i], "from");
+            if (isFrom || Is(words[i], "to")) {
                 char* end = nullptr;
-                unsigned long value = std::strtoul(words[++i].c_str(), &end, 10);
-                if (!end || *end) return MCIERR_BAD_INTEGER;
+                const char* number = i + 1 < words.size() ? words[++i].c_str() : "";
+                unsigned long value = std::strtoul(number, &end, 10);
+                if (!*number || !end || *end) return MCIERR_BAD_INTEGER;
                 if (value > device->song.lengthMs) return MCIERR_OUTOFRANGE;
-                from = static_cast<DWORD>(value);
+                (isFrom ? from : to) = static_cast<DWORD>(value);
             } else if (!Is(words[i], "notify") && !Is(words[i], "wait")) {
                 return MCIERR_UNRECOGNIZED_KEYWORD;
             }
         }
+        if (from > to) return MCIERR_OUTOFRANGE;
         if (Is(verb, "resume") && device->mode == Mode::Paused) {
             midiStreamRestart(device->stream);
             device->mode = Mode::Playing;
             if (window) device->notify = window;
             return 0;
         }
-        error = Play(*device, from, window);
+        error = Play(*device, from, to, window);
         if (error) {
             if (device->autoOpened) CloseDevice(device);
             return error;

@@ -32,6 +32,7 @@ struct Port {
     double wait = 0;          // frames until the event at the front buffer's offset
     bool waitLoaded = false;  // `wait` includes that event's delta time
     double played = 0;        // frames played since the stream last stopped
+    double ticks = 0;         // ticks played since then, at the tempo of each piece
 };
 
 struct Ports {
@@ -157,6 +158,8 @@ size_t Sequence(size_t frames)
             if (port->stream && !port->paused && !port->queue.empty()) {
                 if (port->waitLoaded) port->wait -= double(piece);
                 port->played += double(piece);
+                double perTick = FramesPerTick(*port);
+                if (perTick > 0) port->ticks += double(piece) / perTick;
             }
     }
     Deliver(pending);
@@ -168,6 +171,7 @@ void StopLocked(Port& port, std::vector<Pending>& pending)
 {
     port.paused = true;
     port.played = 0;
+    port.ticks = 0;
     port.wait = 0;
     port.waitLoaded = false;
     while (!port.queue.empty()) {
@@ -422,6 +426,27 @@ MMRESULT WINAPI midiStreamProperty(HMIDISTRM stream, LPBYTE data, DWORD property
         *value = sizeAndValue[1];
     } else {
         std::memcpy(data + sizeof(DWORD), value, sizeof(DWORD));
+    }
+    return MMSYSERR_NOERROR;
+}
+
+// Milliseconds and ticks played since the stream last stopped; the song position pointer
+// (sixteenth notes) where the time division counts ticks a quarter note. Any other format is
+// answered in milliseconds.
+MMRESULT WINAPI midiStreamPosition(HMIDISTRM stream, LPMMTIME time, UINT size)
+{
+    std::lock_guard<std::mutex> hold(State().lock);
+    Port* port = Find(stream);
+    if (!port || !port->stream) return MMSYSERR_INVALHANDLE;
+    if (!time || size < sizeof(MMTIME)) return MMSYSERR_INVALPARAM;
+    DWORD perQuarter = port->timeDiv & 0x8000 ? 0 : port->timeDiv & 0x7FFF;
+    if (time->wType == TIME_TICKS) {
+        time->u.ticks = static_cast<DWORD>(port->ticks);
+    } else if (time->wType == TIME_MIDI && perQuarter >= 4) {
+        time->u.midi.songptrpos = static_cast<DWORD>(port->ticks / (perQuarter / 4.0));
+    } else {
+        time->wType = TIME_MS;
+        time->u.ms = static_cast<DWORD>(port->played * 1000.0 / platform_sdl::audio::kRate);
     }
     return MMSYSERR_NOERROR;
 }

@@ -336,3 +336,111 @@ TEST_F(Registry, SubkeysAndValuesAreListedByName)
 }
 
 }  // namespace
+
+TEST_F(Registry, InfoCountsSubkeysAndValuesAndTheirLongestNames)
+{
+    DWORD subKeys = 77, longestKey = 77, longestClass = 77, values = 77, longestName = 77,
+          largest = 77, security = 77;
+    FILETIME written{};
+    char className[32] = "unchanged";
+    DWORD classSize = sizeof className;
+    ASSERT_EQ(RegQueryInfoKeyA(key, className, &classSize, nullptr, &subKeys, &longestKey,
+                               &longestClass, &values, &longestName, &largest, &security, &written),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(className, "");
+    EXPECT_EQ(classSize, 0u);
+    EXPECT_EQ(subKeys, 0u);
+    EXPECT_EQ(longestKey, 0u);
+    EXPECT_EQ(values, 0u);
+    EXPECT_EQ(longestName, 0u);
+    EXPECT_EQ(largest, 0u);
+    EXPECT_NE(written.dwLowDateTime | written.dwHighDateTime, 0u) << "the key's creation";
+
+    HKEY child = nullptr;
+    char childClass[] = "GameClass";
+    ASSERT_EQ(RegCreateKeyExA(key, "ab", 0, childClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &child, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(Create("Longer Name"));
+    const DWORD number = 1;
+    RegSetValueExA(key, "v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
+    RegSetValueExA(key, "A much longer name", 0, REG_SZ, reinterpret_cast<const BYTE*>("hello"), 6);
+    RegSetValueExA(key, "", 0, REG_BINARY, reinterpret_cast<const BYTE*>("abcdefghijkl"), 12);
+    ASSERT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, &longestClass,
+                               &values, &longestName, &largest, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 2u);
+    EXPECT_EQ(longestKey, 11u) << "\"Longer Name\", without its zero";
+    EXPECT_EQ(longestClass, 9u) << "\"GameClass\"";
+    EXPECT_EQ(values, 3u) << "the default value counts";
+    EXPECT_EQ(longestName, 18u);
+    EXPECT_GE(largest, 12u) << "room for the largest value's data";
+    EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS)
+        << "every answer is optional";
+
+    // The class given when the key was made, read back through a handle opened later.
+    RegCloseKey(child);
+    ASSERT_EQ(RegOpenKeyExA(key, "AB", 0, KEY_READ, &child), ERROR_SUCCESS);
+    classSize = sizeof className;
+    ASSERT_EQ(RegQueryInfoKeyA(child, className, &classSize, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(className, "GameClass");
+    EXPECT_EQ(classSize, 9u);
+    char name[16];
+    DWORD nameSize = sizeof name;
+    classSize = sizeof className;
+    std::strcpy(className, "unchanged");
+    ASSERT_EQ(RegEnumKeyExA(key, 0, name, &nameSize, nullptr, className, &classSize, &written),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(name, "ab");
+    EXPECT_STREQ(className, "GameClass");
+    EXPECT_NE(written.dwLowDateTime | written.dwHighDateTime, 0u);
+    EXPECT_EQ(RegQueryInfoKeyA(child, className, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_PARAMETER)
+        << "a class buffer without its size";
+    RegCloseKey(child);
+
+    EXPECT_EQ(RegQueryInfoKeyA(kBadKey, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Registry, InfoTimeFollowsChangesOfValues)
+{
+    auto Written = [this] {
+        FILETIME at{};
+        EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, &at),
+                  ERROR_SUCCESS);
+        return (static_cast<unsigned long long>(at.dwHighDateTime) << 32) | at.dwLowDateTime;
+    };
+    unsigned long long made = Written();
+    Sleep(30);
+    const DWORD number = 5;
+    RegSetValueExA(key, "score", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4);
+    unsigned long long set = Written();
+    EXPECT_GT(set, made) << "a value written";
+    Sleep(30);
+    RegDeleteValueA(key, "score");
+    EXPECT_GT(Written(), set) << "a value deleted";
+}
+
+TEST_F(Registry, InfoNeedsTheRightToQueryValues)
+{
+    HKEY setOnly = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, KEY_SET_VALUE, &setOnly),
+              ERROR_SUCCESS);
+    DWORD values = 0;
+    LONG result = RegQueryInfoKeyA(setOnly, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   &values, nullptr, nullptr, nullptr, nullptr);
+    KNOWN_DIFFERENCE_WINE("RegQueryInfoKeyA function (winreg.h)",
+                          "Wine answers a handle opened without KEY_QUERY_VALUE")
+    {
+        EXPECT_EQ(result, ERROR_ACCESS_DENIED);
+    }
+    RegCloseKey(setOnly);
+}

@@ -6,6 +6,8 @@
 #include "support/conformance.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,82 @@ TEST_F(Mci, RefusesWhatItCannotDo)
     EXPECT_TRUE(mciGetErrorStringA(MCIERR_INVALID_FILE, text, sizeof text));
     EXPECT_NE(text[0], '\0');
     EXPECT_FALSE(mciGetErrorStringA(9999, text, sizeof text));
+}
+
+TEST_F(Mci, PlayFromToChecksItsRange)
+{
+    std::string longer = File("short");
+    Write(longer.c_str(), Song(192));  // a second
+    ASSERT_EQ(Send("open " + longer + " type sequencer alias music").error, 0u);
+    EXPECT_EQ(Send("status music length").text, "1000");
+    struct Case {
+        const char* command;
+        MCIERROR error;
+        const char* mode;      // after the command
+        const char* position;  // after the command and a stop
+    } cases[] = {
+        {"play music from 100 to 300", 0, "playing", nullptr},
+        {"play music from 300 to 100", MCIERR_OUTOFRANGE, "stopped", nullptr},
+        {"play music to x", MCIERR_BAD_INTEGER, "stopped", nullptr},
+        {"play music to", MCIERR_BAD_INTEGER, "stopped", nullptr},
+        {"play music from 0 to 1000", 0, "playing", nullptr},
+        {"seek music to 250", 0, "stopped", "250"},
+        {"play music to 100", MCIERR_OUTOFRANGE, "stopped", "250"},
+        {"play music to 500", 0, "playing", nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Send(c.command).error, c.error) << c.command;
+        EXPECT_EQ(Send("status music mode").text, c.mode) << c.command;
+        if (c.position) {
+            EXPECT_EQ(Send("status music position").text, c.position) << c.command;
+        }
+        // The play starts where it was asked to, and the position stays inside its range.
+        if (std::string(c.mode) == "playing") {
+            int position = std::atoi(Send("status music position").text.c_str());
+            int from = std::strstr(c.command, "from ")
+                           ? std::atoi(std::strstr(c.command, "from ") + 5)
+                           : 250;
+            int to = std::atoi(std::strstr(c.command, "to ") + 3);
+            EXPECT_GE(position, from) << c.command;
+            EXPECT_LE(position, to) << c.command;
+        }
+        if (!c.position) {
+            EXPECT_EQ(Send("stop music").error, 0u);
+        }
+    }
+}
+
+TEST_F(Mci, APlayToAPositionStopsThere)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "MciPlayToTest";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "MciPlayToTest", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    Answer open = Send("open " + song_ + " type sequencer alias music");
+    ASSERT_EQ(open.error, 0u);
+    ASSERT_EQ(Send("play music from 100 to 200 notify", window).error, 0u);
+    MSG msg{};
+    bool got = WaitForNotify(window, 1000, &msg);
+    KNOWN_DIFFERENCE_WINE("the end of a play to a position",
+                          "Wine's sequencer without a MIDI device on this machine never "
+                          "reaches the end of the play")
+    {
+        ASSERT_TRUE(got) << "MM_MCINOTIFY within 5 s";
+        EXPECT_EQ(msg.wParam, WPARAM(MCI_NOTIFY_SUCCESSFUL));
+        EXPECT_EQ(Send("status music mode").text, "stopped");
+        EXPECT_EQ(Send("status music position").text, "200") << "not the song's end, 500";
+        // A play without a range goes on from there to the end.
+        ASSERT_EQ(Send("play music notify", window).error, 0u);
+        EXPECT_GE(std::atoi(Send("status music position").text.c_str()), 200);
+        ASSERT_TRUE(WaitForNotify(window, 1000, &msg));
+        EXPECT_EQ(Send("status music position").text, "500");
+    }
+    Send("close music");
+    DestroyWindow(window);
 }
 
 TEST_F(Mci, NotifyPostsTheEndOfThePlayToTheWindow)

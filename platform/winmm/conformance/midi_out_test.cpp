@@ -5,6 +5,7 @@
 
 #include "support/conformance.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,6 +78,15 @@ TEST(MidiOut, RefusesBadHandlesAndArguments)
               MMSYSERR_BADDEVICEID);
     HMIDISTRM stream = nullptr;
     EXPECT_EQ(midiStreamOpen(&stream, nullptr, 1, 0, 0, CALLBACK_NULL), MMSYSERR_INVALPARAM);
+    MMTIME time{};
+    time.wType = TIME_MS;
+    EXPECT_EQ(midiStreamPosition(reinterpret_cast<HMIDISTRM>(bogus), &time, sizeof time),
+              MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiStreamPosition(nullptr, &time, sizeof time), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiStreamPosition(reinterpret_cast<HMIDISTRM>(bogus), nullptr, sizeof time),
+              MMSYSERR_INVALHANDLE)
+        << "the handle is checked first";
+    EXPECT_EQ(sizeof(MMTIME), 12u);
 }
 
 // The calls a device is needed for.
@@ -237,6 +247,72 @@ TEST_F(MidiDevice, StopGivesQueuedBuffersBack)
     EXPECT_EQ(header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), DWORD(MHDR_DONE));
     EXPECT_EQ(midiStreamClose(stream), MMSYSERR_NOERROR);
     EXPECT_EQ(calls.messages, (std::vector<UINT>{MOM_OPEN, MOM_DONE, MOM_CLOSE}));
+}
+
+// The stream's position in `type`: the format it was answered in, and the value.
+std::pair<UINT, DWORD> Position(HMIDISTRM stream, UINT type)
+{
+    MMTIME time{};
+    time.wType = type;
+    EXPECT_EQ(midiStreamPosition(stream, &time, sizeof time), MMSYSERR_NOERROR);
+    return {time.wType, time.u.ms};
+}
+
+TEST_F(MidiDevice, StreamPositionCountsTicksAndMillisecondsFromTheStart)
+{
+    Calls calls;
+    HMIDISTRM stream = nullptr;
+    UINT device = 0;
+    ASSERT_EQ(midiStreamOpen(&stream, &device, 1, reinterpret_cast<DWORD_PTR>(&Record),
+                             reinterpret_cast<DWORD_PTR>(&calls), CALLBACK_FUNCTION),
+              MMSYSERR_NOERROR);
+    MMTIME time{};
+    time.wType = TIME_MS;
+    EXPECT_EQ(midiStreamPosition(stream, &time, sizeof time - 1), MMSYSERR_INVALPARAM);
+    EXPECT_EQ(midiStreamPosition(stream, nullptr, sizeof time), MMSYSERR_INVALPARAM);
+    EXPECT_EQ(Position(stream, TIME_MS), std::make_pair(UINT(TIME_MS), DWORD(0)));
+    EXPECT_EQ(Position(stream, TIME_TICKS), std::make_pair(UINT(TIME_TICKS), DWORD(0)));
+    for (UINT other : {TIME_SAMPLES, TIME_BYTES, TIME_SMPTE}) {
+        UINT answered = Position(stream, other).first;
+        EXPECT_TRUE(answered == TIME_MS || answered == TIME_TICKS || answered == TIME_MIDI)
+            << "format " << other << " answered as " << answered;
+    }
+
+    // Twice the default tempo (a quarter note in 250 ms, 96 ticks), a note for a quarter, then
+    // a marked event, then silence for another 96 quarters.
+    DWORD events[] = {0,       0, (DWORD(MEVT_TEMPO) << 24) | 250000,
+                      0,       0, 0x403C90,
+                      96,      0, 0x003C90,
+                      0,       0, MEVT_F_CALLBACK | (DWORD(MEVT_NOP) << 24),
+                      96 * 96, 0, DWORD(MEVT_NOP) << 24};
+    MIDIHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(events);
+    header.dwBufferLength = header.dwBytesRecorded = sizeof events;
+    HMIDIOUT asOut = reinterpret_cast<HMIDIOUT>(stream);
+    ASSERT_EQ(midiOutPrepareHeader(asOut, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiStreamOut(stream, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(Position(stream, TIME_TICKS).second, 0u) << "a stream opens paused";
+    ASSERT_EQ(midiStreamRestart(stream), MMSYSERR_NOERROR);
+    for (int i = 0; i < 400 && calls.messages.size() < 2; ++i) Sleep(5);
+    ASSERT_EQ(calls.messages.size(), 2u) << "MOM_POSITIONCB within 2 s";
+    ASSERT_EQ(midiStreamPause(stream), MMSYSERR_NOERROR);
+    DWORD ticks = Position(stream, TIME_TICKS).second, ms = Position(stream, TIME_MS).second;
+    EXPECT_GE(ticks, 96u);
+    EXPECT_GE(ms, 250u);
+    // Both clocks ran together at 384 ticks a second.
+    EXPECT_NEAR(double(ticks), ms * 96.0 / 250.0, 96.0 / 250.0 * 10) << ms << " ms";
+    std::pair<UINT, DWORD> midi = Position(stream, TIME_MIDI);
+    if (midi.first == TIME_MIDI) {
+        EXPECT_EQ(midi.second, ticks / 24) << "sixteenth notes";
+    }
+    Sleep(50);
+    EXPECT_EQ(Position(stream, TIME_TICKS).second, ticks) << "paused";
+    EXPECT_EQ(Position(stream, TIME_MS).second, ms) << "paused";
+    ASSERT_EQ(midiStreamStop(stream), MMSYSERR_NOERROR);
+    EXPECT_EQ(Position(stream, TIME_TICKS).second, 0u) << "stopped";
+    EXPECT_EQ(Position(stream, TIME_MS).second, 0u) << "stopped";
+    EXPECT_EQ(midiOutUnprepareHeader(asOut, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiStreamClose(stream), MMSYSERR_NOERROR);
 }
 
 }  // namespace
