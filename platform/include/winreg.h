@@ -54,6 +54,8 @@ typedef struct _FILETIME {
 #define KEY_EXECUTE 0x00020019u
 #define KEY_ALL_ACCESS 0x000F003Fu
 
+EXTERN_C_START
+
 LSTATUS WINAPI RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR className,
                                DWORD options, REGSAM access, LPSECURITY_ATTRIBUTES security,
                                PHKEY result, LPDWORD disposition);
@@ -88,8 +90,6 @@ LSTATUS WINAPI RegQueryInfoKeyA(HKEY key, LPSTR className, LPDWORD classSize, LP
 #define RegEnumKeyEx RegEnumKeyExA
 #define RegEnumValue RegEnumValueA
 #define RegQueryInfoKey RegQueryInfoKeyA
-
-EXTERN_C_START
 
 EXTERN_C_END
 

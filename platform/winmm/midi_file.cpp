@@ -62,7 +62,10 @@ bool ReadTrack(Reader track, std::vector<Timed>& out)
         if (status == 0xFF) {
             uint32_t type = track.Byte(), length = track.Variable();
             if (!track.ok || length > track.Left()) return false;
-            if (type == 0x2F) return true;  // the end of the track
+            if (type == 0x2F) {  // the end of the track: the song lasts to it
+                out.push_back({tick, out.size(), DWORD(MEVT_NOP) << 24, {}});
+                return true;
+            }
             if (type == 0x51) {
                 if (length != 3) return false;
                 DWORD tempo = static_cast<DWORD>(track.Big(3));

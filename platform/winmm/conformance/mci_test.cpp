@@ -13,22 +13,31 @@
 
 namespace {
 
-// A song of one track: a note held for `ticks` ticks at 96 a quarter note (120 a minute).
-std::vector<unsigned char> Song(unsigned ticks)
+// Ticks as a variable-length quantity.
+std::vector<unsigned char> Delta(unsigned ticks)
 {
-    std::vector<unsigned char> track = {0x00, 0x90, 0x3C, 0x64};
     std::vector<unsigned char> delta;
     for (unsigned v = ticks;; v >>= 7) {
         delta.insert(delta.begin(),
                      static_cast<unsigned char>((v & 0x7F) | (delta.empty() ? 0 : 0x80)));
         if (v < 0x80) break;
     }
-    track.insert(track.end(), delta.begin(), delta.end());
-    for (unsigned char b : {0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}) track.push_back(b);
+    return delta;
+}
+
+// A song of one track: a note held for `ticks` ticks at 96 a quarter note (120 a minute), and
+// the end of the track `tail` ticks after it.
+std::vector<unsigned char> Song(unsigned ticks, unsigned tail = 0)
+{
+    std::vector<unsigned char> track = {0x00, 0x90, 0x3C, 0x64};
+    for (unsigned char b : Delta(ticks)) track.push_back(b);
+    for (unsigned char b : {0x80, 0x3C, 0x00}) track.push_back(b);
+    for (unsigned char b : Delta(tail)) track.push_back(b);
+    for (unsigned char b : {0xFF, 0x2F, 0x00}) track.push_back(b);
     std::vector<unsigned char> file = {
         'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
         1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, static_cast<unsigned char>(track.size())};
-    file.insert(file.end(), track.begin(), track.end());
+    for (unsigned char b : track) file.push_back(b);
     return file;
 }
 
@@ -126,6 +135,14 @@ TEST_F(Mci, RefusesWhatItCannotDo)
     EXPECT_TRUE(mciGetErrorStringA(MCIERR_INVALID_FILE, text, sizeof text));
     EXPECT_NE(text[0], '\0');
     EXPECT_FALSE(mciGetErrorStringA(9999, text, sizeof text));
+}
+
+TEST_F(Mci, TheLengthRunsToTheEndOfTheTrack)
+{
+    std::string tailed = File("short");
+    Write(tailed.c_str(), Song(96, 48));  // the end a quarter of a second after the note's
+    ASSERT_EQ(Send("open " + tailed + " type sequencer alias music").error, 0u);
+    EXPECT_EQ(Send("status music length").text, "750");
 }
 
 TEST_F(Mci, PlayFromToChecksItsRange)
