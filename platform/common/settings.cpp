@@ -134,6 +134,11 @@ const Key kKeys[] = {
      [](const Settings& s) {
          return s.soundfont.empty() ? std::string("none (looked up)") : s.soundfont;
      }},
+    {"sound_file", "GAMELAYER_SOUND_FILE", "a file name",
+     [](Settings& s, const std::string& v) {
+         return v.find('\0') == std::string::npos && (s.soundFile = v, true);
+     },
+     [](const Settings& s) { return s.soundFile.empty() ? std::string("none") : s.soundFile; }},
     {nullptr, "GAMELAYER_REPLAY_STOP", "a frame number, 0 or more",
      [](Settings& s, const std::string& v) {
          auto n = ParseFrame(v);

@@ -28,6 +28,7 @@ struct Settings {
     std::string replay;         // replay: answer every input from this recording
     long long replayStop = -1;  // GAMELAYER_REPLAY_STOP: end a replay after this frame; -1 never
     std::string soundfont;      // soundfont: the MIDI synthesiser's sound font; none: looked up
+    std::string soundFile;      // sound_file: write the mixed sound here, a frame's at each present
 };
 
 // The settings of this process, read on first use (and again after a platform reset).

@@ -23,6 +23,8 @@ void LockDevice(int client);  // no callback runs until UnlockDevice
 void UnlockDevice(int client);
 void PauseDevice(int client, bool paused);  // a paused client's callback is not called
 void CloseDevice(int client);  // the device closes with its last client, once no callback runs
+// Under the sound_file setting: mixes a sixtieth of a second into the file (at each present).
+void AdvanceFrame();
 
 // A WAV file's sound (any format SDL reads) converted to the device's: kChannels interleaved
 // 16-bit samples at kRate. False for data that is no WAV SDL can read (wave_sdl.cpp).

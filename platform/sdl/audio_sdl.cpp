@@ -9,15 +9,22 @@
 // while statics made after the handler are destroyed, and a game's own atexit handler or
 // static destructor (made before it) may release DirectSound after the device is closed, as
 // Windows' system libraries outlive the game's statics.
+//
+// Under the sound_file setting the device is no SDL device: nothing is played, and each
+// presented frame mixes a sixtieth of a second of the clients' sound into the file, on the
+// presenting thread (AdvanceFrame). The sound then follows the frames, not the wall clock, so a
+// replay, whose frames are the recorded run's, mixes the same sound however fast it runs.
 #include "sdl/start_sdl.h"
 #include "sdl/audio_glue.h"
 
+#include "common/settings.h"
 #include "common/state.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -42,6 +49,11 @@ struct Shared {
     int nextId = 1;
     bool exitRegistered = false;
     bool exiting = false;  // the process is ending: the device is closed for good
+    // The sound_file device: its file (open from the first client to the end of the process),
+    // and the lock that stands for SDL's device lock.
+    std::FILE* file = nullptr;
+    std::recursive_mutex fileLock;
+    std::vector<int16_t> frame;  // a frame's sound before it is written
 };
 
 // Opened and closed under `opening`; what the callback reads is changed with the device locked by
@@ -54,6 +66,12 @@ void CloseAtExit()
     Shared& shared = State();
     std::lock_guard<std::mutex> lock(shared.opening);
     shared.exiting = true;
+    if (shared.file) {
+        std::lock_guard<std::recursive_mutex> hold(shared.fileLock);
+        std::fclose(shared.file);
+        shared.file = nullptr;
+        shared.clients.clear();
+    }
     if (shared.device == 0) return;
     SDL_CloseAudioDevice(shared.device);
     shared.device = 0;
@@ -107,6 +125,22 @@ int OpenDevice(AudioCallback callback, void* userdata)
         if (std::atexit(&CloseAtExit) != 0) return 0;
         shared.exitRegistered = true;
     }
+    const std::string& soundFile = platform_common::settings::Current().soundFile;
+    if (!soundFile.empty() && !shared.file) {
+        shared.file = std::fopen(soundFile.c_str(), "wb");
+        if (!shared.file) {
+            std::fprintf(stderr, "platform: the sound file %s cannot be written\n",
+                         soundFile.c_str());
+            return 0;
+        }
+        shared.scratch.assign(kFrames * kChannels, 0);
+    }
+    if (shared.file) {
+        std::lock_guard<std::recursive_mutex> hold(shared.fileLock);
+        int id = shared.nextId++;
+        shared.clients.push_back({id, callback, userdata, false});
+        return id;
+    }
     // SDL's audio is started with the device and stopped with it: a client opened on another
     // thread while the device is open calls SDL for nothing but the lock.
     if (shared.device == 0) {
@@ -157,12 +191,28 @@ void CloseDevice(int id)
 
 void LockDevice(int)
 {
+    if (State().file) State().fileLock.lock();
     if (SDL_AudioDeviceID device = State().device) SDL_LockAudioDevice(device);
 }
 
 void UnlockDevice(int)
 {
     if (SDL_AudioDeviceID device = State().device) SDL_UnlockAudioDevice(device);
+    if (State().file) State().fileLock.unlock();
+}
+
+void AdvanceFrame()
+{
+    Shared& shared = State();
+    if (!shared.file) return;
+    std::lock_guard<std::recursive_mutex> hold(shared.fileLock);
+    if (!shared.file) return;  // closed at exit meanwhile
+    constexpr size_t kFrameSamples = kRate / 60 * kChannels;
+    shared.frame.resize(kFrameSamples);
+    Callback(nullptr, reinterpret_cast<Uint8*>(shared.frame.data()),
+             static_cast<int>(kFrameSamples * sizeof(int16_t)));
+    std::fwrite(shared.frame.data(), sizeof(int16_t), kFrameSamples, shared.file);
+    std::fflush(shared.file);
 }
 
 // A paused client's callback is not called; the device goes on for the others. Called with the

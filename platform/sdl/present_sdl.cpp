@@ -9,6 +9,7 @@
 #include "present/view.h"
 #include "sdl/present_gpu.h"
 #include "sdl/present_sdl.h"
+#include "sdl/audio_glue.h"
 
 #include "testing.h"
 
@@ -318,6 +319,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
     if (PresentOnGpu(state, window->sdl, image, mode)) {
         ++State().presentCount;
         platform_sdl::video::FramePresented();
+        platform_sdl::audio::AdvanceFrame();
         return true;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
@@ -333,6 +335,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
     Send(state, window->sdl, fresh, partial, where);
     ++State().presentCount;
     platform_sdl::video::FramePresented();
+    platform_sdl::audio::AdvanceFrame();
     return true;
 }
 

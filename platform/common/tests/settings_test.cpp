@@ -273,7 +273,8 @@ TEST_F(SettingsTest, ControlCharactersInTheFileAreShownSoEveryLaterLineIsSeen)
                   "platform: " +
                   ini +
                   " line 2: unknown setting \"\\x1B[2Jcolour\" (known: windowed, scale, "
-                  "renderer, max_fps, vsync, cpu, record, replay, soundfont); ignored\n"
+                  "renderer, max_fps, vsync, cpu, record, replay, soundfont, sound_file); "
+                  "ignored\n"
                   "platform: " +
                   ini +
                   " line 3: max_fps \"fast\" is not a whole number from 0 (unpaced) to "
@@ -370,7 +371,8 @@ TEST_F(SettingsTest, CurrentNamesAnUnknownVariable)
         "platform: GAMELAYER_FULLSCREEN: unknown setting (known: GAMELAYER_WINDOWED, "
         "GAMELAYER_SCALE, "
         "GAMELAYER_RENDERER, GAMELAYER_MAX_FPS, GAMELAYER_VSYNC, GAMELAYER_CPU, GAMELAYER_RECORD, "
-        "GAMELAYER_REPLAY, GAMELAYER_SOUNDFONT, GAMELAYER_REPLAY_STOP); ignored\n");
+        "GAMELAYER_REPLAY, GAMELAYER_SOUNDFONT, GAMELAYER_SOUND_FILE, GAMELAYER_REPLAY_STOP); "
+        "ignored\n");
 }
 
 }  // namespace
