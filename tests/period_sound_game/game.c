@@ -676,7 +676,7 @@ static void WriteLittle(FILE* f, unsigned long value, int bytes)
 static void Shot(const char* folder, int n)
 {
     DDSURFACEDESC2 desc;
-    char name[MAX_PATH];
+    char name[MAX_PATH + 32];
     FILE* f;
     HRESULT hr;
     int row, y, bytes;
@@ -766,7 +766,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     MSG msg;
     HRESULT hr;
     int frames = 0, shots[MAX_SHOTS], shotCount = 0, n = 0, i, fresh = 0, scripted = 0;
-    char folder[MAX_PATH] = ".", name[MAX_PATH];
+    char folder[MAX_PATH] = ".", name[MAX_PATH + 32];
     char* token;
     char line[1024];
     DWORD start;
