@@ -52,6 +52,28 @@ EM_ASYNC_JS(void, AwaitSleep, (int milliseconds), {
         window.gamelayer.waitedMs += performance.now() - start;
 });
 
+EM_JS(void, AskForFullscreen, (int on), {
+    const canvas = Module.canvas;
+    const full = document.fullscreenElement;
+    if (on && full != canvas) {
+        canvas.requestFullscreen().catch(
+            function(e) { console.warn("page: full screen refused: " + e); });
+    } else if (!on && full) {
+        document.exitFullscreen().catch(function(e){});
+    }
+});
+
+// In full screen the page's style sizes the canvas to the screen; its pixels are that size
+// in the device's pixels.
+EM_JS(int, FullscreenSize, (int* width, int* height), {
+    const canvas = Module.canvas;
+    if (typeof document != "object" || document.fullscreenElement != canvas) return 0;
+    const ratio = window.devicePixelRatio || 1;
+    HEAP32[width >> 2] = Math.round(canvas.clientWidth * ratio);
+    HEAP32[height >> 2] = Math.round(canvas.clientHeight * ratio);
+    return 1;
+});
+
 }  // namespace
 
 namespace platform_sdl::video {
@@ -65,6 +87,13 @@ void WaitForDisplayRefresh() { AwaitAnimationFrame(); }
 void SleepInBrowser(int milliseconds) { AwaitSleep(milliseconds > 0 ? milliseconds : 0); }
 
 void FramePresented() { NoteFrame(); }
+
+void RequestPageFullscreen(bool on) { AskForFullscreen(on ? 1 : 0); }
+
+bool PageFullscreenSize(int* width, int* height)
+{
+    return FullscreenSize(width, height) && *width > 0 && *height > 0;
+}
 
 void SetBrowserHints()
 {

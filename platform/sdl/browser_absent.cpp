@@ -15,5 +15,7 @@ void SleepInBrowser(int milliseconds)
 }
 void SetBrowserHints() {}
 void FramePresented() {}
+void RequestPageFullscreen(bool) {}
+bool PageFullscreenSize(int*, int*) { return false; }
 
 }  // namespace platform_sdl::video

@@ -324,6 +324,7 @@ namespace platform_sdl::video {
 void PumpEvents()
 {
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        if (InBrowser()) FollowPageFullscreen();
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)

@@ -155,6 +155,14 @@ void SetBrowserHints();                 // before SDL's video starts
 // Tells the page a frame was presented: it counts frames and the program's work between them
 // (the time between presents less the time the page had control).
 void FramePresented();
+// Full screen in the page is the canvas's: asked for by the program (Alt+Enter) or by the
+// page (its button), granted by the browser after an input event, left by the page too.
+void RequestPageFullscreen(bool on);
+// True while the canvas is in full screen, with the pixels it covers there.
+bool PageFullscreenSize(int* width, int* height);
+// Sizes a display-mode window's canvas for the page's state: the screen in full screen, the
+// mode's size otherwise (video_sdl.cpp; the event path calls it in the browser).
+void FollowPageFullscreen();
 
 }  // namespace platform_sdl::video
 

@@ -98,12 +98,33 @@ void CoverDisplay(SdlWindow& window)
     SDL_RaiseWindow(window.sdl);
 }
 
+// In the browser, a display-mode window covers the screen while the page's canvas is in full
+// screen (the present scales into it as into a full-screen window) and is the mode's size
+// otherwise.
+void FollowPage(SdlWindow& window)
+{
+    int width = window.modeWidth, height = window.modeHeight;
+    const bool fullscreen = platform_sdl::video::PageFullscreenSize(&width, &height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.sdl, &w, &h);
+    if (fullscreen == window.modeFullscreen && w == width && h == height) return;
+    SDL_SetWindowSize(window.sdl, width, height);
+    window.modeFullscreen = fullscreen;
+    platform_sdl::video::ForgetPresent(window.sdl);
+}
+
 // Puts a display-mode window in full screen (the image scaled into a letterbox) or in a
 // window of exactly the mode's size. On X11 without a window manager nobody answers SDL's
 // full-screen request (SDL waits for the answer, and the window keeps its size): the window
 // covers the display itself there.
 void ApplyMode(SdlWindow& window, bool fullscreen)
 {
+    if (platform_sdl::video::InBrowser()) {
+        // The page goes to full screen and back when the browser says; the window follows.
+        platform_sdl::video::RequestPageFullscreen(fullscreen);
+        FollowPage(window);
+        return;
+    }
     if (fullscreen) {
         int manager = platform_sdl::video::X11WindowManagerRunning(window.sdl);
         if (manager >= 0) CoverDisplay(window);
@@ -270,6 +291,12 @@ void ToggleFullscreen(HWND hwnd)
     if (window && window->modeWidth) ApplyMode(*window, !window->modeFullscreen);
 }
 
+void FollowPageFullscreen()
+{
+    for (auto& entry : State().sdlWindows)
+        if (entry.second->modeWidth) FollowPage(*entry.second);
+}
+
 bool SetDisplayMode(HWND hwnd, int width, int height)
 {
     SdlWindow* window = LiveWindow(hwnd);
@@ -290,6 +317,7 @@ void RestoreDisplayMode(HWND hwnd)
 {
     SdlWindow* window = LiveWindow(hwnd);
     if (!window || !window->modeWidth) return;
+    platform_sdl::video::RequestPageFullscreen(false);
     SDL_SetWindowFullscreen(window->sdl, 0);
     SDL_SetWindowBordered(window->sdl, window->savedBorderless ? SDL_FALSE : SDL_TRUE);
     SDL_SetWindowSize(window->sdl, window->savedWidth, window->savedHeight);

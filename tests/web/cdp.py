@@ -1,14 +1,20 @@
 """A small client of Chromium's DevTools protocol over --remote-debugging-pipe (file descriptors
 3 and 4, messages ended by a zero byte), and a static file server on 127.0.0.1 for the pages."""
+import fcntl
 import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
 import threading
 import time
+
+
+# How long a DevTools call may wait for its answer: a hung browser, not a measure of speed.
+REPLY_TIMEOUT = 60
 
 
 class Server:
@@ -46,9 +52,13 @@ class Browser:
         self._from_browser, from_browser_w = os.pipe()
 
         # The pipe ends become the browser's 3 and 4; close_fds would close them after this.
+        # They are moved above 4 first: a pipe end that is already 3 or 4 would otherwise be
+        # overwritten, or keep its close-on-exec flag through a dup2 onto itself.
         def fds():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            ends = [fcntl.fcntl(fd, fcntl.F_DUPFD, 10) for fd in (to_browser_r, from_browser_w)]
+            for target, end in zip((3, 4), ends):
+                os.dup2(end, target)
+                os.close(end)
 
         self.proc = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
@@ -87,8 +97,12 @@ class Browser:
         os.close(self._from_browser)
         shutil.rmtree(self.profile, ignore_errors=True)
 
-    def _read_message(self):
+    def _read_message(self, method):
+        deadline = time.monotonic() + REPLY_TIMEOUT
         while b"\0" not in self._buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self._from_browser], [], [], left)[0]:
+                raise TimeoutError("chromium did not answer %s within %d s" % (method, REPLY_TIMEOUT))
             chunk = os.read(self._from_browser, 1 << 16)
             if not chunk:
                 raise RuntimeError("chromium closed its pipe")
@@ -116,7 +130,7 @@ class Browser:
             message["sessionId"] = self.session
         os.write(self._to_browser, json.dumps(message).encode() + b"\0")
         while True:
-            reply = self._read_message()
+            reply = self._read_message(method)
             if reply.get("id") == self._next_id:
                 if "error" in reply:
                     raise RuntimeError("%s: %s" % (method, reply["error"]))
@@ -142,6 +156,7 @@ class Browser:
             if value:
                 return value
             if time.monotonic() > deadline:
+                print("timed out after %d s waiting for: %s" % (timeout, expression))
                 return None
             time.sleep(0.05)
 

@@ -9,6 +9,9 @@
   frames  the page's capture at frames 1, 400 and 1001 equals the Linux build's (frame 1 in
           every pixel, the others outside the frame-rate figures)
   replay  a recording of the Linux build's capture replays in the page to byte-identical shots
+  fullscreen  full screen (Alt+Enter or the page's button) gives the canvas the screen's size
+          and the program's present scales into it by the scale setting: the box of each mode,
+          whole blocks under integer, blends or none; out of it the canvas is 800x600 again
   faults  a bad setting in the query string is named in the console and the default used; a
           missing data file, or no WebAssembly, is told in the page, never a blank page
 Usage: web_test.py CASE WEB_BUILD_DIR [NATIVE_BUILD_DIR]
@@ -129,6 +132,91 @@ def linux_frame(native):
         if line.startswith("frames "):
             fps = float(line.split()[-1])
             print("Linux build, windowed on X: %.0f frames a second, %.3f ms a frame" % (fps, 1000 / fps))
+
+
+# The canvas in full screen, read in the page: the box its picture covers (bars are pure
+# black, which the scene's background is not), whether every pixel of the box is part of the
+# picture, whether it is made of whole blocks of BLOCK x BLOCK pixels, and the colours below
+# its top TOP pixels.
+CANVAS_PICTURE = """((block, top) => {
+  const c = document.getElementById('canvas'), w = c.width, h = c.height;
+  const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, w, h).data.buffer);
+  const black = p => (p & 0xffffff) === 0;
+  let x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) if (!black(d[y * w + x])) {
+    x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); }
+  let solid = x1 >= 0, blocks = x1 >= 0;
+  const colours = new Set();
+  for (let y = y0; y <= y1; ++y) for (let x = x0; x <= x1; ++x) {
+    const p = d[y * w + x];
+    if (black(p)) solid = false;
+    if (d[(y - (y - y0) % block) * w + x - (x - x0) % block] !== p) blocks = false;
+    if (y >= y0 + top) colours.add(p & 0xffffff);
+  }
+  return {width: w, height: h, box: [x0, y0, x1 - x0 + 1, y1 - y0 + 1], solid: solid,
+          blocks: blocks, colours: Array.from(colours)};
+})"""
+
+# Scale setting, screen, where the picture must be, its blocks, whether it is the picture's own
+# pixels only (no blends), and the way in and out of full screen (the keys, or the page's
+# button and the browser leaving by itself).
+FULLSCREEN_CASES = [
+    ("", (1280, 720), (160, 0, 960, 720), 1, False, "button"),  # sharp
+    ("sharp", (1280, 720), (160, 0, 960, 720), 1, False, "keys"),
+    ("nearest", (1280, 720), (160, 0, 960, 720), 1, True, "keys"),
+    ("smooth", (1280, 720), (160, 0, 960, 720), 1, False, "keys"),
+    ("integer", (1280, 720), (240, 60, 800, 600), 1, True, "keys"),
+    ("integer", (1700, 1300), (50, 50, 1600, 1200), 2, True, "button"),
+    ("stretch", (1280, 720), (0, 0, 1280, 720), 1, False, "keys"),
+]
+
+
+def case_fullscreen(web, _native, server, browser):
+    for scale, (width, height), box, block, own, way in FULLSCREEN_CASES:
+        name = "scale=%s on %dx%d" % (scale or "(default)", width, height)
+        browser.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                     deviceScaleFactor=1, mobile=False, screenWidth=width, screenHeight=height)
+        open_page(browser, server.url + "starfield.html" + ("?scale=" + scale if scale else ""))
+        if not check(bool(browser.wait_for("gamelayer.frames > 5", RUN_TIMEOUT)), name + ": the page draws"):
+            continue
+        # The picture's own colours below the status line, in the window (no scaling there).
+        own_colours = set()
+        for _ in range(3):
+            own_colours |= set(browser.evaluate(CANVAS_PICTURE + "(1, 100)")["colours"])
+            time.sleep(0.05)
+        if way == "keys":
+            alt_enter(browser)
+        else:
+            button = browser.evaluate("(r => [r.x + r.width / 2, r.y + r.height / 2])"
+                                      "(document.getElementById('fullscreen').getBoundingClientRect())")
+            browser.click(*button)
+        covered = browser.wait_for("document.fullscreenElement === canvas && canvas.width == %d && "
+                                   "canvas.height == %d && gamelayer.frames" % (width, height), 10)
+        if not check(bool(covered), "%s: full screen by the %s gives the canvas the screen's size (%s)"
+                     % (name, way, browser.evaluate("[canvas.width, canvas.height]"))):
+            continue
+        browser.wait_for("gamelayer.frames > %d + 3" % covered, RUN_TIMEOUT)
+        shown = browser.evaluate(CANVAS_PICTURE + "(%d, %d)" % (block, box[3] // 6 + 2 * block))
+        check(shown["box"] == list(box) and shown["solid"],
+              "%s: the picture fills %s (got %s, %s)" % (name, box, shown["box"],
+                                                         "solid" if shown["solid"] else "with holes"))
+        if block > 1:
+            check(shown["blocks"], "%s: every source pixel is a block of %dx%d" % (name, block, block))
+        new = set(shown["colours"]) - own_colours
+        if own:
+            check(not new, "%s: only the picture's own %d colours, no blends (%d others)"
+                  % (name, len(own_colours), len(new)))
+        else:
+            check(len(new) > 100, "%s: filtered (%d blended colours)" % (name, len(new)))
+        if way == "keys":
+            alt_enter(browser)
+        else:
+            browser.evaluate("document.exitFullscreen(), true")
+        back = browser.wait_for("document.fullscreenElement === null && canvas.width == 800 && "
+                                "canvas.height == 600 && gamelayer.frames", 10)
+        check(bool(back) and bool(browser.wait_for("gamelayer.frames > %d + 3" % back, RUN_TIMEOUT)),
+              "%s: out of full screen the canvas is 800x600 again and frames go on" % name)
+    check(not browser.errors(), "no console error: %s" % browser.errors())
 
 
 def case_sound(web, _native, server, browser):
@@ -285,7 +373,7 @@ def case_pacing(web, _native, server, browser):
 
 
 CASES = {"page": case_page, "pacing": case_pacing, "sound": case_sound, "frames": case_frames, "replay": case_replay,
-         "faults": case_faults}
+         "faults": case_faults, "fullscreen": case_fullscreen}
 
 
 def main():
