@@ -15,6 +15,7 @@
     lastFrameMs: 0,
     waitedMs: 0, // the page's turns since the last frame
     work: [], // ms the program worked for each frame after the first
+    lines: [], // the program's standard output, line by line (the first 10000)
   });
 
   function fatal(text) {
@@ -121,7 +122,10 @@
     canvas: canvas,
     arguments: args,
     thisProgram: '/' + GAMELAYER_PROGRAM,
-    print: (text) => console.log(text),
+    print: (text) => {
+      if (state.lines.length < 10000) state.lines.push(text);
+      console.log(text);
+    },
     printErr: (text) => console.warn(text),
     preRun: [
       function () {

@@ -34,9 +34,12 @@ struct Devices_ {
 Devices_& State() { return platform_common::KeptState<Devices_>(); }
 
 // Predefined properties are small numbers passed as GUID references; only the address counts.
+// The address is read back through a volatile: clang takes a reference parameter as aligned
+// to its type and would otherwise fold the low bits away (DIPROP_DEADZONE, 5, became 4).
 __attribute__((no_sanitize("alignment", "null"))) uintptr_t PropertyId(REFGUID property)
 {
-    return reinterpret_cast<uintptr_t>(&property);
+    volatile uintptr_t address = reinterpret_cast<uintptr_t>(&property);
+    return address;
 }
 
 uint32_t KindArgument(Kind kind) { return static_cast<uint32_t>(kind); }

@@ -170,6 +170,14 @@ class Browser:
                   key="Alt" if name == "Alt" else name, code=dom_code,
                   windowsVirtualKeyCode=code, nativeVirtualKeyCode=code, modifiers=modifiers)
 
+    def move(self, x, y):
+        self.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=x, y=y)
+
+    def press(self, x, y, button, down):
+        self.call("Input.dispatchMouseEvent", session=True, type="mousePressed" if down else "mouseReleased",
+                  x=x, y=y, button=button, buttons={"left": 1, "right": 2}[button] if down else 0,
+                  clickCount=1)
+
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y,

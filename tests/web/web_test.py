@@ -12,10 +12,14 @@
   fullscreen  full screen (Alt+Enter or the page's button) gives the canvas the screen's size
           and the program's present scales into it by the scale setting: the box of each mode,
           whole blocks under integer, blends or none; out of it the canvas is 800x600 again
+  input   the mouse over the canvas (moves, left and right buttons, in the display's own
+          coordinates, in a window and through the letterbox in full screen) and a pad the
+          browser reports reach a game on the layer (tests/web/input_probe.cpp)
   faults  a bad setting in the query string is named in the console and the default used; a
           missing data file, or no WebAssembly, is told in the page, never a blank page
 Usage: web_test.py CASE WEB_BUILD_DIR [NATIVE_BUILD_DIR]
 Exit code 0 when the case passes, 1 when it fails, 77 when what it needs is not there."""
+import json
 import os
 import shutil
 import statistics
@@ -219,6 +223,71 @@ def case_fullscreen(web, _native, server, browser):
     check(not browser.errors(), "no console error: %s" % browser.errors())
 
 
+# A pad the page's navigator.getGamepads() reports from before the program starts, as a
+# browser reports one that was used on the page; movePad() changes its state as a person would.
+FAKE_PAD = """
+window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+  axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+navigator.getGamepads = () => [window.testPad];
+window.movePad = (x, y, pressed) => {
+  testPad.axes = [x, y, 0, 0];
+  testPad.buttons = testPad.buttons.map((b, i) => ({pressed: pressed.includes(i), touched: false,
+                                                    value: pressed.includes(i) ? 1 : 0}));
+  testPad.timestamp += 1;
+  return true;
+};
+"""
+
+
+def case_input(web, _native, server, browser):
+    browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=FAKE_PAD)
+    open_page(browser, server.url + "tests/web/input_probe.html")
+
+    def told(prefix, line, what):
+        """Waits for the probe to print `line` (its latest line starting with `prefix`)."""
+        found = browser.wait_for("%s.includes(gamelayer.lines.filter(l => l.startsWith(%s)).pop())"
+                                 % (json.dumps([line]), json.dumps(prefix)), 10)
+        latest = browser.evaluate("gamelayer.lines.filter(l => l.startsWith(%s)).pop()" % json.dumps(prefix))
+        return check(bool(found), "%s: the game sees \"%s\" (latest \"%s\")" % (what, line, latest))
+
+    if not check(bool(browser.wait_for("gamelayer.frames > 2", RUN_TIMEOUT)), "the probe draws"):
+        return
+    left = browser.evaluate("canvas.getBoundingClientRect().x")
+    # The mouse over the canvas, in the display's own coordinates.
+    for x, y in ((100, 50), (799, 599), (0, 0)):
+        browser.move(left + x, y)
+        told("mouse ", "mouse %d %d 0 0" % (x, y), "a move to (%d, %d)" % (x, y))
+    browser.move(left + 400, 300)
+    for button, down in (("left", "1 0"), ("right", "0 1")):
+        browser.press(left + 400, 300, button, True)
+        told("mouse ", "mouse 400 300 " + down, "the %s button pressed" % button)
+        browser.press(left + 400, 300, button, False)
+        told("mouse ", "mouse 400 300 0 0", "the %s button released" % button)
+
+    # The layer calibrates the pad's axes before it sets the display's size, to +-512 and
+    # +-384 (half of its first 1024x768), with a dead zone of 10 % and saturation at 90 %, and
+    # reads them from the centre of 800x600.
+    told("joystick found", "joystick found 1 ", "a pad attached before the start")
+    for x, y, pressed, line in ((0, 0, [], "joystick 400 300 0 0 0 0 0 0"),
+                                (-1, 0, [0], "joystick -112 300 1 0 0 0 1 0"),
+                                (1, 1, [1], "joystick 912 684 0 1 0 1 0 1"),
+                                (0.05, -0.05, [], "joystick 400 300 0 0 0 0 0 0"),
+                                (0.95, 0, [], "joystick 912 300 0 1 0 0 0 0"),
+                                (0, -1, [0, 1], "joystick 400 -84 0 0 1 0 1 1")):
+        browser.evaluate("movePad(%s, %s, %s)" % (x, y, json.dumps(pressed)))
+        told("joystick ", line, "the pad at (%s, %s) with buttons %s" % (x, y, pressed))
+
+    # In full screen the pointer maps through the letterbox onto the display.
+    browser.call("Emulation.setDeviceMetricsOverride", session=True, width=1280, height=720,
+                 deviceScaleFactor=1, mobile=False, screenWidth=1280, screenHeight=720)
+    alt_enter(browser)
+    if check(bool(browser.wait_for("canvas.width == 1280", 10)), "the probe goes full screen"):
+        for x, y, mode in ((160, 0, (0, 0)), (160 + 480, 360, (400, 300)), (1119, 719, (799, 599))):
+            browser.move(x, y)
+            told("mouse ", "mouse %d %d 0 0" % mode, "full screen: a move to (%d, %d)" % (x, y))
+    check(not browser.errors(), "no console error: %s" % browser.errors())
+
+
 def case_sound(web, _native, server, browser):
     open_page(browser, server.url + "starfield.html")
     state = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
@@ -373,7 +442,7 @@ def case_pacing(web, _native, server, browser):
 
 
 CASES = {"page": case_page, "pacing": case_pacing, "sound": case_sound, "frames": case_frames, "replay": case_replay,
-         "faults": case_faults, "fullscreen": case_fullscreen}
+         "faults": case_faults, "fullscreen": case_fullscreen, "input": case_input}
 
 
 def main():
