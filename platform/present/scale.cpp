@@ -571,8 +571,6 @@ void Scaler::PrepareDown()
     firsts(yIndex, inHeight_, &yFirst_);
     convertedPitch_ =
         inWidth_ + 8;  // the last pixel again, and room for an 8-pixel load from any pixel
-    converted_.resize(static_cast<size_t>(kChunkRows) * convertedPitch_);
-    filtered_.resize(static_cast<size_t>(kChunkRows) * outWidth_);
 }
 
 void Scaler::ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const
@@ -720,25 +718,26 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
 }
 
 // Output pixels [from, to) of the chunk's source rows rows[start..count) into their slots of
-// filtered_: each converted, then filtered across (or converted straight into its slot where
+// the band's filtered rows: each converted, then filtered across (or converted straight into its slot where
 // the width is kept). The stages run row after row, not each row through both, so that a
 // row's stores have reached the cache before the next stage loads them at other alignments.
 void Scaler::MakeRows(const Image& image, const int* rows, const int* slots, int start, int count,
-                      int from, int to)
+                      int from, int to, Rows& band) const
 {
-    auto slot = [&](int k) { return filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_; };
+    auto slot = [&](int k) { return band.filtered.data() + static_cast<size_t>(slots[k]) * outWidth_; };
     if (identityX_) {
         for (int k = start; k < count; ++k) ConvertRow(image, rows[k], from, to, slot(k));
         return;
     }
     const int first = xIndex_[from], last = SourceEnd(to);
     for (int k = start; k < count; ++k) {
-        uint32_t* converted = converted_.data() + static_cast<size_t>(k) * convertedPitch_;
+        uint32_t* converted = band.converted.data() + static_cast<size_t>(k) * convertedPitch_;
         ConvertRow(image, rows[k], first, last, converted);
         if (last == inWidth_) converted[inWidth_] = converted[inWidth_ - 1];
     }
     for (int k = start; k < count; ++k)
-        FilterRow(converted_.data() + static_cast<size_t>(k) * convertedPitch_, from, to, slot(k));
+        FilterRow(band.converted.data() + static_cast<size_t>(k) * convertedPitch_, from, to,
+                  slot(k));
 }
 
 // The output pixels (relative to the box) that read any source pixel of `changed`: those whose
@@ -760,7 +759,44 @@ Box Scaler::Area(const Box& changed) const
     return area;
 }
 
+// How many bands `area` is shared out in: explicit parts as many as asked; else, for an area
+// large enough, a few bands for each thread the machine offers, so that the threads that wake
+// first take over the bands of any that wake late.
+int Scaler::Bands(const Box& area) const
+{
+    if (parts_ > 0) return std::clamp(area.h, 1, parts_);
+    const int64_t pixels = static_cast<int64_t>(area.w) * area.h;
+    static const int threads = Workers::HelpersFor(kThreads) + 1;
+    if (threads == 1 || pixels < 2 * kBandPixels) return 1;
+    return static_cast<int>(std::min<int64_t>({4 * threads, pixels / kBandPixels, area.h / 8}));
+}
+
 void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box, const Box& area)
+{
+    const int count = Bands(area);
+    if (static_cast<int>(bands_.size()) < count) bands_.resize(count);
+    for (int i = 0; i < count; ++i) {
+        bands_[i].converted.resize(static_cast<size_t>(kChunkRows) * convertedPitch_);
+        bands_[i].filtered.resize(static_cast<size_t>(kChunkRows) * outWidth_);
+    }
+    if (count == 1) {
+        ScaleBand(image, screen, box, area, bands_[0]);
+        return;
+    }
+    if (!workers_) {
+        const int helpers = parts_ > 0 ? parts_ - 1 : Workers::HelpersFor(kThreads);
+        workers_ = std::make_unique<Workers>(helpers);
+    }
+    // Each band its own output rows: the bytes are those of one pass over the whole area.
+    workers_->Run(count, [&](int i) {
+        const int y0 = area.y + static_cast<int>(static_cast<int64_t>(area.h) * i / count);
+        const int y1 = area.y + static_cast<int>(static_cast<int64_t>(area.h) * (i + 1) / count);
+        ScaleBand(image, screen, box, Box{area.x, y0, area.w, y1 - y0}, bands_[i]);
+    });
+}
+
+void Scaler::ScaleBand(const Image& image, const Screen& screen, const Box& box, const Box& area,
+                       Rows& band)
 {
     const int from = area.x, to = area.x + area.w, end = area.y + area.h;
     // Rows per chunk: as many as keep its converted and filtered rows within about half the
@@ -790,7 +826,7 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
             if (t.index > last) rows[count++] = t.index;
             if (t.weight != 0 && t.index + 1 > rows[count - 1]) rows[count++] = t.index + 1;
         }
-        MakeRows(image, rows, slots, kept, count, from, to);
+        MakeRows(image, rows, slots, kept, count, from, to, band);
         // Each output row from its one or two filtered rows, streamed out to the screen.
         int k = 0;
         for (int by = chunkStart; by < chunkEnd; ++by) {
@@ -799,12 +835,12 @@ void Scaler::ScaleArea(const Image& image, const Screen& screen, const Box& box,
                 4 * static_cast<std::ptrdiff_t>(box.x));
             const Tap& t = yTaps_[by];
             while (rows[k] < t.index) ++k;
-            const uint32_t* top = filtered_.data() + static_cast<size_t>(slots[k]) * outWidth_;
+            const uint32_t* top = band.filtered.data() + static_cast<size_t>(slots[k]) * outWidth_;
             if (t.weight == 0) {
                 StreamRow(level_, top + from, out + from, area.w);
             } else {
                 const uint32_t* bottom =
-                    filtered_.data() + static_cast<size_t>(slots[k + 1]) * outWidth_;
+                    band.filtered.data() + static_cast<size_t>(slots[k + 1]) * outWidth_;
                 BlendRows(level_, top + from, bottom + from, t.weight, out + from, area.w);
             }
         }

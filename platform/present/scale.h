@@ -6,9 +6,11 @@
 
 #include "common/box.h"
 #include "common/settings.h"
+#include "present/workers.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform_present::scale {
@@ -65,9 +67,13 @@ void ReferenceScale(Scale mode, const Image& image, const Screen& screen, const 
 // the screen's format and filtered across into a row of the box's width, a chunk of rows at a
 // time; each output row is one of those or a blend of two, streamed to the screen. The tables
 // and rows it keeps are reused, so once warm a call allocates nothing. Its vector
-// instructions are those of platform_common::cpu::Current() at each call.
+// instructions are those of platform_common::cpu::Current() at each call. A large area is
+// shared out in bands of rows to threads the scaler keeps, each band with rows of its own.
 class Scaler {
 public:
+    // `parts`: every area is shared out in that many bands (at most one a row), on that many
+    // threads, the caller's included; 0: as suits the machine and the area's size.
+    explicit Scaler(int parts = 0) : parts_(parts) {}
     void Scale(platform_common::settings::Scale mode, const Image& image, const Screen& screen,
                const Box& box);
     // Scales again only the output pixels that depend on the `changed` areas of the image (in
@@ -85,13 +91,20 @@ private:
     void PrepareBlocks();
     void PrepareDown();
     Box Area(const Box& changed) const;
+    // The converted and filtered source rows of a chunk of output rows, one set per band.
+    struct Rows {
+        std::vector<uint32_t> converted, filtered;
+    };
     void ScaleArea(const Image& image, const Screen& screen, const Box& box, const Box& area);
+    void ScaleBand(const Image& image, const Screen& screen, const Box& box, const Box& area,
+                   Rows& rows);
+    int Bands(const Box& area) const;
     void ConvertRow(const Image& image, int y, int from, int to, uint32_t* out) const;
     void FilterRow(const uint32_t* in, int from, int to, uint32_t* out) const;
     // One past the last source pixel that output pixels before `to` read across.
     int SourceEnd(int to) const { return std::min(inWidth_, xIndex_[to - 1] + 2); }
     void MakeRows(const Image& image, const int* rows, const int* slots, int start, int count,
-                  int from, int to);
+                  int from, int to, Rows& band) const;
 
     platform_common::cpu::Level level_ = platform_common::cpu::Level::Plain;
     platform_common::settings::Scale mode_ = platform_common::settings::Scale::Sharp;
@@ -113,7 +126,13 @@ private:
     // its last pixel again, and padding), then filtered across to the box's width.
     static constexpr int kChunkRows = 32, kChunkBytes = 16 * 1024;
     int convertedPitch_ = 0;
-    std::vector<uint32_t> converted_, filtered_;
+    // Output pixels worth a band of their own: a few tens of microseconds of work, well above
+    // what waking a thread costs.
+    static constexpr int kBandPixels = 32 * 1024;
+    static constexpr int kThreads = 4;  // the most an area is shared by
+    int parts_ = 0;
+    std::vector<Rows> bands_;
+    std::unique_ptr<Workers> workers_;
     uint32_t palette_[256] = {};
     // Each source channel: its shift and width in the pixel, and its shift on the screen.
     struct Channel {

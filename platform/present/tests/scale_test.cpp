@@ -348,6 +348,49 @@ TEST_P(Vectors, RescalingChangedAreasGivesTheWholeScalesBytes)
             }
 }
 
+TEST_P(Vectors, BandsOnSeveralThreadsGiveTheReferenceBytes)
+{
+    // An area shared out in bands: each band starts and ends on rows that blend two source
+    // rows, or repeat one, or read a source row the band before also read.
+    struct Size {
+        int imageWidth, imageHeight, areaWidth, areaHeight;
+    } sizes[] = {{800, 600, 1024, 768}, {37, 21, 61, 45}, {13, 40, 30, 17}, {9, 9, 9, 9}};
+    unsigned seed = 7;
+    for (int parts : {2, 3, 5, 16})
+        for (const Depth& depth : {kDepths[0], kDepths[1], kDepths[3]})
+            for (const Size& size : sizes)
+                for (Scale mode : {Scale::Sharp, Scale::Smooth, Scale::Nearest}) {
+                    if (size.imageWidth == 800 && (parts != 3 || mode != Scale::Sharp)) continue;
+                    TestImage image(depth, size.imageWidth, size.imageHeight, ++seed);
+                    TestScreen reference(kLayouts[0], size.areaWidth, size.areaHeight);
+                    TestScreen fast(kLayouts[0], size.areaWidth, size.areaHeight);
+                    Box box = platform_present::scale::FitBox(
+                        mode, size.imageWidth, size.imageHeight, size.areaWidth, size.areaHeight);
+                    platform_present::scale::ReferenceScale(mode, image.image, reference.screen,
+                                                            box);
+                    platform_present::scale::Scaler scaler(parts);
+                    scaler.Scale(mode, image.image, fast.screen, box);
+                    ASSERT_EQ(fast.pixels, reference.pixels)
+                        << depth.name << ", " << platform_common::settings::Name(mode) << ", "
+                        << parts << " bands, " << size.imageWidth << "x" << size.imageHeight
+                        << " in " << size.areaWidth << "x" << size.areaHeight;
+                    // Then one area changed, rescaled in bands of its own.
+                    const Box changed{size.imageWidth / 4, size.imageHeight / 5,
+                                      size.imageWidth / 2 + 1, size.imageHeight / 2 + 1};
+                    for (int y = changed.y; y < changed.y + changed.h; ++y)
+                        for (int b = 0; b < changed.w * depth.bytes; ++b)
+                            image.bytes[static_cast<size_t>(y) * image.pitch +
+                                        changed.x * depth.bytes + b] ^= 0x5A;
+                    std::vector<Box> written;
+                    scaler.Rescale(mode, image.image, fast.screen, box, {changed}, &written);
+                    platform_present::scale::ReferenceScale(mode, image.image, reference.screen,
+                                                            box);
+                    ASSERT_EQ(fast.pixels, reference.pixels)
+                        << "rescaled: " << depth.name << ", "
+                        << platform_common::settings::Name(mode) << ", " << parts << " bands";
+                }
+}
+
 TEST(Scaler, RescalingASmallChangeWritesASmallArea)
 {
     // One changed pixel of 800x600 shown at 1024x768 reaches at most the 8-pixel block it
