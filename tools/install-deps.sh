@@ -5,7 +5,7 @@ set -eu
 what=${1:-test}
 if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 
-native="build-essential cmake pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev
+native="build-essential cmake pkg-config libsdl2-dev libxext-dev libfreetype-dev libfontconfig-dev
         fonts-liberation xvfb xauth xdotool imagemagick python3 python3-pil"
 # The browser build: Debian's emscripten and chromium; SDL2 and FreeType are built for it from
 # Debian's source packages (tools/web/build-deps.sh), which need a deb-src entry.

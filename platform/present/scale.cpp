@@ -724,7 +724,9 @@ void Scaler::FilterRow(const uint32_t* in, int from, int to, uint32_t* out) cons
 void Scaler::MakeRows(const Image& image, const int* rows, const int* slots, int start, int count,
                       int from, int to, Rows& band) const
 {
-    auto slot = [&](int k) { return band.filtered.data() + static_cast<size_t>(slots[k]) * outWidth_; };
+    auto slot = [&](int k) {
+        return band.filtered.data() + static_cast<size_t>(slots[k]) * outWidth_;
+    };
     if (identityX_) {
         for (int k = start; k < count; ++k) ConvertRow(image, rows[k], from, to, slot(k));
         return;

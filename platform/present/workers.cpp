@@ -28,8 +28,7 @@ int Workers::Take(uint32_t run, int count, const std::function<void(int)>& part)
     for (;;) {
         const int next = static_cast<int>(ticket & 0xFFFFFFFFu);
         if (static_cast<uint32_t>(ticket >> 32) != run || next >= count) return ran;
-        if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel))
-            continue;
+        if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel)) continue;
         part(next);
         ++ran;
         ticket = ticket_.load(std::memory_order_acquire);

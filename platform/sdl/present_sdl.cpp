@@ -34,14 +34,52 @@ struct PresentState {
     uint32_t palette[256] = {};
     bool pathChosen = false;
     platform_sdl::video::Gpu* gpu = nullptr;  // the GPU path, while it works
+    // The software path's screen: an X11 shared-memory image where there is one (sent without
+    // waiting for the server), else SDL's window surface.
+    bool sharedTried = false;
+    platform_sdl::video::SharedImage* shared = nullptr;
 };
 
 void Release(PresentState& state)
 {
     SDL_FreeSurface(state.converted);
     platform_sdl::video::Close(state.gpu);
+    platform_sdl::video::DestroySharedImage(state.shared);
     state.converted = nullptr;
     state.gpu = nullptr;
+    state.shared = nullptr;
+    state.sharedTried = false;
+}
+
+// The surface the software path draws the window's picture into, ready to be written: the
+// shared image (made again at the window's size when that changed, and once the server has
+// read the last picture sent), else SDL's window surface.
+SDL_Surface* Screen(PresentState& state, SDL_Window* window)
+{
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_Surface* shown = platform_sdl::video::SharedSurface(state.shared);
+    if (shown && (shown->w != width || shown->h != height)) {
+        platform_sdl::video::DestroySharedImage(state.shared);
+        state.shared = nullptr;
+        state.sharedTried = false;
+    }
+    if (!state.sharedTried) {
+        state.sharedTried = true;
+        state.shared = platform_sdl::video::CreateSharedImage(window, width, height);
+    }
+    if (state.shared) {
+        platform_sdl::video::WaitShared(state.shared);
+        return platform_sdl::video::SharedSurface(state.shared);
+    }
+    return SDL_GetWindowSurface(window);
+}
+
+// The surface holding what the software path last showed, without making one.
+SDL_Surface* Shown(const PresentState& state, SDL_Window* window)
+{
+    return state.shared ? platform_sdl::video::SharedSurface(state.shared)
+                        : SDL_GetWindowSurface(window);
 }
 
 // Leaves the GPU path for the software one, saying why on one line.
@@ -148,8 +186,17 @@ void ShowLastFrame(SDL_Window* window)
         platform_sdl::video::ShowAgain(found->second.gpu);
         return;
     }
-    if (found != State().states.end() && found->second.view.Holds(SDL_GetWindowSurface(window)))
+    if (found == State().states.end()) return;
+    PresentState& state = found->second;
+    SDL_Surface* shown = Shown(state, window);
+    if (!state.view.Holds(shown)) return;
+    if (state.shared) {
+        platform_sdl::video::WaitShared(state.shared);
+        SDL_Rect all{0, 0, shown->w, shown->h};
+        platform_sdl::video::SendShared(state.shared, &all, 1);
+    } else {
         SDL_UpdateWindowSurface(window);
+    }
 }
 
 void RepaintNextPresent(SDL_Window* window)
@@ -182,7 +229,8 @@ bool GrabPresented(HWND hwnd, std::vector<uint32_t>* rgb, int* width, int* heigh
         rgb->resize(static_cast<size_t>(*width) * *height);
         return platform_sdl::video::ReadBack(found->second.gpu, 0, 0, *width, *height, rgb->data());
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+    SDL_Surface* surface = found != State().states.end() ? Shown(found->second, window->sdl)
+                                                         : SDL_GetWindowSurface(window->sdl);
     if (!surface) return false;
     *width = surface->w;
     *height = surface->h;
@@ -286,20 +334,27 @@ bool BlitInto(PresentState& state, SDL_Surface* image, SDL_Surface* target, SDL_
 }
 
 // Sends the display what changed: the whole window when fresh, else the written areas or the box.
-void Send(PresentState& state, SDL_Window* window, bool fresh, bool partial, const SDL_Rect& box)
+void Send(PresentState& state, SDL_Window* window, SDL_Surface* target, bool fresh, bool partial,
+          const SDL_Rect& box)
 {
+    state.rects.clear();
     if (fresh) {
-        SDL_UpdateWindowSurface(window);
+        state.rects.push_back(SDL_Rect{0, 0, target->w, target->h});
     } else if (partial) {
-        state.rects.clear();
         for (const platform_present::scale::Box& area : state.view.Written())
             state.rects.push_back(SDL_Rect{area.x, area.y, area.w, area.h});
-        if (!state.rects.empty())
-            SDL_UpdateWindowSurfaceRects(window, state.rects.data(),
-                                         static_cast<int>(state.rects.size()));
     } else {
-        SDL_UpdateWindowSurfaceRects(window, &box, 1);
+        state.rects.push_back(box);
     }
+    if (state.rects.empty()) return;
+    if (state.shared)
+        platform_sdl::video::SendShared(state.shared, state.rects.data(),
+                                        static_cast<int>(state.rects.size()));
+    else if (fresh)
+        SDL_UpdateWindowSurface(window);
+    else
+        SDL_UpdateWindowSurfaceRects(window, state.rects.data(),
+                                     static_cast<int>(state.rects.size()));
 }
 
 }  // namespace
@@ -322,7 +377,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
         platform_sdl::audio::AdvanceFrame();
         return true;
     }
-    SDL_Surface* target = SDL_GetWindowSurface(window->sdl);
+    SDL_Surface* target = Screen(state, window->sdl);
     if (!target) return false;
     platform_present::scale::Box box;
     bool fresh = state.view.Begin(target, target->w, target->h, mode, image->w, image->h, &box);
@@ -332,7 +387,7 @@ bool Present(HWND hwnd, SDL_Surface* image, const std::vector<platform_present::
     if (!ScaleInto(state, image, target, known, &partial) &&
         !BlitInto(state, image, target, &where))
         return false;
-    Send(state, window->sdl, fresh, partial, where);
+    Send(state, window->sdl, target, fresh, partial, where);
     ++State().presentCount;
     platform_sdl::video::FramePresented();
     platform_sdl::audio::AdvanceFrame();
@@ -357,7 +412,8 @@ DWORD PresentedPixel(int x, int y)
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return platform_sdl::video::ReadBack(found->second.gpu, x, y, 1, 1, &rgb) ? rgb : 0;
     }
-    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
+    SDL_Surface* surface = found != State().states.end() ? Shown(found->second, window->sdl)
+                                                         : SDL_GetWindowSurface(window->sdl);
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return 0;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +

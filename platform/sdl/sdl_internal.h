@@ -10,6 +10,8 @@
 #include "sdl/video_glue.h"
 
 struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace platform_sdl::video {
 
@@ -42,6 +44,22 @@ void SetPushedKey(int scancode, bool down);
 bool IsHeadlessDriver(const char* name);
 // How many times WaitForEvent was called since the last platform reset.
 int IdleWaitCount();
+
+// ---- X11 (x11.cpp; x11_absent.cpp where the build has no X11) ----
+// A window's picture in memory shared with the X server, sent without waiting for the server to
+// have read it: the server copies one frame while the program makes the next. Null where that
+// is not at hand (another video driver, a server without the shared-memory extension or on
+// another machine, a visual other than 32 bits a pixel).
+struct SharedImage;
+SharedImage* CreateSharedImage(SDL_Window* window, int width, int height);
+void DestroySharedImage(SharedImage* image);
+// Its pixels, as a surface of the visual's format (owned by the image). Call WaitShared first
+// before writing them.
+SDL_Surface* SharedSurface(SharedImage* image);
+// Returns once the server has read everything sent.
+void WaitShared(SharedImage* image);
+// Sends these areas to the window; returns at once.
+void SendShared(SharedImage* image, const SDL_Rect* rects, int count);
 
 }  // namespace platform_sdl::video
 
