@@ -56,14 +56,18 @@ static BYTE keys[256];
 static DIMOUSESTATE mouseState;
 static int quit;
 
-/* The stream's state: written by its thread, read at the end. */
+/* The stream's state: written by its thread, read at the end. The thread makes no call whose
+ * answer depends on time (the main loop reads the play cursor), so that a recording of the
+ * game's calls keeps one order. */
 static HANDLE streamEvents[5]; /* the four quarters' notifications, then the stop of the thread */
 static HANDLE streamThread;
 static CRITICAL_SECTION streamLock;
 static DWORD nextWrite;     /* where the stream's data ends in the buffer */
 static DWORD streamedBytes; /* every byte written, the first fill included */
-static DWORD notifications, positions, lastPlay = 0xFFFFFFFF, wraps, underruns;
+static DWORD notifications, wraps;
 static DWORD primeWrite = 0xFFFFFFFF;
+/* The play cursor as the main loop saw it each frame: how often it had moved. */
+static DWORD positions, lastPlay = 0xFFFFFFFF;
 
 static void fail(const char* what, HRESULT hr)
 {
@@ -260,27 +264,23 @@ static void WriteStream(DWORD offset, DWORD bytes, DWORD flags)
     nextWrite = (nextWrite + (firstBytes & ~1u) + (secondBytes & ~1u)) % STREAM_BYTES;
 }
 
-/* Woken as the play cursor enters each quarter: fills from where the data ends up to the play
- * cursor, so the buffer always holds what is to come. */
+/* Woken as the play cursor passes the middle of each quarter: the data ends there (the first
+ * fill was three and a half quarters), so the quarter behind the cursor is written again with
+ * what comes after the rest. Once a lap that quarter runs across the buffer's end. */
 static void Refill(void)
 {
-    DWORD play = 0, write = 0, free, committed;
-    if (FAILED(IDirectSoundBuffer_GetCurrentPosition(stream, &play, &write))) return;
     EnterCriticalSection(&streamLock);
     notifications++;
+    WriteStream(nextWrite, QUARTER, 0);
+    LeaveCriticalSection(&streamLock);
+}
+
+static void WatchStream(void)
+{
+    DWORD play = 0, write = 0;
+    if (!stream || FAILED(IDirectSoundBuffer_GetCurrentPosition(stream, &play, &write))) return;
     if (play != lastPlay) positions++;
     lastPlay = play;
-    /* The data stops a sample short of the play cursor, so that a full buffer and an empty
-     * one differ. Where it ends inside what the device has taken already (between the play
-     * and write cursors), the tune fell behind: it goes on from the write cursor. */
-    committed = (write + STREAM_BYTES - play) % STREAM_BYTES;
-    if ((nextWrite + STREAM_BYTES - play) % STREAM_BYTES < committed) {
-        underruns++;
-        nextWrite = write;
-    }
-    free = (play + STREAM_BYTES - nextWrite - 2) % STREAM_BYTES;
-    if (free >= 2) WriteStream(nextWrite, free & ~1u, 0);
-    LeaveCriticalSection(&streamLock);
 }
 
 static DWORD WINAPI StreamThread(LPVOID unused)
@@ -330,16 +330,17 @@ static void StartSound(HWND window)
     InitializeCriticalSection(&streamLock);
     for (i = 0; i < 5; i++) streamEvents[i] = CreateEventA(NULL, FALSE, FALSE, NULL);
     for (i = 0; i < 4; i++) {
-        marks[i].dwOffset = i * QUARTER;
+        marks[i].dwOffset = i * QUARTER + QUARTER / 2;
         marks[i].hEventNotify = streamEvents[i];
     }
     hr = IDirectSoundNotify_SetNotificationPositions(notify, 4, marks);
     if (FAILED(hr)) fail("SetNotificationPositions", hr);
     IDirectSoundNotify_Release(notify);
-    /* Three quarters before it plays, from the write cursor (the start, while stopped). */
+    /* Three and a half quarters before it plays, from the write cursor (the start, while
+     * stopped). */
     if (FAILED(IDirectSoundBuffer_GetCurrentPosition(stream, &play, &primeWrite))) primeWrite = 0;
     nextWrite = primeWrite % STREAM_BYTES;
-    WriteStream(0, 3 * QUARTER, DSBLOCK_FROMWRITECURSOR);
+    WriteStream(0, 3 * QUARTER + QUARTER / 2, DSBLOCK_FROMWRITECURSOR);
     streamThread = CreateThread(NULL, 0, StreamThread, NULL, 0, NULL);
     if (!streamThread) fail("CreateThread", 0);
     hr = IDirectSoundBuffer_Play(stream, 0, 0, DSBPLAY_LOOPING);
@@ -371,7 +372,6 @@ static void StopSound(FILE* log)
         fprintf(log, "stream positions %lu\n", (unsigned long)positions);
         fprintf(log, "stream bytes %lu\n", (unsigned long)streamedBytes);
         fprintf(log, "stream wraps %lu\n", (unsigned long)wraps);
-        fprintf(log, "stream underruns %lu\n", (unsigned long)underruns);
         fprintf(log, "stream prime write cursor %lu\n", (unsigned long)primeWrite);
         fprintf(log, "stream playing %d at the end, cursors %lu %lu\n",
                 (status & DSBSTATUS_PLAYING) ? 1 : 0, (unsigned long)play, (unsigned long)write);
@@ -841,6 +841,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
             continue;
         }
         ReadInput();
+        WatchStream();
         if (scripted) PlayScript(n);
         DrawFrame(n);
         hr = IDirectDrawSurface7_Flip(front, NULL, DDFLIP_WAIT);
