@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,6 +113,27 @@ TEST_F(RegistryFile, KeptPerProgramAndReadBackAfterARestart)
     EXPECT_EQ(Number("Level"), 7u);
 }
 
+TEST_F(RegistryFile, AKeysClassIsReadBackAfterARestart)
+{
+    HKEY key = nullptr;
+    char className[] = "Game [class] %\\ \xcf";
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classy", 0, className,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    platform_testing::Reset();  // as a new run of the program
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Classy", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    char read[64] = "";
+    DWORD size = sizeof read;
+    EXPECT_EQ(RegQueryInfoKeyA(key, read, &size, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(read, className);
+    EXPECT_EQ(size, std::strlen(className));
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryFile, AFileThatIsNoRegistryIsSetAsideAndANewOneStarted)
 {
     const struct {
@@ -125,6 +147,8 @@ TEST_F(RegistryFile, AFileThatIsNoRegistryIsSetAsideAndANewOneStarted)
         {"odd hex digits", "GAMELAYER REGISTRY 1\n[HKCU\\Software\\Test]\n\"Level\"=4:070\n"},
         {"a value before any key", "GAMELAYER REGISTRY 1\n\"Level\"=4:07000000\n"},
         {"a bad escape", "GAMELAYER REGISTRY 1\n[HKCU\\Software\\T%zz]\n"},
+        {"a class before any key", "GAMELAYER REGISTRY 1\n!class=Game\n"},
+        {"a class with a bad escape", "GAMELAYER REGISTRY 1\n[HKCU\\Software\\Test]\n!class=%z\n"},
         {"an empty key name", "GAMELAYER REGISTRY 1\n[HKCU\\\\Test]\n"},
         {"a type too large",
          "GAMELAYER REGISTRY 1\n[HKCU\\Software\\Test]\n\"L\"=99999999999:00\n"},
