@@ -244,7 +244,7 @@ HRESULT Device::SetCooperativeLevel(HWND hwnd, DWORD flags)
     return DD_OK;
 }
 
-// A depth of 0 is the desktop's; 24 bits are not offered. Surfaces hold only 8-bit indices,
+// A depth of 0 is the desktop's; 24 bits are not offered. The display shows only 8-bit indices,
 // 5-6-5 and X8R8G8B8, so a 15-bit (5-5-5) mode is refused too.
 HRESULT Device::SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWORD)
 {

@@ -34,12 +34,17 @@ constexpr FormatEntry kFormats[] = {
      0xFF000000, PixelLayout::Xrgb8888},
 };
 
-const FormatEntry& Entry(PixelFormat format)
+// The table is in the order of the enumeration: a format's entry is at its value (copies and
+// fills look their format up on the frame's path).
+constexpr bool InOrder()
 {
-    for (const FormatEntry& entry : kFormats)
-        if (entry.format == format) return entry;
-    return kFormats[0];
+    for (size_t i = 0; i < sizeof kFormats / sizeof kFormats[0]; ++i)
+        if (size_t(kFormats[i].format) != i) return false;
+    return true;
 }
+static_assert(InOrder(), "kFormats follows PixelFormat");
+
+const FormatEntry& Entry(PixelFormat format) { return kFormats[size_t(format)]; }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
-// DirectDraw surfaces: pixels in a buffer of their own (wrapped by the glue for the present and
-// GDI), locks, device
-// contexts (drawn by gdi32), colour keys, palettes, lost state, the primary's flipping chain, and
-// blits with DirectDraw's refusals (no clipper is ever attached, so a rectangle that reaches past
-// its surface is refused whole).
+// DirectDraw surfaces: pixels in a format of ddraw_format.cpp, in a buffer of their own, the
+// caller's or one shared with duplicates (wrapped by the glue for the present and GDI), locks,
+// device contexts (drawn by gdi32), colour keys, palettes, lost state, the primary's flipping
+// chain, and blits with DirectDraw's refusals (a rectangle that reaches past its surface is
+// refused whole).
 #include "ddraw/ddraw_blit.h"
 #include "ddraw/ddraw_internal.h"
 #include "gdi32/gdi32_dc.h"

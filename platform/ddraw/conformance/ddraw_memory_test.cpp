@@ -32,6 +32,11 @@ TEST_F(DirectDrawConformance, SurfacesOnTheCallersMemory)
     uint8_t* at = memory + 8;
     DDSURFACEDESC2 noPitch = OnMemory(at, 16, 64, kSystem, 15);
     noPitch.dwFlags &= ~DWORD(DDSD_PITCH);
+    DDSURFACEDESC2 primary = Desc();
+    primary.dwFlags = DDSD_CAPS | DDSD_LPSURFACE | DDSD_PITCH;
+    primary.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    primary.lpSurface = at;
+    primary.lPitch = 64;
     DDSURFACEDESC2 noFormat = OnMemory(at, 16, 64, kSystem, 16);
     noFormat.dwFlags &= ~DWORD(DDSD_PIXELFORMAT);
     const struct {
@@ -52,6 +57,8 @@ TEST_F(DirectDrawConformance, SurfacesOnTheCallersMemory)
         {"a pitch of 33", OnMemory(at, 16, 33, kSystem, 15), DDERR_INVALIDPARAMS},
         {"a pitch of 0", OnMemory(at, 16, 0, kSystem, 15), DDERR_INVALIDPARAMS},
         {"8 bits, 5 wide, pitch 6", OnMemory(at, 5, 6, kSystem, 8), DDERR_INVALIDPARAMS},
+        {"a null address", OnMemory(nullptr, 16, 64, kSystem, 15), DDERR_INVALIDPARAMS},
+        {"a primary surface", primary, DDERR_INVALIDPARAMS},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
