@@ -2,10 +2,11 @@
 # Runs the sound game (tests/period_sound_game) of the Linux build (headless) and of the Windows
 # build (under Wine) with its scripted moves and clicks and compares their front buffers in
 # every pixel at several frames; the input DirectInput reports is drawn too (none reaches
-# either run). Then reads each run's log: the streamed buffer's notifications fired at moving
-# play positions and the thread refilled it past its first fill, the blips played, the
-# registry holds the play count and the best score. Both builds' frames are a function of the
-# frame number and the script alone, so the runs need no synchronising.
+# either run). Then reads each run's log: the streamed buffer's notifications fired, its play
+# cursor moved from frame to frame and the thread refilled it past its first fill, the blips
+# played, the registry holds the play count and the best score, which a second run reads back.
+# Both builds' frames are a function of the frame number and the script alone, so the runs
+# need no synchronising.
 # Usage: compare_period_sound_game.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
 # Without DISPLAY the Windows run gets a private Xvfb. Exit code 0 when every check passes.
 set -u
@@ -40,7 +41,24 @@ mkdir "$out/native" "$out/windows" "$out/config" || exit 1
   exit 1
 }
 
+# A second, short run of each in the same registry reads the first run's play count and best
+# score back.
+mkdir "$out/native-again" "$out/windows-again" || exit 1
+(cd "$native" && env XDG_CONFIG_HOME="$out/config" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  ./period_sound_game 2 "$out/native-again") || { echo "${0##*/}: the Linux build's second run failed" >&2; exit 1; }
+(cd "$windows" && "$tools/wine-run.sh" ./period_sound_game.exe 2 "Z:${out//\//\\}\\windows-again") ||
+  { echo "${0##*/}: the Windows build's second run failed" >&2; exit 1; }
+
 status=0
+for build in native windows; do
+  if tr -d '\r' < "$out/$build-again/log.txt" | grep -q '^plays 2 best 102$'; then
+    echo "$build: the second run read plays 2 and best 102 from the registry"
+  else
+    echo "FAILED: $build: the second run did not read the first run's registry values:"
+    sed 's/^/  /' "$out/$build-again/log.txt"
+    status=1
+  fi
+done
 for f in "${frames[@]}"; do
   echo "frame $f:"
   python3 "$here/compare_frames.py" "$out/native/frame-$f.bmp" "$out/windows/frame-$f.bmp" ||
