@@ -556,9 +556,11 @@ void Scaler::PrepareDown()
     const platform_common::settings::Scale mode = mode_;
     yTaps_.resize(outHeight_);
     std::vector<int> yIndex(outHeight_);
+    identityY_ = outHeight_ == inHeight_;
     for (int y = 0; y < outHeight_; ++y) {
         yTaps_[y] = AxisTap(mode, inHeight_, outHeight_, y);
         yIndex[y] = yTaps_[y].index;
+        identityY_ = identityY_ && yTaps_[y].index == y && yTaps_[y].weight == 0;
     }
     // For each source index s from -1 on, the first output pixel whose first tap is s or later.
     auto firsts = [](const std::vector<int>& index, int in, std::vector<int>* first) {
@@ -801,6 +803,15 @@ void Scaler::ScaleBand(const Image& image, const Screen& screen, const Box& box,
                        Rows& band)
 {
     const int from = area.x, to = area.x + area.w, end = area.y + area.h;
+    if (identityX_ && identityY_) {
+        // The image's own size: each row converted straight onto the screen.
+        for (int y = area.y; y < end; ++y)
+            ConvertRow(image, y, from, to,
+                       reinterpret_cast<uint32_t*>(
+                           screen.pixels + static_cast<std::ptrdiff_t>(box.y + y) * screen.pitch +
+                           4 * static_cast<std::ptrdiff_t>(box.x)));
+        return;
+    }
     // Rows per chunk: as many as keep its converted and filtered rows within about half the
     // first-level cache (two for whole rows of a large box), and at least the two a blend reads.
     const int sourceSpan = identityX_ ? 0 : SourceEnd(to) - xIndex_[from];

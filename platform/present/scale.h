@@ -109,7 +109,7 @@ private:
     platform_common::cpu::Level level_ = platform_common::cpu::Level::Plain;
     platform_common::settings::Scale mode_ = platform_common::settings::Scale::Sharp;
     int inWidth_ = -1, inHeight_ = -1, outWidth_ = -1, outHeight_ = -1;
-    bool identityX_ = false, blendsX_ = false;
+    bool identityX_ = false, identityY_ = false, blendsX_ = false;
     std::vector<int> xIndex_;
     std::vector<uint16_t> xWeight_, xInverse_;  // per output pixel: weight, 64 - weight, in 4 lanes
     std::vector<int8_t> xPairs_;                // per output pixel: (64 - weight, weight) 4 times
