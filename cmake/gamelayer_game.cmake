@@ -6,11 +6,24 @@
 # from its own folder.
 include_guard(GLOBAL)
 
-# The page of a program of the browser build (target.html, .js, .wasm, .data, with DATA packed
-# into its data): the page around it (web/page.html), and the fonts gdi32 finds there.
-function(gamelayer_web_page target)
+# The page of a program of the browser build (target.html, .js, .wasm, and .data with the fonts
+# gdi32 finds there): the page around it (web/page.html). The files of the folder `data`, where
+# given, lie beside the page under data/ as beside the other builds' programs; the page loads
+# them into the program's working folder before it starts.
+function(gamelayer_web_page target data)
     set(page_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web)
     set(GAMELAYER_PAGE_PROGRAM ${target})
+    set(GAMELAYER_PAGE_DATA "")
+    if(data)
+        file(GLOB_RECURSE data_files CONFIGURE_DEPENDS RELATIVE ${data} ${data}/*)
+        list(SORT data_files)
+        foreach(file IN LISTS data_files)
+            string(APPEND GAMELAYER_PAGE_DATA "\"data/${file}\", ")
+        endforeach()
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_directory ${data} $<TARGET_FILE_DIR:${target}>/data
+            VERBATIM)
+    endif()
     configure_file(${page_dir}/page.html ${CMAKE_CURRENT_BINARY_DIR}/${target}_page.html @ONLY)
     set_target_properties(${target} PROPERTIES SUFFIX .html)
     target_link_options(${target} PRIVATE
@@ -88,7 +101,11 @@ function(gamelayer_add_game target)
         target_link_libraries(${target} PRIVATE gamelayer::main)
     endif()
     if(EMSCRIPTEN)
-        gamelayer_web_page(${target})
+        set(data "")
+        if(GAME_DATA)
+            get_filename_component(data ${GAME_DATA} ABSOLUTE)
+        endif()
+        gamelayer_web_page(${target} "${data}")
     endif()
 
     if(GAME_ICON)
@@ -118,12 +135,7 @@ function(gamelayer_add_game target)
         gamelayer_add_resources(${target} ${GAME_RC})
     endif()
 
-    if(GAME_DATA AND EMSCRIPTEN)
-        # Packed into the page's data: the program's working folder is the root.
-        get_filename_component(data ${GAME_DATA} ABSOLUTE)
-        target_link_options(${target} PRIVATE "SHELL:--preload-file ${data}@/data")
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data})
-    elseif(GAME_DATA)
+    if(GAME_DATA AND NOT EMSCRIPTEN)
         get_filename_component(data ${GAME_DATA} ABSOLUTE)
         add_custom_command(TARGET ${target} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E copy_directory ${data} $<TARGET_FILE_DIR:${target}>/data

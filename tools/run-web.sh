@@ -11,7 +11,7 @@ command -v emcc >/dev/null && command -v chromium >/dev/null || "$root/tools/ins
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${JOBS:-4}" --target starfield
 web=$root/build/web
-files="starfield.html starfield.js starfield.wasm starfield.data page.js"
+files="starfield.html starfield.js starfield.wasm starfield.data page.js data"
 if [ "${1:-}" = --zip ]; then
   rm -f "$web/starfield-web.zip"
   (cd "$web" && python3 -m zipfile -c starfield-web.zip $files)

@@ -16,6 +16,8 @@
     waitedMs: 0, // the page's turns since the last frame
     work: [], // ms the program worked for each frame after the first
     lines: [], // the program's standard output, line by line (the first 10000)
+    messageBoxes: [], // {caption, text} of each message box drawn on the canvas
+    messageBoxOpen: false,
   });
 
   function fatal(text) {
@@ -32,10 +34,9 @@
     fatal('This page needs WebAssembly, which this browser does not offer.');
     return;
   }
-  if (!window.AudioContext && !window.webkitAudioContext) {
-    fatal('This page needs Web Audio, which this browser does not offer.');
-    return;
-  }
+  // Without Web Audio the program runs and tells it: DirectSound finds no device.
+  if (!window.AudioContext && !window.webkitAudioContext)
+    console.warn('page: this browser offers no Web Audio');
 
   // Every query parameter but the page's own is a setting: key=value as in gamelayer.ini,
   // given to the program as its GAMELAYER_ variable (the program names a bad one in the console).
@@ -51,6 +52,19 @@
     env['GAMELAYER_' + key.toUpperCase()] = value;
   }
   const args = query.has('args') ? query.get('args').split(' ').filter(Boolean) : [];
+
+  // The program's data files, fetched from beside the page at once (while the program itself
+  // loads) and written into its working folder before it starts. One that cannot be loaded is
+  // named in the console, and the program runs without it, as it would on the other builds.
+  const fetchFile = (name) =>
+    fetch(name).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + ' ' + r.statusText))));
+  const dataFiles = (window.GAMELAYER_DATA || []).map((name) => ({
+    name: name,
+    bytes: fetchFile(name).catch((e) => {
+      console.warn('page: the data file ' + name + ' cannot be loaded: ' + e.message);
+      return null;
+    }),
+  }));
 
   // The last screen.bmp as a PNG: 16-bit pixels are the display's 5-6-5.
   const link = document.getElementById('screenshot');
@@ -130,14 +144,23 @@
     preRun: [
       function () {
         Object.assign(ENV, env);
+        for (const file of dataFiles) {
+          addRunDependency('data ' + file.name);
+          file.bytes.then((bytes) => {
+            if (bytes) {
+              FS.mkdirTree('/' + file.name.replace(/\/[^/]*$/, ''));
+              FS.writeFile('/' + file.name, new Uint8Array(bytes));
+            }
+            removeRunDependency('data ' + file.name);
+          });
+        }
         // A recording to replay comes from the page's folder (?replay=run.rec).
         if (query.has('replay')) {
           const name = query.get('replay');
           const file = '/' + name.replace(/^.*\//, '');
           ENV.GAMELAYER_REPLAY = file;
           addRunDependency('replay');
-          fetch(name)
-            .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status + ' ' + r.statusText))))
+          fetchFile(name)
             .then((data) => FS.writeFile(file, new Uint8Array(data)))
             .catch((e) => console.warn('page: the recording ' + name + ' cannot be read: ' + e))
             .finally(() => removeRunDependency('replay'));

@@ -74,6 +74,13 @@ EM_JS(int, FullscreenSize, (int* width, int* height), {
     return 1;
 });
 
+EM_JS(void, TellMessageBox, (const char* caption, const char* text, int open), {
+    const page = typeof window == "object" ? window.gamelayer : null;
+    if (!page) return;
+    if (open) page.messageBoxes.push({caption : UTF8ToString(caption), text : UTF8ToString(text)});
+    page.messageBoxOpen = !!open;
+});
+
 }  // namespace
 
 namespace platform_sdl::video {
@@ -87,6 +94,11 @@ void WaitForDisplayRefresh() { AwaitAnimationFrame(); }
 void SleepInBrowser(int milliseconds) { AwaitSleep(milliseconds > 0 ? milliseconds : 0); }
 
 void FramePresented() { NoteFrame(); }
+
+void NoteMessageBox(const char* captionUtf8, const char* textUtf8, bool open)
+{
+    TellMessageBox(captionUtf8, textUtf8, open ? 1 : 0);
+}
 
 void RequestPageFullscreen(bool on) { AskForFullscreen(on ? 1 : 0); }
 

@@ -17,5 +17,6 @@ void SetBrowserHints() {}
 void FramePresented() {}
 void RequestPageFullscreen(bool) {}
 bool PageFullscreenSize(int*, int*) { return false; }
+void NoteMessageBox(const char*, const char*, bool) {}
 
 }  // namespace platform_sdl::video

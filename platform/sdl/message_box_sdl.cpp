@@ -7,6 +7,8 @@
 #include "sdl/sdl_internal.h"
 #include "sdl/video_glue.h"
 
+#include "common/codepage1251.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -239,6 +241,141 @@ bool ShowOwnMessageBox(SDL_Window* parent, const char* captionUtf8, const char* 
     return true;
 }
 
+// In the browser the page has one canvas, the program's window: the box is drawn on it,
+// centred over what it shows, under a bar with the caption, and what lay under it is put back
+// when it ends. Between events the page has its turns.
+constexpr int kCaptionBar = 26;
+constexpr Uint32 kCaptionFace = 0xFFFFFF, kFrame = 0x707070;
+
+struct CanvasBox {
+    SDL_Window* window = nullptr;
+    SDL_Surface* frame = nullptr;  // caption bar, border and body, as drawn
+    SDL_Surface* under = nullptr;  // what the box covers
+    SDL_Surface* body = nullptr;
+    BoxText* text = nullptr;
+    Layout layout;
+    SDL_Rect at{};  // of the frame, in the window
+    bool pressed = false, done = false;
+
+    SDL_Rect Button() const
+    {
+        SDL_Rect b = layout.button;
+        b.x += at.x + 1;
+        b.y += at.y + 1 + kCaptionBar;
+        return b;
+    }
+    void Show()
+    {
+        if (text->Begin(body)) {
+            Draw(body, *text, layout, pressed);
+            text->End();
+        }
+        SDL_Rect place{1, 1 + kCaptionBar, body->w, body->h};
+        SDL_BlitSurface(body, nullptr, frame, &place);
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!target) return;
+        SDL_Rect where = at;
+        SDL_BlitSurface(frame, nullptr, target, &where);
+        SDL_UpdateWindowSurface(window);
+    }
+};
+
+void HandleCanvasEvent(CanvasBox& box, const SDL_Event& event, std::vector<SDL_Event>* others)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_ESCAPE:
+        case SDLK_SPACE: box.done = true; break;
+        default: break;
+        }
+        break;
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION: break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        const SDL_Point point{event.button.x, event.button.y};
+        const SDL_Rect button = box.Button();
+        const bool inside = SDL_PointInRect(&point, &button);
+        if (event.type == SDL_MOUSEBUTTONDOWN && inside) {
+            box.pressed = true;
+        } else if (event.type == SDL_MOUSEBUTTONUP && box.pressed) {
+            box.done = inside;
+            box.pressed = false;
+        } else {
+            break;
+        }
+        box.Show();
+        break;
+    }
+    case SDL_QUIT: box.done = true; break;
+    default: others->push_back(event); break;
+    }
+}
+
+bool ShowBoxOnCanvas(const char* captionUtf8, const char* textUtf8, const char* text1251,
+                     BoxText& text)
+{
+    CanvasBox box;
+    box.text = &text;
+    if (!platform_sdl::video::EnsureVideo(true) ||
+        !MeasureBox(text, text1251 ? text1251 : "", &box.layout))
+        return false;
+    platform_sdl::video::SdlWindow* program = platform_sdl::video::CurrentSdlWindow();
+    // Before the program has a window the box makes the canvas its own.
+    SDL_Window* own = nullptr;
+    if (!program)
+        own = SDL_CreateWindow(captionUtf8, 0, 0, box.layout.width + 2,
+                               box.layout.height + kCaptionBar + 2, SDL_WINDOW_SHOWN);
+    box.window = program ? program->sdl : own;
+    SDL_Surface* target = box.window ? SDL_GetWindowSurface(box.window) : nullptr;
+    const int width = box.layout.width + 2, height = box.layout.height + kCaptionBar + 2;
+    box.frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    box.body = SDL_CreateRGBSurfaceWithFormat(0, box.layout.width, box.layout.height, 32,
+                                              SDL_PIXELFORMAT_RGB888);
+    box.under = target
+                    ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, target->format->format)
+                    : nullptr;
+    bool drawn = target && box.frame && box.body && box.under;
+    if (drawn) {
+        box.at = {(target->w - width) / 2, (target->h - height) / 2, width, height};
+        SDL_Rect from = box.at;
+        SDL_BlitSurface(target, &from, box.under, nullptr);
+        FillBox(box.frame, {0, 0, width, height}, kFrame);
+        FillBox(box.frame, {1, 1, width - 2, kCaptionBar}, kCaptionFace);
+        if (text.Begin(box.frame)) {
+            text.Draw(8, 1 + (kCaptionBar - text.Measure("Ag").cy) / 2,
+                      platform_common::codepage1251::FromUtf8(captionUtf8));
+            text.End();
+        }
+        platform_sdl::video::NoteMessageBox(captionUtf8, textUtf8, true);
+        box.Show();
+        std::vector<SDL_Event> others;
+        while (!box.done) {
+            SDL_Event event;
+            while (!box.done && SDL_PollEvent(&event)) HandleCanvasEvent(box, event, &others);
+            if (!box.done) platform_sdl::video::SleepInBrowser(16);
+        }
+        if ((target = SDL_GetWindowSurface(box.window))) {
+            SDL_Rect where = box.at;
+            SDL_BlitSurface(box.under, nullptr, target, &where);
+            SDL_UpdateWindowSurface(box.window);
+        }
+        platform_sdl::video::NoteMessageBox(captionUtf8, textUtf8, false);
+        for (SDL_Event& event : others) SDL_PushEvent(&event);
+    }
+    SDL_FreeSurface(box.under);
+    SDL_FreeSurface(box.body);
+    SDL_FreeSurface(box.frame);
+    if (own) SDL_DestroyWindow(own);
+    return drawn;
+}
+
 }  // namespace
 
 namespace platform_sdl::message_box {
@@ -265,6 +402,11 @@ bool ShowMessageBox(HWND owner, bool ownerShown, bool error, const char* caption
     box.numbuttons = 1;
     box.buttons = &ok;
     int pressed = 0;
+    if (platform_sdl::video::InBrowser()) {
+        if (ShowBoxOnCanvas(captionUtf8, textUtf8, text1251, text)) return true;
+        *why = SDL_GetError();
+        return false;
+    }
     if (SDL_ShowMessageBox(&box, &pressed) == 0 ||
         ShowOwnMessageBox(box.window, captionUtf8, text1251, text))
         return true;

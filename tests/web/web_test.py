@@ -15,8 +15,11 @@
   input   the mouse over the canvas (moves, left and right buttons, in the display's own
           coordinates, in a window and through the letterbox in full screen) and a pad the
           browser reports reach a game on the layer (tests/web/input_probe.cpp)
-  faults  a bad setting in the query string is named in the console and the default used; a
-          missing data file, or no WebAssembly, is told in the page, never a blank page
+  faults  a bad setting in the query string is named in the console and the default used;
+          without Web Audio the program's own error box (InitDirectSound) is drawn on the
+          canvas and Enter closes it; a missing data file of the program is named and the
+          program runs without it; the page's own data (the fonts) missing, or no
+          WebAssembly, is told in the page, never a blank page
 Usage: web_test.py CASE WEB_BUILD_DIR [NATIVE_BUILD_DIR]
 Exit code 0 when the case passes, 1 when it fails, 77 when what it needs is not there."""
 import json
@@ -392,6 +395,28 @@ def case_replay(web, native, server, browser):
         shutil.rmtree(work)
 
 
+# A message box drawn on the canvas, read in the page: the box of its face colour, the pixels
+# of its button's border, and the dark pixels (text) inside the face.
+CANVAS_BOX = """(() => {
+  const c = document.getElementById('canvas'), w = c.width, h = c.height;
+  const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, w, h).data.buffer);
+  const rgb = p => ((p & 0xff) << 16) | (p & 0xff00) | ((p >> 16) & 0xff);
+  let x0 = w, y0 = h, x1 = -1, y1 = -1, border = 0;
+  for (let y = 0; y < h; ++y) for (let x = 0; x < w; ++x) {
+    const p = rgb(d[y * w + x]);
+    if (p === 0xf0f0f0) { x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y); }
+    if (p === 0x0078d7) ++border;
+  }
+  let dark = 0;
+  for (let y = y0; y <= y1; ++y) for (let x = x0; x <= x1; ++x) {
+    const p = rgb(d[y * w + x]);
+    if ((p >> 16) < 0x60 && ((p >> 8) & 0xff) < 0x60 && (p & 0xff) < 0x60) ++dark;
+  }
+  return {width: w, height: h, face: x1 < 0 ? null : [x0, y0, x1 - x0 + 1, y1 - y0 + 1],
+          border: border, dark: dark};
+})()"""
+
+
 def case_faults(web, _native, server, browser):
     open_page(browser, server.url + "starfield.html?scale=huge&max_fps=60")
     named = [t for _, t in browser.console if "huge" in t]
@@ -400,15 +425,51 @@ def case_faults(web, _native, server, browser):
           "the program runs on with the default")
     check(not browser.errors(), "no console error for a bad setting: %s" % browser.errors())
 
-    # The page's data file missing: a copy of the page without it.
+    # Without Web Audio the program runs, DirectSound finds no device, and the program's own
+    # error box is drawn on the canvas, as on the other builds; Enter closes it and the
+    # program ends.
+    no_audio = browser.call("Page.addScriptToEvaluateOnNewDocument", session=True,
+                            source="delete window.AudioContext; delete window.webkitAudioContext;")
+    browser.navigate(server.url + "starfield.html")
+    shown = browser.wait_for("window.gamelayer && gamelayer.messageBoxOpen && gamelayer.messageBoxes", LOAD_TIMEOUT)
+    check(bool(shown) and "InitDirectSound" in shown[0]["text"] and shown[0]["caption"] == "Vantor",
+          "no Web Audio: the program's InitDirectSound box is shown (%s)" % shown)
+    if shown:
+        box = browser.evaluate(CANVAS_BOX)
+        face = box["face"]
+        centred = face is not None and abs(face[0] * 2 + face[2] - box["width"]) <= 2 and \
+            abs(face[1] * 2 + face[3] - box["height"]) <= 40
+        check(centred and box["border"] > 100 and box["dark"] > 200,
+              "the box is drawn on the canvas, centred, with its text and its OK button (%s)" % box)
+        check(not browser.evaluate("gamelayer.fatal"), "the page itself does not stop the program")
+        browser.key("Enter", True)
+        browser.key("Enter", False)
+        code = browser.wait_for("gamelayer.exitCode !== null && String(gamelayer.exitCode)", RUN_TIMEOUT)
+        check(code == "0" and not browser.evaluate("gamelayer.messageBoxOpen"),
+              "Enter closes the box and the program ends (exit code %s)" % code)
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=no_audio["identifier"])
+
     bare = tempfile.mkdtemp(prefix="web-bare.")
-    for name in ("starfield.html", "starfield.js", "starfield.wasm", "page.js"):
+    for name in ("starfield.html", "starfield.js", "starfield.wasm", "starfield.data", "page.js"):
         shutil.copy(os.path.join(web, name), bare)
+    os.mkdir(os.path.join(bare, "data"))
+    shutil.copy(os.path.join(web, "data", "palette.bmp"), os.path.join(bare, "data"))
     bare_server = cdp.Server(bare)
     try:
+        # A data file of the program's missing: named in the console, and the program runs
+        # without it, as the other builds do (the star field without its stars).
+        browser.navigate(bare_server.url + "starfield.html")
+        browser.wait_for("window.gamelayer && (gamelayer.frames > 10 || gamelayer.exitCode !== null)", LOAD_TIMEOUT)
+        named = [t for _, t in browser.console if "data/star.bmp" in t and "page:" in t]
+        check(bool(named), "a missing data file is named in the console: %s" % named)
+        check(browser.evaluate("gamelayer.frames") > 10 and browser.evaluate("gamelayer.exitCode") is None,
+              "the program runs without it")
+
+        # The page's own data (the fonts) missing: the page says so.
+        os.remove(os.path.join(bare, "starfield.data"))
         browser.navigate(bare_server.url + "starfield.html")
         told = browser.wait_for("window.gamelayer && gamelayer.fatal", LOAD_TIMEOUT)
-        check(bool(told) and "starfield.data" in told, "a missing data file is told in the page: %s" % told)
+        check(bool(told) and "starfield.data" in told, "the page's missing data is told in the page: %s" % told)
         shown = browser.evaluate("document.getElementById('message').textContent")
         check(bool(shown) and shown == told, "the message is on the page itself")
 
