@@ -1,5 +1,6 @@
 // BitBlt, StretchBlt and PatBlt between any two contexts (surfaces and memory contexts, 1 to 32
-// bits) with every ternary raster operation, and SetPixel and GetPixel. The raster operations
+// bits) with every ternary raster operation, through each context's origins and the
+// destination's clip region, and SetPixel and GetPixel. The raster operations
 // and colour conversions are hand-written: SDL has no raster operations, and its conversions into
 // 8-bit pixels do not pick GDI's nearest colours. Copies that need neither go through SDL.
 #include "gdi32/gdi32_internal.h"
@@ -45,13 +46,22 @@ uint32_t ApplyRop(uint8_t code, uint32_t p, uint32_t s, uint32_t d)
 
 uint32_t PixelMask(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (uint32_t{1} << bits) - 1; }
 
-// The pattern's pixel: a solid brush's colour. False for the null brush, which paints nothing.
-bool PatternPixel(const DeviceContext* context, const Canvas& canvas, uint32_t* pixel)
+// The pattern: the context's brush. False for the null brush, which paints nothing.
+bool PatternInk(const DeviceContext* context, const Canvas& canvas, Ink* ink)
 {
-    Brush brush;
-    if (!BrushOf(context->brush, &brush) || brush.style == BS_NULL) return false;
-    *pixel = PixelOfColor(canvas.pixels.format, brush.color);
-    return true;
+    return BrushInk(context, context->brush, canvas.pixels.format, ink);
+}
+
+// The pattern's value at a device pixel; false where a hatch's background is transparent.
+inline bool PatternAt(const Ink& ink, int64_t x, int64_t y, uint32_t* value)
+{
+    if (!ink.hatch) {
+        *value = ink.pixel;
+        return true;
+    }
+    const bool set = ink.hatch[y & 7] & (0x80 >> (x & 7));
+    *value = set ? ink.pixel : ink.back;
+    return set || ink.opaque;
 }
 
 // Source pixel values to destination pixel values, as GDI converts between formats: a
@@ -122,16 +132,20 @@ private:
     ColorMapper mapper_;
 };
 
-// Writes `count` destination pixels of one row from `values` (where `present` says so).
+// Writes `count` destination pixels of one row from `values` (where `present` says so), within
+// the clip region.
 void WriteRow(const Canvas& canvas, int64_t x, int64_t y, const uint32_t* values,
-              const uint8_t* present, size_t count, uint8_t code, uint32_t pattern)
+              const uint8_t* present, size_t count, uint8_t code, const Ink& pattern)
 {
     const uint32_t mask = PixelMask(canvas.bits);
     for (size_t i = 0; i < count; ++i) {
         if (present && !present[i]) continue;
         const int64_t column = x + static_cast<int64_t>(i);
+        if (canvas.clipped && !Visible(canvas, column, y)) continue;
+        uint32_t p = 0;
+        if (UsesPattern(code) && !PatternAt(pattern, column, y, &p)) continue;
         const uint32_t d = code == 0xCC || code == 0xF0 ? 0 : ReadPixel(canvas, column, y);
-        WritePixel(canvas, column, y, ApplyRop(code, pattern, values ? values[i] : 0, d) & mask);
+        WritePixel(canvas, column, y, ApplyRop(code, p, values ? values[i] : 0, d) & mask);
     }
 }
 
@@ -160,28 +174,31 @@ bool PatternBlit(DeviceContext* context, int x, int y, int width, int height, DW
     const uint8_t code = RopCode(rop);
     Canvas canvas;
     if (!OpenCanvas(context, &canvas)) return FALSE;
-    uint32_t pattern = 0;
-    if (UsesPattern(code) && !PatternPixel(context, canvas, &pattern)) {
+    Ink pattern;
+    if (UsesPattern(code) && !PatternInk(context, canvas, &pattern)) {
         CloseCanvas(canvas);
         return TRUE;
     }
     // A negative extent covers the pixels before the origin: (x + width, x].
-    int64_t left = x, top = y, w = width, h = height;
+    int64_t left = context->DeviceX(x), top = context->DeviceY(y), w = width, h = height;
     if (w < 0) left += w + 1, w = -w;
     if (h < 0) top += h + 1, h = -h;
     const uint32_t mask = PixelMask(canvas.bits);
-    if (code == 0xF0 || code == 0x00 || code == 0xFF) {
-        const uint32_t fill = code == 0xF0 ? pattern : code == 0x00 ? 0 : mask;
+    if ((code == 0xF0 && !pattern.hatch) || code == 0x00 || code == 0xFF) {
+        const uint32_t fill = code == 0xF0 ? pattern.pixel : code == 0x00 ? 0 : mask;
         FillCanvas(canvas, left, top, w, h, fill & mask);
     } else {
-        const int64_t x0 = std::max<int64_t>(left, 0),
-                      x1 = std::min<int64_t>(left + w, canvas.pixels.width);
         const int64_t y0 = std::max<int64_t>(top, 0),
                       y1 = std::min<int64_t>(top + h, canvas.pixels.height);
         for (int64_t row = y0; row < y1; ++row)
-            for (int64_t column = x0; column < x1; ++column)
-                WritePixel(canvas, column, row,
-                           ApplyRop(code, pattern, 0, ReadPixel(canvas, column, row)) & mask);
+            ForEachSpan(canvas, row, left, left + w, [&](int64_t a, int64_t b) {
+                for (int64_t column = a; column < b; ++column) {
+                    uint32_t p = 0;
+                    if (UsesPattern(code) && !PatternAt(pattern, column, row, &p)) continue;
+                    WritePixel(canvas, column, row,
+                               ApplyRop(code, p, 0, ReadPixel(canvas, column, row)) & mask);
+                }
+            });
     }
     CloseCanvas(canvas);
     return TRUE;
@@ -228,20 +245,21 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
         if (!sameSurface) CloseCanvas(source);
         CloseCanvas(target);
     };
-    uint32_t pattern = 0;
-    if (UsesPattern(code) && !PatternPixel(to, target, &pattern)) {
+    Ink pattern;
+    if (UsesPattern(code) && !PatternInk(to, target, &pattern)) {
         close();
         return TRUE;
     }
     const int64_t sw = std::abs(static_cast<int64_t>(srcWidth)),
                   sh = std::abs(static_cast<int64_t>(srcHeight));
-    const int64_t srcLeft = srcWidth < 0 ? int64_t{xSrc} + srcWidth + 1 : xSrc;
-    const int64_t srcTop = srcHeight < 0 ? int64_t{ySrc} + srcHeight + 1 : ySrc;
+    const int64_t srcX = from->DeviceX(xSrc), srcY = from->DeviceY(ySrc);
+    const int64_t srcLeft = srcWidth < 0 ? srcX + srcWidth + 1 : srcX;
+    const int64_t srcTop = srcHeight < 0 ? srcY + srcHeight + 1 : srcY;
     Axis across, down;
-    MapAxis(x, width, srcLeft, sw, (width < 0) != (srcWidth < 0), target.pixels.width,
+    MapAxis(to->DeviceX(x), width, srcLeft, sw, (width < 0) != (srcWidth < 0), target.pixels.width,
             source.pixels.width, &across);
-    MapAxis(y, height, srcTop, sh, (height < 0) != (srcHeight < 0), target.pixels.height,
-            source.pixels.height, &down);
+    MapAxis(to->DeviceY(y), height, srcTop, sh, (height < 0) != (srcHeight < 0),
+            target.pixels.height, source.pixels.height, &down);
     const size_t columns = across.begin.size(), rows = down.begin.size();
     if (columns == 0 || rows == 0) {
         close();
@@ -250,7 +268,7 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
 
     Converter converter(source, from, target, to);
     const bool straight = across.straight && down.straight;
-    if (straight && code == 0xCC && !sameSurface && converter.DirectColors()) {
+    if (straight && code == 0xCC && !sameSurface && !target.clipped && converter.DirectColors()) {
         CopyRows(source, target, across, down);
         close();
         return TRUE;
@@ -291,16 +309,17 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int x
 }
 
 // The colour the pixel shows after the nearest value for `color` is written; CLR_INVALID off
-// the canvas.
+// the canvas or outside the clip region.
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color)
 {
     DeviceContext* context = LookupDC(dc);
     Canvas canvas;
     if (!context || !OpenCanvas(context, &canvas)) return CLR_INVALID;
     COLORREF shown = CLR_INVALID;
-    if (x >= 0 && y >= 0 && x < canvas.pixels.width && y < canvas.pixels.height) {
+    const int64_t dx = context->DeviceX(x), dy = context->DeviceY(y);
+    if (Visible(canvas, dx, dy)) {
         const uint32_t pixel = PixelOfColor(canvas.pixels.format, color);
-        WritePixel(canvas, x, y, pixel);
+        WritePixel(canvas, dx, dy, pixel);
         shown = ColorOfPixel(canvas.pixels.format, pixel);
     }
     CloseCanvas(canvas);
@@ -313,8 +332,9 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y)
     Canvas canvas;
     if (!context || !OpenCanvas(context, &canvas)) return CLR_INVALID;
     COLORREF color = CLR_INVALID;
-    if (x >= 0 && y >= 0 && x < canvas.pixels.width && y < canvas.pixels.height)
-        color = ColorOfPixel(canvas.pixels.format, ReadPixel(canvas, x, y));
+    const int64_t dx = context->DeviceX(x), dy = context->DeviceY(y);
+    if (dx >= 0 && dy >= 0 && dx < canvas.pixels.width && dy < canvas.pixels.height)
+        color = ColorOfPixel(canvas.pixels.format, ReadPixel(canvas, dx, dy));
     CloseCanvas(canvas);
     return color;
 }

@@ -34,7 +34,21 @@ bool OpenCanvas(const DeviceContext* context, Canvas* canvas)
         canvas->pixels.pixels = bitmap->Row(0);
         canvas->pixels.pitch = static_cast<int>(bitmap->topDown ? bitmap->stride : -bitmap->stride);
     }
+    canvas->clipped = context->clipped;
+    canvas->clip = context->clip.data();
+    canvas->clipCount = context->clip.size();
     return true;
+}
+
+bool Visible(const Canvas& canvas, int64_t x, int64_t y)
+{
+    if (x < 0 || y < 0 || x >= canvas.pixels.width || y >= canvas.pixels.height) return false;
+    if (!canvas.clipped) return true;
+    for (size_t i = 0; i < canvas.clipCount; ++i) {
+        const RECT& r = canvas.clip[i];
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
 }
 
 void CloseCanvas(const Canvas& canvas)
@@ -72,6 +86,19 @@ void WritePixel(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel)
 void FillCanvas(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height,
                 uint32_t pixel)
 {
+    if (canvas.clipped) {
+        Canvas whole = canvas;
+        whole.clipped = false;
+        for (size_t i = 0; i < canvas.clipCount; ++i) {
+            const RECT& r = canvas.clip[i];
+            const int64_t left = std::max<int64_t>(x, r.left), top = std::max<int64_t>(y, r.top);
+            const int64_t right = std::min<int64_t>(x + width, r.right),
+                          bottom = std::min<int64_t>(y + height, r.bottom);
+            if (left < right && top < bottom)
+                FillCanvas(whole, left, top, right - left, bottom - top, pixel);
+        }
+        return;
+    }
     const Pixels& p = canvas.pixels;
     const int64_t left = std::max<int64_t>(x, 0), right = std::min<int64_t>(x + width, p.width);
     const int64_t top = std::max<int64_t>(y, 0), bottom = std::min<int64_t>(y + height, p.height);
@@ -106,6 +133,67 @@ COLORREF ColorOfPixel(const Format& format, uint32_t pixel)
     return RGB(widen(format.rmask, format.rshift, format.rloss),
                widen(format.gmask, format.gshift, format.gloss),
                widen(format.bmask, format.bshift, format.bloss));
+}
+
+namespace {
+
+// The hatch patterns as Wine draws them, by HS_* style: rows of 8 pixels, bit 7 the leftmost,
+// repeating from the device's origin.
+constexpr uint8_t kHatches[6][8] = {
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // HS_HORIZONTAL
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // HS_VERTICAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // HS_FDIAGONAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // HS_BDIAGONAL
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},  // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // HS_DIAGCROSS
+};
+
+uint32_t PixelMaskOf(int bits) { return bits >= 32 ? 0xFFFFFFFFu : (uint32_t{1} << bits) - 1; }
+
+}  // namespace
+
+bool BrushInk(const DeviceContext* context, HGDIOBJ object, const Format& format, Ink* ink)
+{
+    Brush brush;
+    if (!BrushOf(object, &brush) || brush.style == BS_NULL) return false;
+    *ink = Ink{};
+    ink->pixel = PixelOfColor(format, brush.color);
+    ink->rop2 = context->rop2;
+    if (brush.style == BS_HATCHED) {
+        ink->hatch = kHatches[brush.hatch];
+        ink->back = PixelOfColor(format, context->bkColor);
+        ink->opaque = context->bkMode == OPAQUE;
+    }
+    return true;
+}
+
+void PaintSpan(const Canvas& canvas, int64_t y, int64_t x0, int64_t x1, const Ink& ink)
+{
+    if (!ink.hatch && ink.rop2 == R2_COPYPEN) {
+        if (x1 > x0) FillCanvas(canvas, x0, y, x1 - x0, 1, ink.pixel);
+        return;
+    }
+    const uint32_t mask = PixelMaskOf(canvas.bits);
+    const uint8_t row = ink.hatch ? ink.hatch[y & 7] : 0xFF;
+    ForEachSpan(canvas, y, x0, x1, [&](int64_t a, int64_t b) {
+        for (int64_t x = a; x < b; ++x) {
+            const bool set = row & (0x80 >> (x & 7));
+            if (!set && !ink.opaque) continue;
+            const uint32_t value = set ? ink.pixel : ink.back;
+            const uint32_t out = ink.rop2 == R2_COPYPEN
+                                     ? value
+                                     : ApplyRop2(ink.rop2, value, ReadPixel(canvas, x, y));
+            WritePixel(canvas, x, y, out & mask);
+        }
+    });
+}
+
+void PaintPixel(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel, int rop2)
+{
+    if (!Visible(canvas, x, y)) return;
+    const uint32_t out =
+        rop2 == R2_COPYPEN ? pixel : ApplyRop2(rop2, pixel, ReadPixel(canvas, x, y));
+    WritePixel(canvas, x, y, out & PixelMaskOf(canvas.bits));
 }
 
 }  // namespace platform_gdi32

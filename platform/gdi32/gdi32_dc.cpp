@@ -29,27 +29,27 @@ struct Contexts {
 
 Contexts& State() { return platform_common::KeptState<Contexts>(); }
 
-// The part of a glyph at (x, y) that lies on the surface and within the rows [top, bottom) of
-// the text's cells: columns [col0, col1), rows [row0, row1).
+// The part of a glyph at (x, y) that lies in the area (on the surface and in the clip region)
+// and within the rows [row0, row1) of the text's cells: columns [col0, col1), rows [row0, row1).
 struct Clip {
     int64_t col0, col1, row0, row1;
 };
 
-Clip ClipGlyph(const Pixels& surface, const Glyph& glyph, int64_t x, int64_t y, int64_t top,
+Clip ClipGlyph(const RECT& area, const Glyph& glyph, int64_t x, int64_t y, int64_t top,
                int64_t bottom)
 {
-    top = std::max<int64_t>(top, 0);
-    bottom = std::min<int64_t>(bottom, surface.height);
-    return {std::max<int64_t>(0, -x), std::min<int64_t>(glyph.width, surface.width - x),
+    top = std::max<int64_t>(top, area.top);
+    bottom = std::min<int64_t>(bottom, area.bottom);
+    return {std::max<int64_t>(0, area.left - x), std::min<int64_t>(glyph.width, area.right - x),
             std::max<int64_t>(0, top - y), std::min<int64_t>(glyph.rows, bottom - y)};
 }
 
 // Writes the ink of a monochrome glyph with its top-left pixel at (x, y), clipped to the surface.
 template <int Bytes>
-void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
-                   int64_t y, const Clip& cell, uint32_t pixel)
+void DrawMonoGlyph(const Pixels& surface, const RECT& area, const uint8_t* bits, const Glyph& glyph,
+                   int64_t x, int64_t y, const Clip& cell, uint32_t pixel)
 {
-    const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
+    const Clip clip = ClipGlyph(area, glyph, x, y, cell.row0, cell.row1);
     uint8_t* pixels = surface.pixels;
     for (int64_t row = clip.row0; row < clip.row1; ++row) {
         const uint8_t* in = bits + row * glyph.width;
@@ -59,14 +59,14 @@ void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
     }
 }
 
-void DrawMonoGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
-                   int64_t y, const Clip& cell, uint32_t pixel)
+void DrawMonoGlyph(const Pixels& surface, const RECT& area, const uint8_t* bits, const Glyph& glyph,
+                   int64_t x, int64_t y, const Clip& cell, uint32_t pixel)
 {
     switch (surface.format.bytesPerPixel) {
-    case 1: DrawMonoGlyph<1>(surface, bits, glyph, x, y, cell, pixel); break;
-    case 2: DrawMonoGlyph<2>(surface, bits, glyph, x, y, cell, pixel); break;
-    case 3: DrawMonoGlyph<3>(surface, bits, glyph, x, y, cell, pixel); break;
-    default: DrawMonoGlyph<4>(surface, bits, glyph, x, y, cell, pixel); break;
+    case 1: DrawMonoGlyph<1>(surface, area, bits, glyph, x, y, cell, pixel); break;
+    case 2: DrawMonoGlyph<2>(surface, area, bits, glyph, x, y, cell, pixel); break;
+    case 3: DrawMonoGlyph<3>(surface, area, bits, glyph, x, y, cell, pixel); break;
+    default: DrawMonoGlyph<4>(surface, area, bits, glyph, x, y, cell, pixel); break;
     }
 }
 
@@ -161,10 +161,10 @@ void MakeGreyBlend(GreyBlend* blend, const Format& format, uint32_t ink)
 }
 
 template <int Bytes>
-void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
-                   int64_t y, const Clip& cell, GreyBlend& blend, uint32_t ink)
+void DrawGreyGlyph(const Pixels& surface, const RECT& area, const uint8_t* bits, const Glyph& glyph,
+                   int64_t x, int64_t y, const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
-    const Clip clip = ClipGlyph(surface, glyph, x, y, cell.row0, cell.row1);
+    const Clip clip = ClipGlyph(area, glyph, x, y, cell.row0, cell.row1);
     uint8_t* pixels = surface.pixels;
     for (int64_t row = clip.row0; row < clip.row1; ++row) {
         const uint8_t* in = bits + row * glyph.width;
@@ -184,13 +184,13 @@ void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyp
     }
 }
 
-void DrawGreyGlyph(const Pixels& surface, const uint8_t* bits, const Glyph& glyph, int64_t x,
-                   int64_t y, const Clip& cell, GreyBlend& blend, uint32_t ink)
+void DrawGreyGlyph(const Pixels& surface, const RECT& area, const uint8_t* bits, const Glyph& glyph,
+                   int64_t x, int64_t y, const Clip& cell, GreyBlend& blend, uint32_t ink)
 {
     switch (surface.format.bytesPerPixel) {
-    case 2: DrawGreyGlyph<2>(surface, bits, glyph, x, y, cell, blend, ink); break;
-    case 3: DrawGreyGlyph<3>(surface, bits, glyph, x, y, cell, blend, ink); break;
-    default: DrawGreyGlyph<4>(surface, bits, glyph, x, y, cell, blend, ink); break;
+    case 2: DrawGreyGlyph<2>(surface, area, bits, glyph, x, y, cell, blend, ink); break;
+    case 3: DrawGreyGlyph<3>(surface, area, bits, glyph, x, y, cell, blend, ink); break;
+    default: DrawGreyGlyph<4>(surface, area, bits, glyph, x, y, cell, blend, ink); break;
     }
 }
 
@@ -429,6 +429,118 @@ COLORREF WINAPI SetBkColor(HDC dc, COLORREF color)
     return previous;
 }
 
+int WINAPI GetBkMode(HDC dc)
+{
+    const DeviceContext* context = LookupDC(dc);
+    return context ? context->bkMode : 0;
+}
+
+COLORREF WINAPI GetBkColor(HDC dc)
+{
+    const DeviceContext* context = LookupDC(dc);
+    return context ? context->bkColor : CLR_INVALID;
+}
+
+COLORREF WINAPI GetTextColor(HDC dc)
+{
+    const DeviceContext* context = LookupDC(dc);
+    return context ? context->textColor : CLR_INVALID;
+}
+
+int WINAPI SetROP2(HDC dc, int rop2)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+    const int previous = context->rop2;
+    context->rop2 = rop2;
+    return previous;
+}
+
+int WINAPI GetROP2(HDC dc)
+{
+    const DeviceContext* context = LookupDC(dc);
+    return context ? context->rop2 : 0;
+}
+
+// Only MM_TEXT, one logical unit a device pixel, is kept: other mapping modes are refused.
+int WINAPI SetMapMode(HDC dc, int mode)
+{
+    if (!LookupDC(dc) || mode != MM_TEXT) return 0;
+    return MM_TEXT;
+}
+
+int WINAPI GetMapMode(HDC dc) { return LookupDC(dc) ? MM_TEXT : 0; }
+
+namespace {
+
+BOOL MoveOrigin(HDC dc, bool viewport, bool relative, int x, int y, LPPOINT previous)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context) return FALSE;
+    POINT& origin = viewport ? context->viewportOrigin : context->windowOrigin;
+    if (previous) *previous = origin;
+    origin = relative ? POINT{origin.x + x, origin.y + y} : POINT{x, y};
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return MoveOrigin(dc, true, false, x, y, previous);
+}
+
+BOOL WINAPI SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return MoveOrigin(dc, false, false, x, y, previous);
+}
+
+BOOL WINAPI OffsetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return MoveOrigin(dc, true, true, x, y, previous);
+}
+
+BOOL WINAPI OffsetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous)
+{
+    return MoveOrigin(dc, false, true, x, y, previous);
+}
+
+BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin)
+{
+    const DeviceContext* context = LookupDC(dc);
+    if (!context || !origin) return FALSE;
+    *origin = context->viewportOrigin;
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin)
+{
+    const DeviceContext* context = LookupDC(dc);
+    if (!context || !origin) return FALSE;
+    *origin = context->windowOrigin;
+    return TRUE;
+}
+
+BOOL WINAPI LPtoDP(HDC dc, LPPOINT points, int count)
+{
+    const DeviceContext* context = LookupDC(dc);
+    if (!context || (count > 0 && !points)) return FALSE;
+    for (int i = 0; i < count; ++i)
+        points[i] = POINT{static_cast<LONG>(context->DeviceX(points[i].x)),
+                          static_cast<LONG>(context->DeviceY(points[i].y))};
+    return TRUE;
+}
+
+BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count)
+{
+    const DeviceContext* context = LookupDC(dc);
+    if (!context || (count > 0 && !points)) return FALSE;
+    const int64_t dx = context->DeviceX(0), dy = context->DeviceY(0);
+    for (int i = 0; i < count; ++i)
+        points[i] = POINT{static_cast<LONG>(points[i].x - dx), static_cast<LONG>(points[i].y - dy)};
+    return TRUE;
+}
+
 int WINAPI SetBkMode(HDC dc, int mode)
 {
     DeviceContext* context = LookupDC(dc);
@@ -438,7 +550,8 @@ int WINAPI SetBkMode(HDC dc, int mode)
     return previous;
 }
 
-// (x, y) is the top-left corner of the first character cell (TA_TOP | TA_LEFT). In OPAQUE mode
+// (x, y) is the top-left corner of the first character cell (TA_TOP | TA_LEFT), in logical
+// coordinates; glyphs and cells are drawn within the clip region. In OPAQUE mode
 // the cells are painted in the background colour first. Glyphs are drawn one after another, so
 // where two overlap the second is put over the first, and only within the rows of the cells
 // (Wine cuts descenders that reach below them). Grey levels need a surface of 16 bits or
@@ -457,25 +570,37 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
         return FALSE;
     }
     const Pixels& surface = canvas.pixels;
+    const int64_t left = context->DeviceX(x), top = context->DeviceY(y);
     if (context->bkMode == OPAQUE)
-        FillCanvas(canvas, x, y, TextWidth(font, text, length), font->CellHeight(),
+        FillCanvas(canvas, left, top, TextWidth(font, text, length), font->CellHeight(),
                    PixelOfColor(surface.format, context->bkColor));
+    // The areas glyphs may be drawn in: the canvas, or each rectangle of the clip region on it.
+    const RECT whole{0, 0, surface.width, surface.height};
+    const RECT* areas = canvas.clipped ? canvas.clip : &whole;
+    const size_t areaCount = canvas.clipped ? canvas.clipCount : 1;
     const uint32_t ink = PixelOfColor(surface.format, context->textColor);
     const bool grey = surface.format.bytesPerPixel >= 2 && !surface.format.colours &&
                       SmoothQuality(context->font) && font->GreyAllowed();
     GreyBlend blend;
     if (grey) MakeGreyBlend(&blend, surface.format, ink);
-    const int64_t baseline = static_cast<int64_t>(y) + font->Ascent();
-    const Clip cell{0, 0, y, static_cast<int64_t>(y) + font->CellHeight()};
-    int64_t pen = x;
+    const int64_t baseline = top + font->Ascent();
+    const Clip cell{0, 0, top, top + font->CellHeight()};
+    int64_t pen = left;
     for (int i = 0; i < length; ++i) {
         const Glyph& glyph = font->GlyphOf(static_cast<unsigned char>(text[i]), grey);
         if (glyph.width > 0 && glyph.rows > 0) {
-            const int64_t left = pen + glyph.left, top = baseline - glyph.top;
-            if (grey)
-                DrawGreyGlyph(surface, font->Bits(glyph), glyph, left, top, cell, blend, ink);
-            else
-                DrawMonoGlyph(surface, font->Bits(glyph), glyph, left, top, cell, ink);
+            const int64_t gx = pen + glyph.left, gy = baseline - glyph.top;
+            for (size_t a = 0; a < areaCount; ++a) {
+                RECT area = areas[a];
+                area.left = std::max<LONG>(area.left, 0), area.top = std::max<LONG>(area.top, 0);
+                area.right = std::min<LONG>(area.right, surface.width);
+                area.bottom = std::min<LONG>(area.bottom, surface.height);
+                if (grey)
+                    DrawGreyGlyph(surface, area, font->Bits(glyph), glyph, gx, gy, cell, blend,
+                                  ink);
+                else
+                    DrawMonoGlyph(surface, area, font->Bits(glyph), glyph, gx, gy, cell, ink);
+            }
         }
         pen += glyph.advance;
     }

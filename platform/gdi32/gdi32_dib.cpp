@@ -329,17 +329,20 @@ void ConvertRows(const Dib& dib, platform_sdl::surface::Layout layout, const Axi
     }
 }
 
-// Any other copy: each destination pixel takes the source pixels the axes give it.
-void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down,
-                   const Pixels& surface)
+// Any other copy: each destination pixel within the clip region takes the source pixels the
+// axes give it.
+void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, const Canvas& canvas)
 {
+    const Pixels& surface = canvas.pixels;
     const int bytes = surface.format.bytesPerPixel;
     for (size_t i = 0; i < down.begin.size(); ++i) {
         if (down.begin[i] < 0) continue;
-        uint8_t* out = surface.pixels + (down.first + static_cast<int64_t>(i)) * surface.pitch +
-                       across.first * bytes;
+        const int64_t y = down.first + static_cast<int64_t>(i);
+        uint8_t* out = surface.pixels + y * surface.pitch + across.first * bytes;
         for (size_t j = 0; j < across.begin.size(); ++j) {
             uint32_t pixel = 0;
+            if (canvas.clipped && !Visible(canvas, across.first + static_cast<int64_t>(j), y))
+                continue;
             if (across.begin[j] >= 0 && source->Combined(down.begin[i], down.end[i],
                                                          across.begin[j], across.end[j], &pixel))
                 StorePixel(out + j * bytes, pixel, bytes);
@@ -378,9 +381,9 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
         return 0;
     }
     Axis across, down;
-    MapAxis(xDest, destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)),
+    MapAxis(context->DeviceX(xDest), destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)),
             (destWidth < 0) != (srcWidth < 0), canvas.pixels.width, dib.width, &across);
-    MapAxis(yDest, destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)),
+    MapAxis(context->DeviceY(yDest), destHeight, srcTop, std::abs(static_cast<int64_t>(srcHeight)),
             (destHeight < 0) != (srcHeight < 0), canvas.pixels.height, dib.height, &down);
     if (across.begin.empty() || down.begin.empty()) {  // all off the surface
         CloseCanvas(canvas);
@@ -396,10 +399,10 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     const Layout layout = ConvertibleLayout(header);
     const Format& format = surface.format;
     if (across.straight && down.straight && layout != Layout::None && !format.colours &&
-        !format.indexed && !(layout == Layout::Xrgb32 && format.xrgb))
+        !format.indexed && !(layout == Layout::Xrgb32 && format.xrgb) && !canvas.clipped)
         ConvertRows(dib, layout, across, down, canvas.surface, surface);
     else
-        StretchPixels(&source, across, down, surface);
+        StretchPixels(&source, across, down, canvas);
     CloseCanvas(canvas);
     return lines;
 }

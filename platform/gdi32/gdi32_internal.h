@@ -26,8 +26,19 @@ struct DeviceContext {
     HGDIOBJ brush = nullptr;
     HGDIOBJ pen = nullptr;
     HGDIOBJ palette = nullptr;
-    POINT position = {0, 0};
+    POINT position = {0, 0};  // logical
+    int rop2 = R2_COPYPEN;
+    // Logical to device coordinates (MM_TEXT): device = logical - windowOrigin + viewportOrigin.
+    POINT viewportOrigin = {0, 0};
+    POINT windowOrigin = {0, 0};
+    // The clip region in device pixels, rectangles that do not overlap; without one the whole
+    // canvas is drawn on.
+    bool clipped = false;
+    std::vector<RECT> clip;
     bool alive = false;
+
+    int64_t DeviceX(int64_t x) const { return x - windowOrigin.x + viewportOrigin.x; }
+    int64_t DeviceY(int64_t y) const { return y - windowOrigin.y + viewportOrigin.y; }
 };
 
 // The context behind a handle from CreateSurfaceDC or CreateCompatibleDC, or null.
@@ -43,17 +54,70 @@ using platform_sdl::surface::Pixels;
 // What a context draws on, locked: row y (0: top) starts at pixels.pixels + y * pixels.pitch
 // (the pitch is negative over a bottom-up DIB section's rows). `bits` is 1, 8, 16, 24 or 32;
 // 1- and 8-bit canvases carry their colours in pixels.format.palette.
+// Drawing calls draw only inside the context's clip region, when it has one.
 struct Canvas {
     Pixels pixels;
     int bits = 0;
     SDL_Surface* surface = nullptr;
+    const RECT* clip = nullptr;
+    size_t clipCount = 0;
+    bool clipped = false;
     uint8_t* Row(int64_t y) const { return pixels.pixels + y * pixels.pitch; }
 };
 bool OpenCanvas(const DeviceContext* context, Canvas* canvas);
 void CloseCanvas(const Canvas& canvas);
-// Fills the part of the rectangle that lies on the canvas with one pixel value.
+// Whether a drawing call may write the pixel: on the canvas and inside the clip region.
+bool Visible(const Canvas& canvas, int64_t x, int64_t y);
+// Calls f(x0, x1) for each run of row y's columns [x0, x1) that a drawing call may write.
+template <class F>
+void ForEachSpan(const Canvas& canvas, int64_t y, int64_t x0, int64_t x1, F&& f)
+{
+    if (y < 0 || y >= canvas.pixels.height) return;
+    x0 = x0 < 0 ? 0 : x0;
+    x1 = x1 > canvas.pixels.width ? canvas.pixels.width : x1;
+    if (!canvas.clipped) {
+        if (x0 < x1) f(x0, x1);
+        return;
+    }
+    for (size_t i = 0; i < canvas.clipCount; ++i) {
+        const RECT& r = canvas.clip[i];
+        if (y < r.top || y >= r.bottom) continue;
+        const int64_t a = x0 > r.left ? x0 : r.left, b = x1 < r.right ? x1 : r.right;
+        if (a < b) f(a, b);
+    }
+}
+// Fills the part of the rectangle that a drawing call may write with one pixel value.
 void FillCanvas(const Canvas& canvas, int64_t x, int64_t y, int64_t width, int64_t height,
                 uint32_t pixel);
+
+// What a pen or a brush puts on the pixels it covers: one pixel value, or for a hatched brush
+// the value where its 8 x 8 pattern (aligned to the device's pixels) is set and elsewhere the
+// background colour in OPAQUE mode, nothing in TRANSPARENT mode; each combined with the pixel
+// it covers by the binary raster operation (SetROP2).
+struct Ink {
+    uint32_t pixel = 0;
+    uint32_t back = 0;
+    bool opaque = true;
+    const uint8_t* hatch = nullptr;  // 8 rows, bit 7 of each the leftmost column
+    int rop2 = R2_COPYPEN;
+};
+// The brush's ink in a context; false for the null brush or a handle that is no brush.
+bool BrushInk(const DeviceContext* context, HGDIOBJ brush, const Format& format, Ink* ink);
+// Row y's columns [x0, x1) in the ink, clipped.
+void PaintSpan(const Canvas& canvas, int64_t y, int64_t x0, int64_t x1, const Ink& ink);
+// One pixel of `pixel` through the raster operation, clipped.
+void PaintPixel(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel, int rop2);
+// The binary raster operation (1 to 16) of a pen or brush value over a pixel value.
+inline uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t pixel)
+{
+    const unsigned code = static_cast<unsigned>(rop2 - 1);
+    uint32_t result = 0;
+    if (code & 1) result |= ~pen & ~pixel;
+    if (code & 2) result |= ~pen & pixel;
+    if (code & 4) result |= pen & ~pixel;
+    if (code & 8) result |= pen & pixel;
+    return result;
+}
 uint32_t ReadPixel(const Canvas& canvas, int64_t x, int64_t y);
 void WritePixel(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel);
 // The colour a pixel value shows: its palette entry, or its channels widened by repeating

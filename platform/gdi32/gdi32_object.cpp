@@ -30,6 +30,7 @@ struct Object {
     Brush brush;
     Pen pen;
     std::unique_ptr<Palette> palette;
+    std::unique_ptr<Region> region;
 };
 
 struct Objects {
@@ -107,6 +108,21 @@ Palette* PaletteOf(HGDIOBJ object)
         return made;
     }();
     return &stock;
+}
+
+Region* RegionOf(HGDIOBJ object)
+{
+    Object* found = Lookup(object);
+    return found && found->kind == ObjectKind::kRegion ? found->region.get() : nullptr;
+}
+
+HGDIOBJ NewRegion(std::vector<RECT> rects)
+{
+    Object object;
+    object.kind = ObjectKind::kRegion;
+    object.region = std::make_unique<Region>();
+    object.region->rects = std::move(rects);
+    return NewObject(std::move(object));
 }
 
 bool BrushOf(HGDIOBJ object, Brush* brush)
@@ -229,6 +245,27 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color)
     return NewObject(std::move(object));
 }
 
+HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color)
+{
+    if (style < HS_HORIZONTAL || style > HS_DIAGCROSS) return nullptr;
+    Object object;
+    object.kind = ObjectKind::kBrush;
+    object.brush = {BS_HATCHED, color & 0x00FFFFFF, style};
+    return NewObject(std::move(object));
+}
+
+// Solid, null and hatched brushes; other styles are not made.
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush)
+{
+    if (!brush) return nullptr;
+    switch (brush->lbStyle) {
+    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
+    case BS_NULL: return GetStockObject(NULL_BRUSH);
+    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
+    default: return nullptr;
+    }
+}
+
 // Styles past PS_INSIDEFRAME (and the extended pen flags) are refused as Windows refuses them.
 HPEN WINAPI CreatePen(int style, int width, COLORREF color)
 {
@@ -275,6 +312,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ object)
     case ObjectKind::kBrush: return OBJ_BRUSH;
     case ObjectKind::kPen: return OBJ_PEN;
     case ObjectKind::kPalette: return OBJ_PAL;
+    case ObjectKind::kRegion: return OBJ_REGION;
     default: break;
     }
     if (FontOf(object)) return OBJ_FONT;
@@ -326,7 +364,8 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
         if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
         Brush brush;
         BrushOf(object, &brush);
-        const LOGBRUSH out = {brush.style, brush.style == BS_NULL ? 0 : brush.color, 0};
+        const LOGBRUSH out = {brush.style, brush.style == BS_NULL ? 0 : brush.color,
+                              static_cast<ULONG_PTR>(brush.hatch)};
         std::memcpy(buffer, &out, sizeof(out));
         return sizeof(LOGBRUSH);
     }

@@ -13,7 +13,7 @@ struct SDL_Palette;
 
 namespace platform_gdi32 {
 
-enum class ObjectKind { kNone, kBitmap, kBrush, kPen, kPalette };
+enum class ObjectKind { kNone, kBitmap, kBrush, kPen, kPalette, kRegion };
 
 // Rows of `stride` bytes, `bits` per pixel (1, 8, 16, 24 or 32). A DIB section's rows are in
 // its header's order (bottom row first unless `topDown`); a device-dependent bitmap is always
@@ -43,6 +43,7 @@ struct Bitmap {
 struct Brush {
     UINT style = BS_SOLID;
     COLORREF color = 0;
+    int hatch = 0;  // HS_* of a BS_HATCHED brush
 };
 
 struct Pen {
@@ -55,9 +56,21 @@ struct Palette {
     std::vector<PALETTEENTRY> entries;
 };
 
+// A region as rectangles that do not overlap, in bands of rows from the top; each band's
+// rectangles left to right, touching ones merged, and bands alike in their columns merged.
+struct Region {
+    std::vector<RECT> rects;
+};
+// The combination of two regions (RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF) in that form.
+void CombineRects(const std::vector<RECT>& a, const std::vector<RECT>& b, int mode,
+                  std::vector<RECT>* out);
+RECT BoundsOf(const std::vector<RECT>& rects);
+
 ObjectKind KindOfObject(HGDIOBJ object);  // stock objects included
 Bitmap* BitmapOf(HGDIOBJ object);
 Palette* PaletteOf(HGDIOBJ object);
+Region* RegionOf(HGDIOBJ object);
+HGDIOBJ NewRegion(std::vector<RECT> rects);
 // A brush's or pen's look (stock ones too); false for any other handle.
 bool BrushOf(HGDIOBJ object, Brush* brush);
 bool PenOf(HGDIOBJ object, Pen* pen);

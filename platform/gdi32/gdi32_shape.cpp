@@ -1,8 +1,9 @@
 // Lines and filled shapes with the context's pen and brush: MoveToEx, LineTo, Rectangle,
-// Ellipse, Polygon, PolyPolygon, and the brush fill behind user32's FillRect. Pens draw one
-// pixel wide (a wider pen draws as a one-pixel one); brushes are solid or null. Rasterised by
-// hand: SDL draws no shapes with GDI's edge rules (a rectangle without its right and bottom
-// edges, a line without its last point).
+// Ellipse, Polygon, PolyPolygon, and the brush fill behind user32's FillRect; through the
+// context's origins, clip region and binary raster operation. Pens draw one pixel wide (a wider
+// pen draws as a one-pixel one), solid or in the cosmetic dash styles; brushes are solid,
+// hatched or null. Rasterised by hand: SDL draws no shapes with GDI's edge rules (a rectangle
+// without its right and bottom edges, a line without its last point).
 #include "gdi32/gdi32_dc.h"
 #include "gdi32/gdi32_internal.h"
 #include "gdi32/gdi32_object.h"
@@ -26,20 +27,60 @@ struct Scratch {
 
 Scratch& State() { return platform_common::KeptState<Scratch>(); }
 
-// The pen's pixel; false for PS_NULL, which draws nothing.
-bool PenPixel(const DeviceContext* context, const Canvas& canvas, uint32_t* pixel)
+// The dash styles as Wine draws them: lengths of dashes and gaps in pixels, from the first.
+struct DashPattern {
+    int count;
+    int lengths[6];
+};
+constexpr DashPattern kDashes[] = {
+    {2, {18, 6}},             // PS_DASH
+    {2, {3, 3}},              // PS_DOT
+    {4, {9, 6, 3, 6}},        // PS_DASHDOT
+    {6, {9, 3, 3, 3, 3, 3}},  // PS_DASHDOTDOT
+};
+
+// A pen as lines draw it: its pixel, and for a dash style where along the pattern the next
+// pixel falls; gaps take the background colour in OPAQUE mode and are left in TRANSPARENT.
+struct LinePen {
+    uint32_t pixel = 0, back = 0;
+    bool opaque = true;
+    int rop2 = R2_COPYPEN;
+    const DashPattern* dash = nullptr;
+    int segment = 0, left = 0;  // the current dash or gap, and its pixels still to come
+
+    void Restart()
+    {
+        segment = 0;
+        left = dash ? dash->lengths[0] : 0;
+    }
+    void Plot(const Canvas& canvas, int64_t x, int64_t y)
+    {
+        if (!dash) {
+            PaintPixel(canvas, x, y, pixel, rop2);
+            return;
+        }
+        const bool on = segment % 2 == 0;
+        if (on || opaque) PaintPixel(canvas, x, y, on ? pixel : back, rop2);
+        if (--left == 0) {
+            segment = (segment + 1) % dash->count;
+            left = dash->lengths[segment];
+        }
+    }
+};
+
+// The context's pen; false for PS_NULL, which draws nothing.
+bool PenOfContext(const DeviceContext* context, const Canvas& canvas, LinePen* line)
 {
     Pen pen;
     if (!PenOf(context->pen, &pen) || pen.style == PS_NULL) return false;
-    *pixel = PixelOfColor(canvas.pixels.format, pen.color);
-    return true;
-}
-
-bool BrushPixel(const DeviceContext* context, const Canvas& canvas, uint32_t* pixel)
-{
-    Brush brush;
-    if (!BrushOf(context->brush, &brush) || brush.style == BS_NULL) return false;
-    *pixel = PixelOfColor(canvas.pixels.format, brush.color);
+    *line = LinePen{};
+    line->pixel = PixelOfColor(canvas.pixels.format, pen.color);
+    line->back = PixelOfColor(canvas.pixels.format, context->bkColor);
+    line->opaque = context->bkMode == OPAQUE;
+    line->rop2 = context->rop2;
+    if (pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT && pen.width <= 1)
+        line->dash = &kDashes[pen.style - PS_DASH];
+    line->Restart();
     return true;
 }
 
@@ -48,36 +89,31 @@ int64_t CeilDiv(int64_t num, int64_t den)  // den > 0
     return num >= 0 ? (num + den - 1) / den : -((-num) / den);
 }
 
-void Plot(const Canvas& canvas, int64_t x, int64_t y, uint32_t pixel)
-{
-    if (x >= 0 && y >= 0 && x < canvas.pixels.width && y < canvas.pixels.height)
-        WritePixel(canvas, x, y, pixel);
-}
-
-// The line from (x0, y0) towards (x1, y1), the last point left out: one pixel for each step
-// along the longer axis, the other coordinate the nearest to the exact line, a half rounded
-// down (towards the smaller coordinate, whichever way the line runs), as Wine draws them.
-void DrawLine(const Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t pixel)
+// The line from (x0, y0) towards (x1, y1) in device pixels, the last point left out: one pixel
+// for each step along the longer axis, the other coordinate the nearest to the exact line, a
+// half rounded down (towards the smaller coordinate, whichever way the line runs), as Wine
+// draws them.
+void DrawLine(const Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t y1, LinePen& pen)
 {
     const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
     if (adx >= ady) {
         const int64_t sx = dx < 0 ? -1 : 1;
         for (int64_t t = 0; t < adx; ++t)
-            Plot(canvas, x0 + t * sx, y0 + CeilDiv(2 * t * dy - adx, 2 * adx), pixel);
+            pen.Plot(canvas, x0 + t * sx, y0 + CeilDiv(2 * t * dy - adx, 2 * adx));
     } else {
         const int64_t sy = dy < 0 ? -1 : 1;
         for (int64_t t = 0; t < ady; ++t)
-            Plot(canvas, x0 + CeilDiv(2 * t * dx - ady, 2 * ady), y0 + t * sy, pixel);
+            pen.Plot(canvas, x0 + CeilDiv(2 * t * dx - ady, 2 * ady), y0 + t * sy);
     }
 }
 
-// Fills the polygons by the even-odd rule (ALTERNATE): each row y is cut by the edges that span
-// [y_min, y_max) at y itself, and takes the pixels from the first x at or right of an entering
-// edge up to, not including, the first at or right of the leaving one (Wine's rule, read back
-// from its drawing: vertices are pixel centres).
+// Fills the polygons (device pixels) by the even-odd rule (ALTERNATE): each row y is cut by the
+// edges that span [y_min, y_max) at y itself, and takes the pixels from the first x at or right
+// of an entering edge up to, not including, the first at or right of the leaving one (Wine's
+// rule, read back from its drawing: vertices are pixel centres).
 void FillPolygons(const Canvas& canvas, const POINT* points, const INT* counts, int polygons,
-                  uint32_t pixel)
+                  const Ink& ink)
 {
     int64_t top = INT64_MAX, bottom = INT64_MIN;
     int64_t total = 0;
@@ -111,8 +147,15 @@ void FillPolygons(const Canvas& canvas, const POINT* points, const INT* counts, 
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-            FillCanvas(canvas, crossings[i], y, crossings[i + 1] - crossings[i], 1, pixel);
+            PaintSpan(canvas, y, crossings[i], crossings[i + 1], ink);
     }
+}
+
+// Fills the rectangle [l, r) x [t, b) with the ink.
+void PaintBox(const Canvas& canvas, int64_t l, int64_t t, int64_t r, int64_t b, const Ink& ink)
+{
+    for (int64_t y = std::max<int64_t>(t, 0); y < std::min<int64_t>(b, canvas.pixels.height); ++y)
+        PaintSpan(canvas, y, l, r, ink);
 }
 
 struct Drawing {
@@ -127,19 +170,28 @@ struct Drawing {
     {
         if (open) CloseCanvas(canvas);
     }
+    bool Brush(Ink* ink) const
+    {
+        return BrushInk(context, context->brush, canvas.pixels.format, ink);
+    }
+    int64_t X(int64_t x) const { return context->DeviceX(x); }
+    int64_t Y(int64_t y) const { return context->DeviceY(y); }
 };
 
 }  // namespace
 
+// FillRect paints with the brush as PatBlt's PATCOPY does: the raster operation of pens and
+// brushes does not apply.
 bool FillWithBrush(HDC dc, const RECT& rect, HGDIOBJ brush)
 {
     Drawing drawing(dc);
+    Ink ink;
     Brush look;
     if (!drawing.open || !BrushOf(brush, &look)) return false;
-    if (look.style == BS_NULL) return true;
-    FillCanvas(drawing.canvas, rect.left, rect.top, int64_t{rect.right} - rect.left,
-               int64_t{rect.bottom} - rect.top,
-               PixelOfColor(drawing.canvas.pixels.format, look.color));
+    if (!BrushInk(drawing.context, brush, drawing.canvas.pixels.format, &ink)) return true;
+    ink.rop2 = R2_COPYPEN;
+    PaintBox(drawing.canvas, drawing.X(rect.left), drawing.Y(rect.top), drawing.X(rect.right),
+             drawing.Y(rect.bottom), ink);
     return true;
 }
 
@@ -156,40 +208,61 @@ BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous)
     return TRUE;
 }
 
+BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position)
+{
+    const DeviceContext* context = LookupDC(dc);
+    if (!context || !position) return FALSE;
+    *position = context->position;
+    return TRUE;
+}
+
+// Each call starts the pen's dash pattern afresh, as Wine draws it.
 BOOL WINAPI LineTo(HDC dc, int x, int y)
 {
     Drawing drawing(dc);
     if (!drawing.open) return FALSE;
-    uint32_t pixel;
+    LinePen pen;
     const POINT from = drawing.context->position;
-    if (PenPixel(drawing.context, drawing.canvas, &pixel))
-        DrawLine(drawing.canvas, from.x, from.y, x, y, pixel);
+    if (PenOfContext(drawing.context, drawing.canvas, &pen))
+        DrawLine(drawing.canvas, drawing.X(from.x), drawing.Y(from.y), drawing.X(x), drawing.Y(y),
+                 pen);
     drawing.context->position = {x, y};
     return TRUE;
 }
 
-// The outline takes the rectangle's outer pixels, the brush what lies inside them; without a
-// pen the brush fills the rectangle less its right column and bottom row.
+// The outline takes the rectangle's outer pixels, each once, the brush what lies inside them;
+// without a pen the brush fills the rectangle less its right column and bottom row. A dashed
+// outline runs one pattern round from the top right corner, leftwards first, as Wine's does.
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
     Drawing drawing(dc);
     if (!drawing.open) return FALSE;
-    int64_t l = std::min(left, right), r = std::max(left, right);
-    int64_t t = std::min(top, bottom), b = std::max(top, bottom);
-    uint32_t pen = 0, brush = 0;
-    const bool outline = PenPixel(drawing.context, drawing.canvas, &pen);
-    if (BrushPixel(drawing.context, drawing.canvas, &brush)) {
+    const int64_t x0 = drawing.X(left), x1 = drawing.X(right);
+    const int64_t y0 = drawing.Y(top), y1 = drawing.Y(bottom);
+    const int64_t l = std::min(x0, x1), r = std::max(x0, x1);
+    const int64_t t = std::min(y0, y1), b = std::max(y0, y1);
+    const Canvas& canvas = drawing.canvas;
+    LinePen pen;
+    Ink brush;
+    const bool outline = PenOfContext(drawing.context, canvas, &pen);
+    if (drawing.Brush(&brush)) {
         if (outline)
-            FillCanvas(drawing.canvas, l + 1, t + 1, r - l - 2, b - t - 2, brush);
+            PaintBox(canvas, l + 1, t + 1, r - 1, b - 1, brush);
         else
-            FillCanvas(drawing.canvas, l, t, r - l - 1, b - t - 1, brush);
+            PaintBox(canvas, l, t, r - 1, b - 1, brush);
     }
-    if (outline && r - l >= 1 && b - t >= 1) {
-        FillCanvas(drawing.canvas, l, t, r - l, 1, pen);
-        FillCanvas(drawing.canvas, l, b - 1, r - l, 1, pen);
-        FillCanvas(drawing.canvas, l, t, 1, b - t, pen);
-        FillCanvas(drawing.canvas, r - 1, t, 1, b - t, pen);
+    if (!outline || r - l < 1 || b - t < 1) return TRUE;
+    if (r - l == 1 || b - t == 1) {  // a line or a point: each pixel once
+        if (r - l == 1)
+            DrawLine(canvas, l, t, l, b, pen);
+        else
+            DrawLine(canvas, r - 1, t, l - 1, t, pen);
+        return TRUE;
     }
+    DrawLine(canvas, r - 1, t, l, t, pen);
+    DrawLine(canvas, l, t, l, b - 1, pen);
+    DrawLine(canvas, l, b - 1, r - 1, b - 1, pen);
+    DrawLine(canvas, r - 1, b - 1, r - 1, t, pen);
     return TRUE;
 }
 
@@ -199,29 +272,36 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
 // reaches the middle (without the paper's extra pixels at the tips of flat ellipses); the
 // brush takes the pixels between the outline's on each row, or with the null pen the outline's
 // too. A box two pixels thin or less is drawn whole by the pen (a 1 x 1 box not at all) and,
-// without a pen, filled less its right column and bottom row.
+// without a pen, filled less its right column and bottom row. Dashed pens draw it solid.
 BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
     Drawing drawing(dc);
     if (!drawing.open) return FALSE;
-    const int64_t l = std::min(left, right), r = std::max(left, right);
-    const int64_t t = std::min(top, bottom), b = std::max(top, bottom);
+    const int64_t x0d = drawing.X(left), x1d = drawing.X(right);
+    const int64_t y0d = drawing.Y(top), y1d = drawing.Y(bottom);
+    const int64_t l = std::min(x0d, x1d), r = std::max(x0d, x1d);
+    const int64_t t = std::min(y0d, y1d), b = std::max(y0d, y1d);
     const int64_t w = r - l, h = b - t;
     if (w <= 0 || h <= 0) return TRUE;
-    uint32_t pen = 0, brush = 0;
-    const bool outline = PenPixel(drawing.context, drawing.canvas, &pen);
-    const bool fill = BrushPixel(drawing.context, drawing.canvas, &brush);
+    const Canvas& canvas = drawing.canvas;
+    LinePen line;
+    Ink brush;
+    const bool outline = PenOfContext(drawing.context, canvas, &line);
+    const bool fill = drawing.Brush(&brush);
+    Ink pen;
+    pen.pixel = line.pixel;
+    pen.rop2 = line.rop2;
     if (!outline && !fill) return TRUE;
     if (w <= 2 || h <= 2) {
         if (outline && w * h > 1)
-            FillCanvas(drawing.canvas, l, t, w, h, pen);
+            PaintBox(canvas, l, t, r, b, pen);
         else if (!outline)
-            FillCanvas(drawing.canvas, l, t, w - 1, h - 1, brush);
+            PaintBox(canvas, l, t, r - 1, b - 1, brush);
         return TRUE;
     }
     // The left half of each canvas row the outline meets: its pixels [runs[i].first,
     // runs[i].second]; the right half mirrors it about the box's middle.
-    const int64_t height = drawing.canvas.pixels.height;
+    const int64_t height = canvas.pixels.height;
     const int64_t rowFirst = std::max<int64_t>(t, 0), rowLast = std::min<int64_t>(b, height);
     if (rowFirst >= rowLast) return TRUE;
     std::vector<std::pair<int64_t, int64_t>>& runs = State().runs;
@@ -262,35 +342,49 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
         const int64_t y = rowFirst + static_cast<int64_t>(i);
         if (fill) {
             if (outline)
-                FillCanvas(drawing.canvas, last + 1, y, mirror - 2 * last - 1, 1, brush);
+                PaintSpan(canvas, y, last + 1, mirror - last, brush);
             else
-                FillCanvas(drawing.canvas, first, y, mirror - 2 * first + 1, 1, brush);
+                PaintSpan(canvas, y, first, mirror - first + 1, brush);
         }
         if (outline) {
-            FillCanvas(drawing.canvas, first, y, last - first + 1, 1, pen);
-            FillCanvas(drawing.canvas, mirror - last, y, last - first + 1, 1, pen);
+            if (mirror - last <= last + 1) {  // the two halves meet: one run
+                PaintSpan(canvas, y, first, mirror - first + 1, pen);
+            } else {
+                PaintSpan(canvas, y, first, last + 1, pen);
+                PaintSpan(canvas, y, mirror - last, mirror - first + 1, pen);
+            }
         }
     }
     return TRUE;
 }
 
+// Each polygon's outline runs one dash pattern from its first point.
 BOOL WINAPI PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons)
 {
     if (!points || !counts || polygons <= 0) return FALSE;
-    for (int p = 0; p < polygons; ++p)
+    int64_t total = 0;
+    for (int p = 0; p < polygons; ++p) {
         if (counts[p] < 2) return FALSE;
+        total += counts[p];
+    }
     Drawing drawing(dc);
     if (!drawing.open) return FALSE;
-    uint32_t pen = 0, brush = 0;
-    if (BrushPixel(drawing.context, drawing.canvas, &brush))
-        FillPolygons(drawing.canvas, points, counts, polygons, brush);
-    if (PenPixel(drawing.context, drawing.canvas, &pen)) {
+    std::vector<POINT>& device = State().points;
+    device.resize(static_cast<size_t>(total));
+    for (size_t i = 0; i < device.size(); ++i)
+        device[i] = POINT{static_cast<LONG>(drawing.X(points[i].x)),
+                          static_cast<LONG>(drawing.Y(points[i].y))};
+    LinePen pen;
+    Ink brush;
+    if (drawing.Brush(&brush)) FillPolygons(drawing.canvas, device.data(), counts, polygons, brush);
+    if (PenOfContext(drawing.context, drawing.canvas, &pen)) {
         int64_t first = 0;
         for (int p = 0; p < polygons; ++p) {
             const int n = counts[p];
+            pen.Restart();
             for (int i = 0; i < n; ++i) {
-                const POINT& a = points[first + i];
-                const POINT& b = points[first + (i + 1) % n];
+                const POINT& a = device[static_cast<size_t>(first + i)];
+                const POINT& b = device[static_cast<size_t>(first + (i + 1) % n)];
                 DrawLine(drawing.canvas, a.x, a.y, b.x, b.y, pen);
             }
             first += n;

@@ -262,6 +262,123 @@ BOOL WINAPI GdiFlush(void);
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 #define GetObject GetObjectA
 
+// ---- raster operations of pens and brushes, clip regions, coordinates, device capabilities ----
+
+typedef HGDIOBJ HRGN;
+
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
+#define ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define COMPLEXREGION 3
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+#define OBJ_REGION 8
+
+#define MM_TEXT 1
+
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
+
+#define DRIVERVERSION 0
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMBRUSHES 16
+#define NUMPENS 18
+#define NUMMARKERS 20
+#define NUMFONTS 22
+#define NUMCOLORS 24
+#define PDEVICESIZE 26
+#define CURVECAPS 28
+#define LINECAPS 30
+#define POLYGONALCAPS 32
+#define TEXTCAPS 34
+#define CLIPCAPS 36
+#define RASTERCAPS 38
+#define ASPECTX 40
+#define ASPECTY 42
+#define ASPECTXY 44
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define SIZEPALETTE 104
+#define NUMRESERVED 106
+#define COLORRES 108
+#define VREFRESH 116
+#define DESKTOPVERTRES 117
+#define DESKTOPHORZRES 118
+#define BLTALIGNMENT 119
+#define DT_RASDISPLAY 1
+#define RC_BITBLT 0x0001
+#define RC_PALETTE 0x0100
+#define RC_STRETCHBLT 0x0800
+
+int WINAPI SetROP2(HDC dc, int rop2);
+int WINAPI GetROP2(HDC dc);
+
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
+HRGN WINAPI CreateRectRgnIndirect(const RECT* rect);
+BOOL WINAPI SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+int WINAPI CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+int WINAPI OffsetRgn(HRGN region, int x, int y);
+int WINAPI GetRgnBox(HRGN region, LPRECT rect);
+BOOL WINAPI PtInRegion(HRGN region, int x, int y);
+BOOL WINAPI EqualRgn(HRGN a, HRGN b);
+int WINAPI SelectClipRgn(HDC dc, HRGN region);
+int WINAPI ExtSelectClipRgn(HDC dc, HRGN region, int mode);
+int WINAPI GetClipRgn(HDC dc, HRGN region);
+int WINAPI IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int WINAPI ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int WINAPI OffsetClipRgn(HDC dc, int x, int y);
+int WINAPI GetClipBox(HDC dc, LPRECT rect);
+BOOL WINAPI PtVisible(HDC dc, int x, int y);
+
+int WINAPI SetMapMode(HDC dc, int mode);
+int WINAPI GetMapMode(HDC dc);
+BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL WINAPI SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL WINAPI OffsetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL WINAPI OffsetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
+BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin);
+BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin);
+BOOL WINAPI LPtoDP(HDC dc, LPPOINT points, int count);
+BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count);
+BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
+
+HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color);
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
+int WINAPI GetBkMode(HDC dc);
+COLORREF WINAPI GetBkColor(HDC dc);
+COLORREF WINAPI GetTextColor(HDC dc);
+int WINAPI GetDeviceCaps(HDC dc, int index);
+
 // The plain names of the ANSI build.
 #define CreateFont CreateFontA
 #define TextOut TextOutA
