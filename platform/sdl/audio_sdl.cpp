@@ -49,8 +49,10 @@ struct Shared {
     int nextId = 1;
     bool exitRegistered = false;
     bool exiting = false;  // the process is ending: the device is closed for good
-    // The sound_file device: its file (open from the first client to the end of the process),
-    // and the lock that stands for SDL's device lock.
+    // The sound_file device: once chosen (toFile) it stays the device; its file, open from the
+    // first client to the end of the process, is used under the lock that stands for SDL's
+    // device lock.
+    std::atomic<bool> toFile{false};
     std::FILE* file = nullptr;
     std::recursive_mutex fileLock;
     std::vector<int16_t> frame;  // a frame's sound before it is written
@@ -66,9 +68,9 @@ void CloseAtExit()
     Shared& shared = State();
     std::lock_guard<std::mutex> lock(shared.opening);
     shared.exiting = true;
-    if (shared.file) {
+    if (shared.toFile) {
         std::lock_guard<std::recursive_mutex> hold(shared.fileLock);
-        std::fclose(shared.file);
+        if (shared.file) std::fclose(shared.file);
         shared.file = nullptr;
         shared.clients.clear();
     }
@@ -126,16 +128,18 @@ int OpenDevice(AudioCallback callback, void* userdata)
         shared.exitRegistered = true;
     }
     const std::string& soundFile = platform_common::settings::Current().soundFile;
-    if (!soundFile.empty() && !shared.file) {
-        shared.file = std::fopen(soundFile.c_str(), "wb");
-        if (!shared.file) {
+    if (!soundFile.empty() && !shared.toFile) {
+        std::FILE* file = std::fopen(soundFile.c_str(), "wb");
+        if (!file) {
             std::fprintf(stderr, "platform: the sound file %s cannot be written\n",
                          soundFile.c_str());
             return 0;
         }
+        shared.file = file;
         shared.scratch.assign(kFrames * kChannels, 0);
+        shared.toFile = true;
     }
-    if (shared.file) {
+    if (shared.toFile) {
         std::lock_guard<std::recursive_mutex> hold(shared.fileLock);
         int id = shared.nextId++;
         shared.clients.push_back({id, callback, userdata, false});
@@ -191,20 +195,20 @@ void CloseDevice(int id)
 
 void LockDevice(int)
 {
-    if (State().file) State().fileLock.lock();
+    if (State().toFile) State().fileLock.lock();
     if (SDL_AudioDeviceID device = State().device) SDL_LockAudioDevice(device);
 }
 
 void UnlockDevice(int)
 {
     if (SDL_AudioDeviceID device = State().device) SDL_UnlockAudioDevice(device);
-    if (State().file) State().fileLock.unlock();
+    if (State().toFile) State().fileLock.unlock();
 }
 
 void AdvanceFrame()
 {
     Shared& shared = State();
-    if (!shared.file) return;
+    if (!shared.toFile) return;
     std::lock_guard<std::recursive_mutex> hold(shared.fileLock);
     if (!shared.file) return;  // closed at exit meanwhile
     constexpr size_t kFrameSamples = kRate / 60 * kChannels;
