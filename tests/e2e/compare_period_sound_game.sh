@@ -80,6 +80,11 @@ check_log() {
   [ "${positions:-0}" -ge 4 ] || { echo "  FAILED: $build: the play cursor was seen at ${positions:-no} places"; status=1; }
   # The first fill is three quarters of the 32768-byte buffer.
   [ "${bytes:-0}" -gt 24576 ] || { echo "  FAILED: $build: ${bytes:-no} bytes streamed, the first fill only"; status=1; }
+  local wraps
+  wraps=$(value "$log" "stream wraps")
+  [ "${wraps:-0}" -ge 1 ] || { echo "  FAILED: $build: no refill ran across the buffer's end"; status=1; }
+  grep -q '^stream prime write cursor 0$' "$log" ||
+    { echo "  FAILED: $build: a stopped buffer's write cursor is not at its start"; status=1; }
   grep -q '^blips 5$' "$log" || { echo "  FAILED: $build: not the 5 blips of the script"; status=1; }
   grep -q '^registry 2 values, longest name 5: Best=102 Plays=1$' "$log" ||
     { echo "  FAILED: $build: the registry does not hold the play count and the best score"; status=1; }
