@@ -12,6 +12,7 @@
     started: false,
     frames: 0, // presented so far (the glue counts them)
     firstFrameMs: null, // since navigation
+    startedMs: null, // the program's start (its code compiled, its files loaded), since navigation
     lastFrameMs: 0,
     waitedMs: 0, // the page's turns since the last frame
     work: [], // ms the program worked for each frame after the first
@@ -169,6 +170,7 @@
     ],
     onRuntimeInitialized: () => {
       state.started = true;
+      state.startedMs = performance.now();
       canvas.focus();
     },
     onExit: (code) => {

@@ -69,8 +69,9 @@ def case_page(web, native, server, browser):
     if not check(browser.evaluate("gamelayer.frames") > 0, "the page draws frames (%s)"
                  % browser.evaluate("gamelayer.fatal")):
         return
-    first = browser.evaluate("gamelayer.firstFrameMs")
-    print("first frame %.0f ms after navigation" % first)
+    first = browser.evaluate("[gamelayer.startedMs, gamelayer.firstFrameMs]")
+    print("first load: the program starts %.0f ms and draws its first frame %.0f ms after navigation"
+          % tuple(first))
     browser.wait_for("gamelayer.frames > 300", RUN_TIMEOUT)
     work = browser.evaluate("gamelayer.work.slice(60)")
     frames = browser.evaluate("gamelayer.frames")
@@ -116,8 +117,25 @@ def case_page(web, native, server, browser):
     check(code == "0", "Escape ends the program with exit code 0 (got %s)" % code)
     errors = browser.errors()
     check(not errors, "no console error: %s" % errors)
+    first_frame_again(browser, server)
     if native:
         linux_frame(native)
+
+
+def first_frame_again(browser, server):
+    """The first frame of a second load, its files and compiled code in the browser's caches,
+    and what the browser's first audio context costs in a fresh browser (it starts the audio
+    service, before the program's first frame); measured, not asserted."""
+    browser.navigate(server.url + "starfield.html")
+    if browser.wait_for("window.gamelayer && gamelayer.frames > 0", LOAD_TIMEOUT):
+        print("second load: the program starts %.0f ms and draws its first frame %.0f ms after navigation"
+              % tuple(browser.evaluate("[gamelayer.startedMs, gamelayer.firstFrameMs]")))
+    fresh = cdp.Browser()
+    try:
+        cost = fresh.evaluate("(() => { const t = performance.now(); new AudioContext(); return performance.now() - t; })()")
+        print("a fresh browser's first AudioContext takes %.0f ms" % cost)
+    finally:
+        fresh.close()
 
 
 def linux_frame(native):
