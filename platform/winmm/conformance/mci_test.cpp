@@ -203,7 +203,7 @@ TEST_F(Mci, APlayToAPositionStopsThere)
     ASSERT_EQ(Send("play music from 100 to 200 notify", window).error, 0u);
     MSG msg{};
     bool got = WaitForNotify(window, 1000, &msg);
-    KNOWN_DIFFERENCE_WINE("the end of a play to a position",
+    KNOWN_DIFFERENCE_WINE("play command",
                           "Wine's sequencer without a MIDI device on this machine never "
                           "reaches the end of the play")
     {
