@@ -429,13 +429,21 @@ DWORD Buffer::WriteCursor() const
     return static_cast<DWORD>(voice_.position >> 32) * blockAlign_;
 }
 
+// The cursors move with the audio device's own clock, which no replayed clock drives: a replay
+// answers them as recorded, so a game that streams by them writes the same sound.
 HRESULT Buffer::GetCurrentPosition(LPDWORD play, LPDWORD write)
 {
     Device* device = Owner();
     if (!device) return DSERR_INVALIDCALL;
-    AudioLock lock(device);
-    if (play) *play = PlayCursor();
-    if (write) *write = WriteCursor();
+    DWORD cursors[2];
+    {
+        AudioLock lock(device);
+        cursors[0] = PlayCursor();
+        cursors[1] = WriteCursor();
+    }
+    platform_replay::Filled(platform_replay::Call::SoundPosition, 0, 0, cursors, sizeof cursors);
+    if (play) *play = cursors[0];
+    if (write) *write = cursors[1];
     return DS_OK;
 }
 
@@ -522,9 +530,16 @@ HRESULT Buffer::Lock(DWORD offset, DWORD bytes, LPVOID* part1, LPDWORD bytes1, L
     if (!part1 || !bytes1) return DSERR_INVALIDPARAM;
     Device* device = Owner();
     if (!device) return DSERR_INVALIDCALL;
+    if (flags & DSBLOCK_FROMWRITECURSOR) {
+        DWORD live;
+        {
+            AudioLock lock(device);
+            live = WriteCursor();
+        }
+        offset = platform_replay::Value(platform_replay::Call::SoundWriteCursor, 0, live);
+    }
     AudioLock lock(device);
     if (primary_ && device->Level() != DSSCL_WRITEPRIMARY) return DSERR_PRIOLEVELNEEDED;
-    if (flags & DSBLOCK_FROMWRITECURSOR) offset = WriteCursor();
     if (flags & DSBLOCK_ENTIREBUFFER) bytes = bytes_;
     if (offset >= bytes_ || bytes > bytes_) return DSERR_INVALIDPARAM;
     DWORD first = std::min(bytes, bytes_ - offset);

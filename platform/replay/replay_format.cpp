@@ -34,6 +34,8 @@ const char* CallName(uint8_t kind)
     case Call::SoundStatus: return "IDirectSoundBuffer::GetStatus";
     case Call::GetKeyboardState: return "GetKeyboardState";
     case Call::JoyGetPosEx: return "joyGetPosEx";
+    case Call::SoundPosition: return "IDirectSoundBuffer::GetCurrentPosition";
+    case Call::SoundWriteCursor: return "IDirectSoundBuffer::Lock from the write cursor";
     }
     return "an unknown call";
 }

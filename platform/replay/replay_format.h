@@ -38,6 +38,8 @@ enum class Call : uint8_t {
     InputData,         // argument: the number of entries; payload 16 bytes an entry
     GetKeyboardState,  // payload: the 256 key states
     JoyGetPosEx,       // argument: the joystick; payload: its JOYINFOEX
+    SoundPosition,     // GetCurrentPosition; payload: the play and write cursors
+    SoundWriteCursor,  // the write cursor a Lock from it starts at
 };
 
 // Input the platform delivers to the program between calls.
