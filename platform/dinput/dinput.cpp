@@ -33,16 +33,27 @@ void SystemInstance(REFGUID guid, DWORD devType, const char* name, DWORD version
     std::snprintf(out->tszProductName, sizeof out->tszProductName, "%s", name);
 }
 
-bool IsDirectInputIid(REFIID riid)
+}  // namespace
+
+bool IsDirectInputIid(REFIID riid, bool* wide)
 {
-    return riid == IID_IDirectInputA || riid == IID_IDirectInput2A || riid == IID_IDirectInput7A;
+    bool isWide =
+        riid == IID_IDirectInputW || riid == IID_IDirectInput2W || riid == IID_IDirectInput7W;
+    if (wide) *wide = isWide;
+    return isWide || riid == IID_IDirectInputA || riid == IID_IDirectInput2A ||
+           riid == IID_IDirectInput7A;
 }
 
-bool IsDeviceIid(REFIID riid)
+bool IsDeviceIid(REFIID riid, bool* wide)
 {
-    return riid == IID_IDirectInputDeviceA || riid == IID_IDirectInputDevice2A ||
+    bool isWide = riid == IID_IDirectInputDeviceW || riid == IID_IDirectInputDevice2W ||
+                  riid == IID_IDirectInputDevice7W;
+    if (wide) *wide = isWide;
+    return isWide || riid == IID_IDirectInputDeviceA || riid == IID_IDirectInputDevice2A ||
            riid == IID_IDirectInputDevice7A;
 }
+
+namespace {
 
 constexpr DWORD kMouseType = DIDEVTYPE_MOUSE | DIDEVTYPEMOUSE_TRADITIONAL << 8;
 constexpr DWORD kKeyboardType = DIDEVTYPE_KEYBOARD | DIDEVTYPEKEYBOARD_PCENH << 8;
@@ -89,9 +100,10 @@ bool DescribeInstance(REFGUID instance, DWORD version, DIDEVICEINSTANCEA* out)
 HRESULT DirectInput::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (IsDirectInputIid(riid) || riid == IID_IUnknown) {
+    bool wide = false;
+    if (IsDirectInputIid(riid, &wide) || riid == IID_IUnknown) {
         AddRef();
-        *object = static_cast<IDirectInput7A*>(this);
+        *object = wide ? static_cast<void*>(&wide_) : static_cast<IDirectInput7A*>(this);
         return S_OK;
     }
     *object = nullptr;
@@ -181,7 +193,8 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device, 
     if (Armed("IDirectInput7A::CreateDeviceEx", &armed)) return armed;
     if (!version_) return DIERR_NOTINITIALIZED;
     if (outer) return DIERR_NOAGGREGATION;
-    if (!IsDeviceIid(riid)) return DIERR_NOINTERFACE;
+    bool wide = false;
+    if (!IsDeviceIid(riid, &wide)) return DIERR_NOINTERFACE;
     Device* created = new (std::nothrow) Device(this, version_);
     if (!created) return DIERR_OUTOFMEMORY;
     HRESULT bound = created->Bind(rguid);
@@ -189,7 +202,8 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device, 
         created->Release();
         return bound;
     }
-    *device = static_cast<IDirectInputDevice7A*>(created);
+    *device =
+        wide ? static_cast<void*>(created->Wide()) : static_cast<IDirectInputDevice7A*>(created);
     return DI_OK;
 }
 
@@ -225,7 +239,8 @@ HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID rii
     if (platform_dinput::Armed("DirectInputCreateEx", &armed)) return armed;
     // COM aggregates only through IUnknown; this object is never aggregated.
     if (outer) return DIERR_NOAGGREGATION;
-    if (!platform_dinput::IsDirectInputIid(riid)) return DIERR_NOINTERFACE;
+    bool wide = false;
+    if (!platform_dinput::IsDirectInputIid(riid, &wide)) return DIERR_NOINTERFACE;
     HRESULT checked = platform_dinput::CheckVersion(instance, version);
     if (FAILED(checked)) return checked;
     platform_sdl::joystick::SetForegroundLossHandler(&platform_dinput::LoseForeground);
@@ -233,7 +248,8 @@ HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID rii
         return DIERR_GENERIC;
     auto* created = new (std::nothrow) platform_dinput::DirectInput(version);
     if (!created) return DIERR_OUTOFMEMORY;
-    *directInput = static_cast<IDirectInput7A*>(created);
+    *directInput =
+        wide ? static_cast<void*>(created->Wide()) : static_cast<IDirectInput7A*>(created);
     return DI_OK;
 }
 

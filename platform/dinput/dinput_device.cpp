@@ -114,10 +114,10 @@ HRESULT Device::Usable() const { return bound_ ? DI_OK : DIERR_NOTINITIALIZED; }
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    if (riid == IID_IDirectInputDeviceA || riid == IID_IDirectInputDevice2A ||
-        riid == IID_IDirectInputDevice7A || riid == IID_IUnknown) {
+    bool wide = false;
+    if (IsDeviceIid(riid, &wide) || riid == IID_IUnknown) {
         AddRef();
-        *object = static_cast<IDirectInputDevice7A*>(this);
+        *object = wide ? static_cast<void*>(&wide_) : static_cast<IDirectInputDevice7A*>(this);
         return S_OK;
     }
     *object = nullptr;

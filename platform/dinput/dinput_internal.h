@@ -76,6 +76,62 @@ struct Mapping {
 HRESULT MapFormat(LPCDIDATAFORMAT format, const std::vector<Object>& objects, Mapping* mapping);
 
 class DirectInput;
+class Device;
+
+// Wide text from the A functions' Windows-1251 and back (a character the code page lacks
+// becomes '?'), cut to `count` characters with the terminator.
+void Widen(const char* text, WCHAR* out, size_t count);
+std::string Narrow(const WCHAR* text);
+
+// A device through its W interfaces: the same object, counted with its A interfaces, whose
+// calls with text give and take wide characters (dinput_wide.cpp).
+class DeviceWide final : public IDirectInputDevice7W {
+public:
+    explicit DeviceWide(Device* owner) : owner_(owner) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetCapabilities(LPDIDEVCAPS caps) override;
+    HRESULT STDMETHODCALLTYPE EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKW callback, LPVOID context,
+                                          DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetProperty(REFGUID property, LPDIPROPHEADER header) override;
+    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID property, LPCDIPROPHEADER header) override;
+    HRESULT STDMETHODCALLTYPE Acquire() override;
+    HRESULT STDMETHODCALLTYPE Unacquire() override;
+    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceData(DWORD objectSize, LPDIDEVICEOBJECTDATA data,
+                                            LPDWORD inOut, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT format) override;
+    HRESULT STDMETHODCALLTYPE SetEventNotification(HANDLE event) override;
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetObjectInfo(LPDIDEVICEOBJECTINSTANCEW info, DWORD object,
+                                            DWORD how) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceInfo(LPDIDEVICEINSTANCEW info) override;
+    HRESULT STDMETHODCALLTYPE RunControlPanel(HWND owner, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE instance, DWORD version, REFGUID rguid) override;
+    HRESULT STDMETHODCALLTYPE CreateEffect(REFGUID rguid, LPCDIEFFECT effect,
+                                           LPDIRECTINPUTEFFECT* created, LPUNKNOWN outer) override;
+    HRESULT STDMETHODCALLTYPE EnumEffects(LPDIENUMEFFECTSCALLBACKW callback, LPVOID context,
+                                          DWORD type) override;
+    HRESULT STDMETHODCALLTYPE GetEffectInfo(LPDIEFFECTINFOW info, REFGUID rguid) override;
+    HRESULT STDMETHODCALLTYPE GetForceFeedbackState(LPDWORD state) override;
+    HRESULT STDMETHODCALLTYPE SendForceFeedbackCommand(DWORD command) override;
+    HRESULT STDMETHODCALLTYPE EnumCreatedEffectObjects(
+        LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Escape(LPDIEFFESCAPE escape) override;
+    HRESULT STDMETHODCALLTYPE Poll() override;
+    HRESULT STDMETHODCALLTYPE SendDeviceData(DWORD objectSize, LPCDIDEVICEOBJECTDATA data,
+                                             LPDWORD inOut, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE EnumEffectsInFile(LPCWSTR fileName,
+                                                LPDIENUMEFFECTSINFILECALLBACK callback,
+                                                LPVOID context, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE WriteEffectToFile(LPCWSTR fileName, DWORD count,
+                                                LPDIFILEEFFECT effects, DWORD flags) override;
+
+private:
+    Device* owner_;
+};
 
 class Device final : public IDirectInputDevice7A {
 public:
@@ -141,6 +197,7 @@ public:
     void Move(int axis, LONG delta, DWORD time);
     // The object that reads a source (a key's DIK code, an axis, hat or button), or -1.
     int ObjectOf(bool (*kind)(const Object&), int source) const;
+    IDirectInputDevice7W* Wide() { return &wide_; }
 
 private:
     ~Device();
@@ -157,6 +214,7 @@ private:
     void Describe(int object, DIDEVICEOBJECTINSTANCEA* info) const;
     void Signal() const;
     HRESULT LiveAcquire();
+    DeviceWide wide_{this};
     HRESULT LiveDeviceData(LPDIDEVICEOBJECTDATA data, LPDWORD inOut, bool peek);
 
     DirectInput* owner_;
@@ -197,6 +255,34 @@ bool MouseButtonDown(int button);
 // An exclusive mouse holds the pointer while it is acquired.
 void UpdatePointerHold();
 
+// The DirectInput object through its W interfaces: the same object, counted with its A ones.
+class DirectInputWide final : public IDirectInput7W {
+public:
+    explicit DirectInputWide(DirectInput* owner) : owner_(owner) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICEW* device,
+                                           LPUNKNOWN outer) override;
+    HRESULT STDMETHODCALLTYPE EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKW callback,
+                                          LPVOID context, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE GetDeviceStatus(REFGUID rguidInstance) override;
+    HRESULT STDMETHODCALLTYPE RunControlPanel(HWND owner, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE instance, DWORD version) override;
+    HRESULT STDMETHODCALLTYPE FindDevice(REFGUID rguidClass, LPCWSTR name,
+                                         LPGUID instance) override;
+    HRESULT STDMETHODCALLTYPE CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device,
+                                             LPUNKNOWN outer) override;
+
+private:
+    DirectInput* owner_;
+};
+
+// The interface IDs of the object and of a device, A and W; `wide` tells which.
+bool IsDirectInputIid(REFIID riid, bool* wide = nullptr);
+bool IsDeviceIid(REFIID riid, bool* wide = nullptr);
+
 class DirectInput final : public IDirectInput7A {
 public:
     explicit DirectInput(DWORD version) : version_(version) {}
@@ -217,9 +303,11 @@ public:
                                              LPUNKNOWN outer) override;
 
     DWORD Version() const { return version_; }
+    IDirectInput7W* Wide() { return &wide_; }
 
 private:
     ~DirectInput() = default;
+    DirectInputWide wide_{this};
     ULONG refs_ = 1;
     DWORD version_;  // 0 until Initialize for an object from COM's factory
 };

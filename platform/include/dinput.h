@@ -351,6 +351,15 @@ typedef struct DIDEVICEINSTANCE_DX3A {
     CHAR tszProductName[MAX_PATH];
 } DIDEVICEINSTANCE_DX3A, *LPDIDEVICEINSTANCE_DX3A;
 
+typedef struct DIDEVICEINSTANCE_DX3W {
+    DWORD dwSize;
+    GUID guidInstance;
+    GUID guidProduct;
+    DWORD dwDevType;
+    WCHAR tszInstanceName[MAX_PATH];
+    WCHAR tszProductName[MAX_PATH];
+} DIDEVICEINSTANCE_DX3W, *LPDIDEVICEINSTANCE_DX3W;
+
 typedef struct DIDEVICEINSTANCEA {
     DWORD dwSize;
     GUID guidInstance;
@@ -364,6 +373,19 @@ typedef struct DIDEVICEINSTANCEA {
 } DIDEVICEINSTANCEA, *LPDIDEVICEINSTANCEA;
 typedef const DIDEVICEINSTANCEA* LPCDIDEVICEINSTANCEA;
 
+typedef struct DIDEVICEINSTANCEW {
+    DWORD dwSize;
+    GUID guidInstance;
+    GUID guidProduct;
+    DWORD dwDevType;
+    WCHAR tszInstanceName[MAX_PATH];
+    WCHAR tszProductName[MAX_PATH];
+    GUID guidFFDriver;
+    WORD wUsagePage;
+    WORD wUsage;
+} DIDEVICEINSTANCEW, *LPDIDEVICEINSTANCEW;
+typedef const DIDEVICEINSTANCEW* LPCDIDEVICEINSTANCEW;
+
 typedef struct DIDEVICEOBJECTINSTANCE_DX3A {
     DWORD dwSize;
     GUID guidType;
@@ -372,6 +394,15 @@ typedef struct DIDEVICEOBJECTINSTANCE_DX3A {
     DWORD dwFlags;
     CHAR tszName[MAX_PATH];
 } DIDEVICEOBJECTINSTANCE_DX3A, *LPDIDEVICEOBJECTINSTANCE_DX3A;
+
+typedef struct DIDEVICEOBJECTINSTANCE_DX3W {
+    DWORD dwSize;
+    GUID guidType;
+    DWORD dwOfs;
+    DWORD dwType;
+    DWORD dwFlags;
+    WCHAR tszName[MAX_PATH];
+} DIDEVICEOBJECTINSTANCE_DX3W, *LPDIDEVICEOBJECTINSTANCE_DX3W;
 
 typedef struct DIDEVICEOBJECTINSTANCEA {
     DWORD dwSize;
@@ -391,6 +422,25 @@ typedef struct DIDEVICEOBJECTINSTANCEA {
     WORD wReserved;
 } DIDEVICEOBJECTINSTANCEA, *LPDIDEVICEOBJECTINSTANCEA;
 typedef const DIDEVICEOBJECTINSTANCEA* LPCDIDEVICEOBJECTINSTANCEA;
+
+typedef struct DIDEVICEOBJECTINSTANCEW {
+    DWORD dwSize;
+    GUID guidType;
+    DWORD dwOfs;
+    DWORD dwType;
+    DWORD dwFlags;
+    WCHAR tszName[MAX_PATH];
+    DWORD dwFFMaxForce;
+    DWORD dwFFForceResolution;
+    WORD wCollectionNumber;
+    WORD wDesignatorIndex;
+    WORD wUsagePage;
+    WORD wUsage;
+    DWORD dwDimension;
+    WORD wExponent;
+    WORD wReserved;
+} DIDEVICEOBJECTINSTANCEW, *LPDIDEVICEOBJECTINSTANCEW;
+typedef const DIDEVICEOBJECTINSTANCEW* LPCDIDEVICEOBJECTINSTANCEW;
 
 #define DIDOI_FFACTUATOR 0x00000001
 #define DIDOI_FFEFFECTTRIGGER 0x00000002
@@ -530,6 +580,16 @@ typedef struct DIEFFECTINFOA {
     CHAR tszName[MAX_PATH];
 } DIEFFECTINFOA, *LPDIEFFECTINFOA;
 typedef const DIEFFECTINFOA* LPCDIEFFECTINFOA;
+
+typedef struct DIEFFECTINFOW {
+    DWORD dwSize;
+    GUID guid;
+    DWORD dwEffType;
+    DWORD dwStaticParams;
+    DWORD dwDynamicParams;
+    WCHAR tszName[MAX_PATH];
+} DIEFFECTINFOW, *LPDIEFFECTINFOW;
+typedef const DIEFFECTINFOW* LPCDIEFFECTINFOW;
 
 typedef struct DIEFFESCAPE {
     DWORD dwSize;
@@ -728,11 +788,21 @@ typedef struct IDirectInputDeviceA* LPDIRECTINPUTDEVICEA;
 typedef struct IDirectInputDevice2A* LPDIRECTINPUTDEVICE2A;
 typedef struct IDirectInputDevice7A* LPDIRECTINPUTDEVICE7A;
 typedef struct IDirectInputEffect* LPDIRECTINPUTEFFECT;
+typedef struct IDirectInputW* LPDIRECTINPUTW;
+typedef struct IDirectInput2W* LPDIRECTINPUT2W;
+typedef struct IDirectInput7W* LPDIRECTINPUT7W;
+typedef struct IDirectInputDeviceW* LPDIRECTINPUTDEVICEW;
+typedef struct IDirectInputDevice2W* LPDIRECTINPUTDEVICE2W;
+typedef struct IDirectInputDevice7W* LPDIRECTINPUTDEVICE7W;
 
 typedef BOOL(CALLBACK* LPDIENUMDEVICESCALLBACKA)(LPCDIDEVICEINSTANCEA instance, LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMDEVICEOBJECTSCALLBACKA)(LPCDIDEVICEOBJECTINSTANCEA object,
                                                        LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMEFFECTSCALLBACKA)(LPCDIEFFECTINFOA effect, LPVOID context);
+typedef BOOL(CALLBACK* LPDIENUMDEVICESCALLBACKW)(LPCDIDEVICEINSTANCEW instance, LPVOID context);
+typedef BOOL(CALLBACK* LPDIENUMDEVICEOBJECTSCALLBACKW)(LPCDIDEVICEOBJECTINSTANCEW object,
+                                                       LPVOID context);
+typedef BOOL(CALLBACK* LPDIENUMEFFECTSCALLBACKW)(LPCDIEFFECTINFOW effect, LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMCREATEDEFFECTOBJECTSCALLBACK)(LPDIRECTINPUTEFFECT effect,
                                                              LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMEFFECTSINFILECALLBACK)(LPCDIFILEEFFECT effect, LPVOID context);
@@ -919,6 +989,173 @@ DECLARE_INTERFACE_(IDirectInput7A, IDirectInput2A)
     STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
     STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version) PURE;
     STDMETHOD(FindDevice)(THIS_ REFGUID rguidClass, LPCSTR name, LPGUID instance) PURE;
+    STDMETHOD(CreateDeviceEx)
+    (THIS_ REFGUID rguid, REFIID riid, LPVOID * device, LPUNKNOWN outer) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInputDeviceW
+DECLARE_INTERFACE_(IDirectInputDeviceW, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCapabilities)(THIS_ LPDIDEVCAPS caps) PURE;
+    STDMETHOD(EnumObjects)
+    (THIS_ LPDIENUMDEVICEOBJECTSCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetProperty)(THIS_ REFGUID property, LPDIPROPHEADER header) PURE;
+    STDMETHOD(SetProperty)(THIS_ REFGUID property, LPCDIPROPHEADER header) PURE;
+    STDMETHOD(Acquire)(THIS) PURE;
+    STDMETHOD(Unacquire)(THIS) PURE;
+    STDMETHOD(GetDeviceState)(THIS_ DWORD size, LPVOID data) PURE;
+    STDMETHOD(GetDeviceData)
+    (THIS_ DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(SetDataFormat)(THIS_ LPCDIDATAFORMAT format) PURE;
+    STDMETHOD(SetEventNotification)(THIS_ HANDLE event) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND hwnd, DWORD flags) PURE;
+    STDMETHOD(GetObjectInfo)(THIS_ LPDIDEVICEOBJECTINSTANCEW info, DWORD object, DWORD how) PURE;
+    STDMETHOD(GetDeviceInfo)(THIS_ LPDIDEVICEINSTANCEW info) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version, REFGUID rguid) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInputDevice2W
+DECLARE_INTERFACE_(IDirectInputDevice2W, IDirectInputDeviceW)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCapabilities)(THIS_ LPDIDEVCAPS caps) PURE;
+    STDMETHOD(EnumObjects)
+    (THIS_ LPDIENUMDEVICEOBJECTSCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetProperty)(THIS_ REFGUID property, LPDIPROPHEADER header) PURE;
+    STDMETHOD(SetProperty)(THIS_ REFGUID property, LPCDIPROPHEADER header) PURE;
+    STDMETHOD(Acquire)(THIS) PURE;
+    STDMETHOD(Unacquire)(THIS) PURE;
+    STDMETHOD(GetDeviceState)(THIS_ DWORD size, LPVOID data) PURE;
+    STDMETHOD(GetDeviceData)
+    (THIS_ DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(SetDataFormat)(THIS_ LPCDIDATAFORMAT format) PURE;
+    STDMETHOD(SetEventNotification)(THIS_ HANDLE event) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND hwnd, DWORD flags) PURE;
+    STDMETHOD(GetObjectInfo)(THIS_ LPDIDEVICEOBJECTINSTANCEW info, DWORD object, DWORD how) PURE;
+    STDMETHOD(GetDeviceInfo)(THIS_ LPDIDEVICEINSTANCEW info) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version, REFGUID rguid) PURE;
+    STDMETHOD(CreateEffect)
+    (THIS_ REFGUID rguid, LPCDIEFFECT effect, LPDIRECTINPUTEFFECT * created, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumEffects)
+    (THIS_ LPDIENUMEFFECTSCALLBACKW callback, LPVOID context, DWORD type) PURE;
+    STDMETHOD(GetEffectInfo)(THIS_ LPDIEFFECTINFOW info, REFGUID rguid) PURE;
+    STDMETHOD(GetForceFeedbackState)(THIS_ LPDWORD state) PURE;
+    STDMETHOD(SendForceFeedbackCommand)(THIS_ DWORD command) PURE;
+    STDMETHOD(EnumCreatedEffectObjects)
+    (THIS_ LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(Escape)(THIS_ LPDIEFFESCAPE escape) PURE;
+    STDMETHOD(Poll)(THIS) PURE;
+    STDMETHOD(SendDeviceData)
+    (THIS_ DWORD objectSize, LPCDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInputDevice7W
+DECLARE_INTERFACE_(IDirectInputDevice7W, IDirectInputDevice2W)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCapabilities)(THIS_ LPDIDEVCAPS caps) PURE;
+    STDMETHOD(EnumObjects)
+    (THIS_ LPDIENUMDEVICEOBJECTSCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetProperty)(THIS_ REFGUID property, LPDIPROPHEADER header) PURE;
+    STDMETHOD(SetProperty)(THIS_ REFGUID property, LPCDIPROPHEADER header) PURE;
+    STDMETHOD(Acquire)(THIS) PURE;
+    STDMETHOD(Unacquire)(THIS) PURE;
+    STDMETHOD(GetDeviceState)(THIS_ DWORD size, LPVOID data) PURE;
+    STDMETHOD(GetDeviceData)
+    (THIS_ DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(SetDataFormat)(THIS_ LPCDIDATAFORMAT format) PURE;
+    STDMETHOD(SetEventNotification)(THIS_ HANDLE event) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND hwnd, DWORD flags) PURE;
+    STDMETHOD(GetObjectInfo)(THIS_ LPDIDEVICEOBJECTINSTANCEW info, DWORD object, DWORD how) PURE;
+    STDMETHOD(GetDeviceInfo)(THIS_ LPDIDEVICEINSTANCEW info) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version, REFGUID rguid) PURE;
+    STDMETHOD(CreateEffect)
+    (THIS_ REFGUID rguid, LPCDIEFFECT effect, LPDIRECTINPUTEFFECT * created, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumEffects)
+    (THIS_ LPDIENUMEFFECTSCALLBACKW callback, LPVOID context, DWORD type) PURE;
+    STDMETHOD(GetEffectInfo)(THIS_ LPDIEFFECTINFOW info, REFGUID rguid) PURE;
+    STDMETHOD(GetForceFeedbackState)(THIS_ LPDWORD state) PURE;
+    STDMETHOD(SendForceFeedbackCommand)(THIS_ DWORD command) PURE;
+    STDMETHOD(EnumCreatedEffectObjects)
+    (THIS_ LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(Escape)(THIS_ LPDIEFFESCAPE escape) PURE;
+    STDMETHOD(Poll)(THIS) PURE;
+    STDMETHOD(SendDeviceData)
+    (THIS_ DWORD objectSize, LPCDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(EnumEffectsInFile)
+    (THIS_ LPCWSTR fileName, LPDIENUMEFFECTSINFILECALLBACK callback, LPVOID context, DWORD flags)
+        PURE;
+    STDMETHOD(WriteEffectToFile)
+    (THIS_ LPCWSTR fileName, DWORD count, LPDIFILEEFFECT effects, DWORD flags) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInputW
+DECLARE_INTERFACE_(IDirectInputW, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(CreateDevice)
+    (THIS_ REFGUID rguid, LPDIRECTINPUTDEVICEW * device, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumDevices)
+    (THIS_ DWORD devType, LPDIENUMDEVICESCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetDeviceStatus)(THIS_ REFGUID rguidInstance) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInput2W
+DECLARE_INTERFACE_(IDirectInput2W, IDirectInputW)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(CreateDevice)
+    (THIS_ REFGUID rguid, LPDIRECTINPUTDEVICEW * device, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumDevices)
+    (THIS_ DWORD devType, LPDIENUMDEVICESCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetDeviceStatus)(THIS_ REFGUID rguidInstance) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version) PURE;
+    STDMETHOD(FindDevice)(THIS_ REFGUID rguidClass, LPCWSTR name, LPGUID instance) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInput7W
+DECLARE_INTERFACE_(IDirectInput7W, IDirectInput2W)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(CreateDevice)
+    (THIS_ REFGUID rguid, LPDIRECTINPUTDEVICEW * device, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumDevices)
+    (THIS_ DWORD devType, LPDIENUMDEVICESCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetDeviceStatus)(THIS_ REFGUID rguidInstance) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version) PURE;
+    STDMETHOD(FindDevice)(THIS_ REFGUID rguidClass, LPCWSTR name, LPGUID instance) PURE;
     STDMETHOD(CreateDeviceEx)
     (THIS_ REFGUID rguid, REFIID riid, LPVOID * device, LPUNKNOWN outer) PURE;
 };

@@ -60,6 +60,12 @@ typedef char* PSTR;
 typedef char* LPSTR;
 typedef const char* PCSTR;
 typedef const char* LPCSTR;
+// Wide characters are the compiler's wchar_t, so a program's L"" strings and the C library's
+// wide functions take them: 32 bits here, where Windows has 16, and the platform's wide text is
+// UTF-32. Only DirectInput's W interfaces use them.
+typedef wchar_t WCHAR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef BYTE* PBYTE;
 typedef BYTE* LPBYTE;
 typedef BOOL* PBOOL;

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <dinput.h>
 
+#include <string.h>
+
 static BOOL CALLBACK CountDevice(LPCDIDEVICEINSTANCEA instance, LPVOID context)
 {
     (void)instance;
@@ -111,6 +113,65 @@ int DirectInputThroughC(HINSTANCE instance, HRESULT* result)
 
     CHECK(IDirectInput7_Release(seventh) == 1);
     CHECK(IDirectInput_Release(first) == 0);
+    return 0;
+#undef STEP
+#undef CHECK
+}
+
+static BOOL CALLBACK CountDeviceW(LPCDIDEVICEINSTANCEW instance, LPVOID context)
+{
+    if (instance->tszInstanceName[0] != 0) ++*(int*)context;
+    return DIENUM_CONTINUE;
+}
+
+/* The W interfaces from C, through the same call macros as the A ones: the object, the keyboard
+   and its wide description. */
+int DirectInputWideThroughC(HINSTANCE instance, HRESULT* result)
+{
+    LPDIRECTINPUT7W wide = NULL;
+    LPDIRECTINPUTDEVICE7W keyboard = NULL;
+    LPDIRECTINPUTDEVICE7A narrow = NULL;
+    DIDEVICEINSTANCEW info;
+    int devices = 0;
+    HRESULT hr;
+    int step = 0;
+
+#define STEP(call, expected)                                                                       \
+    do {                                                                                           \
+        ++step;                                                                                    \
+        hr = (call);                                                                               \
+        if (hr != (expected)) {                                                                    \
+            *result = hr;                                                                          \
+            return step;                                                                           \
+        }                                                                                          \
+    } while (0)
+#define CHECK(condition)                                                                           \
+    do {                                                                                           \
+        ++step;                                                                                    \
+        if (!(condition)) {                                                                        \
+            *result = S_OK;                                                                        \
+            return step;                                                                           \
+        }                                                                                          \
+    } while (0)
+
+    STEP(DirectInputCreateEx(instance, DIRECTINPUT_VERSION, &IID_IDirectInput7W, (LPVOID*)&wide,
+                             NULL),
+         DI_OK);
+    STEP(IDirectInput7_EnumDevices(wide, 0, CountDeviceW, &devices, DIEDFL_ATTACHEDONLY), DI_OK);
+    CHECK(devices >= 2);
+    STEP(IDirectInput7_CreateDeviceEx(wide, &GUID_SysKeyboard, &IID_IDirectInputDevice7W,
+                                       (LPVOID*)&keyboard, NULL),
+         DI_OK);
+    STEP(IDirectInputDevice7_SetDataFormat(keyboard, &c_dfDIKeyboard), DI_OK);
+    memset(&info, 0, sizeof(info));
+    info.dwSize = sizeof(info);
+    STEP(IDirectInputDevice7_GetDeviceInfo(keyboard, &info), DI_OK);
+    CHECK(info.tszInstanceName[0] != 0);
+    STEP(IDirectInputDevice7_QueryInterface(keyboard, &IID_IDirectInputDevice7A, (void**)&narrow),
+         DI_OK);
+    CHECK(IDirectInputDevice7_Release(narrow) == 1);
+    CHECK(IDirectInputDevice7_Release(keyboard) == 0);
+    CHECK(IDirectInput7_Release(wide) == 0);
     return 0;
 #undef STEP
 #undef CHECK

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 extern "C" int DirectInputThroughC(HINSTANCE instance, HRESULT* result);
+extern "C" int DirectInputWideThroughC(HINSTANCE instance, HRESULT* result);
 
 namespace {
 
@@ -14,6 +15,13 @@ TEST(DirectInputFromC, EveryStepThroughTheCallMacros)
 {
     HRESULT result = S_OK;
     EXPECT_EQ(DirectInputThroughC(GetModuleHandleA(nullptr), &result), 0)
+        << "the step counted failed, giving " << test_support::HrName(result);
+}
+
+TEST(DirectInputFromC, TheWInterfacesThroughTheCallMacros)
+{
+    HRESULT result = S_OK;
+    EXPECT_EQ(DirectInputWideThroughC(GetModuleHandleA(nullptr), &result), 0)
         << "the step counted failed, giving " << test_support::HrName(result);
 }
 

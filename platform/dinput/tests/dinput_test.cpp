@@ -119,6 +119,37 @@ TEST_F(DirectInputObject, DescribesEachJoystick)
     EXPECT_STREQ(seen[0].tszInstanceName, "\xC4\xE6\xEE\xE9\xF1\xF2\xE8\xEA");
 }
 
+// Through the W interfaces the same name is wide: the code points of the Cyrillic letters.
+TEST_F(DirectInputObject, DescribesEachJoystickInWideCharactersThroughTheWInterfaces)
+{
+    int stick = platform_testing::AttachJoystick(
+        2, 4, 0, "\xD0\x94\xD0\xB6\xD0\xBE\xD0\xB9\xD1\x81\xD1\x82\xD0\xB8\xD0\xBA");
+    LPDIRECTINPUT7W wide = nullptr;
+    ASSERT_HR(DI_OK,
+              directInput->QueryInterface(IID_IDirectInput7W, reinterpret_cast<void**>(&wide)));
+    std::vector<DIDEVICEINSTANCEW> seen;
+    auto keep = [](LPCDIDEVICEINSTANCEW instance, LPVOID context) -> BOOL {
+        static_cast<std::vector<DIDEVICEINSTANCEW>*>(context)->push_back(*instance);
+        return DIENUM_CONTINUE;
+    };
+    ASSERT_HR(DI_OK, wide->EnumDevices(DIDEVTYPE_JOYSTICK, keep, &seen, DIEDFL_ATTACHEDONLY));
+    ASSERT_EQ(seen.size(), 1u);
+    const std::wstring name = L"\u0414\u0436\u043E\u0439\u0441\u0442\u0438\u043A";
+    EXPECT_EQ(std::wstring(seen[0].tszProductName), name);
+    EXPECT_EQ(std::wstring(seen[0].tszInstanceName), name);
+    GUID found{};
+    EXPECT_HR(DI_OK, wide->FindDevice(GUID_Joystick, name.c_str(), &found));
+    EXPECT_TRUE(IsEqualGUID(found, platform_testing::JoystickInstanceGuid(stick)));
+    LPDIRECTINPUTDEVICEW device = nullptr;
+    ASSERT_HR(DI_OK, wide->CreateDevice(found, &device, nullptr));
+    DIDEVICEINSTANCEW info{};
+    info.dwSize = sizeof info;
+    ASSERT_HR(DI_OK, device->GetDeviceInfo(&info));
+    EXPECT_EQ(std::wstring(info.tszProductName), name);
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_EQ(wide->Release(), 1u);
+}
+
 TEST_F(DirectInputObject, CreatesDevicesOnlyForAttachedJoysticks)
 {
     int stick = platform_testing::AttachJoystick();
