@@ -174,6 +174,7 @@ bool PatternBlit(DeviceContext* context, int x, int y, int width, int height, DW
     const uint8_t code = RopCode(rop);
     Canvas canvas;
     if (!OpenCanvas(context, &canvas)) return FALSE;
+    context->drew = true;
     Ink pattern;
     if (UsesPattern(code) && !PatternInk(context, canvas, &pattern)) {
         CloseCanvas(canvas);
@@ -234,6 +235,7 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
 
     Canvas target, source;
     if (!OpenCanvas(to, &target)) return FALSE;
+    to->drew = true;
     const bool sameSurface = from == to;
     if (sameSurface) {
         source = target;
@@ -318,6 +320,7 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF color)
     COLORREF shown = CLR_INVALID;
     const int64_t dx = context->DeviceX(x), dy = context->DeviceY(y);
     if (Visible(canvas, dx, dy)) {
+        context->drew = true;
         const uint32_t pixel = PixelOfColor(canvas.pixels.format, color);
         WritePixel(canvas, dx, dy, pixel);
         shown = ColorOfPixel(canvas.pixels.format, pixel);

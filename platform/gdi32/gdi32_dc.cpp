@@ -9,6 +9,7 @@
 #include "gdi32/gdi32_stock.h"
 
 #include "common/state.h"
+#include "sdl/video_glue.h"
 
 #include <algorithm>
 #include <climits>
@@ -266,6 +267,15 @@ HDC CreateBorrowingDC(HGDIOBJ bitmap)
 void DeleteBorrowingDC(HDC dc)
 {
     if (DeviceContext* context = LookupDC(dc)) FreeContext(dc, context);
+}
+
+bool DrewOn(HDC dc)
+{
+    DeviceContext* context = LookupDC(dc);
+    if (!context) return false;
+    const bool drew = context->drew;
+    context->drew = false;
+    return drew;
 }
 
 DeviceContext* LookupDC(HDC dc)
@@ -565,6 +575,7 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     if (!font) return FALSE;
     Canvas canvas;
     if (!OpenCanvas(context, &canvas)) return FALSE;
+    context->drew = true;
     if (canvas.bits < 8) {  // glyphs are drawn on byte pixels only
         CloseCanvas(canvas);
         return FALSE;
@@ -618,6 +629,48 @@ BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size)
     size->cx = static_cast<LONG>(std::min<int64_t>(width, INT32_MAX));
     size->cy = font->CellHeight();
     return TRUE;
+}
+
+// Every context answers for the screen it stands on, as Wine's do on a 32-bit X display: the
+// desktop's size at 96 pixels an inch, 32 bits a pixel, no palette; raster, curve, line,
+// polygon, text and clip capabilities as Wine reports them.
+int WINAPI GetDeviceCaps(HDC dc, int index)
+{
+    if (!LookupDC(dc)) return 0;
+    int width = 0, height = 0;
+    platform_sdl::video::ScreenSize(&width, &height);
+    // Millimetres at 96 dots an inch, rounded.
+    auto millimetres = [](int pixels) { return (pixels * 254 + 480) / 960; };
+    switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return millimetres(width);
+    case VERTSIZE: return millimetres(height);
+    case HORZRES:
+    case DESKTOPHORZRES: return width;
+    case VERTRES:
+    case DESKTOPVERTRES: return height;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS: return -1;
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case NUMRESERVED: return 20;
+    case COLORRES: return 24;
+    case RASTERCAPS: return 48793;
+    case CURVECAPS: return 511;
+    case LINECAPS: return 254;
+    case POLYGONALCAPS: return 255;
+    case TEXTCAPS: return 31223;
+    case CLIPCAPS: return 1;
+    case VREFRESH: return 60;
+    default: return 0;
+    }
 }
 
 // Every drawing call here has drawn when it returns: nothing is batched.

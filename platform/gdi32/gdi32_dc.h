@@ -19,6 +19,9 @@ HDC CreateSurfaceDC(SDL_Surface* surface);
 // Ends a context made by CreateSurfaceDC; objects selected into it stay alive.
 void DeleteSurfaceDC(HDC dc);
 
+// Whether a drawing call drew through the context since the last time this was asked.
+bool DrewOn(HDC dc);
+
 // What user32 asks of gdi32 for FillRect and LoadImageA: fills the rectangle (right column and
 // bottom row excluded) with a brush without selecting it; false for a bad context or brush.
 bool FillWithBrush(HDC dc, const RECT& rect, HGDIOBJ brush);

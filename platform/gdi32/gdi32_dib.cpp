@@ -376,6 +376,7 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
 
     Canvas canvas;
     if (!OpenCanvas(context, &canvas)) return 0;
+    context->drew = true;
     if (canvas.bits < 8) {  // 1-bit targets are drawn by BitBlt's code only
         CloseCanvas(canvas);
         return 0;

@@ -35,6 +35,7 @@ struct DeviceContext {
     // canvas is drawn on.
     bool clipped = false;
     std::vector<RECT> clip;
+    bool drew = false;  // a drawing call has drawn on it since DrewOn last asked
     bool alive = false;
 
     int64_t DeviceX(int64_t x) const { return x - windowOrigin.x + viewportOrigin.x; }

@@ -165,6 +165,7 @@ struct Drawing {
     explicit Drawing(HDC dc) : context(LookupDC(dc))
     {
         open = context && OpenCanvas(context, &canvas);
+        if (open) context->drew = true;
     }
     ~Drawing()
     {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,19 @@
 namespace platform_user32 {
 
 constexpr DWORD kWsMinimize = 0x20000000u;  // WS_MINIMIZE
+
+// What a window's device contexts draw on: its client area's pixels (32-bit XRGB), made at the
+// first GetDC or BeginPaint and shown through the present when a context that drew is given
+// back.
+struct WindowPixels {
+    std::vector<uint32_t> pixels;
+    SDL_Surface* surface = nullptr;
+    int width = 0, height = 0;
+    WindowPixels() = default;
+    WindowPixels(const WindowPixels&) = delete;
+    WindowPixels& operator=(const WindowPixels&) = delete;
+    ~WindowPixels();
+};
 
 struct Window {
     HWND handle = nullptr;
@@ -31,6 +45,8 @@ struct Window {
     bool needsPaint = false;  // the update region is not empty; `update` bounds it (client)
     bool needsErase = false;  // BeginPaint asks for the background first (WM_ERASEBKGND)
     RECT update{};
+    HBRUSH classBackground = nullptr;
+    std::unique_ptr<WindowPixels> pixels;
 };
 
 // ---- windows (user32_window.cpp) ----
@@ -63,6 +79,10 @@ void SetLastMousePosition(POINT point);
 // The state of the keys (and mouse buttons) as the messages retrieved so far tell it, for
 // GetKeyState: 0x80 down, 0x01 toggled.
 BYTE KeyStateOf(int vkey);
+
+// ---- device contexts of windows and of the screen (user32_dc.cpp) ----
+// Forgets the contexts still out on a window that goes.
+void ForgetWindowContexts(HWND hwnd);
 
 // ---- painting (user32_paint.cpp) ----
 // Marks the whole client area of a window that is shown as needing paint.

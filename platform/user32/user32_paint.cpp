@@ -1,6 +1,7 @@
 // Painting: each window's update region (kept as the rectangle that bounds it), which showing
 // a window fills and InvalidateRect grows; WM_PAINT comes from the queue while it is not empty,
 // after posted and input messages, until BeginPaint or ValidateRect empties it.
+#include "gdi32/gdi32_dc.h"
 #include "user32/user32_internal.h"
 
 #include <algorithm>
@@ -115,9 +116,8 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
     return window->needsPaint;
 }
 
-// The window's region is validated, its background erased first where that was asked for
-// (WM_ERASEBKGND); windows have no device context of their own here, so the paint structure
-// and WM_ERASEBKGND carry none (a program draws through DirectDraw's surfaces).
+// The window's region is validated and a context on the window given out, its background
+// erased first where that was asked for (WM_ERASEBKGND with the context).
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
 {
     Window* window = platform_user32::FindWindow(hwnd);
@@ -129,11 +129,23 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     paint->rcPaint = window->needsPaint ? window->update : RECT{};
     bool erase = window->needsErase;
     Validate(*window);
-    if (erase) paint->fErase = SendMessageA(hwnd, WM_ERASEBKGND, 0, 0) == 0;
-    return nullptr;
+    paint->hdc = GetDC(hwnd);
+    if (erase) {
+        paint->fErase =
+            SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+        // The background alone is not shown: a window erased on every WM_PAINT would otherwise
+        // cover what DirectDraw shows in it. It shows with what the program draws next.
+        platform_gdi32::DrewOn(paint->hdc);
+    }
+    return paint->hdc;
 }
 
-BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT*) { return IsWindow(hwnd); }
+// Gives the context back: what was drawn through it shows.
+BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* paint)
+{
+    if (paint && paint->hdc) ReleaseDC(hwnd, paint->hdc);
+    return IsWindow(hwnd);
+}
 
 // A window with something to paint hears WM_PAINT at once, past the queue.
 BOOL WINAPI UpdateWindow(HWND hwnd)

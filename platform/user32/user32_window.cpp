@@ -223,6 +223,7 @@ void Forget(HWND hwnd)
 {
     auto it = State().windows.find(reinterpret_cast<uintptr_t>(hwnd));
     if (it == State().windows.end()) return;
+    platform_user32::ForgetWindowContexts(hwnd);
     platform_sdl::video::DestroySdlWindow(hwnd);
     State().windows.erase(it);
     if (State().active == hwnd) State().active = nullptr;
@@ -385,6 +386,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->classStyle = cls->info.style;
     window->proc = cls->info.lpfnWndProc;
     window->classCursor = cls->info.hCursor;
+    window->classBackground = cls->info.hbrBackground;
     window->instance = instance;
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
@@ -620,6 +622,14 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (LOWORD(lParam) != HTCLIENT || !window || !window->classCursor) return FALSE;
         SetCursor(window->classCursor);
         return TRUE;
+    }
+    case WM_ERASEBKGND: {
+        // The class brush over the client area, on the context the message carries.
+        Window* window = platform_user32::FindWindow(hwnd);
+        RECT client{};
+        if (!window || !window->classBackground || !wParam || !GetClientRect(hwnd, &client))
+            return 0;
+        return FillRect(reinterpret_cast<HDC>(wParam), &client, window->classBackground) ? 1 : 0;
     }
     case WM_PAINT: {
         PAINTSTRUCT paint;
