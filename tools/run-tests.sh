@@ -16,10 +16,11 @@ for preset in native asan windows; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 # Under ThreadSanitizer the exit tests (the audio thread stopped as the process ends), the
-# threads and waits of kernel32, and DirectSound called from two threads beside the mixer's.
+# threads and waits of kernel32, DirectSound called from two threads beside the mixer's, and the
+# present's scaler sharing bands out to its threads.
 cmake --preset tsan -DGAMELAYER_WERROR=ON >/dev/null
 cmake --build --preset tsan -j "$jobs" --target audio_exit game_quit conformance_kernel32_tests \
-  platform_dsound_tests
+  platform_dsound_tests platform_present_tests
 
 failed=""
 run() {
@@ -44,6 +45,7 @@ run tsan-exit ctest --preset tsan -R '^exit\.'
 run tsan-threads ctest --preset tsan -j "$jobs" -L kernel32 \
   -R '^(Events|Waits|Threads|Mutexes|Semaphores|CriticalSections|Interlocked|ThreadLocalSlots)\.'
 run tsan-dsound ctest --preset tsan -j "$jobs" -L dsound -R '^(ThreadsTest|ConcurrencyTest)\.'
+run tsan-present ctest --preset tsan -j "$jobs" -L present -R '^(Workers\.|Scaler/Vectors\.Bands)'
 
 # End to end: the real programs on the X display, one at a time.
 run native-e2e "$xvfb" ctest --preset native -j "$jobs" -L e2e
