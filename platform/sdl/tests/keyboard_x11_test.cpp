@@ -34,21 +34,6 @@ protected:
         }
         return false;
     }
-    // Lets the X server and SDL see what was asked of them.
-    void Settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    static unsigned long XWindowOf(HWND hwnd)
-    {
-        platform_sdl::video::SdlWindow* window = platform_sdl::video::FindSdlWindow(hwnd);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        return window && SDL_GetWindowWMInfo(window->sdl, &info) ? info.info.x11.window : 0;
-    }
 };
 
 TEST_F(KeyboardOnX11, AWindowMappedAgainGetsTheKeysBack)

@@ -47,20 +47,6 @@ protected:
         }
         return image_;
     }
-    void Settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    static unsigned long XWindowOf(HWND hwnd)
-    {
-        platform_sdl::video::SdlWindow* window = platform_sdl::video::FindSdlWindow(hwnd);
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        return window && SDL_GetWindowWMInfo(window->sdl, &info) ? info.info.x11.window : 0;
-    }
     // The window's pixels as the X server holds them, as 0x00RRGGBB, through a connection of
     // the test's own (Xlib reached through SDL, as the platform reaches it).
     static bool ServerPixels(unsigned long window, std::vector<uint32_t>* rgb, int* width,

@@ -11,11 +11,16 @@
 
 #include "user32/tests/window_fixture.h"
 
+#include "sdl/sdl_internal.h"
+
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 class HeldXConnection {
 public:
@@ -64,6 +69,22 @@ protected:
             setenv("GAMELAYER_WINDOWED", "1", 1);
         else
             unsetenv("GAMELAYER_WINDOWED");
+    }
+    // Lets the X server and SDL see what was asked of them.
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // The X window behind a window, or 0.
+    static unsigned long XWindowOf(HWND hwnd)
+    {
+        platform_sdl::video::SdlWindow* window = platform_sdl::video::FindSdlWindow(hwnd);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        return window && SDL_GetWindowWMInfo(window->sdl, &info) ? info.info.x11.window : 0;
     }
     void TearDown() override
     {
