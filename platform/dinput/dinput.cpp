@@ -21,6 +21,26 @@ bool DeviceTypeMatches(DWORD wanted, DWORD devType)
     return type == 0 || type == GET_DIDEVICE_TYPE(devType);
 }
 
+// DirectInput 8's filter: a class of devices or one device type.
+bool ClassMatches(DWORD wanted, DWORD devType)
+{
+    BYTE type = GET_DIDEVICE_TYPE(devType);
+    switch (wanted) {
+    case DI8DEVCLASS_ALL: return true;
+    case DI8DEVCLASS_DEVICE: return type == DI8DEVTYPE_DEVICE;
+    case DI8DEVCLASS_POINTER: return type == DI8DEVTYPE_MOUSE || type == DI8DEVTYPE_SCREENPOINTER;
+    case DI8DEVCLASS_KEYBOARD: return type == DI8DEVTYPE_KEYBOARD;
+    case DI8DEVCLASS_GAMECTRL: return type >= DI8DEVTYPE_JOYSTICK && type <= DI8DEVTYPE_1STPERSON;
+    default: return type == wanted;
+    }
+}
+
+bool IsKnownFilter8(DWORD wanted)
+{
+    return wanted <= DI8DEVCLASS_GAMECTRL ||
+           (wanted >= DI8DEVTYPE_DEVICE && wanted <= DI8DEVTYPE_SUPPLEMENTAL);
+}
+
 void SystemInstance(REFGUID guid, DWORD devType, const char* name, DWORD version,
                     DIDEVICEINSTANCEA* out)
 {
@@ -44,13 +64,36 @@ bool IsDirectInputIid(REFIID riid, bool* wide)
            riid == IID_IDirectInput7A;
 }
 
-bool IsDeviceIid(REFIID riid, bool* wide)
+bool IsDeviceIid(REFIID riid)
 {
-    bool isWide = riid == IID_IDirectInputDeviceW || riid == IID_IDirectInputDevice2W ||
-                  riid == IID_IDirectInputDevice7W;
-    if (wide) *wide = isWide;
-    return isWide || riid == IID_IDirectInputDeviceA || riid == IID_IDirectInputDevice2A ||
-           riid == IID_IDirectInputDevice7A;
+    return riid == IID_IDirectInputDeviceA || riid == IID_IDirectInputDevice2A ||
+           riid == IID_IDirectInputDevice7A || riid == IID_IDirectInputDevice8A ||
+           riid == IID_IDirectInputDeviceW || riid == IID_IDirectInputDevice2W ||
+           riid == IID_IDirectInputDevice7W || riid == IID_IDirectInputDevice8W;
+}
+
+DWORD DeviceTypeFor(DWORD version, DWORD type)
+{
+    if (version < 0x0800 || GET_DIDEVICE_TYPE(type) >= DI8DEVTYPE_DEVICE) return type;
+    DWORD flags = type & ~0xFFFFu;
+    switch (GET_DIDEVICE_TYPE(type)) {
+    case DIDEVTYPE_MOUSE: return flags | DI8DEVTYPE_MOUSE | DI8DEVTYPEMOUSE_TRADITIONAL << 8;
+    case DIDEVTYPE_KEYBOARD: return flags | DI8DEVTYPE_KEYBOARD | DI8DEVTYPEKEYBOARD_PCENH << 8;
+    case DIDEVTYPE_JOYSTICK:
+        if (GET_DIDEVICE_SUBTYPE(type) == DIDEVTYPEJOYSTICK_GAMEPAD)
+            return flags | DI8DEVTYPE_GAMEPAD | DI8DEVTYPEGAMEPAD_STANDARD << 8;
+        return flags | DI8DEVTYPE_JOYSTICK | DI8DEVTYPEJOYSTICK_STANDARD << 8;
+    default: return flags | DI8DEVTYPE_DEVICE;
+    }
+}
+
+HRESULT CheckVersion8(HINSTANCE instance, DWORD version)
+{
+    if (!instance) return DIERR_INVALIDPARAM;
+    if (version == 0) return DIERR_NOTINITIALIZED;
+    if (version > 0x0800) return DIERR_OLDDIRECTINPUTVERSION;
+    if (version < 0x0800) return DIERR_BETADIRECTINPUTVERSION;
+    return DI_OK;
 }
 
 namespace {
@@ -74,13 +117,15 @@ HRESULT CheckVersion(HINSTANCE instance, DWORD version)
 std::vector<DIDEVICEINSTANCEA> ListDevices(DWORD version)
 {
     std::vector<DIDEVICEINSTANCEA> list(2);
-    SystemInstance(GUID_SysMouse, kMouseType, "Mouse", version, &list[0]);
-    SystemInstance(GUID_SysKeyboard, kKeyboardType, "Keyboard", version, &list[1]);
+    SystemInstance(GUID_SysMouse, DeviceTypeFor(version, kMouseType), "Mouse", version, &list[0]);
+    SystemInstance(GUID_SysKeyboard, DeviceTypeFor(version, kKeyboardType), "Keyboard", version,
+                   &list[1]);
     platform_sdl::joystick::UpdateJoysticks();
     for (int slot : platform_sdl::joystick::AttachedSlots()) {
         DIDEVICEINSTANCEA joystick;
         platform_sdl::joystick::DescribeJoystick(slot, &joystick);
         joystick.dwSize = list[0].dwSize;
+        joystick.dwDevType = DeviceTypeFor(version, joystick.dwDevType);
         list.push_back(joystick);
     }
     return list;
@@ -100,14 +145,22 @@ bool DescribeInstance(REFGUID instance, DWORD version, DIDEVICEINSTANCEA* out)
 HRESULT DirectInput::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    bool wide = false;
-    if (IsDirectInputIid(riid, &wide) || riid == IID_IUnknown) {
-        AddRef();
-        *object = wide ? static_cast<void*>(&wide_) : static_cast<IDirectInput7A*>(this);
-        return S_OK;
+    *object = Face(riid);
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+void* DirectInput::Face(REFIID riid)
+{
+    if (eight_) {
+        if (riid == IID_IDirectInput8A || riid == IID_IUnknown) return &eightA_;
+        return riid == IID_IDirectInput8W ? &eightW_ : nullptr;
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    bool wide = false;
+    if (riid == IID_IUnknown) return static_cast<IDirectInput7A*>(this);
+    if (!IsDirectInputIid(riid, &wide)) return nullptr;
+    return wide ? static_cast<void*>(&wide_) : static_cast<IDirectInput7A*>(this);
 }
 
 ULONG DirectInput::AddRef() { return ++refs_; }
@@ -122,7 +175,7 @@ ULONG DirectInput::Release()
 
 HRESULT DirectInput::Initialize(HINSTANCE instance, DWORD version)
 {
-    HRESULT checked = CheckVersion(instance, version);
+    HRESULT checked = eight_ ? CheckVersion8(instance, version) : CheckVersion(instance, version);
     if (FAILED(checked)) return checked;
     if (!StartFeed() || !platform_sdl::joystick::EnsureJoysticks()) return DIERR_GENERIC;
     version_ = version;
@@ -137,12 +190,15 @@ HRESULT DirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callbac
     if (!version_) return DIERR_NOTINITIALIZED;
     constexpr DWORD kKnown =
         DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK | DIEDFL_INCLUDEALIASES | DIEDFL_INCLUDEPHANTOMS;
-    if (!callback || (flags & ~kKnown) || GET_DIDEVICE_TYPE(devType) > DIDEVTYPE_JOYSTICK)
-        return DIERR_INVALIDPARAM;
+    bool known =
+        eight_ ? IsKnownFilter8(devType) : GET_DIDEVICE_TYPE(devType) <= DIDEVTYPE_JOYSTICK;
+    if (!callback || (flags & ~kKnown) || !known) return DIERR_INVALIDPARAM;
     // No device here has force feedback; every one listed is attached.
     if (flags & DIEDFL_FORCEFEEDBACK) return DI_OK;
     for (const DIDEVICEINSTANCEA& instance : ListDevices(version_)) {
-        if (!DeviceTypeMatches(devType, instance.dwDevType)) continue;
+        if (eight_ ? !ClassMatches(devType, instance.dwDevType)
+                   : !DeviceTypeMatches(devType, instance.dwDevType))
+            continue;
         if (callback(&instance, context) == DIENUM_STOP) break;
     }
     return DI_OK;
@@ -193,8 +249,7 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device, 
     if (Armed("IDirectInput7A::CreateDeviceEx", &armed)) return armed;
     if (!version_) return DIERR_NOTINITIALIZED;
     if (outer) return DIERR_NOAGGREGATION;
-    bool wide = false;
-    if (!IsDeviceIid(riid, &wide)) return DIERR_NOINTERFACE;
+    if (!IsDeviceIid(riid)) return DIERR_NOINTERFACE;
     Device* created = new (std::nothrow) Device(this, version_);
     if (!created) return DIERR_OUTOFMEMORY;
     HRESULT bound = created->Bind(rguid);
@@ -202,8 +257,7 @@ HRESULT DirectInput::CreateDeviceEx(REFGUID rguid, REFIID riid, LPVOID* device, 
         created->Release();
         return bound;
     }
-    *device =
-        wide ? static_cast<void*>(created->Wide()) : static_cast<IDirectInputDevice7A*>(created);
+    *device = created->Face(riid);
     return DI_OK;
 }
 
@@ -239,8 +293,7 @@ HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID rii
     if (platform_dinput::Armed("DirectInputCreateEx", &armed)) return armed;
     // COM aggregates only through IUnknown; this object is never aggregated.
     if (outer) return DIERR_NOAGGREGATION;
-    bool wide = false;
-    if (!platform_dinput::IsDirectInputIid(riid, &wide)) return DIERR_NOINTERFACE;
+    if (!platform_dinput::IsDirectInputIid(riid)) return DIERR_NOINTERFACE;
     HRESULT checked = platform_dinput::CheckVersion(instance, version);
     if (FAILED(checked)) return checked;
     platform_sdl::joystick::SetForegroundLossHandler(&platform_dinput::LoseForeground);
@@ -248,8 +301,28 @@ HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID rii
         return DIERR_GENERIC;
     auto* created = new (std::nothrow) platform_dinput::DirectInput(version);
     if (!created) return DIERR_OUTOFMEMORY;
-    *directInput =
-        wide ? static_cast<void*>(created->Wide()) : static_cast<IDirectInput7A*>(created);
+    *directInput = created->Face(riid);
+    return DI_OK;
+}
+
+HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid,
+                                  LPVOID* directInput, LPUNKNOWN outer)
+{
+    if (!directInput) return E_POINTER;
+    *directInput = nullptr;
+    HRESULT armed;
+    if (platform_dinput::Armed("DirectInput8Create", &armed)) return armed;
+    if (outer) return DIERR_NOAGGREGATION;
+    if (riid != IID_IDirectInput8A && riid != IID_IDirectInput8W && riid != IID_IUnknown)
+        return DIERR_NOINTERFACE;
+    HRESULT checked = platform_dinput::CheckVersion8(instance, version);
+    if (FAILED(checked)) return checked;
+    platform_sdl::joystick::SetForegroundLossHandler(&platform_dinput::LoseForeground);
+    if (!platform_dinput::StartFeed() || !platform_sdl::joystick::EnsureJoysticks())
+        return DIERR_GENERIC;
+    auto* created = new (std::nothrow) platform_dinput::DirectInput(version, true);
+    if (!created) return DIERR_OUTOFMEMORY;
+    *directInput = created->Face(riid);
     return DI_OK;
 }
 

@@ -114,14 +114,24 @@ HRESULT Device::Usable() const { return bound_ ? DI_OK : DIERR_NOTINITIALIZED; }
 HRESULT Device::QueryInterface(REFIID riid, void** object)
 {
     if (!object) return E_POINTER;
-    bool wide = false;
-    if (IsDeviceIid(riid, &wide) || riid == IID_IUnknown) {
-        AddRef();
-        *object = wide ? static_cast<void*>(&wide_) : static_cast<IDirectInputDevice7A*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    *object = Face(riid);
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+// Every version's interfaces, A and W, whichever DirectInput made the device.
+void* Device::Face(REFIID riid)
+{
+    if (riid == IID_IUnknown || riid == IID_IDirectInputDeviceA ||
+        riid == IID_IDirectInputDevice2A || riid == IID_IDirectInputDevice7A)
+        return static_cast<IDirectInputDevice7A*>(this);
+    if (riid == IID_IDirectInputDeviceW || riid == IID_IDirectInputDevice2W ||
+        riid == IID_IDirectInputDevice7W)
+        return &wide_;
+    if (riid == IID_IDirectInputDevice8A) return &eightA_;
+    if (riid == IID_IDirectInputDevice8W) return &eightW_;
+    return nullptr;
 }
 
 ULONG Device::AddRef() { return ++refs_; }
@@ -646,10 +656,12 @@ HRESULT Device::GetDeviceInfo(LPDIDEVICEINSTANCEA info)
     if (size != sizeof(DIDEVICEINSTANCE_DX3A) && size != sizeof(DIDEVICEINSTANCEA))
         return DIERR_INVALIDPARAM;
     DIDEVICEINSTANCEA full;
-    if (kind_ == Kind::Joystick)
+    if (kind_ == Kind::Joystick) {
         platform_sdl::joystick::DescribeJoystick(slot_, &full);
-    else if (!DescribeInstance(instance_, version_, &full))
+        full.dwDevType = DeviceTypeFor(version_, full.dwDevType);
+    } else if (!DescribeInstance(instance_, version_, &full)) {
         return DIERR_GENERIC;
+    }
     std::memcpy(info, &full, size);
     info->dwSize = size;
     return DI_OK;

@@ -20,8 +20,12 @@ using platform_common::hooks::Armed;  // true when a test armed the call to fail
 
 enum class Kind { Joystick = 0, Keyboard = 1, Mouse = 2 };
 
-// The version a program asked for: checked as DirectInputCreate checks it.
+// The version a program asked for: checked as DirectInputCreate checks it, or as
+// DirectInput8Create checks it (0x0800 only).
 HRESULT CheckVersion(HINSTANCE instance, DWORD version);
+HRESULT CheckVersion8(HINSTANCE instance, DWORD version);
+// A device's type as a program of `version` sees it: from DirectInput 8 on, its own types.
+DWORD DeviceTypeFor(DWORD version, DWORD type);
 
 // The DIK_ code of a key by its PC scan code: the E0 prefix sets the high bit, except that
 // Pause and Num Lock, which share a scan code, have their codes the other way round.
@@ -133,6 +137,142 @@ private:
     Device* owner_;
 };
 
+// DirectInput 8's device interfaces over a device's A or W interface: the same calls, and action
+// mapping, which the platform does not have (DIERR_UNSUPPORTED).
+template <class Interface, class Target, class ObjectsCallback, class ObjectInfo, class DeviceInfo,
+          class EffectsCallback, class EffectInfo, class Text, class ActionFormat, class ImageInfo>
+class EightDevice final : public Interface {
+public:
+    explicit EightDevice(Target* target) : t_(target) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        return t_->QueryInterface(riid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return t_->AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return t_->Release(); }
+    HRESULT STDMETHODCALLTYPE GetCapabilities(LPDIDEVCAPS caps) override
+    {
+        return t_->GetCapabilities(caps);
+    }
+    HRESULT STDMETHODCALLTYPE EnumObjects(ObjectsCallback callback, LPVOID context,
+                                          DWORD flags) override
+    {
+        return t_->EnumObjects(callback, context, flags);
+    }
+    HRESULT STDMETHODCALLTYPE GetProperty(REFGUID property, LPDIPROPHEADER header) override
+    {
+        return t_->GetProperty(property, header);
+    }
+    HRESULT STDMETHODCALLTYPE SetProperty(REFGUID property, LPCDIPROPHEADER header) override
+    {
+        return t_->SetProperty(property, header);
+    }
+    HRESULT STDMETHODCALLTYPE Acquire() override { return t_->Acquire(); }
+    HRESULT STDMETHODCALLTYPE Unacquire() override { return t_->Unacquire(); }
+    HRESULT STDMETHODCALLTYPE GetDeviceState(DWORD size, LPVOID data) override
+    {
+        return t_->GetDeviceState(size, data);
+    }
+    HRESULT STDMETHODCALLTYPE GetDeviceData(DWORD objectSize, LPDIDEVICEOBJECTDATA data,
+                                            LPDWORD inOut, DWORD flags) override
+    {
+        return t_->GetDeviceData(objectSize, data, inOut, flags);
+    }
+    HRESULT STDMETHODCALLTYPE SetDataFormat(LPCDIDATAFORMAT format) override
+    {
+        return t_->SetDataFormat(format);
+    }
+    HRESULT STDMETHODCALLTYPE SetEventNotification(HANDLE event) override
+    {
+        return t_->SetEventNotification(event);
+    }
+    HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND hwnd, DWORD flags) override
+    {
+        return t_->SetCooperativeLevel(hwnd, flags);
+    }
+    HRESULT STDMETHODCALLTYPE GetObjectInfo(ObjectInfo info, DWORD object, DWORD how) override
+    {
+        return t_->GetObjectInfo(info, object, how);
+    }
+    HRESULT STDMETHODCALLTYPE GetDeviceInfo(DeviceInfo info) override
+    {
+        return t_->GetDeviceInfo(info);
+    }
+    HRESULT STDMETHODCALLTYPE RunControlPanel(HWND owner, DWORD flags) override
+    {
+        return t_->RunControlPanel(owner, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE instance, DWORD version, REFGUID rguid) override
+    {
+        return t_->Initialize(instance, version, rguid);
+    }
+    HRESULT STDMETHODCALLTYPE CreateEffect(REFGUID rguid, LPCDIEFFECT effect,
+                                           LPDIRECTINPUTEFFECT* created, LPUNKNOWN outer) override
+    {
+        return t_->CreateEffect(rguid, effect, created, outer);
+    }
+    HRESULT STDMETHODCALLTYPE EnumEffects(EffectsCallback callback, LPVOID context,
+                                          DWORD type) override
+    {
+        return t_->EnumEffects(callback, context, type);
+    }
+    HRESULT STDMETHODCALLTYPE GetEffectInfo(EffectInfo info, REFGUID rguid) override
+    {
+        return t_->GetEffectInfo(info, rguid);
+    }
+    HRESULT STDMETHODCALLTYPE GetForceFeedbackState(LPDWORD state) override
+    {
+        return t_->GetForceFeedbackState(state);
+    }
+    HRESULT STDMETHODCALLTYPE SendForceFeedbackCommand(DWORD command) override
+    {
+        return t_->SendForceFeedbackCommand(command);
+    }
+    HRESULT STDMETHODCALLTYPE EnumCreatedEffectObjects(
+        LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) override
+    {
+        return t_->EnumCreatedEffectObjects(callback, context, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Escape(LPDIEFFESCAPE escape) override { return t_->Escape(escape); }
+    HRESULT STDMETHODCALLTYPE Poll() override { return t_->Poll(); }
+    HRESULT STDMETHODCALLTYPE SendDeviceData(DWORD objectSize, LPCDIDEVICEOBJECTDATA data,
+                                             LPDWORD inOut, DWORD flags) override
+    {
+        return t_->SendDeviceData(objectSize, data, inOut, flags);
+    }
+    HRESULT STDMETHODCALLTYPE EnumEffectsInFile(Text fileName,
+                                                LPDIENUMEFFECTSINFILECALLBACK callback,
+                                                LPVOID context, DWORD flags) override
+    {
+        return t_->EnumEffectsInFile(fileName, callback, context, flags);
+    }
+    HRESULT STDMETHODCALLTYPE WriteEffectToFile(Text fileName, DWORD count, LPDIFILEEFFECT effects,
+                                                DWORD flags) override
+    {
+        return t_->WriteEffectToFile(fileName, count, effects, flags);
+    }
+    HRESULT STDMETHODCALLTYPE BuildActionMap(ActionFormat, Text, DWORD) override
+    {
+        return DIERR_UNSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE SetActionMap(ActionFormat, Text, DWORD) override
+    {
+        return DIERR_UNSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE GetImageInfo(ImageInfo) override { return DIERR_UNSUPPORTED; }
+
+private:
+    Target* t_;
+};
+using DeviceEightA =
+    EightDevice<IDirectInputDevice8A, IDirectInputDevice7A, LPDIENUMDEVICEOBJECTSCALLBACKA,
+                LPDIDEVICEOBJECTINSTANCEA, LPDIDEVICEINSTANCEA, LPDIENUMEFFECTSCALLBACKA,
+                LPDIEFFECTINFOA, LPCSTR, LPDIACTIONFORMATA, LPDIDEVICEIMAGEINFOHEADERA>;
+using DeviceEightW =
+    EightDevice<IDirectInputDevice8W, IDirectInputDevice7W, LPDIENUMDEVICEOBJECTSCALLBACKW,
+                LPDIDEVICEOBJECTINSTANCEW, LPDIDEVICEINSTANCEW, LPDIENUMEFFECTSCALLBACKW,
+                LPDIEFFECTINFOW, LPCWSTR, LPDIACTIONFORMATW, LPDIDEVICEIMAGEINFOHEADERW>;
+
 class Device final : public IDirectInputDevice7A {
 public:
     // A device bound to an instance; `initialised` false makes the object COM's factory hands
@@ -197,7 +337,8 @@ public:
     void Move(int axis, LONG delta, DWORD time);
     // The object that reads a source (a key's DIK code, an axis, hat or button), or -1.
     int ObjectOf(bool (*kind)(const Object&), int source) const;
-    IDirectInputDevice7W* Wide() { return &wide_; }
+    // The interface `riid` names (A or W, of any version), or null for another.
+    void* Face(REFIID riid);
 
 private:
     ~Device();
@@ -215,6 +356,8 @@ private:
     void Signal() const;
     HRESULT LiveAcquire();
     DeviceWide wide_{this};
+    DeviceEightA eightA_{this};
+    DeviceEightW eightW_{&wide_};
     HRESULT LiveDeviceData(LPDIDEVICEOBJECTDATA data, LPDWORD inOut, bool peek);
 
     DirectInput* owner_;
@@ -279,13 +422,76 @@ private:
     DirectInput* owner_;
 };
 
-// The interface IDs of the object and of a device, A and W; `wide` tells which.
-bool IsDirectInputIid(REFIID riid, bool* wide = nullptr);
-bool IsDeviceIid(REFIID riid, bool* wide = nullptr);
+// DirectInput 8's interfaces over the object's A or W interface; a device is made as the
+// interface `deviceIid` (IDirectInputDevice8A or IDirectInputDevice8W). Action mapping is not
+// offered (DIERR_UNSUPPORTED).
+template <class Interface, class Target, class Device8, class DevicesCallback, class Text,
+          class SemanticsCallback, class ActionFormat, class ConfigureParams>
+class EightInput final : public Interface {
+public:
+    EightInput(Target* target, const GUID* deviceIid) : t_(target), deviceIid_(deviceIid) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
+    {
+        return t_->QueryInterface(riid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return t_->AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return t_->Release(); }
+    HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid, Device8* device, LPUNKNOWN outer) override
+    {
+        return t_->CreateDeviceEx(rguid, *deviceIid_, reinterpret_cast<LPVOID*>(device), outer);
+    }
+    HRESULT STDMETHODCALLTYPE EnumDevices(DWORD devType, DevicesCallback callback, LPVOID context,
+                                          DWORD flags) override
+    {
+        return t_->EnumDevices(devType, callback, context, flags);
+    }
+    HRESULT STDMETHODCALLTYPE GetDeviceStatus(REFGUID rguidInstance) override
+    {
+        return t_->GetDeviceStatus(rguidInstance);
+    }
+    HRESULT STDMETHODCALLTYPE RunControlPanel(HWND owner, DWORD flags) override
+    {
+        return t_->RunControlPanel(owner, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Initialize(HINSTANCE instance, DWORD version) override
+    {
+        return t_->Initialize(instance, version);
+    }
+    HRESULT STDMETHODCALLTYPE FindDevice(REFGUID rguidClass, Text name, LPGUID instance) override
+    {
+        return t_->FindDevice(rguidClass, name, instance);
+    }
+    HRESULT STDMETHODCALLTYPE EnumDevicesBySemantics(Text, ActionFormat, SemanticsCallback, LPVOID,
+                                                     DWORD) override
+    {
+        return DIERR_UNSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE ConfigureDevices(LPDICONFIGUREDEVICESCALLBACK, ConfigureParams, DWORD,
+                                               LPVOID) override
+    {
+        return DIERR_UNSUPPORTED;
+    }
 
+private:
+    Target* t_;
+    const GUID* deviceIid_;
+};
+using InputEightA = EightInput<IDirectInput8A, IDirectInput7A, LPDIRECTINPUTDEVICE8A,
+                               LPDIENUMDEVICESCALLBACKA, LPCSTR, LPDIENUMDEVICESBYSEMANTICSCBA,
+                               LPDIACTIONFORMATA, LPDICONFIGUREDEVICESPARAMSA>;
+using InputEightW = EightInput<IDirectInput8W, IDirectInput7W, LPDIRECTINPUTDEVICE8W,
+                               LPDIENUMDEVICESCALLBACKW, LPCWSTR, LPDIENUMDEVICESBYSEMANTICSCBW,
+                               LPDIACTIONFORMATW, LPDICONFIGUREDEVICESPARAMSW>;
+
+// The interface IDs of the object, A and W; `wide` tells which.
+bool IsDirectInputIid(REFIID riid, bool* wide = nullptr);
+bool IsDeviceIid(REFIID riid);
+
+// The DirectInput object of DirectInputCreate(Ex), or of DirectInput8Create (`eight`), which
+// has DirectInput 8's interfaces instead of the older ones.
 class DirectInput final : public IDirectInput7A {
 public:
-    explicit DirectInput(DWORD version) : version_(version) {}
+    explicit DirectInput(DWORD version, bool eight = false) : eight_(eight), version_(version) {}
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -303,11 +509,15 @@ public:
                                              LPUNKNOWN outer) override;
 
     DWORD Version() const { return version_; }
-    IDirectInput7W* Wide() { return &wide_; }
+    // The interface `riid` names, or null for one this object does not have.
+    void* Face(REFIID riid);
 
 private:
     ~DirectInput() = default;
     DirectInputWide wide_{this};
+    InputEightA eightA_{this, &IID_IDirectInputDevice8A};
+    InputEightW eightW_{&wide_, &IID_IDirectInputDevice8W};
+    const bool eight_;
     ULONG refs_ = 1;
     DWORD version_;  // 0 until Initialize for an object from COM's factory
 };

@@ -93,6 +93,14 @@ DEFINE_GUID(IID_IDirectInputDevice7A, 0x57D7C6BC, 0x2356, 0x11D3, 0x8E, 0x9D, 0x
             0x68, 0x44, 0xAE);
 DEFINE_GUID(IID_IDirectInputDevice7W, 0x57D7C6BD, 0x2356, 0x11D3, 0x8E, 0x9D, 0x00, 0xC0, 0x4F,
             0x68, 0x44, 0xAE);
+DEFINE_GUID(IID_IDirectInput8A, 0xBF798030, 0x483A, 0x4DA2, 0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36,
+            0x97, 0x00);
+DEFINE_GUID(IID_IDirectInput8W, 0xBF798031, 0x483A, 0x4DA2, 0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36,
+            0x97, 0x00);
+DEFINE_GUID(IID_IDirectInputDevice8A, 0x54D41080, 0xDC15, 0x4833, 0xA4, 0x1B, 0x74, 0x8F, 0x73,
+            0xA3, 0x81, 0x79);
+DEFINE_GUID(IID_IDirectInputDevice8W, 0x54D41081, 0xDC15, 0x4833, 0xA4, 0x1B, 0x74, 0x8F, 0x73,
+            0xA3, 0x81, 0x79);
 DEFINE_GUID(IID_IDirectInputEffect, 0xE7E1F7C0, 0x88D2, 0x11D0, 0x9A, 0xD0, 0x00, 0xA0, 0xC9, 0xA0,
             0x6E, 0x35);
 
@@ -148,6 +156,41 @@ DEFINE_GUID(GUID_Joystick, 0x6F1D2B70, 0xD5A0, 0x11CF, 0xBF, 0xC7, 0x44, 0x45, 0
 #define DIDEVTYPEJOYSTICK_HEADTRACKER 7
 #define GET_DIDEVICE_TYPE(devType) ((BYTE)(devType))
 #define GET_DIDEVICE_SUBTYPE(devType) ((BYTE)((devType) >> 8))
+
+// DirectInput 8's classes (EnumDevices' filter) and device types.
+#define DI8DEVCLASS_ALL 0
+#define DI8DEVCLASS_DEVICE 1
+#define DI8DEVCLASS_POINTER 2
+#define DI8DEVCLASS_KEYBOARD 3
+#define DI8DEVCLASS_GAMECTRL 4
+#define DI8DEVTYPE_DEVICE 0x11
+#define DI8DEVTYPE_MOUSE 0x12
+#define DI8DEVTYPE_KEYBOARD 0x13
+#define DI8DEVTYPE_JOYSTICK 0x14
+#define DI8DEVTYPE_GAMEPAD 0x15
+#define DI8DEVTYPE_DRIVING 0x16
+#define DI8DEVTYPE_FLIGHT 0x17
+#define DI8DEVTYPE_1STPERSON 0x18
+#define DI8DEVTYPE_DEVICECTRL 0x19
+#define DI8DEVTYPE_SCREENPOINTER 0x1A
+#define DI8DEVTYPE_REMOTE 0x1B
+#define DI8DEVTYPE_SUPPLEMENTAL 0x1C
+#define DI8DEVTYPEMOUSE_UNKNOWN 1
+#define DI8DEVTYPEMOUSE_TRADITIONAL 2
+#define DI8DEVTYPEMOUSE_FINGERSTICK 3
+#define DI8DEVTYPEMOUSE_TOUCHPAD 4
+#define DI8DEVTYPEMOUSE_TRACKBALL 5
+#define DI8DEVTYPEMOUSE_ABSOLUTE 6
+#define DI8DEVTYPEKEYBOARD_UNKNOWN 0
+#define DI8DEVTYPEKEYBOARD_PCXT 1
+#define DI8DEVTYPEKEYBOARD_OLIVETTI 2
+#define DI8DEVTYPEKEYBOARD_PCAT 3
+#define DI8DEVTYPEKEYBOARD_PCENH 4
+#define DI8DEVTYPEJOYSTICK_LIMITED 1
+#define DI8DEVTYPEJOYSTICK_STANDARD 2
+#define DI8DEVTYPEGAMEPAD_LIMITED 1
+#define DI8DEVTYPEGAMEPAD_STANDARD 2
+#define DI8DEVTYPEGAMEPAD_TILT 3
 
 #define DIEDFL_ALLDEVICES 0x00000000
 #define DIEDFL_ATTACHEDONLY 0x00000001
@@ -794,6 +837,18 @@ typedef struct IDirectInput7W* LPDIRECTINPUT7W;
 typedef struct IDirectInputDeviceW* LPDIRECTINPUTDEVICEW;
 typedef struct IDirectInputDevice2W* LPDIRECTINPUTDEVICE2W;
 typedef struct IDirectInputDevice7W* LPDIRECTINPUTDEVICE7W;
+typedef struct IDirectInput8A* LPDIRECTINPUT8A;
+typedef struct IDirectInput8W* LPDIRECTINPUT8W;
+typedef struct IDirectInputDevice8A* LPDIRECTINPUTDEVICE8A;
+typedef struct IDirectInputDevice8W* LPDIRECTINPUTDEVICE8W;
+// Action mapping's records: the platform has no action mapping, and a game reaches them only
+// through pointers (its calls answer DIERR_UNSUPPORTED).
+typedef struct _DIACTIONFORMATA* LPDIACTIONFORMATA;
+typedef struct _DIACTIONFORMATW* LPDIACTIONFORMATW;
+typedef struct _DICONFIGUREDEVICESPARAMSA* LPDICONFIGUREDEVICESPARAMSA;
+typedef struct _DICONFIGUREDEVICESPARAMSW* LPDICONFIGUREDEVICESPARAMSW;
+typedef struct _DIDEVICEIMAGEINFOHEADERA* LPDIDEVICEIMAGEINFOHEADERA;
+typedef struct _DIDEVICEIMAGEINFOHEADERW* LPDIDEVICEIMAGEINFOHEADERW;
 
 typedef BOOL(CALLBACK* LPDIENUMDEVICESCALLBACKA)(LPCDIDEVICEINSTANCEA instance, LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMDEVICEOBJECTSCALLBACKA)(LPCDIDEVICEOBJECTINSTANCEA object,
@@ -803,6 +858,13 @@ typedef BOOL(CALLBACK* LPDIENUMDEVICESCALLBACKW)(LPCDIDEVICEINSTANCEW instance, 
 typedef BOOL(CALLBACK* LPDIENUMDEVICEOBJECTSCALLBACKW)(LPCDIDEVICEOBJECTINSTANCEW object,
                                                        LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMEFFECTSCALLBACKW)(LPCDIEFFECTINFOW effect, LPVOID context);
+typedef BOOL(CALLBACK* LPDIENUMDEVICESBYSEMANTICSCBA)(LPCDIDEVICEINSTANCEA instance,
+                                                      LPDIRECTINPUTDEVICE8A device, DWORD flags,
+                                                      DWORD remaining, LPVOID context);
+typedef BOOL(CALLBACK* LPDIENUMDEVICESBYSEMANTICSCBW)(LPCDIDEVICEINSTANCEW instance,
+                                                      LPDIRECTINPUTDEVICE8W device, DWORD flags,
+                                                      DWORD remaining, LPVOID context);
+typedef BOOL(CALLBACK* LPDICONFIGUREDEVICESCALLBACK)(IUnknown* target, LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMCREATEDEFFECTOBJECTSCALLBACK)(LPDIRECTINPUTEFFECT effect,
                                                              LPVOID context);
 typedef BOOL(CALLBACK* LPDIENUMEFFECTSINFILECALLBACK)(LPCDIFILEEFFECT effect, LPVOID context);
@@ -1161,6 +1223,150 @@ DECLARE_INTERFACE_(IDirectInput7W, IDirectInput2W)
 };
 #undef INTERFACE
 
+#undef INTERFACE
+#define INTERFACE IDirectInputDevice8A
+DECLARE_INTERFACE_(IDirectInputDevice8A, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCapabilities)(THIS_ LPDIDEVCAPS caps) PURE;
+    STDMETHOD(EnumObjects)
+    (THIS_ LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetProperty)(THIS_ REFGUID property, LPDIPROPHEADER header) PURE;
+    STDMETHOD(SetProperty)(THIS_ REFGUID property, LPCDIPROPHEADER header) PURE;
+    STDMETHOD(Acquire)(THIS) PURE;
+    STDMETHOD(Unacquire)(THIS) PURE;
+    STDMETHOD(GetDeviceState)(THIS_ DWORD size, LPVOID data) PURE;
+    STDMETHOD(GetDeviceData)
+    (THIS_ DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(SetDataFormat)(THIS_ LPCDIDATAFORMAT format) PURE;
+    STDMETHOD(SetEventNotification)(THIS_ HANDLE event) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND hwnd, DWORD flags) PURE;
+    STDMETHOD(GetObjectInfo)(THIS_ LPDIDEVICEOBJECTINSTANCEA info, DWORD object, DWORD how) PURE;
+    STDMETHOD(GetDeviceInfo)(THIS_ LPDIDEVICEINSTANCEA info) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version, REFGUID rguid) PURE;
+    STDMETHOD(CreateEffect)
+    (THIS_ REFGUID rguid, LPCDIEFFECT effect, LPDIRECTINPUTEFFECT * created, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumEffects)
+    (THIS_ LPDIENUMEFFECTSCALLBACKA callback, LPVOID context, DWORD type) PURE;
+    STDMETHOD(GetEffectInfo)(THIS_ LPDIEFFECTINFOA info, REFGUID rguid) PURE;
+    STDMETHOD(GetForceFeedbackState)(THIS_ LPDWORD state) PURE;
+    STDMETHOD(SendForceFeedbackCommand)(THIS_ DWORD command) PURE;
+    STDMETHOD(EnumCreatedEffectObjects)
+    (THIS_ LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(Escape)(THIS_ LPDIEFFESCAPE escape) PURE;
+    STDMETHOD(Poll)(THIS) PURE;
+    STDMETHOD(SendDeviceData)
+    (THIS_ DWORD objectSize, LPCDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(EnumEffectsInFile)
+    (THIS_ LPCSTR fileName, LPDIENUMEFFECTSINFILECALLBACK callback, LPVOID context, DWORD flags)
+        PURE;
+    STDMETHOD(WriteEffectToFile)
+    (THIS_ LPCSTR fileName, DWORD count, LPDIFILEEFFECT effects, DWORD flags) PURE;
+    STDMETHOD(BuildActionMap)(THIS_ LPDIACTIONFORMATA format, LPCSTR user, DWORD flags) PURE;
+    STDMETHOD(SetActionMap)(THIS_ LPDIACTIONFORMATA format, LPCSTR user, DWORD flags) PURE;
+    STDMETHOD(GetImageInfo)(THIS_ LPDIDEVICEIMAGEINFOHEADERA header) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInputDevice8W
+DECLARE_INTERFACE_(IDirectInputDevice8W, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(GetCapabilities)(THIS_ LPDIDEVCAPS caps) PURE;
+    STDMETHOD(EnumObjects)
+    (THIS_ LPDIENUMDEVICEOBJECTSCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetProperty)(THIS_ REFGUID property, LPDIPROPHEADER header) PURE;
+    STDMETHOD(SetProperty)(THIS_ REFGUID property, LPCDIPROPHEADER header) PURE;
+    STDMETHOD(Acquire)(THIS) PURE;
+    STDMETHOD(Unacquire)(THIS) PURE;
+    STDMETHOD(GetDeviceState)(THIS_ DWORD size, LPVOID data) PURE;
+    STDMETHOD(GetDeviceData)
+    (THIS_ DWORD objectSize, LPDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(SetDataFormat)(THIS_ LPCDIDATAFORMAT format) PURE;
+    STDMETHOD(SetEventNotification)(THIS_ HANDLE event) PURE;
+    STDMETHOD(SetCooperativeLevel)(THIS_ HWND hwnd, DWORD flags) PURE;
+    STDMETHOD(GetObjectInfo)(THIS_ LPDIDEVICEOBJECTINSTANCEW info, DWORD object, DWORD how) PURE;
+    STDMETHOD(GetDeviceInfo)(THIS_ LPDIDEVICEINSTANCEW info) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version, REFGUID rguid) PURE;
+    STDMETHOD(CreateEffect)
+    (THIS_ REFGUID rguid, LPCDIEFFECT effect, LPDIRECTINPUTEFFECT * created, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumEffects)
+    (THIS_ LPDIENUMEFFECTSCALLBACKW callback, LPVOID context, DWORD type) PURE;
+    STDMETHOD(GetEffectInfo)(THIS_ LPDIEFFECTINFOW info, REFGUID rguid) PURE;
+    STDMETHOD(GetForceFeedbackState)(THIS_ LPDWORD state) PURE;
+    STDMETHOD(SendForceFeedbackCommand)(THIS_ DWORD command) PURE;
+    STDMETHOD(EnumCreatedEffectObjects)
+    (THIS_ LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(Escape)(THIS_ LPDIEFFESCAPE escape) PURE;
+    STDMETHOD(Poll)(THIS) PURE;
+    STDMETHOD(SendDeviceData)
+    (THIS_ DWORD objectSize, LPCDIDEVICEOBJECTDATA data, LPDWORD inOut, DWORD flags) PURE;
+    STDMETHOD(EnumEffectsInFile)
+    (THIS_ LPCWSTR fileName, LPDIENUMEFFECTSINFILECALLBACK callback, LPVOID context, DWORD flags)
+        PURE;
+    STDMETHOD(WriteEffectToFile)
+    (THIS_ LPCWSTR fileName, DWORD count, LPDIFILEEFFECT effects, DWORD flags) PURE;
+    STDMETHOD(BuildActionMap)(THIS_ LPDIACTIONFORMATW format, LPCWSTR user, DWORD flags) PURE;
+    STDMETHOD(SetActionMap)(THIS_ LPDIACTIONFORMATW format, LPCWSTR user, DWORD flags) PURE;
+    STDMETHOD(GetImageInfo)(THIS_ LPDIDEVICEIMAGEINFOHEADERW header) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInput8A
+DECLARE_INTERFACE_(IDirectInput8A, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(CreateDevice)
+    (THIS_ REFGUID rguid, LPDIRECTINPUTDEVICE8A * device, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumDevices)
+    (THIS_ DWORD devType, LPDIENUMDEVICESCALLBACKA callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetDeviceStatus)(THIS_ REFGUID rguidInstance) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version) PURE;
+    STDMETHOD(FindDevice)(THIS_ REFGUID rguidClass, LPCSTR name, LPGUID instance) PURE;
+    STDMETHOD(EnumDevicesBySemantics)
+    (THIS_ LPCSTR user, LPDIACTIONFORMATA format, LPDIENUMDEVICESBYSEMANTICSCBA callback,
+     LPVOID context, DWORD flags) PURE;
+    STDMETHOD(ConfigureDevices)
+    (THIS_ LPDICONFIGUREDEVICESCALLBACK callback, LPDICONFIGUREDEVICESPARAMSA params, DWORD flags,
+     LPVOID context) PURE;
+};
+#undef INTERFACE
+
+#undef INTERFACE
+#define INTERFACE IDirectInput8W
+DECLARE_INTERFACE_(IDirectInput8W, IUnknown)
+{
+    STDMETHOD(QueryInterface)(THIS_ REFIID riid, LPVOID * object) PURE;
+    STDMETHOD_(ULONG, AddRef)(THIS) PURE;
+    STDMETHOD_(ULONG, Release)(THIS) PURE;
+    STDMETHOD(CreateDevice)
+    (THIS_ REFGUID rguid, LPDIRECTINPUTDEVICE8W * device, LPUNKNOWN outer) PURE;
+    STDMETHOD(EnumDevices)
+    (THIS_ DWORD devType, LPDIENUMDEVICESCALLBACKW callback, LPVOID context, DWORD flags) PURE;
+    STDMETHOD(GetDeviceStatus)(THIS_ REFGUID rguidInstance) PURE;
+    STDMETHOD(RunControlPanel)(THIS_ HWND owner, DWORD flags) PURE;
+    STDMETHOD(Initialize)(THIS_ HINSTANCE instance, DWORD version) PURE;
+    STDMETHOD(FindDevice)(THIS_ REFGUID rguidClass, LPCWSTR name, LPGUID instance) PURE;
+    STDMETHOD(EnumDevicesBySemantics)
+    (THIS_ LPCWSTR user, LPDIACTIONFORMATW format, LPDIENUMDEVICESBYSEMANTICSCBW callback,
+     LPVOID context, DWORD flags) PURE;
+    STDMETHOD(ConfigureDevices)
+    (THIS_ LPDICONFIGUREDEVICESCALLBACK callback, LPDICONFIGUREDEVICESPARAMSW params, DWORD flags,
+     LPVOID context) PURE;
+};
+#undef INTERFACE
+
 #ifdef __cplusplus
 #define IDirectInputEffect_QueryInterface(p, a, b) (p)->QueryInterface(a, b)
 #define IDirectInputEffect_AddRef(p) (p)->AddRef()
@@ -1278,6 +1484,12 @@ DECLARE_INTERFACE_(IDirectInput7W, IDirectInput2W)
 #define IDirectInput7A_Initialize(p, a, b) (p)->Initialize(a, b)
 #define IDirectInput7A_FindDevice(p, a, b, c) (p)->FindDevice(a, b, c)
 #define IDirectInput7A_CreateDeviceEx(p, a, b, c, d) (p)->CreateDeviceEx(a, b, c, d)
+#define IDirectInputDevice8_BuildActionMap(p, a, b, c) (p)->BuildActionMap(a, b, c)
+#define IDirectInputDevice8_SetActionMap(p, a, b, c) (p)->SetActionMap(a, b, c)
+#define IDirectInputDevice8_GetImageInfo(p, a) (p)->GetImageInfo(a)
+#define IDirectInput8_EnumDevicesBySemantics(p, a, b, c, d, e)                                     \
+    (p)->EnumDevicesBySemantics(a, b, c, d, e)
+#define IDirectInput8_ConfigureDevices(p, a, b, c, d) (p)->ConfigureDevices(a, b, c, d)
 #else
 #define IDirectInputEffect_QueryInterface(p, a, b) (p)->lpVtbl->QueryInterface(p, a, b)
 #define IDirectInputEffect_AddRef(p) (p)->lpVtbl->AddRef(p)
@@ -1401,6 +1613,12 @@ DECLARE_INTERFACE_(IDirectInput7W, IDirectInput2W)
 #define IDirectInput7A_Initialize(p, a, b) (p)->lpVtbl->Initialize(p, a, b)
 #define IDirectInput7A_FindDevice(p, a, b, c) (p)->lpVtbl->FindDevice(p, a, b, c)
 #define IDirectInput7A_CreateDeviceEx(p, a, b, c, d) (p)->lpVtbl->CreateDeviceEx(p, a, b, c, d)
+#define IDirectInputDevice8_BuildActionMap(p, a, b, c) (p)->lpVtbl->BuildActionMap(p, a, b, c)
+#define IDirectInputDevice8_SetActionMap(p, a, b, c) (p)->lpVtbl->SetActionMap(p, a, b, c)
+#define IDirectInputDevice8_GetImageInfo(p, a) (p)->lpVtbl->GetImageInfo(p, a)
+#define IDirectInput8_EnumDevicesBySemantics(p, a, b, c, d, e)                                     \
+    (p)->lpVtbl->EnumDevicesBySemantics(p, a, b, c, d, e)
+#define IDirectInput8_ConfigureDevices(p, a, b, c, d) (p)->lpVtbl->ConfigureDevices(p, a, b, c, d)
 #endif
 
 // The call macros by the plain names of the interfaces.
@@ -1505,6 +1723,45 @@ DECLARE_INTERFACE_(IDirectInput7W, IDirectInput2W)
 #define IDirectInput7_Initialize IDirectInput7A_Initialize
 #define IDirectInput7_FindDevice IDirectInput7A_FindDevice
 #define IDirectInput7_CreateDeviceEx IDirectInput7A_CreateDeviceEx
+// DirectInput 8's interfaces, A or W, through the same macros (their vtables open alike).
+#define IDirectInputDevice8_QueryInterface IDirectInputDevice7A_QueryInterface
+#define IDirectInputDevice8_AddRef IDirectInputDevice7A_AddRef
+#define IDirectInputDevice8_Release IDirectInputDevice7A_Release
+#define IDirectInputDevice8_GetCapabilities IDirectInputDevice7A_GetCapabilities
+#define IDirectInputDevice8_EnumObjects IDirectInputDevice7A_EnumObjects
+#define IDirectInputDevice8_GetProperty IDirectInputDevice7A_GetProperty
+#define IDirectInputDevice8_SetProperty IDirectInputDevice7A_SetProperty
+#define IDirectInputDevice8_Acquire IDirectInputDevice7A_Acquire
+#define IDirectInputDevice8_Unacquire IDirectInputDevice7A_Unacquire
+#define IDirectInputDevice8_GetDeviceState IDirectInputDevice7A_GetDeviceState
+#define IDirectInputDevice8_GetDeviceData IDirectInputDevice7A_GetDeviceData
+#define IDirectInputDevice8_SetDataFormat IDirectInputDevice7A_SetDataFormat
+#define IDirectInputDevice8_SetEventNotification IDirectInputDevice7A_SetEventNotification
+#define IDirectInputDevice8_SetCooperativeLevel IDirectInputDevice7A_SetCooperativeLevel
+#define IDirectInputDevice8_GetObjectInfo IDirectInputDevice7A_GetObjectInfo
+#define IDirectInputDevice8_GetDeviceInfo IDirectInputDevice7A_GetDeviceInfo
+#define IDirectInputDevice8_RunControlPanel IDirectInputDevice7A_RunControlPanel
+#define IDirectInputDevice8_Initialize IDirectInputDevice7A_Initialize
+#define IDirectInputDevice8_CreateEffect IDirectInputDevice7A_CreateEffect
+#define IDirectInputDevice8_EnumEffects IDirectInputDevice7A_EnumEffects
+#define IDirectInputDevice8_GetEffectInfo IDirectInputDevice7A_GetEffectInfo
+#define IDirectInputDevice8_GetForceFeedbackState IDirectInputDevice7A_GetForceFeedbackState
+#define IDirectInputDevice8_SendForceFeedbackCommand IDirectInputDevice7A_SendForceFeedbackCommand
+#define IDirectInputDevice8_EnumCreatedEffectObjects IDirectInputDevice7A_EnumCreatedEffectObjects
+#define IDirectInputDevice8_Escape IDirectInputDevice7A_Escape
+#define IDirectInputDevice8_Poll IDirectInputDevice7A_Poll
+#define IDirectInputDevice8_SendDeviceData IDirectInputDevice7A_SendDeviceData
+#define IDirectInputDevice8_EnumEffectsInFile IDirectInputDevice7A_EnumEffectsInFile
+#define IDirectInputDevice8_WriteEffectToFile IDirectInputDevice7A_WriteEffectToFile
+#define IDirectInput8_QueryInterface IDirectInput7A_QueryInterface
+#define IDirectInput8_AddRef IDirectInput7A_AddRef
+#define IDirectInput8_Release IDirectInput7A_Release
+#define IDirectInput8_CreateDevice IDirectInput7A_CreateDevice
+#define IDirectInput8_EnumDevices IDirectInput7A_EnumDevices
+#define IDirectInput8_GetDeviceStatus IDirectInput7A_GetDeviceStatus
+#define IDirectInput8_RunControlPanel IDirectInput7A_RunControlPanel
+#define IDirectInput8_Initialize IDirectInput7A_Initialize
+#define IDirectInput8_FindDevice IDirectInput7A_FindDevice
 
 // The plain names are the ANSI ones.
 #define IDirectInput IDirectInputA
@@ -1546,5 +1803,9 @@ EXTERN_C HRESULT WINAPI DirectInputCreateA(HINSTANCE instance, DWORD version,
                                            LPDIRECTINPUTA* directInput, LPUNKNOWN outer);
 EXTERN_C HRESULT WINAPI DirectInputCreateEx(HINSTANCE instance, DWORD version, REFIID riid,
                                             LPVOID* directInput, LPUNKNOWN outer);
+// DirectInput 8 (version 0x0800): the object as IDirectInput8A or IDirectInput8W; its devices are
+// IDirectInputDevice8A and IDirectInputDevice8W.
+EXTERN_C HRESULT WINAPI DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid,
+                                           LPVOID* directInput, LPUNKNOWN outer);
 
 #endif

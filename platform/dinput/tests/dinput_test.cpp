@@ -150,6 +150,49 @@ TEST_F(DirectInputObject, DescribesEachJoystickInWideCharactersThroughTheWInterf
     EXPECT_EQ(wide->Release(), 1u);
 }
 
+// DirectInput 8 lists a joystick among the game controllers, with its own device type.
+TEST_F(DirectInputObject, DirectInput8ListsAJoystickAsAGameController)
+{
+    int stick = platform_testing::AttachJoystick(2, 4, 0, "stick");
+    LPDIRECTINPUT8A eight = nullptr;
+    ASSERT_HR(DI_OK, DirectInput8Create(GetModuleHandleA(nullptr), 0x0800, IID_IDirectInput8A,
+                                        reinterpret_cast<LPVOID*>(&eight), nullptr));
+    std::vector<DIDEVICEINSTANCEA> seen;
+    auto keep = [](LPCDIDEVICEINSTANCEA instance, LPVOID context) -> BOOL {
+        static_cast<std::vector<DIDEVICEINSTANCEA>*>(context)->push_back(*instance);
+        return DIENUM_CONTINUE;
+    };
+    const struct {
+        DWORD filter;
+        size_t count;
+    } filters[] = {{DI8DEVCLASS_GAMECTRL, 1},
+                   {DI8DEVTYPE_JOYSTICK, 1},
+                   {DI8DEVCLASS_POINTER, 1},
+                   {DI8DEVCLASS_ALL, 3},
+                   {DI8DEVTYPE_GAMEPAD, 0}};
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.filter);
+        seen.clear();
+        ASSERT_HR(DI_OK, eight->EnumDevices(f.filter, keep, &seen, DIEDFL_ATTACHEDONLY));
+        EXPECT_EQ(seen.size(), f.count);
+    }
+    seen.clear();
+    ASSERT_HR(DI_OK, eight->EnumDevices(DI8DEVCLASS_GAMECTRL, keep, &seen, DIEDFL_ATTACHEDONLY));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(IsEqualGUID(seen[0].guidInstance, platform_testing::JoystickInstanceGuid(stick)));
+    EXPECT_EQ(GET_DIDEVICE_TYPE(seen[0].dwDevType), DI8DEVTYPE_JOYSTICK);
+    EXPECT_EQ(GET_DIDEVICE_SUBTYPE(seen[0].dwDevType), DI8DEVTYPEJOYSTICK_STANDARD);
+    LPDIRECTINPUTDEVICE8A device = nullptr;
+    ASSERT_HR(DI_OK, eight->CreateDevice(seen[0].guidInstance, &device, nullptr));
+    DIDEVCAPS caps{};
+    caps.dwSize = sizeof caps;
+    ASSERT_HR(DI_OK, device->GetCapabilities(&caps));
+    EXPECT_EQ(caps.dwDevType, seen[0].dwDevType);
+    EXPECT_EQ(device->Release(), 0u);
+    EXPECT_HR(DIERR_INVALIDPARAM, eight->EnumDevices(5, keep, &seen, 0)) << "no such class";
+    EXPECT_EQ(eight->Release(), 0u);
+}
+
 TEST_F(DirectInputObject, CreatesDevicesOnlyForAttachedJoysticks)
 {
     int stick = platform_testing::AttachJoystick();
