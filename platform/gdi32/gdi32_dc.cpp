@@ -71,6 +71,18 @@ void DrawMonoGlyph(const Pixels& surface, const RECT& area, const uint8_t* bits,
     }
 }
 
+// The same on a 1- or 4-bit canvas, pixel by pixel.
+void DrawPackedGlyph(const Canvas& canvas, const RECT& area, const uint8_t* bits,
+                     const Glyph& glyph, int64_t x, int64_t y, const Clip& cell, uint32_t pixel)
+{
+    const Clip clip = ClipGlyph(area, glyph, x, y, cell.row0, cell.row1);
+    for (int64_t row = clip.row0; row < clip.row1; ++row) {
+        const uint8_t* in = bits + row * glyph.width;
+        for (int64_t col = clip.col0; col < clip.col1; ++col)
+            if (in[col]) WritePixel(canvas, x + col, y + row, pixel);
+    }
+}
+
 // How Wine's GDI puts a grey level over a pixel, found by drawing on its surfaces and reading
 // them back (99,088 channel values at 32 bits and 468,000 pixels at 16 bits, all matched).
 // Per channel, with the text's value t and the pixel's value b (both widened to 8 bits by
@@ -576,10 +588,6 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
     Canvas canvas;
     if (!OpenCanvas(context, &canvas)) return FALSE;
     context->drew = true;
-    if (canvas.bits < 8) {  // glyphs are drawn on byte pixels only
-        CloseCanvas(canvas);
-        return FALSE;
-    }
     const Pixels& surface = canvas.pixels;
     const int64_t left = context->DeviceX(x), top = context->DeviceY(y);
     if (context->bkMode == OPAQUE)
@@ -606,7 +614,9 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length)
                 area.left = std::max<LONG>(area.left, 0), area.top = std::max<LONG>(area.top, 0);
                 area.right = std::min<LONG>(area.right, surface.width);
                 area.bottom = std::min<LONG>(area.bottom, surface.height);
-                if (grey)
+                if (canvas.bits < 8)
+                    DrawPackedGlyph(canvas, area, font->Bits(glyph), glyph, gx, gy, cell, ink);
+                else if (grey)
                     DrawGreyGlyph(surface, area, font->Bits(glyph), glyph, gx, gy, cell, blend,
                                   ink);
                 else

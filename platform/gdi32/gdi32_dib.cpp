@@ -343,8 +343,12 @@ void StretchPixels(SourcePixels* source, const Axis& across, const Axis& down, c
             uint32_t pixel = 0;
             if (canvas.clipped && !Visible(canvas, across.first + static_cast<int64_t>(j), y))
                 continue;
-            if (across.begin[j] >= 0 && source->Combined(down.begin[i], down.end[i],
+            if (across.begin[j] < 0 || !source->Combined(down.begin[i], down.end[i],
                                                          across.begin[j], across.end[j], &pixel))
+                continue;
+            if (canvas.bits < 8)
+                WritePixel(canvas, across.first + static_cast<int64_t>(j), y, pixel);
+            else
                 StorePixel(out + j * bytes, pixel, bytes);
         }
     }
@@ -377,10 +381,6 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     Canvas canvas;
     if (!OpenCanvas(context, &canvas)) return 0;
     context->drew = true;
-    if (canvas.bits < 8) {  // 1-bit targets are drawn by BitBlt's code only
-        CloseCanvas(canvas);
-        return 0;
-    }
     Axis across, down;
     MapAxis(context->DeviceX(xDest), destWidth, srcLeft, std::abs(static_cast<int64_t>(srcWidth)),
             (destWidth < 0) != (srcWidth < 0), canvas.pixels.width, dib.width, &across);
@@ -399,8 +399,9 @@ int WINAPI StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHe
     using platform_sdl::surface::Layout;
     const Layout layout = ConvertibleLayout(header);
     const Format& format = surface.format;
-    if (across.straight && down.straight && layout != Layout::None && !format.colours &&
-        !format.indexed && !(layout == Layout::Xrgb32 && format.xrgb) && !canvas.clipped)
+    if (across.straight && down.straight && layout != Layout::None && canvas.bits >= 8 &&
+        !format.colours && !format.indexed && !(layout == Layout::Xrgb32 && format.xrgb) &&
+        !canvas.clipped)
         ConvertRows(dib, layout, across, down, canvas.surface, surface);
     else
         StretchPixels(&source, across, down, canvas);
