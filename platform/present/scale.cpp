@@ -754,6 +754,9 @@ Box Scaler::Area(const Box& changed) const
 int Scaler::Bands(const Box& area) const
 {
     if (parts_ > 0) return std::clamp(area.h, 1, parts_);
+    // A copy at the image's own size is held by the memory's speed, not the processor's: one
+    // thread does it as fast (measured in a window on Xvfb at 16 and 32 bits).
+    if (identityX_ && identityY_) return 1;
     const int64_t pixels = static_cast<int64_t>(area.w) * area.h;
     static const int threads = Workers::HelpersFor(kThreads) + 1;
     if (threads == 1 || pixels < 2 * kBandPixels) return 1;
