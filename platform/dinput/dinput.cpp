@@ -273,6 +273,10 @@ HRESULT CreateUninitialised(REFCLSID clsid, REFIID riid, LPVOID* object)
     if (clsid == CLSID_DirectInput) {
         if (!IsDirectInputIid(riid) && riid != IID_IUnknown) return E_NOINTERFACE;
         made = new (std::nothrow) DirectInput(0);
+    } else if (clsid == CLSID_DirectInput8) {
+        if (riid != IID_IDirectInput8A && riid != IID_IDirectInput8W && riid != IID_IUnknown)
+            return E_NOINTERFACE;
+        made = new (std::nothrow) DirectInput(0, true);
     } else {
         return CLASS_E_CLASSNOTAVAILABLE;
     }

@@ -7,8 +7,8 @@
 
 namespace platform_dinput::factory {
 
-// CLSID_DirectInput: the DirectInput object, whose calls answer DIERR_NOTINITIALIZED until
-// its Initialize. CLASS_E_CLASSNOTAVAILABLE for any other class; E_NOINTERFACE for an
+// CLSID_DirectInput and CLSID_DirectInput8: the DirectInput object (of DirectInput 8's
+// interfaces for the second), whose calls answer DIERR_NOTINITIALIZED until its Initialize. CLASS_E_CLASSNOTAVAILABLE for any other class; E_NOINTERFACE for an
 // interface the class does not have.
 HRESULT CreateUninitialised(REFCLSID clsid, REFIID riid, LPVOID* object);
 

@@ -290,11 +290,11 @@ void Device::ResumeDevice()
     platform_sdl::audio::PauseDevice(audio_.load(), false);
 }
 
-HRESULT NewObject(REFIID riid, void** object)
+HRESULT NewObject(REFIID riid, void** object, bool eight)
 {
     if (!object) return E_POINTER;
     *object = nullptr;
-    Device* device = Device::NewUninitialised();
+    Device* device = Device::NewUninitialised(eight);
     if (!device) return E_OUTOFMEMORY;
     HRESULT hr = device->QueryInterface(riid, object);
     device->Release();

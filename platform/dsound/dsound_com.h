@@ -7,10 +7,11 @@
 
 namespace platform_dsound {
 
-// A new uninitialised DirectSound object as the interface `riid` (IDirectSound or IUnknown);
-// E_NOINTERFACE (and a null object) for another, E_POINTER without `object`. Every method
-// but Initialize and IUnknown's gives DSERR_UNINITIALIZED until Initialize succeeds.
-HRESULT NewObject(REFIID riid, void** object);
+// A new uninitialised DirectSound object as the interface `riid` (IDirectSound, IUnknown, or
+// for CLSID_DirectSound8's object, `eight`, IDirectSound8 too); E_NOINTERFACE (and a null
+// object) for another, E_POINTER without `object`. Every method but Initialize and IUnknown's
+// gives DSERR_UNINITIALIZED until Initialize succeeds.
+HRESULT NewObject(REFIID riid, void** object, bool eight = false);
 
 }  // namespace platform_dsound
 

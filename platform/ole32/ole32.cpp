@@ -23,9 +23,9 @@ thread_local Apartment apartment;
 
 using Factory = HRESULT (*)(REFCLSID clsid, REFIID riid, void** object);
 
-HRESULT MakeDirectSound(REFCLSID, REFIID riid, void** object)
+HRESULT MakeDirectSound(REFCLSID clsid, REFIID riid, void** object)
 {
-    return platform_dsound::NewObject(riid, object);
+    return platform_dsound::NewObject(riid, object, clsid == CLSID_DirectSound8);
 }
 
 HRESULT MakeDirectInput(REFCLSID clsid, REFIID riid, void** object)
@@ -42,7 +42,9 @@ const ServedClass kServed[] = {
     {&CLSID_DirectDraw7, platform_ddraw::CreateUninitialised},
     {&CLSID_DirectDrawClipper, platform_ddraw::CreateUninitialised},
     {&CLSID_DirectSound, MakeDirectSound},
+    {&CLSID_DirectSound8, MakeDirectSound},
     {&CLSID_DirectInput, MakeDirectInput},
+    {&CLSID_DirectInput8, MakeDirectInput},
     // Registered to DirectInput's server, which makes devices only through CreateDevice.
     {&CLSID_DirectInputDevice, MakeDirectInput},
 };

@@ -1,6 +1,8 @@
 // COM as games use it: the apartment of a thread and CoCreateInstance's answers for the classes
 // of DirectDraw, DirectSound and DirectInput, for a class nobody serves, outside an apartment,
 // with an outer object, an interface the class lacks and no place for the object.
+#undef DIRECTINPUT_VERSION
+#define DIRECTINPUT_VERSION 0x0800  // DirectInput 8's class and interfaces beside the older ones
 #include <windows.h>
 #include <mmsystem.h>
 #include <objbase.h>
@@ -95,7 +97,9 @@ const ServedClass kServed[] = {
     {"DirectDrawClipper", &CLSID_DirectDrawClipper, &IID_IDirectDrawClipper, &IID_IDirectDraw,
      false},
     {"DirectSound", &CLSID_DirectSound, &IID_IDirectSound, &IID_IDirectDraw7, false},
+    {"DirectSound8", &CLSID_DirectSound8, &IID_IDirectSound8, &IID_IDirectDraw7, false},
     {"DirectInput", &CLSID_DirectInput, &IID_IDirectInputA, &IID_IDirectSound, false},
+    {"DirectInput8", &CLSID_DirectInput8, &IID_IDirectInput8A, &IID_IDirectInputA, false},
 };
 
 // DirectMusic and DirectPlay are declared for the games that use them, but not served: their
@@ -229,6 +233,33 @@ TEST_F(CreateInstance, AnUninitialisedDirectSoundAnswersUninitialisedUntilInitia
     ASSERT_HR(DS_OK, sound->Initialize(nullptr));
     EXPECT_HR(DS_OK, sound->GetCaps(&caps));
     EXPECT_EQ(sound->Release(), 0u);
+}
+
+TEST_F(CreateInstance, AnUninitialisedDirectSound8AnswersUninitialisedUntilInitialize)
+{
+    IDirectSound8* sound = nullptr;
+    ASSERT_HR(S_OK, CoCreateInstance(CLSID_DirectSound8, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IDirectSound8, reinterpret_cast<void**>(&sound)));
+    DWORD certified = 7;
+    EXPECT_HR(DSERR_UNINITIALIZED, sound->VerifyCertification(&certified));
+    ASSERT_HR(DS_OK, sound->Initialize(nullptr));
+    EXPECT_HR(DS_OK, sound->VerifyCertification(&certified));
+    EXPECT_EQ(sound->Release(), 0u);
+}
+
+TEST_F(CreateInstance, AnUninitialisedDirectInput8AnswersNotInitialisedUntilInitialize)
+{
+    IDirectInput8A* input = nullptr;
+    ASSERT_HR(S_OK, CoCreateInstance(CLSID_DirectInput8, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IDirectInput8A, reinterpret_cast<void**>(&input)));
+    IDirectInputDevice8A* device = nullptr;
+    EXPECT_HR(DIERR_NOTINITIALIZED, input->CreateDevice(GUID_SysKeyboard, &device, nullptr));
+    EXPECT_EQ(device, nullptr);
+    EXPECT_HR(DIERR_BETADIRECTINPUTVERSION, input->Initialize(GetModuleHandleA(nullptr), 0x0700));
+    ASSERT_HR(DI_OK, input->Initialize(GetModuleHandleA(nullptr), 0x0800));
+    ASSERT_HR(DI_OK, input->CreateDevice(GUID_SysKeyboard, &device, nullptr));
+    device->Release();
+    EXPECT_EQ(input->Release(), 0u);
 }
 
 TEST_F(CreateInstance, AnUninitialisedDirectInputAnswersNotInitialisedUntilInitialize)
