@@ -163,8 +163,8 @@ def linux_frame(native):
 # black, which the scene's background is not), whether every pixel of the box is part of the
 # picture, whether it is made of whole blocks of BLOCK x BLOCK pixels, and the colours below
 # its top TOP pixels.
-CANVAS_PICTURE = """((block, top) => {
-  const c = document.getElementById('canvas'), w = c.width, h = c.height;
+CANVAS_PICTURE = """((block, top, c = document.getElementById('canvas')) => {
+  const w = c.width, h = c.height;
   const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, w, h).data.buffer);
   const black = p => (p & 0xffffff) === 0;
   let x0 = w, y0 = h, x1 = -1, y1 = -1;
@@ -185,29 +185,53 @@ CANVAS_PICTURE = """((block, top) => {
 # Scale setting, screen, where the picture must be, its blocks, whether it is the picture's own
 # pixels only (no blends), and the way in and out of full screen (the keys, or the page's
 # button and the browser leaving by itself).
+# The GPU path (renderer=gpu, WebGL) is read from a screenshot of the page, drawn into a 2D
+# canvas: a WebGL canvas keeps no picture to read back between frames.
 FULLSCREEN_CASES = [
     ("", (1280, 720), (160, 0, 960, 720), 1, False, "button"),  # sharp
-    ("sharp", (1280, 720), (160, 0, 960, 720), 1, False, "keys"),
-    ("nearest", (1280, 720), (160, 0, 960, 720), 1, True, "keys"),
-    ("smooth", (1280, 720), (160, 0, 960, 720), 1, False, "keys"),
-    ("integer", (1280, 720), (240, 60, 800, 600), 1, True, "keys"),
-    ("integer", (1700, 1300), (50, 50, 1600, 1200), 2, True, "button"),
-    ("stretch", (1280, 720), (0, 0, 1280, 720), 1, False, "keys"),
+    ("scale=sharp", (1280, 720), (160, 0, 960, 720), 1, False, "keys"),
+    ("scale=nearest", (1280, 720), (160, 0, 960, 720), 1, True, "keys"),
+    ("scale=smooth", (1280, 720), (160, 0, 960, 720), 1, False, "keys"),
+    ("scale=integer", (1280, 720), (240, 60, 800, 600), 1, True, "keys"),
+    ("scale=integer", (1700, 1300), (50, 50, 1600, 1200), 2, True, "button"),
+    ("scale=stretch", (1280, 720), (0, 0, 1280, 720), 1, False, "keys"),
+    ("scale=integer&renderer=gpu", (1700, 1300), (50, 50, 1600, 1200), 2, True, "keys"),
 ]
+
+SCREENSHOT_PICTURE = """(async (png, block, top) => {
+  const image = new Image();
+  image.src = 'data:image/png;base64,' + png;
+  await image.decode();
+  const c = document.createElement('canvas');
+  c.width = image.width;
+  c.height = image.height;
+  c.getContext('2d').drawImage(image, 0, 0);
+  return (%s)(block, top, c);
+})""" % CANVAS_PICTURE
+
+
+def shown_picture(browser, query, block, top):
+    if "renderer=gpu" not in query:
+        return browser.evaluate(CANVAS_PICTURE + "(%d, %d)" % (block, top))
+    rect = browser.evaluate("(r => ({x: r.x, y: r.y, width: r.width, height: r.height, scale: 1}))"
+                            "(canvas.getBoundingClientRect())")
+    png = browser.call("Page.captureScreenshot", session=True, format="png", clip=rect)["data"]
+    return browser.evaluate(SCREENSHOT_PICTURE + "(%s, %d, %d)" % (json.dumps(png), block, top),
+                            await_promise=True)
 
 
 def case_fullscreen(web, _native, server, browser):
-    for scale, (width, height), box, block, own, way in FULLSCREEN_CASES:
-        name = "scale=%s on %dx%d" % (scale or "(default)", width, height)
+    for query, (width, height), box, block, own, way in FULLSCREEN_CASES:
+        name = "%s on %dx%d" % (query or "scale=(default)", width, height)
         browser.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
                      deviceScaleFactor=1, mobile=False, screenWidth=width, screenHeight=height)
-        open_page(browser, server.url + "starfield.html" + ("?scale=" + scale if scale else ""))
+        open_page(browser, server.url + "starfield.html" + ("?" + query if query else ""))
         if not check(bool(browser.wait_for("gamelayer.frames > 5", RUN_TIMEOUT)), name + ": the page draws"):
             continue
         # The picture's own colours below the status line, in the window (no scaling there).
         own_colours = set()
         for _ in range(3):
-            own_colours |= set(browser.evaluate(CANVAS_PICTURE + "(1, 100)")["colours"])
+            own_colours |= set(shown_picture(browser, query, 1, 100)["colours"])
             time.sleep(0.05)
         if way == "keys":
             alt_enter(browser)
@@ -221,7 +245,9 @@ def case_fullscreen(web, _native, server, browser):
                      % (name, way, browser.evaluate("[canvas.width, canvas.height]"))):
             continue
         browser.wait_for("gamelayer.frames > %d + 3" % covered, RUN_TIMEOUT)
-        shown = browser.evaluate(CANVAS_PICTURE + "(%d, %d)" % (block, box[3] // 6 + 2 * block))
+        if "renderer=gpu" in query:
+            check(browser.evaluate("canvas.getContext('2d') === null"), name + ": the canvas draws through WebGL")
+        shown = shown_picture(browser, query, block, box[3] // 6 + 2 * block)
         check(shown["box"] == list(box) and shown["solid"],
               "%s: the picture fills %s (got %s, %s)" % (name, box, shown["box"],
                                                          "solid" if shown["solid"] else "with holes"))
