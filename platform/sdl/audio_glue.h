@@ -23,6 +23,9 @@ void LockDevice(int client);  // no callback runs until UnlockDevice
 void UnlockDevice(int client);
 void PauseDevice(int client, bool paused);  // a paused client's callback is not called
 void CloseDevice(int client);  // the device closes with its last client, once no callback runs
+// In the browser OpenDevice only takes the client in (when the page has Web Audio); the device
+// opens here, after the first frame (browser.cpp).
+void StartDeferredDevice();
 // Under the sound_file setting: mixes a sixtieth of a second into the file (at each present).
 void AdvanceFrame();
 

@@ -16,6 +16,7 @@
 // replay, whose frames are the recorded run's, mixes the same sound however fast it runs.
 #include "sdl/start_sdl.h"
 #include "sdl/audio_glue.h"
+#include "sdl/video_glue.h"
 
 #include "common/settings.h"
 #include "common/state.h"
@@ -56,6 +57,7 @@ struct Shared {
     std::FILE* file = nullptr;
     std::recursive_mutex fileLock;
     std::vector<int16_t> frame;  // a frame's sound before it is written
+    bool deferred = false;       // the browser's device: clients wait for StartDeferredDevice
 };
 
 // Opened and closed under `opening`; what the callback reads is changed with the device locked by
@@ -116,6 +118,31 @@ Client* Find(int id)
     return nullptr;
 }
 
+// SDL's audio is started with the device and stopped with it: a client opened on another
+// thread while the device is open calls SDL for nothing but the lock.
+bool StartDevice(Shared& shared)
+{
+    if (platform_sdl::start::InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kFrames;
+    want.callback = &Callback;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes, the callback always
+    // gets the format above.
+    shared.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (shared.device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    shared.frames = have.samples ? have.samples : kFrames;
+    shared.scratch.assign(shared.frames * kChannels, 0);
+    SDL_PauseAudioDevice(shared.device, 0);
+    return true;
+}
+
 }  // namespace
 
 int OpenDevice(AudioCallback callback, void* userdata)
@@ -145,33 +172,33 @@ int OpenDevice(AudioCallback callback, void* userdata)
         shared.clients.push_back({id, callback, userdata, false});
         return id;
     }
-    // SDL's audio is started with the device and stopped with it: a client opened on another
-    // thread while the device is open calls SDL for nothing but the lock.
-    if (shared.device == 0) {
-        if (platform_sdl::start::InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-        SDL_AudioSpec want{};
-        want.freq = kRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = kChannels;
-        want.samples = kFrames;
-        want.callback = &Callback;
-        SDL_AudioSpec have{};
-        // No changes allowed: SDL converts to whatever the hardware takes, the callback always
-        // gets the format above.
-        shared.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (shared.device == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return 0;
-        }
-        shared.frames = have.samples ? have.samples : kFrames;
-        shared.scratch.assign(shared.frames * kChannels, 0);
-        SDL_PauseAudioDevice(shared.device, 0);
+    // In the browser the device opens once the program's first frame is on the screen: the
+    // page's first audio context starts the browser's audio service, which holds the page for
+    // a long moment (80 to 280 ms measured), and its sound waits for the first key or click
+    // anyway. Without Web Audio there is none.
+    if (shared.device == 0 && platform_sdl::video::InBrowser()) {
+        if (!shared.deferred && !platform_sdl::video::BrowserHasAudio()) return 0;
+        shared.deferred = true;
+        int id = shared.nextId++;
+        shared.clients.push_back({id, callback, userdata, false});
+        return id;
     }
+    if (shared.device == 0 && !StartDevice(shared)) return 0;
     int id = shared.nextId++;
     SDL_LockAudioDevice(shared.device);
     shared.clients.push_back({id, callback, userdata, false});
     SDL_UnlockAudioDevice(shared.device);
     return id;
+}
+
+void StartDeferredDevice()
+{
+    Shared& shared = State();
+    std::lock_guard<std::mutex> lock(shared.opening);
+    if (!shared.deferred || shared.exiting) return;
+    shared.deferred = false;
+    if (shared.device == 0 && !shared.clients.empty() && !StartDevice(shared))
+        std::fprintf(stderr, "platform: the sound device cannot be opened: %s\n", SDL_GetError());
 }
 
 // After the device closed at exit, clients are only taken off the list.

@@ -1,6 +1,7 @@
 // The browser's side of the glue (emscripten with Asyncify): the program's loop stays its own
 // and gives the page control where Windows would let other programs run. A turn goes through
 // a message channel, which the browser does not clamp as it clamps setTimeout(0) to 4 ms.
+#include "sdl/audio_glue.h"
 #include "sdl/video_glue.h"
 
 #include <SDL.h>
@@ -15,6 +16,11 @@ namespace {
 // The page's record of the run (window.gamelayer, page.js): frames, and the time the program
 // had the page's thread between them.
 EM_JS(void, NoteFrame, (), {
+    // Set once the browser has painted the first frame (its rendering step runs the callback).
+    if (typeof Module.firstFramePainted == "undefined") {
+        Module.firstFramePainted = false;
+        requestAnimationFrame(function() { Module.firstFramePainted = true; });
+    }
     const page = typeof window == "object" ? window.gamelayer : null;
     if (!page) return;
     const now = performance.now();
@@ -74,6 +80,15 @@ EM_JS(int, FullscreenSize, (int* width, int* height), {
     return 1;
 });
 
+// True once the first frame is painted; two seconds into the page also for a program that
+// draws none.
+EM_JS(int, FirstFramePainted, (),
+      { return Module.firstFramePainted || performance.now() > 2000 ? 1 : 0; });
+
+EM_JS(int, HasAudio, (), {
+    return typeof window == "object" && !!(window.AudioContext || window.webkitAudioContext);
+});
+
 EM_JS(void, TellMessageBox, (const char* caption, const char* text, int open), {
     const page = typeof window == "object" ? window.gamelayer : null;
     if (!page) return;
@@ -81,19 +96,39 @@ EM_JS(void, TellMessageBox, (const char* caption, const char* text, int open), {
     page.messageBoxOpen = !!open;
 });
 
+// The sound device waits until the first frame is on the screen (audio_sdl.cpp says why).
+void StartSoundAfterFirstFrame()
+{
+    if (FirstFramePainted()) platform_sdl::audio::StartDeferredDevice();
+}
+
 }  // namespace
 
 namespace platform_sdl::video {
 
 bool InBrowser() { return true; }
 
-void GiveBrowserControl() { AwaitTurn(); }
+void GiveBrowserControl()
+{
+    StartSoundAfterFirstFrame();
+    AwaitTurn();
+}
 
 void WaitForDisplayRefresh() { AwaitAnimationFrame(); }
 
-void SleepInBrowser(int milliseconds) { AwaitSleep(milliseconds > 0 ? milliseconds : 0); }
+void SleepInBrowser(int milliseconds)
+{
+    StartSoundAfterFirstFrame();
+    AwaitSleep(milliseconds > 0 ? milliseconds : 0);
+}
 
-void FramePresented() { NoteFrame(); }
+void FramePresented()
+{
+    StartSoundAfterFirstFrame();
+    NoteFrame();
+}
+
+bool BrowserHasAudio() { return HasAudio() != 0; }
 
 void NoteMessageBox(const char* captionUtf8, const char* textUtf8, bool open)
 {

@@ -18,5 +18,6 @@ void FramePresented() {}
 void RequestPageFullscreen(bool) {}
 bool PageFullscreenSize(int*, int*) { return false; }
 void NoteMessageBox(const char*, const char*, bool) {}
+bool BrowserHasAudio() { return false; }
 
 }  // namespace platform_sdl::video

@@ -163,6 +163,8 @@ bool PageFullscreenSize(int* width, int* height);
 // Sizes a display-mode window's canvas for the page's state: the screen in full screen, the
 // mode's size otherwise (video_sdl.cpp; the event path calls it in the browser).
 void FollowPageFullscreen();
+// Whether the page has Web Audio.
+bool BrowserHasAudio();
 // Tells the page a message box drawn on its canvas opened or closed (page.js keeps a list).
 void NoteMessageBox(const char* captionUtf8, const char* textUtf8, bool open);
 

@@ -337,6 +337,8 @@ def case_input(web, _native, server, browser):
 
 def case_sound(web, _native, server, browser):
     open_page(browser, server.url + "starfield.html")
+    # The sound device opens once the first frame is on the screen.
+    browser.wait_for("Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode", LOAD_TIMEOUT)
     state = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state")
     print("audio context before any key: %s" % state)
     # Count the calls of SDL's audio callback, which runs the mixer.
@@ -344,7 +346,8 @@ def case_sound(web, _native, server, browser):
         "(() => { const n = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;"
         " if (!n) return false; const run = n.onaudioprocess; window.mixes = 0;"
         " n.onaudioprocess = e => { ++window.mixes; run(e); }; return true; })()")
-    check(bool(hooked), "SDL's Web Audio output is open")
+    if not check(bool(hooked), "SDL's Web Audio output is open"):
+        return
     browser.key("a", True)
     browser.key("a", False)
     running = browser.wait_for("Module.SDL2.audioContext.state === 'running'", LOAD_TIMEOUT)
