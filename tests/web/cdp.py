@@ -43,7 +43,7 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """Headless Chromium with one page; console messages and exceptions are collected."""
 
-    def __init__(self, width=816, height=640, flags=()):
+    def __init__(self, width=816, height=640):
         chromium = shutil.which("chromium") or shutil.which("chromium-browser")
         if not chromium:
             raise RuntimeError("no chromium")
@@ -64,7 +64,7 @@ class Browser:
             [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
              "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
              "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-             "--mute-audio", *flags, "about:blank"],
+             "--mute-audio", "about:blank"],
             preexec_fn=fds, close_fds=False, stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_browser_r)
