@@ -1,8 +1,8 @@
 // Lines and filled shapes with the context's pen and brush: MoveToEx, LineTo, Rectangle,
 // Ellipse, Polygon, PolyPolygon, and the brush fill behind user32's FillRect; through the
-// context's origins, clip region and binary raster operation. Pens draw one pixel wide (a wider
-// pen draws as a one-pixel one), solid or in the cosmetic dash styles; brushes are solid,
-// hatched or null. Rasterised by hand: SDL draws no shapes with GDI's edge rules (a rectangle
+// context's origins, clip region and binary raster operation. Pens one pixel wide draw solid or
+// in the cosmetic dash styles; wider pens draw solid with round ends and joins (an ellipse's
+// outline stays one pixel wide); brushes are solid, hatched or null. Rasterised by hand: SDL draws no shapes with GDI's edge rules (a rectangle
 // without its right and bottom edges, a line without its last point).
 #include "gdi32/gdi32_dc.h"
 #include "gdi32/gdi32_internal.h"
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 
 namespace platform_gdi32 {
@@ -45,9 +46,17 @@ struct LinePen {
     uint32_t pixel = 0, back = 0;
     bool opaque = true;
     int rop2 = R2_COPYPEN;
+    int64_t width = 1;  // past 1 a geometric pen, drawn solid through WidePath
     const DashPattern* dash = nullptr;
     int segment = 0, left = 0;  // the current dash or gap, and its pixels still to come
 
+    Ink AsInk() const
+    {
+        Ink ink;
+        ink.pixel = pixel;
+        ink.rop2 = rop2;
+        return ink;
+    }
     void Restart()
     {
         segment = 0;
@@ -78,6 +87,7 @@ bool PenOfContext(const DeviceContext* context, const Canvas& canvas, LinePen* l
     line->back = PixelOfColor(canvas.pixels.format, context->bkColor);
     line->opaque = context->bkMode == OPAQUE;
     line->rop2 = context->rop2;
+    line->width = std::max(pen.width, 1);
     if (pen.style >= PS_DASH && pen.style <= PS_DASHDOTDOT && pen.width <= 1)
         line->dash = &kDashes[pen.style - PS_DASH];
     line->Restart();
@@ -107,6 +117,100 @@ void DrawLine(const Canvas& canvas, int64_t x0, int64_t y0, int64_t x1, int64_t 
             pen.Plot(canvas, x0 + CeilDiv(2 * t * dx - ady, 2 * ady), y0 + t * sy);
     }
 }
+
+// The outline of the ellipse in the box [l, r) x [t, b) (both sides 3 or more) on the rows
+// [rowFirst, rowLast): for each, the outline's left run [first, second] (first > second for a
+// row it misses); the right half mirrors it about the box's middle.
+void StepEllipse(int64_t l, int64_t t, int64_t r, int64_t b, int64_t rowFirst, int64_t rowLast,
+                 std::vector<std::pair<int64_t, int64_t>>* runs)
+{
+    runs->assign(static_cast<size_t>(rowLast - rowFirst), {INT64_MAX, INT64_MIN});
+    auto mark = [&](int64_t x, int64_t y) {
+        if (y < rowFirst || y >= rowLast) return;
+        auto& run = (*runs)[static_cast<size_t>(y - rowFirst)];
+        run.first = std::min(run.first, x);
+        run.second = std::max(run.second, x);
+    };
+    // The error terms reach about 8 w^2 h^2: 128 bits hold them for any box.
+    using Wide = __int128;
+    const int64_t a = r - l - 1, bh = b - t - 1, odd = bh & 1;
+    Wide dx = Wide{4} * (1 - a) * bh * bh, dy = Wide{4} * (odd + 1) * a * a;
+    Wide err = dx + dy + Wide{odd} * a * a;
+    const Wide stepY = Wide{8} * a * a, stepX = Wide{8} * bh * bh;
+    int64_t x0 = l, x1 = r - 1;
+    int64_t y0 = t + (bh + 1) / 2, y1 = y0 - odd;
+    while (x0 <= x1) {
+        mark(x0, y0);
+        mark(x0, y1);
+        const Wide e2 = 2 * err;
+        if (e2 <= dy) {
+            ++y0, --y1;
+            dy += stepY;
+            err += dy;
+        }
+        if (e2 >= dx) {
+            ++x0, --x1;
+            dx += stepX;
+            err += dx;
+        }
+    }
+}
+
+// A geometric pen's path: each pixel of the one-pixel path, its last point included, covered
+// by a disc of the pen's width (the filled ellipse of a width x width box about it), which
+// gives Wine's round ends and joins. The discs' rows are gathered first and merged, so each
+// pixel of the path is drawn once.
+class WidePath {
+public:
+    explicit WidePath(int64_t width) : width_(width)
+    {
+        if (width_ > 2) StepEllipse(0, 0, width_, width_, 0, width_, &disc_);
+    }
+    void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+    {
+        const int64_t dx = x1 - x0, dy = y1 - y0;
+        const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+        if (adx >= ady) {
+            const int64_t sx = dx < 0 ? -1 : 1;
+            for (int64_t t = 0; t <= adx; ++t)
+                Disc(x0 + t * sx, adx ? y0 + CeilDiv(2 * t * dy - adx, 2 * adx) : y0);
+        } else {
+            const int64_t sy = dy < 0 ? -1 : 1;
+            for (int64_t t = 0; t <= ady; ++t)
+                Disc(x0 + CeilDiv(2 * t * dx - ady, 2 * ady), y0 + t * sy);
+        }
+    }
+    void Paint(const Canvas& canvas, const Ink& ink)
+    {
+        std::sort(spans_.begin(), spans_.end());
+        for (size_t i = 0; i < spans_.size();) {
+            auto [y, a, b] = spans_[i];
+            size_t j = i + 1;
+            for (; j < spans_.size() && std::get<0>(spans_[j]) == y && std::get<1>(spans_[j]) <= b;
+                 ++j)
+                b = std::max(b, std::get<2>(spans_[j]));
+            PaintSpan(canvas, y, a, b, ink);
+            i = j;
+        }
+    }
+
+private:
+    void Disc(int64_t x, int64_t y)
+    {
+        const int64_t left = x - width_ / 2, top = y - width_ / 2;
+        for (int64_t k = 0; k < width_; ++k) {
+            if (width_ <= 2) {
+                spans_.emplace_back(top + k, left, left + width_);
+                continue;
+            }
+            const auto [first, last] = disc_[static_cast<size_t>(k)];
+            if (first <= last) spans_.emplace_back(top + k, left + first, left + width_ - first);
+        }
+    }
+    int64_t width_;
+    std::vector<std::pair<int64_t, int64_t>> disc_;
+    std::vector<std::tuple<int64_t, int64_t, int64_t>> spans_;
+};
 
 // Fills the polygons (device pixels) by the even-odd rule (ALTERNATE): each row y is cut by the
 // edges that span [y_min, y_max) at y itself, and takes the pixels from the first x at or right
@@ -224,9 +328,16 @@ BOOL WINAPI LineTo(HDC dc, int x, int y)
     if (!drawing.open) return FALSE;
     LinePen pen;
     const POINT from = drawing.context->position;
-    if (PenOfContext(drawing.context, drawing.canvas, &pen))
-        DrawLine(drawing.canvas, drawing.X(from.x), drawing.Y(from.y), drawing.X(x), drawing.Y(y),
-                 pen);
+    if (PenOfContext(drawing.context, drawing.canvas, &pen)) {
+        if (pen.width > 1) {
+            WidePath path(pen.width);
+            path.Line(drawing.X(from.x), drawing.Y(from.y), drawing.X(x), drawing.Y(y));
+            path.Paint(drawing.canvas, pen.AsInk());
+        } else {
+            DrawLine(drawing.canvas, drawing.X(from.x), drawing.Y(from.y), drawing.X(x),
+                     drawing.Y(y), pen);
+        }
+    }
     drawing.context->position = {x, y};
     return TRUE;
 }
@@ -253,6 +364,15 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom)
             PaintBox(canvas, l, t, r - 1, b - 1, brush);
     }
     if (!outline || r - l < 1 || b - t < 1) return TRUE;
+    if (pen.width > 1) {  // the pen's discs along the outline's corners
+        WidePath path(pen.width);
+        path.Line(r - 1, t, l, t);
+        path.Line(l, t, l, b - 1);
+        path.Line(l, b - 1, r - 1, b - 1);
+        path.Line(r - 1, b - 1, r - 1, t);
+        path.Paint(canvas, pen.AsInk());
+        return TRUE;
+    }
     if (r - l == 1 || b - t == 1) {  // a line or a point: each pixel once
         if (r - l == 1)
             DrawLine(canvas, l, t, l, b, pen);
@@ -306,36 +426,7 @@ BOOL WINAPI Ellipse(HDC dc, int left, int top, int right, int bottom)
     const int64_t rowFirst = std::max<int64_t>(t, 0), rowLast = std::min<int64_t>(b, height);
     if (rowFirst >= rowLast) return TRUE;
     std::vector<std::pair<int64_t, int64_t>>& runs = State().runs;
-    runs.assign(static_cast<size_t>(rowLast - rowFirst), {INT64_MAX, INT64_MIN});
-    auto mark = [&](int64_t x, int64_t y) {
-        if (y < rowFirst || y >= rowLast) return;
-        auto& run = runs[static_cast<size_t>(y - rowFirst)];
-        run.first = std::min(run.first, x);
-        run.second = std::max(run.second, x);
-    };
-    // The error terms reach about 8 w^2 h^2: 128 bits hold them for any box.
-    using Wide = __int128;
-    const int64_t a = w - 1, bh = h - 1, odd = bh & 1;
-    Wide dx = Wide{4} * (1 - a) * bh * bh, dy = Wide{4} * (odd + 1) * a * a;
-    Wide err = dx + dy + Wide{odd} * a * a;
-    const Wide stepY = Wide{8} * a * a, stepX = Wide{8} * bh * bh;
-    int64_t x0 = l, x1 = r - 1;
-    int64_t y0 = t + (bh + 1) / 2, y1 = y0 - odd;
-    while (x0 <= x1) {
-        mark(x0, y0);
-        mark(x0, y1);
-        const Wide e2 = 2 * err;
-        if (e2 <= dy) {
-            ++y0, --y1;
-            dy += stepY;
-            err += dy;
-        }
-        if (e2 >= dx) {
-            ++x0, --x1;
-            dx += stepX;
-            err += dx;
-        }
-    }
+    StepEllipse(l, t, r, b, rowFirst, rowLast, &runs);
     const int64_t mirror = l + r - 1;
     for (size_t i = 0; i < runs.size(); ++i) {
         const auto [first, last] = runs[i];
@@ -378,7 +469,19 @@ BOOL WINAPI PolyPolygon(HDC dc, const POINT* points, const INT* counts, int poly
     LinePen pen;
     Ink brush;
     if (drawing.Brush(&brush)) FillPolygons(drawing.canvas, device.data(), counts, polygons, brush);
-    if (PenOfContext(drawing.context, drawing.canvas, &pen)) {
+    if (PenOfContext(drawing.context, drawing.canvas, &pen) && pen.width > 1) {
+        WidePath path(pen.width);
+        int64_t first = 0;
+        for (int p = 0; p < polygons; ++p) {
+            for (int i = 0; i < counts[p]; ++i) {
+                const POINT& a = device[static_cast<size_t>(first + i)];
+                const POINT& b = device[static_cast<size_t>(first + (i + 1) % counts[p])];
+                path.Line(a.x, a.y, b.x, b.y);
+            }
+            first += counts[p];
+        }
+        path.Paint(drawing.canvas, pen.AsInk());
+    } else if (PenOfContext(drawing.context, drawing.canvas, &pen)) {
         int64_t first = 0;
         for (int p = 0; p < polygons; ++p) {
             const int n = counts[p];
