@@ -317,8 +317,8 @@ int WINAPI SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void*
     BitmapDC borrowed(bitmap);
     if (!borrowed.get()) return 0;
     if (target->bits < 8) {
-        // StretchDIBits draws on byte pixels only: the lines are drawn on a 32-bit bitmap, then
-        // each pixel takes the nearest entry of the bitmap's colours.
+        // The lines are drawn on a 32-bit bitmap, then each pixel takes the entry of the
+        // bitmap's colours nearest to its exact colour.
         HBITMAP wide =
             NewBitmap(format.width, static_cast<int>(lines), 32, false, true, nullptr, nullptr, 0);
         if (!wide) return 0;

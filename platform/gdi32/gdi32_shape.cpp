@@ -2,8 +2,9 @@
 // Ellipse, Polygon, PolyPolygon, and the brush fill behind user32's FillRect; through the
 // context's origins, clip region and binary raster operation. Pens one pixel wide draw solid or
 // in the cosmetic dash styles; wider pens draw solid with round ends and joins (an ellipse's
-// outline stays one pixel wide); brushes are solid, hatched or null. Rasterised by hand: SDL draws no shapes with GDI's edge rules (a rectangle
-// without its right and bottom edges, a line without its last point).
+// outline stays one pixel wide); brushes are solid, hatched or null. Rasterised by hand: SDL
+// draws no shapes with GDI's edge rules (a rectangle without its right and bottom edges, a line
+// without its last point).
 #include "gdi32/gdi32_dc.h"
 #include "gdi32/gdi32_internal.h"
 #include "gdi32/gdi32_object.h"
