@@ -52,18 +52,6 @@ bool PatternInk(const DeviceContext* context, const Canvas& canvas, Ink* ink)
     return BrushInk(context, context->brush, canvas.pixels.format, ink);
 }
 
-// The pattern's value at a device pixel; false where a hatch's background is transparent.
-inline bool PatternAt(const Ink& ink, int64_t x, int64_t y, uint32_t* value)
-{
-    if (!ink.hatch) {
-        *value = ink.pixel;
-        return true;
-    }
-    const bool set = ink.hatch[y & 7] & (0x80 >> (x & 7));
-    *value = set ? ink.pixel : ink.back;
-    return set || ink.opaque;
-}
-
 // Source pixel values to destination pixel values, as GDI converts between formats: a
 // monochrome source takes the destination's text colour for 0 and background colour for 1; a
 // monochrome destination takes 1 where the source shows its context's background colour.
@@ -143,7 +131,7 @@ void WriteRow(const Canvas& canvas, int64_t x, int64_t y, const uint32_t* values
         const int64_t column = x + static_cast<int64_t>(i);
         if (canvas.clipped && !Visible(canvas, column, y)) continue;
         uint32_t p = 0;
-        if (UsesPattern(code) && !PatternAt(pattern, column, y, &p)) continue;
+        if (UsesPattern(code) && !pattern.At(column, y, &p)) continue;
         const uint32_t d = code == 0xCC || code == 0xF0 ? 0 : ReadPixel(canvas, column, y);
         WritePixel(canvas, column, y, ApplyRop(code, p, values ? values[i] : 0, d) & mask);
     }
@@ -185,7 +173,7 @@ bool PatternBlit(DeviceContext* context, int x, int y, int width, int height, DW
     if (w < 0) left += w + 1, w = -w;
     if (h < 0) top += h + 1, h = -h;
     const uint32_t mask = PixelMask(canvas.bits);
-    if ((code == 0xF0 && !pattern.hatch) || code == 0x00 || code == 0xFF) {
+    if ((code == 0xF0 && pattern.Plain()) || code == 0x00 || code == 0xFF) {
         const uint32_t fill = code == 0xF0 ? pattern.pixel : code == 0x00 ? 0 : mask;
         FillCanvas(canvas, left, top, w, h, fill & mask);
     } else {
@@ -195,7 +183,7 @@ bool PatternBlit(DeviceContext* context, int x, int y, int width, int height, DW
             ForEachSpan(canvas, row, left, left + w, [&](int64_t a, int64_t b) {
                 for (int64_t column = a; column < b; ++column) {
                     uint32_t p = 0;
-                    if (UsesPattern(code) && !PatternAt(pattern, column, row, &p)) continue;
+                    if (UsesPattern(code) && !pattern.At(column, row, &p)) continue;
                     WritePixel(canvas, column, row,
                                ApplyRop(code, p, 0, ReadPixel(canvas, column, row)) & mask);
                 }

@@ -164,22 +164,31 @@ bool BrushInk(const DeviceContext* context, HGDIOBJ object, const Format& format
         ink->back = PixelOfColor(format, context->bkColor);
         ink->opaque = context->bkMode == OPAQUE;
     }
+    if (brush.style == BS_PATTERN && brush.pattern) {
+        const Pattern& source = *brush.pattern;
+        ink->patternWidth = source.width;
+        ink->patternHeight = source.height;
+        const uint32_t text = PixelOfColor(format, context->textColor),
+                       back = PixelOfColor(format, context->bkColor);
+        ink->pattern.resize(static_cast<size_t>(source.width) * source.height);
+        for (size_t i = 0; i < ink->pattern.size(); ++i)
+            ink->pattern[i] = source.mono ? (source.bits[i] ? back : text)
+                                          : PixelOfColor(format, source.colors[i]);
+    }
     return true;
 }
 
 void PaintSpan(const Canvas& canvas, int64_t y, int64_t x0, int64_t x1, const Ink& ink)
 {
-    if (!ink.hatch && ink.rop2 == R2_COPYPEN) {
+    if (ink.Plain() && ink.rop2 == R2_COPYPEN) {
         if (x1 > x0) FillCanvas(canvas, x0, y, x1 - x0, 1, ink.pixel);
         return;
     }
     const uint32_t mask = PixelMaskOf(canvas.bits);
-    const uint8_t row = ink.hatch ? ink.hatch[y & 7] : 0xFF;
     ForEachSpan(canvas, y, x0, x1, [&](int64_t a, int64_t b) {
         for (int64_t x = a; x < b; ++x) {
-            const bool set = row & (0x80 >> (x & 7));
-            if (!set && !ink.opaque) continue;
-            const uint32_t value = set ? ink.pixel : ink.back;
+            uint32_t value;
+            if (!ink.At(x, y, &value)) continue;
             const uint32_t out = ink.rop2 == R2_COPYPEN
                                      ? value
                                      : ApplyRop2(ink.rop2, value, ReadPixel(canvas, x, y));

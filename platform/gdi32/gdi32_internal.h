@@ -101,6 +101,28 @@ struct Ink {
     bool opaque = true;
     const uint8_t* hatch = nullptr;  // 8 rows, bit 7 of each the leftmost column
     int rop2 = R2_COPYPEN;
+    // A pattern brush's pixels in the canvas's format, rows of patternWidth, repeating from the
+    // device's origin like hatches; empty for other brushes.
+    std::vector<uint32_t> pattern;
+    int64_t patternWidth = 0, patternHeight = 0;
+
+    // The value at a device pixel; false where a hatch's background is transparent.
+    bool At(int64_t x, int64_t y, uint32_t* value) const
+    {
+        if (!pattern.empty()) {
+            *value =
+                pattern[static_cast<size_t>((y % patternHeight) * patternWidth + x % patternWidth)];
+            return true;
+        }
+        if (!hatch) {
+            *value = pixel;
+            return true;
+        }
+        const bool set = hatch[y & 7] & (0x80 >> (x & 7));
+        *value = set ? pixel : back;
+        return set || opaque;
+    }
+    bool Plain() const { return !hatch && pattern.empty(); }
 };
 // The brush's ink in a context; false for the null brush or a handle that is no brush.
 bool BrushInk(const DeviceContext* context, HGDIOBJ brush, const Format& format, Ink* ink);

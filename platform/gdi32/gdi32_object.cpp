@@ -66,6 +66,15 @@ HGDIOBJ NewObject(Object&& made)
     return reinterpret_cast<HGDIOBJ>(kObjectBase + slot);
 }
 
+Brush Look(UINT style, COLORREF color, int hatch = 0)
+{
+    Brush brush;
+    brush.style = style;
+    brush.color = color;
+    brush.hatch = hatch;
+    return brush;
+}
+
 void FreeBitmap(Bitmap* bitmap)
 {
     platform_sdl::surface::FreeSurface(bitmap->surface);
@@ -135,11 +144,11 @@ bool BrushOf(HGDIOBJ object, Brush* brush)
     static const BYTE kGrey[] = {255, 192, 128, 64, 0};
     const int index = StockObjectIndex(object);
     if (index >= WHITE_BRUSH && index <= BLACK_BRUSH) {
-        *brush = {BS_SOLID, RGB(kGrey[index], kGrey[index], kGrey[index])};
+        *brush = Look(BS_SOLID, RGB(kGrey[index], kGrey[index], kGrey[index]));
         return true;
     }
-    if (index == NULL_BRUSH) return *brush = {BS_NULL, 0}, true;
-    if (index == DC_BRUSH) return *brush = {BS_SOLID, RGB(255, 255, 255)}, true;
+    if (index == NULL_BRUSH) return *brush = Look(BS_NULL, 0), true;
+    if (index == DC_BRUSH) return *brush = Look(BS_SOLID, RGB(255, 255, 255)), true;
     return false;
 }
 
@@ -241,7 +250,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color)
 {
     Object object;
     object.kind = ObjectKind::kBrush;
-    object.brush = {BS_SOLID, color & 0x00FFFFFF};
+    object.brush = Look(BS_SOLID, color & 0x00FFFFFF);
     return NewObject(std::move(object));
 }
 
@@ -250,7 +259,40 @@ HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color)
     if (style < HS_HORIZONTAL || style > HS_DIAGCROSS) return nullptr;
     Object object;
     object.kind = ObjectKind::kBrush;
-    object.brush = {BS_HATCHED, color & 0x00FFFFFF, style};
+    object.brush = Look(BS_HATCHED, color & 0x00FFFFFF, style);
+    return NewObject(std::move(object));
+}
+
+// The brush keeps a copy of the bitmap, which may go afterwards.
+HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap)
+{
+    const Bitmap* source = BitmapOf(bitmap);
+    if (!source) return nullptr;
+    auto pattern = std::make_shared<Pattern>();
+    pattern->width = source->width;
+    pattern->height = source->height;
+    pattern->mono = source->bits == 1;
+    HDC dc = CreateBorrowingDC(bitmap);
+    Canvas canvas;
+    if (!dc || !OpenCanvas(LookupDC(dc), &canvas)) {
+        DeleteBorrowingDC(dc);
+        return nullptr;
+    }
+    for (int y = 0; y < source->height; ++y)
+        for (int x = 0; x < source->width; ++x) {
+            const uint32_t value = ReadPixel(canvas, x, y);
+            if (pattern->mono)
+                pattern->bits.push_back(static_cast<uint8_t>(value));
+            else
+                pattern->colors.push_back(ColorOfPixel(canvas.pixels.format, value));
+        }
+    CloseCanvas(canvas);
+    DeleteBorrowingDC(dc);
+    Object object;
+    object.kind = ObjectKind::kBrush;
+    object.brush.style = BS_PATTERN;
+    object.brush.pattern = std::move(pattern);
+    object.brush.bitmap = bitmap;
     return NewObject(std::move(object));
 }
 
@@ -364,8 +406,10 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID buffer)
         if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
         Brush brush;
         BrushOf(object, &brush);
-        const LOGBRUSH out = {brush.style, brush.style == BS_NULL ? 0 : brush.color,
-                              static_cast<ULONG_PTR>(brush.hatch)};
+        const LOGBRUSH out = {brush.style,
+                              brush.style == BS_NULL || brush.style == BS_PATTERN ? 0 : brush.color,
+                              brush.style == BS_PATTERN ? reinterpret_cast<ULONG_PTR>(brush.bitmap)
+                                                        : static_cast<ULONG_PTR>(brush.hatch)};
         std::memcpy(buffer, &out, sizeof(out));
         return sizeof(LOGBRUSH);
     }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Surface;
@@ -40,10 +41,21 @@ struct Bitmap {
     uint8_t* Row(int64_t y) const { return memory + (topDown ? y : height - 1 - y) * stride; }
 };
 
+// A pattern brush's copy of its bitmap: each pixel's colour, or for a monochrome bitmap its
+// bits (1: the background colour, 0: the text colour of the context drawn on).
+struct Pattern {
+    int width = 0, height = 0;
+    bool mono = false;
+    std::vector<COLORREF> colors;
+    std::vector<uint8_t> bits;
+};
+
 struct Brush {
     UINT style = BS_SOLID;
     COLORREF color = 0;
-    int hatch = 0;  // HS_* of a BS_HATCHED brush
+    int hatch = 0;                           // HS_* of a BS_HATCHED brush
+    std::shared_ptr<const Pattern> pattern;  // a BS_PATTERN brush's
+    HGDIOBJ bitmap = nullptr;                // the bitmap it was made from
 };
 
 struct Pen {

@@ -198,6 +198,7 @@ typedef struct tagLOGPALETTE {
 #define BS_NULL 1
 #define BS_HOLLOW 1
 #define BS_HATCHED 2
+#define BS_PATTERN 3
 
 #define LTGRAY_BRUSH 1
 #define GRAY_BRUSH 2
@@ -373,6 +374,7 @@ BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count);
 BOOL WINAPI GetCurrentPositionEx(HDC dc, LPPOINT position);
 
 HBRUSH WINAPI CreateHatchBrush(int style, COLORREF color);
+HBRUSH WINAPI CreatePatternBrush(HBITMAP bitmap);
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* brush);
 int WINAPI GetBkMode(HDC dc);
 COLORREF WINAPI GetBkColor(HDC dc);

@@ -143,6 +143,59 @@ TEST(Gdi32Hatch, PatBltPaintsThePatternAndKeepsTransparentGaps)
     }
 }
 
+// A pattern brush repeats its bitmap from the device's origin and keeps a copy of it: the
+// bitmap may go first. A monochrome bitmap's 0 bits take the text colour, its 1 bits the
+// background colour, whatever the background mode.
+TEST(Gdi32Pattern, BrushesRepeatACopyOfTheirBitmap)
+{
+    DibSection source(32, 5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            source.SetPixelValue(x, y, 0x100u + static_cast<uint32_t>(y * 5 + x));
+    HBRUSH brush = CreatePatternBrush(source.bitmap());
+    ASSERT_NE(brush, nullptr);
+    LOGBRUSH look = {};
+    EXPECT_EQ(GetObjectA(brush, sizeof(look), &look), static_cast<int>(sizeof(look)));
+    EXPECT_EQ(look.lbStyle, static_cast<UINT>(BS_PATTERN));
+    {
+        HBITMAP copy = CreateBitmap(2, 2, 1, 32, nullptr);
+        HBRUSH other = CreatePatternBrush(copy);
+        EXPECT_TRUE(DeleteObject(copy)) << "a bitmap goes before its brush";
+        Paper paper(4, 4);
+        const RECT all = {0, 0, 4, 4};
+        EXPECT_NE(FillRect(paper.dc(), &all, other), 0);
+        EXPECT_EQ(paper.Picture().find('.'), std::string::npos) << "the brush drew on";
+        EXPECT_TRUE(DeleteObject(other));
+    }
+    DibSection target(32, 24, 12);
+    target.Fill(0);
+    const RECT box = {3, 2, 19, 10};
+    EXPECT_NE(FillRect(target.dc(), &box, brush), 0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool inside = x >= 3 && x < 19 && y >= 2 && y < 10;
+            const uint32_t expected =
+                inside ? 0x100u + static_cast<uint32_t>((y % 3) * 5 + x % 5) : 0;
+            EXPECT_EQ(target.Pixel(x, y), expected) << x << "," << y;
+        }
+    EXPECT_TRUE(DeleteObject(brush));
+
+    static const WORD rows[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    HBITMAP mono = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH monoBrush = CreatePatternBrush(mono);
+    Paper paper(12, 12);
+    SetTextColor(paper.dc(), RGB(255, 0, 0));
+    SetBkMode(paper.dc(), TRANSPARENT);
+    const RECT square = {1, 1, 11, 11};
+    EXPECT_NE(FillRect(paper.dc(), &square, monoBrush), 0);
+    EXPECT_EQ(paper.Picture(),
+              Lines({"............", ".o#######o#.", ".#o#######o.", ".##o#######.", ".###o######.",
+                     ".####o#####.", ".#####o####.", ".######o###.", ".#######o##.", ".o#######o#.",
+                     ".#o#######o.", "............"}));
+    EXPECT_TRUE(DeleteObject(monoBrush));
+    EXPECT_TRUE(DeleteObject(mono));
+}
+
 // Each LineTo starts the pattern afresh; a rectangle's outline runs one pattern round from its
 // top right corner, leftwards first; OPAQUE paints the gaps in the background colour.
 TEST(Gdi32Dash, StylesAlongLinesAndRectangles)
