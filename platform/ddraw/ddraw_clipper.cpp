@@ -1,6 +1,7 @@
-// DirectDraw clippers: a window (its client area, in screen coordinates) or a list of
-// rectangles, which blits to the surfaces they are attached to are clipped by.
+// DirectDraw clippers: a window (its visible region on the screen) or a list of rectangles,
+// which blits to the surfaces they are attached to are clipped by.
 #include "ddraw/ddraw_internal.h"
+#include "gdi32/gdi32_object.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,33 @@ bool WindowClientOnScreen(HWND window, RECT* rect)
     POINT origin{0, 0};
     if (!ClientToScreen(window, &origin)) return false;
     *rect = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    return true;
+}
+
+// The window's visible region in screen coordinates, as GDI keeps regions (bands from the
+// top): its client area on the screen, less every shown window above its top-level window in
+// the Z order.
+bool VisibleRegion(HWND window, std::vector<RECT>* region)
+{
+    RECT client;
+    if (!WindowClientOnScreen(window, &client)) return false;
+    const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const LONG top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    std::vector<RECT> visible;
+    platform_gdi32::CombineRects({client}, {screen}, RGN_AND, &visible);
+    HWND topLevel = window;
+    while (GetWindowLongA(topLevel, GWL_STYLE) & WS_CHILD) topLevel = GetParent(topLevel);
+    std::vector<RECT> cut;
+    for (HWND above = GetWindow(topLevel, GW_HWNDPREV); above && !visible.empty();
+         above = GetWindow(above, GW_HWNDPREV)) {
+        RECT frame;
+        if (!IsWindowVisible(above) || !GetWindowRect(above, &frame)) continue;
+        platform_gdi32::CombineRects(visible, {frame}, RGN_DIFF, &cut);
+        visible.swap(cut);
+    }
+    region->swap(visible);
     return true;
 }
 
@@ -67,6 +95,8 @@ HRESULT Clipper::SetHWnd(DWORD flags, HWND window)
     if (!initialised_) return DDERR_NOTINITIALIZED;
     if (flags) return DDERR_INVALIDPARAMS;
     window_ = window;
+    handed_.clear();
+    if (window_) Rectangles(&handed_);
     return DD_OK;
 }
 
@@ -105,6 +135,7 @@ HRESULT Clipper::GetClipList(LPRECT rect, LPRGNDATA list, LPDWORD size)
     if (!size) return DDERR_INVALIDPARAMS;
     std::vector<RECT> rectangles;
     if (!Rectangles(&rectangles)) return DDERR_NOCLIPLIST;
+    if (window_) handed_ = rectangles;
     if (rect) {
         std::vector<RECT> cut;
         for (const RECT& r : rectangles) {
@@ -143,23 +174,25 @@ HRESULT Clipper::GetClipList(LPRECT rect, LPRGNDATA list, LPDWORD size)
     return DD_OK;
 }
 
-// The list does not change behind the program's back; a window's area may.
+// A list does not change behind the program's back; a window's visible region has changed
+// when it differs from the one GetClipList last gave (or SetHWnd found).
 HRESULT Clipper::IsClipListChanged(BOOL* changed)
 {
     if (!initialised_) return DDERR_NOTINITIALIZED;
     if (!changed) return DDERR_INVALIDPARAMS;
     *changed = FALSE;
+    std::vector<RECT> now;
+    if (window_ && Rectangles(&now)) {
+        bool same = now.size() == handed_.size();
+        for (size_t i = 0; same && i < now.size(); ++i) same = EqualRect(&now[i], &handed_[i]);
+        *changed = same ? FALSE : TRUE;
+    }
     return DD_OK;
 }
 
 bool Clipper::Rectangles(std::vector<RECT>* rectangles) const
 {
-    if (window_) {
-        RECT client;
-        if (!WindowClientOnScreen(window_, &client)) return false;
-        rectangles->assign(1, client);
-        return true;
-    }
+    if (window_) return VisibleRegion(window_, rectangles);
     if (!hasList_) return false;
     *rectangles = list_;
     return true;

@@ -340,6 +340,7 @@ private:
     HWND window_ = nullptr;
     std::vector<RECT> list_;
     bool hasList_ = false;
+    std::vector<RECT> handed_;  // a window's region as GetClipList last gave it
     std::vector<Surface*> surfaces_;
 };
 

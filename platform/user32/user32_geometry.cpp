@@ -52,13 +52,15 @@ BOOL WINAPI ScreenToClient(HWND hwnd, POINT* point)
     return TRUE;
 }
 
-// Position and size are the window's frame, as on Windows; the Z order has no meaning on a
-// platform of one top-level window at a time. A window showing a full-screen display mode
-// keeps covering the screen.
-BOOL WINAPI SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags)
+// Position and size are the window's frame, as on Windows; the Z order is the platform's own
+// (what the program's windows cover of each other), not the window manager's. A window showing
+// a full-screen display mode keeps covering the screen.
+BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height,
+                         UINT flags)
 {
     RECT client, frame;
     if (!Frame(hwnd, &client, &frame)) return FALSE;
+    if (!(flags & SWP_NOZORDER)) platform_user32::PlaceInZOrder(hwnd, insertAfter);
     POINT position{x + (client.left - frame.left), y + (client.top - frame.top)};
     SIZE size{width - ((frame.right - frame.left) - (client.right - client.left)),
               height - ((frame.bottom - frame.top) - (client.bottom - client.top))};

@@ -64,6 +64,9 @@ HWND FocusWindow();
 // The window mouse input goes to whatever lies under the pointer, or null.
 HWND CaptureWindow();
 void SetMinimizedState(HWND hwnd, bool minimized);
+// Moves a top-level window in the Z order: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST
+// or below the window given; topmost windows stay above the others.
+void PlaceInZOrder(HWND hwnd, HWND insertAfter);
 
 // ---- message queue (user32_message.cpp) ----
 // Queues a message from the event path; consecutive mouse moves merge into one, as Windows does.

@@ -40,7 +40,8 @@ struct Windows {
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
-    bool altAlone = false;  // Alt went down as a system key and nothing else since
+    std::vector<HWND> zOrder;  // the top-level windows, topmost first
+    bool altAlone = false;     // Alt went down as a system key and nothing else since
 };
 
 Windows& State() { return platform_common::KeptState<Windows>(); }
@@ -58,6 +59,7 @@ void ResetWindows()
     State().active = nullptr;
     State().focus = nullptr;
     State().capture = nullptr;
+    State().zOrder.clear();
     State().altAlone = false;
     platform_sdl::video::ResetScreen();
     platform_sdl::video::ResetEvents();
@@ -148,6 +150,7 @@ void SendActivateApp(bool active)
 void MoveActivation(HWND from, HWND to)
 {
     State().active = to;
+    if (to) platform_user32::PlaceInZOrder(to, HWND_TOP);
     if (Window* old = from ? platform_user32::FindWindow(from) : nullptr) {
         Send(from, WM_NCACTIVATE, FALSE, 0);
         Send(from, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized),
@@ -226,6 +229,8 @@ void Forget(HWND hwnd)
     platform_user32::ForgetWindowContexts(hwnd);
     platform_sdl::video::DestroySdlWindow(hwnd);
     State().windows.erase(it);
+    std::vector<HWND>& order = State().zOrder;
+    order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
     if (State().active == hwnd) State().active = nullptr;
     if (State().focus == hwnd) State().focus = nullptr;
     if (State().capture == hwnd) State().capture = nullptr;
@@ -269,6 +274,35 @@ void SetActiveWindow(HWND hwnd)
     platform_replay::RecordActive(hwnd);
     State().active = hwnd;
     State().focus = hwnd;
+    if (hwnd) PlaceInZOrder(hwnd, HWND_TOP);
+}
+
+void PlaceInZOrder(HWND hwnd, HWND insertAfter)
+{
+    Window* window = FindWindow(hwnd);
+    if (!window || window->parent) return;
+    if (insertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
+    if (insertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
+    const bool topmost = (window->exStyle & WS_EX_TOPMOST) != 0;
+    std::vector<HWND>& order = State().zOrder;
+    order.erase(std::remove(order.begin(), order.end(), hwnd), order.end());
+    auto isTopmost = [](HWND other) {
+        const Window* w = FindWindow(other);
+        return w && (w->exStyle & WS_EX_TOPMOST);
+    };
+    // The band the window belongs to: the topmost windows, then the others.
+    auto bandBegin =
+        topmost ? order.begin() : std::find_if_not(order.begin(), order.end(), isTopmost);
+    auto bandEnd = topmost ? std::find_if_not(order.begin(), order.end(), isTopmost) : order.end();
+    auto at = bandBegin;
+    if (insertAfter == HWND_BOTTOM) {
+        at = bandEnd;
+    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST &&
+               insertAfter != HWND_NOTOPMOST) {
+        auto after = std::find(bandBegin, bandEnd, insertAfter);
+        if (after != bandEnd) at = after + 1;
+    }
+    order.insert(at, hwnd);
 }
 
 void SetMinimizedState(HWND hwnd, bool minimized)
@@ -404,6 +438,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     }
     HWND hwnd = window->handle;
     State().windows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(window);
+    if (!child) platform_user32::PlaceInZOrder(hwnd, HWND_TOP);
 
     // Both creation messages carry the creation's parameters; lpCreateParams is the
     // caller's own pointer, given back untouched.
@@ -476,6 +511,51 @@ HWND WINAPI GetParent(HWND hwnd)
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) { return platform_user32::FindWindow(hwnd) != nullptr; }
+
+// Shown, and so are the windows it lies in.
+BOOL WINAPI IsWindowVisible(HWND hwnd)
+{
+    for (Window* window = platform_user32::FindWindow(hwnd); window;
+         window = window->parent ? platform_user32::FindWindow(window->parent) : nullptr)
+        if (!window->visible) return FALSE;
+    return platform_user32::FindWindow(hwnd) != nullptr;
+}
+
+// The Z order of top-level windows, from the top; a child's siblings in the order they were
+// made. GW_CHILD gives the first child, GW_OWNER nothing (windows here have no owners).
+HWND WINAPI GetWindow(HWND hwnd, UINT command)
+{
+    Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    std::vector<HWND> siblings;
+    if (command == GW_CHILD || window->parent) {
+        HWND parent = command == GW_CHILD ? hwnd : window->parent;
+        for (const auto& entry : State().windows)
+            if (entry.second->parent == parent) siblings.push_back(entry.second->handle);
+        if (command == GW_CHILD) return siblings.empty() ? nullptr : siblings.front();
+    } else {
+        siblings = State().zOrder;
+    }
+    auto at = std::find(siblings.begin(), siblings.end(), hwnd);
+    switch (command) {
+    case GW_HWNDFIRST: return siblings.empty() ? nullptr : siblings.front();
+    case GW_HWNDLAST: return siblings.empty() ? nullptr : siblings.back();
+    case GW_HWNDNEXT: return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
+    case GW_HWNDPREV: return at == siblings.begin() || at == siblings.end() ? nullptr : *(at - 1);
+    case GW_OWNER: return nullptr;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
+}
+
+// Null asks for the top of the Z order.
+HWND WINAPI GetTopWindow(HWND hwnd)
+{
+    if (!hwnd) return State().zOrder.empty() ? nullptr : State().zOrder.front();
+    return GetWindow(hwnd, GW_CHILD);
+}
 
 HWND WINAPI GetActiveWindow() { return platform_user32::ActiveWindow(); }
 
