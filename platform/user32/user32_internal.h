@@ -37,6 +37,7 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr;  // a child window's (WS_CHILD): it has no SDL window of its own
+    HWND owner = nullptr;   // a top-level window's owner: it stays above it, goes with it
     bool visible = false;
     bool minimized = false;
     bool destroying = false;
@@ -65,7 +66,8 @@ HWND FocusWindow();
 HWND CaptureWindow();
 void SetMinimizedState(HWND hwnd, bool minimized);
 // Moves a top-level window in the Z order: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST
-// or below the window given; topmost windows stay above the others.
+// or below the window given; topmost windows stay above the others, owned windows above their
+// owner.
 void PlaceInZOrder(HWND hwnd, HWND insertAfter);
 
 // ---- message queue (user32_message.cpp) ----

@@ -302,7 +302,21 @@ void PlaceInZOrder(HWND hwnd, HWND insertAfter)
         auto after = std::find(bandBegin, bandEnd, insertAfter);
         if (after != bandEnd) at = after + 1;
     }
-    order.insert(at, hwnd);
+    // Not below its owner.
+    if (window->owner) {
+        auto owner = std::find(order.begin(), order.end(), window->owner);
+        if (owner != order.end() && owner < at) at = owner;
+    }
+    at = order.insert(at, hwnd);
+    // Its owned windows come along, just above it, in their order.
+    std::vector<HWND> owned;
+    for (HWND other : order)
+        if (const Window* w = FindWindow(other); w && w->owner == hwnd) owned.push_back(other);
+    if (owned.empty()) return;
+    for (HWND other : owned)
+        order.erase(std::remove(order.begin(), order.end(), other), order.end());
+    at = std::find(order.begin(), order.end(), hwnd);
+    order.insert(at, owned.begin(), owned.end());
 }
 
 void SetMinimizedState(HWND hwnd, bool minimized)
@@ -426,6 +440,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
     window->text = windowName ? windowName : "";
     if (child) window->parent = parent;
+    // The owner of a top-level window is the top-level window that `parent` lies in.
+    for (Window* owner = child ? nullptr : platform_user32::FindWindow(parent); owner;
+         owner = owner->parent ? platform_user32::FindWindow(owner->parent) : nullptr)
+        if (!owner->parent) window->owner = owner->handle;
     std::string title = platform_common::codepage1251::ToUtf8(windowName);
     platform_user32::ConnectGlue();
     if (!platform_replay::Replaying()) platform_user32::WatchEndSignals();
@@ -492,10 +510,11 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
     }
     Deactivate(hwnd);
     Send(hwnd, WM_DESTROY, 0, 0);
-    // Then its children, each with its own messages, before it is gone.
+    // Then its children and the windows it owns, each with its own messages, before it is gone.
     std::vector<HWND> children;
     for (const auto& entry : State().windows)
-        if (entry.second->parent == hwnd) children.push_back(entry.second->handle);
+        if (entry.second->parent == hwnd || entry.second->owner == hwnd)
+            children.push_back(entry.second->handle);
     for (HWND child : children) DestroyWindow(child);
     platform_user32::KillWindowTimers(hwnd);
     Send(hwnd, WM_NCDESTROY, 0, 0);
@@ -507,7 +526,8 @@ HWND WINAPI GetParent(HWND hwnd)
 {
     Window* window = platform_user32::FindWindow(hwnd);
     if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return window ? window->parent : nullptr;
+    if (!window) return nullptr;
+    return window->parent ? window->parent : (window->style & WS_POPUP) ? window->owner : nullptr;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) { return platform_user32::FindWindow(hwnd) != nullptr; }
@@ -522,7 +542,7 @@ BOOL WINAPI IsWindowVisible(HWND hwnd)
 }
 
 // The Z order of top-level windows, from the top; a child's siblings in the order they were
-// made. GW_CHILD gives the first child, GW_OWNER nothing (windows here have no owners).
+// made. GW_CHILD gives the first child, GW_OWNER the owner of a top-level window.
 HWND WINAPI GetWindow(HWND hwnd, UINT command)
 {
     Window* window = platform_user32::FindWindow(hwnd);
@@ -545,7 +565,7 @@ HWND WINAPI GetWindow(HWND hwnd, UINT command)
     case GW_HWNDLAST: return siblings.empty() ? nullptr : siblings.back();
     case GW_HWNDNEXT: return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
     case GW_HWNDPREV: return at == siblings.begin() || at == siblings.end() ? nullptr : *(at - 1);
-    case GW_OWNER: return nullptr;
+    case GW_OWNER: return window->owner;
     default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }
