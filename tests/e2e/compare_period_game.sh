@@ -2,7 +2,8 @@
 # Runs the period game (tests/period_game) of the Linux build (headless) and of the Windows
 # build (under Wine) to the same frames and compares their front buffers in every pixel: frames
 # of the 800x600x16 scene, of the 320x200x8 palette scene and of the 320x240 window clipped on
-# the desktop, each at its first frame, later and at its last; any differing pixel fails.
+# the desktop, each at its first frame, later and at its last; any differing pixel fails, but
+# those of the one known difference named below.
 # Usage: compare_period_game.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
 # Without DISPLAY the Windows run gets a private Xvfb. Exit code 0 when every pair matches.
 set -u
@@ -37,7 +38,13 @@ mkdir "$out/native" "$out/windows" || exit 1
 status=0
 for f in "${frames[@]}"; do
   echo "frame $f:"
-  python3 "$here/compare_frames.py" "$out/native/frame-$f.bmp" "$out/windows/frame-$f.bmp" || status=1
+  known=()
+  # The windowed scene's owned window covers the client area's bottom right corner, which the
+  # window's clipper leaves out; Wine's clipper draws there all the same.
+  [ "$f" -ge 40 ] && known=(--known 260 180 320 240 3600
+    "Wine's clipper draws under the window over the game's corner")
+  python3 "$here/compare_frames.py" "$out/native/frame-$f.bmp" "$out/windows/frame-$f.bmp" \
+    "${known[@]}" || status=1
 done
 if [ $status = 0 ]; then
   rm -rf "$out"
