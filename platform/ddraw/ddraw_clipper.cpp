@@ -127,7 +127,8 @@ HRESULT Clipper::SetClipList(LPRGNDATA list, DWORD flags)
     return DD_OK;
 }
 
-// The rectangles, cut to `rect` where given, with their bounds; a buffer too small (or none)
+// The rectangles, cut to `rect` where given (as regions combine: bands alike merge), with their
+// bounds; a buffer too small (or none)
 // is told the size needed.
 HRESULT Clipper::GetClipList(LPRECT rect, LPRGNDATA list, LPDWORD size)
 {
@@ -138,11 +139,7 @@ HRESULT Clipper::GetClipList(LPRECT rect, LPRGNDATA list, LPDWORD size)
     if (window_) handed_ = rectangles;
     if (rect) {
         std::vector<RECT> cut;
-        for (const RECT& r : rectangles) {
-            RECT c{std::max(r.left, rect->left), std::max(r.top, rect->top),
-                   std::min(r.right, rect->right), std::min(r.bottom, rect->bottom)};
-            if (c.left < c.right && c.top < c.bottom) cut.push_back(c);
-        }
+        platform_gdi32::CombineRects(rectangles, {*rect}, RGN_AND, &cut);
         rectangles.swap(cut);
     }
     const DWORD needed = DWORD(sizeof(RGNDATAHEADER) + rectangles.size() * sizeof(RECT));

@@ -69,12 +69,13 @@ protected:
     }
 
     // The clip list through the size query and a buffer of that size, its header checked.
-    static std::vector<RECT> Read(IDirectDrawClipper* clipper, Caller caller = Caller::Here())
+    static std::vector<RECT> Read(IDirectDrawClipper* clipper, RECT* cut = nullptr,
+                                  Caller caller = Caller::Here())
     {
         CallerTrace trace(caller);
         std::vector<RECT> rects;
         DWORD size = 0;
-        EXPECT_HR(DD_OK, clipper->GetClipList(nullptr, nullptr, &size));
+        EXPECT_HR(DD_OK, clipper->GetClipList(cut, nullptr, &size));
         if (size < sizeof(RGNDATAHEADER)) {
             ADD_FAILURE() << "size " << size;
             return rects;
@@ -82,7 +83,7 @@ protected:
         std::vector<DWORD> buffer(size / sizeof(DWORD) + 1, 0xCDCDCDCDu);
         auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
         DWORD given = size;
-        EXPECT_HR(DD_OK, clipper->GetClipList(nullptr, data, &given));
+        EXPECT_HR(DD_OK, clipper->GetClipList(cut, data, &given));
         EXPECT_EQ(given, size);
         EXPECT_EQ(data->rdh.dwSize, DWORD(sizeof(RGNDATAHEADER)));
         EXPECT_EQ(data->rdh.iType, DWORD(RDH_RECTANGLES));
@@ -195,6 +196,31 @@ TEST_F(ClipList, LeavesOutHiddenWindowsAndThoseBeneath)
                                              {170, 120, 300, 170},
                                              {100, 170, 300, 250}}))
             << "shown, it cuts";
+    }
+    ExpectLastRelease(clipper, "clipper");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
+// A rectangle given to GetClipList cuts the region as regions combine: bands whose columns
+// become alike merge.
+TEST_F(ClipList, ARectangleCutsTheRegion)
+{
+    IDirectDraw7* dd = Create();
+    ASSERT_NE(dd, nullptr);
+    HWND target = Open({100, 100, 200, 150});
+    HWND cover = Open({250, 200, 100, 100});
+    ASSERT_TRUE(target && cover);
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_HR(DD_OK, dd->CreateClipper(0, &clipper, nullptr));
+    ASSERT_HR(DD_OK, clipper->SetHWnd(0, target));
+    RECT left{0, 0, 200, 400};
+    EXPECT_EQ(Describe(Read(clipper, &left)), Describe({{100, 100, 200, 250}}))
+        << "the bands' left parts are alike";
+    RECT middle{150, 150, 280, 230};
+    std::vector<RECT> cut = Read(clipper, &middle);
+    KNOWN_DIFFERENCE_WINE(kSetHWndPage, kWineWholeClient)
+    {
+        EXPECT_EQ(Describe(cut), Describe({{150, 150, 280, 200}, {150, 200, 250, 230}}));
     }
     ExpectLastRelease(clipper, "clipper");
     ExpectLastRelease(dd, "DirectDraw object");
