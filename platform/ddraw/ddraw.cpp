@@ -410,10 +410,21 @@ SDL_Palette* Device::PrimaryColours() const
                                                    : nullptr;
 }
 
+// At the windowed level the primary is the screen, and the window shows the part of it under
+// its client area (the whole primary where that part is not all on the screen).
 bool Device::Present(const std::vector<platform_common::Box>* changed)
 {
-    return primary_ && primary_->Alive() && !primary_->Lost() && hwnd_ &&
-           platform_sdl::video::Present(hwnd_, primary_->Pixels(), changed);
+    if (!primary_ || !primary_->Alive() || primary_->Lost() || !hwnd_) return false;
+    RECT client;
+    POINT origin{0, 0};
+    SDL_Surface* part = nullptr;
+    if (!Exclusive() && GetClientRect(hwnd_, &client) && ClientToScreen(hwnd_, &origin))
+        part = platform_sdl::surface::WrapPart(primary_->Pixels(), origin.x, origin.y, client.right,
+                                               client.bottom);
+    if (!part) return platform_sdl::video::Present(hwnd_, primary_->Pixels(), changed);
+    const bool shown = platform_sdl::video::Present(hwnd_, part);
+    platform_sdl::surface::FreeSurface(part);
+    return shown;
 }
 
 void Device::Adopt(Surface* surface) { surfaces_.push_back(surface); }

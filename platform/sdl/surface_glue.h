@@ -26,6 +26,9 @@ SDL_Surface* WrapLayout(void* pixels, int width, int height, PixelLayout layout,
 // masks. Null when SDL cannot make it.
 SDL_Surface* WrapBitmap(void* pixels, int width, int height, int bits, int pitch, uint32_t rmask,
                         uint32_t gmask, uint32_t bmask);
+// A surface over the part of `surface` at (x, y), width x height: the same pixels, format and
+// palette. Null when the part does not lie inside it.
+SDL_Surface* WrapPart(SDL_Surface* surface, int x, int y, int width, int height);
 void FreeSurface(SDL_Surface* surface);  // the pixels stay the caller's
 SDL_Palette* NewPalette();               // 256 colours, all black; null when out of memory
 void FreePalette(SDL_Palette* palette);

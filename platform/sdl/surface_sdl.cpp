@@ -58,6 +58,20 @@ SDL_Surface* WrapBitmap(void* pixels, int width, int height, int bits, int pitch
     return SDL_CreateRGBSurfaceFrom(pixels, width, height, bits, pitch, rmask, gmask, bmask, 0);
 }
 
+SDL_Surface* WrapPart(SDL_Surface* surface, int x, int y, int width, int height)
+{
+    if (!surface || SDL_MUSTLOCK(surface) || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x > surface->w - width || y > surface->h - height)
+        return nullptr;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels) + int64_t(y) * surface->pitch +
+                   int64_t(x) * surface->format->BytesPerPixel;
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, surface->format->BitsPerPixel,
+                                           surface->pitch, surface->format->format);
+    if (part && surface->format->palette) SDL_SetSurfacePalette(part, surface->format->palette);
+    return part;
+}
+
 void FreeSurface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
 
 SDL_Palette* NewPalette()

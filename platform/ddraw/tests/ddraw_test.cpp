@@ -616,3 +616,48 @@ TEST_F(WindowedDirectDrawTest, FlippingShowsTheNewFrontBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+// At the windowed level the window shows the primary's part under its client area, pixel for
+// pixel: here a window whose left and right halves were filled apart, the screen round it
+// filled with a third colour.
+TEST_F(DirectDrawTest, AWindowAtTheWindowedLevelShowsThePrimaryUnderIt)
+{
+    HWND hwnd = CreateWindowExA(0, "ddraw_conformance", "windowed", WS_POPUP, 100, 80, 200, 150,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    Pump();
+    IDirectDraw7* dd = Create();
+    ASSERT_NE(dd, nullptr);
+    ASSERT_HR(DD_OK, dd->SetCooperativeLevel(hwnd, DDSCL_NORMAL));
+    DDSURFACEDESC2 desc = Desc();
+    desc.dwFlags = DDSD_CAPS;
+    desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+    IDirectDrawSurface7* primary = Make(dd, desc);
+    ASSERT_NE(primary, nullptr);
+    DDBLTFX fx = FillFx(0x00102030);
+    ASSERT_HR(DD_OK, primary->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    RECT left{100, 80, 200, 230}, right{200, 80, 300, 230};
+    fx = FillFx(0x00A0B0C0);
+    ASSERT_HR(DD_OK, primary->Blt(&left, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    fx = FillFx(0x00405060);
+    ASSERT_HR(DD_OK, primary->Blt(&right, nullptr, nullptr, DDBLT_COLORFILL, &fx));
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform_sdl::video::GrabPresented(hwnd, &shown, &w, &h));
+    ASSERT_EQ(w, 200);
+    ASSERT_EQ(h, 150);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            wrong += shown[size_t(y * w + x)] != (x < 100 ? 0xA0B0C0u : 0x405060u);
+    EXPECT_EQ(wrong, 0) << "pixels not showing the primary under the window";
+    ExpectLastRelease(primary, "primary");
+    ExpectLastRelease(dd, "DirectDraw object");
+    DestroyWindow(hwnd);
+    Pump();
+}
+
+}  // namespace
