@@ -21,8 +21,8 @@ bool WindowClientOnScreen(HWND window, RECT* rect)
 }
 
 // The window's visible region in screen coordinates, as GDI keeps regions (bands from the
-// top): its client area on the screen, less every shown window above its top-level window in
-// the Z order.
+// top): its client area on the screen (none while it is hidden), inside its parents' client
+// areas, less every shown window above its top-level window in the Z order.
 bool VisibleRegion(HWND window, std::vector<RECT>* region)
 {
     RECT client;
@@ -32,10 +32,18 @@ bool VisibleRegion(HWND window, std::vector<RECT>* region)
     const RECT screen{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                       top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     std::vector<RECT> visible;
-    platform_gdi32::CombineRects({client}, {screen}, RGN_AND, &visible);
-    HWND topLevel = window;
-    while (GetWindowLongA(topLevel, GWL_STYLE) & WS_CHILD) topLevel = GetParent(topLevel);
+    if (IsWindowVisible(window))
+        platform_gdi32::CombineRects({client}, {screen}, RGN_AND, &visible);
+    // A child shows inside the client areas of the windows it lies in.
     std::vector<RECT> cut;
+    HWND topLevel = window;
+    while (GetWindowLongA(topLevel, GWL_STYLE) & WS_CHILD) {
+        topLevel = GetParent(topLevel);
+        RECT parent;
+        if (!WindowClientOnScreen(topLevel, &parent)) return false;
+        platform_gdi32::CombineRects(visible, {parent}, RGN_AND, &cut);
+        visible.swap(cut);
+    }
     for (HWND above = GetWindow(topLevel, GW_HWNDPREV); above && !visible.empty();
          above = GetWindow(above, GW_HWNDPREV)) {
         RECT frame;

@@ -6,11 +6,21 @@
 
 namespace {
 
+// Screen coordinates; a child (no frame of its own) lies where it was placed in its parent's
+// client area.
 bool Frame(HWND hwnd, RECT* client, RECT* frame)
 {
-    if (!platform_user32::FindWindow(hwnd)) {
+    const platform_user32::Window* window = platform_user32::FindWindow(hwnd);
+    if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
+    }
+    RECT parentClient, parentFrame;
+    if (window->parent && Frame(window->parent, &parentClient, &parentFrame)) {
+        const RECT& r = window->placed;
+        *client = *frame = RECT{parentClient.left + r.left, parentClient.top + r.top,
+                                parentClient.left + r.right, parentClient.top + r.bottom};
+        return true;
     }
     if (!platform_sdl::video::WindowFrame(hwnd, client, frame)) *client = *frame = RECT{0, 0, 0, 0};
     return true;
@@ -67,11 +77,24 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, i
     bool move = !(flags & SWP_NOMOVE) && (position.x != client.left || position.y != client.top);
     bool resize = !(flags & SWP_NOSIZE) &&
                   (size.cx != client.right - client.left || size.cy != client.bottom - client.top);
-    platform_sdl::video::MoveSdlWindow(hwnd, move ? &position : nullptr, resize ? &size : nullptr);
+    if (platform_user32::Window* window = platform_user32::FindWindow(hwnd); window->parent) {
+        // A child's position is in its parent's client coordinates.
+        RECT& r = window->placed;
+        move = !(flags & SWP_NOMOVE) && (x != r.left || y != r.top);
+        if (move) r = RECT{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+        if (resize) r.right = r.left + size.cx, r.bottom = r.top + size.cy;
+    } else {
+        platform_sdl::video::MoveSdlWindow(hwnd, move ? &position : nullptr,
+                                           resize ? &size : nullptr);
+    }
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if ((move || resize) && Frame(hwnd, &client, &frame)) {
-        if (move) SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+        POINT origin{0, 0};  // a child's in its parent's client coordinates
+        ClientToScreen(hwnd, &origin);
+        if (HWND parent = platform_user32::FindWindow(hwnd)->parent)
+            ScreenToClient(parent, &origin);
+        if (move) SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
         if (resize)
             SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
                          MAKELPARAM(client.right - client.left, client.bottom - client.top));

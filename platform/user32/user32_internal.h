@@ -38,6 +38,7 @@ struct Window {
     DWORD exStyle = 0;
     HWND parent = nullptr;  // a child window's (WS_CHILD): it has no SDL window of its own
     HWND owner = nullptr;   // a top-level window's owner: it stays above it, goes with it
+    RECT placed{};          // a child's frame in its parent's client coordinates
     bool visible = false;
     bool minimized = false;
     bool destroying = false;

@@ -216,8 +216,10 @@ void SendSizeAndPlace(HWND hwnd)
 {
     RECT client{};
     GetClientRect(hwnd, &client);
-    POINT origin{0, 0};
+    POINT origin{0, 0};  // a child's in its parent's client coordinates
     ClientToScreen(hwnd, &origin);
+    if (HWND parent = GetParent(hwnd); parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+        ScreenToClient(parent, &origin);
     Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     Send(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
@@ -439,7 +441,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->exStyle = exStyle;
     window->style = style & ~(WS_VISIBLE | platform_user32::kWsMinimize);
     window->text = windowName ? windowName : "";
-    if (child) window->parent = parent;
+    if (child) {
+        window->parent = parent;
+        if (x == kCwUseDefault) x = 0, y = 0;
+        window->placed = RECT{x, y, x + width, y + height};
+    }
     // The owner of a top-level window is the top-level window that `parent` lies in.
     for (Window* owner = child ? nullptr : platform_user32::FindWindow(parent); owner;
          owner = owner->parent ? platform_user32::FindWindow(owner->parent) : nullptr)

@@ -201,6 +201,30 @@ TEST_F(ClipList, LeavesOutHiddenWindowsAndThoseBeneath)
     ExpectLastRelease(dd, "DirectDraw object");
 }
 
+// A hidden window shows nothing; a child shows inside its parent's client area.
+TEST_F(ClipList, AHiddenWindowHasNoneAndAChildOnlyItsParentsPart)
+{
+    IDirectDraw7* dd = Create();
+    ASSERT_NE(dd, nullptr);
+    HWND hidden = Open({100, 100, 200, 150}, false);
+    HWND parent = Open({300, 200, 200, 150});
+    ASSERT_TRUE(hidden && parent);
+    HWND child = CreateWindowExA(0, kClass, "child", WS_CHILD | WS_VISIBLE, 150, 100, 100, 100,
+                                 parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_HR(DD_OK, dd->CreateClipper(0, &clipper, nullptr));
+    ASSERT_HR(DD_OK, clipper->SetHWnd(0, hidden));
+    EXPECT_EQ(Describe(Read(clipper)), "none") << "hidden";
+    ASSERT_HR(DD_OK, clipper->SetHWnd(0, child));
+    EXPECT_EQ(Describe(Read(clipper)), Describe({{450, 300, 500, 350}})) << "the child";
+    ShowWindow(hidden, SW_SHOWNA);
+    ASSERT_HR(DD_OK, clipper->SetHWnd(0, hidden));
+    EXPECT_EQ(Describe(Read(clipper)), Describe({{100, 100, 300, 250}})) << "shown";
+    ExpectLastRelease(clipper, "clipper");
+    ExpectLastRelease(dd, "DirectDraw object");
+}
+
 // A rectangle given to GetClipList cuts the region as regions combine: bands whose columns
 // become alike merge.
 TEST_F(ClipList, ARectangleCutsTheRegion)
