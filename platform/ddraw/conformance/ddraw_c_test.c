@@ -7,6 +7,8 @@
 
 #include <string.h>
 
+#include "support/c_steps.h"
+
 /* 0 when every step gave what it should; otherwise the number of the first step that did not,
    with what it gave in `result`. */
 int DirectDrawThroughC(HWND window, HRESULT* result)
@@ -24,24 +26,6 @@ int DirectDrawThroughC(HWND window, HRESULT* result)
     HWND clipWindow = NULL;
     HRESULT hr;
     int step = 0;
-
-#define STEP(call, expected)                                                                       \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        hr = (call);                                                                               \
-        if (hr != (expected)) {                                                                    \
-            *result = hr;                                                                          \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        if (!(condition)) {                                                                        \
-            *result = S_OK;                                                                        \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
 
     STEP(DirectDrawCreate(NULL, &dd1, NULL), DD_OK);
     STEP(IDirectDraw_QueryInterface(dd1, &IID_IDirectDraw7, (void**)&dd7), DD_OK);
@@ -97,6 +81,4 @@ int DirectDrawThroughC(HWND window, HRESULT* result)
     CHECK(IDirectDraw_Release(dd1) == 0);
     *result = S_OK;
     return 0;
-#undef STEP
-#undef CHECK
 }

@@ -8,6 +8,8 @@
 
 #include <string.h>
 
+#include "support/c_steps.h"
+
 static BOOL CALLBACK CountDevice(LPCDIDEVICEINSTANCEA instance, LPVOID context)
 {
     (void)instance;
@@ -41,24 +43,6 @@ int DirectInputThroughC(HINSTANCE instance, HRESULT* result)
     int devices = 0, objects = 0;
     HRESULT hr;
     int step = 0;
-
-#define STEP(call, expected)                                                                       \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        hr = (call);                                                                               \
-        if (hr != (expected)) {                                                                    \
-            *result = hr;                                                                          \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        if (!(condition)) {                                                                        \
-            *result = S_OK;                                                                        \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
 
     STEP(DirectInputCreateA(instance, 0x0500, &first, NULL), DI_OK);
     STEP(IDirectInput_QueryInterface(first, &IID_IDirectInput7A, (void**)&seventh), DI_OK);
@@ -114,8 +98,6 @@ int DirectInputThroughC(HINSTANCE instance, HRESULT* result)
     CHECK(IDirectInput7_Release(seventh) == 1);
     CHECK(IDirectInput_Release(first) == 0);
     return 0;
-#undef STEP
-#undef CHECK
 }
 
 static BOOL CALLBACK CountDeviceW(LPCDIDEVICEINSTANCEW instance, LPVOID context)
@@ -136,31 +118,13 @@ int DirectInputWideThroughC(HINSTANCE instance, HRESULT* result)
     HRESULT hr;
     int step = 0;
 
-#define STEP(call, expected)                                                                       \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        hr = (call);                                                                               \
-        if (hr != (expected)) {                                                                    \
-            *result = hr;                                                                          \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        if (!(condition)) {                                                                        \
-            *result = S_OK;                                                                        \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-
     STEP(DirectInputCreateEx(instance, DIRECTINPUT_VERSION, &IID_IDirectInput7W, (LPVOID*)&wide,
                              NULL),
          DI_OK);
     STEP(IDirectInput7_EnumDevices(wide, 0, CountDeviceW, &devices, DIEDFL_ATTACHEDONLY), DI_OK);
     CHECK(devices >= 2);
     STEP(IDirectInput7_CreateDeviceEx(wide, &GUID_SysKeyboard, &IID_IDirectInputDevice7W,
-                                       (LPVOID*)&keyboard, NULL),
+                                      (LPVOID*)&keyboard, NULL),
          DI_OK);
     STEP(IDirectInputDevice7_SetDataFormat(keyboard, &c_dfDIKeyboard), DI_OK);
     memset(&info, 0, sizeof(info));
@@ -173,6 +137,4 @@ int DirectInputWideThroughC(HINSTANCE instance, HRESULT* result)
     CHECK(IDirectInputDevice7_Release(keyboard) == 0);
     CHECK(IDirectInput7_Release(wide) == 0);
     return 0;
-#undef STEP
-#undef CHECK
 }

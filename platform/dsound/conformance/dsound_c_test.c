@@ -7,6 +7,8 @@
 
 #include <string.h>
 
+#include "support/c_steps.h"
+
 /* 0 when every step gave what it should; otherwise the number of the first step that did not,
    with what it gave in `result`. */
 int DirectSoundThroughC(HRESULT* result)
@@ -22,24 +24,6 @@ int DirectSoundThroughC(HRESULT* result)
     LONG volume = 0;
     HRESULT hr;
     int step = 0;
-
-#define STEP(call, expected)                                                                       \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        hr = (call);                                                                               \
-        if (hr != (expected)) {                                                                    \
-            *result = hr;                                                                          \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        if (!(condition)) {                                                                        \
-            *result = S_OK;                                                                        \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
 
     STEP(DirectSoundCreate(NULL, &sound, NULL), DS_OK);
     STEP(IDirectSound_SetCooperativeLevel(sound, NULL, DSSCL_PRIORITY), DS_OK);
@@ -90,8 +74,6 @@ int DirectSoundThroughC(HRESULT* result)
     CHECK(IDirectSoundBuffer_Release(buffer) == 0);
     CHECK(IDirectSound_Release(sound) == 0);
     return 0;
-#undef STEP
-#undef CHECK
 }
 
 /* DirectSound 8 from C: the object, a buffer as IDirectSoundBuffer8 and its own calls. */
@@ -106,24 +88,6 @@ int DirectSound8ThroughC(HRESULT* result)
     LONG volume = 0;
     HRESULT hr;
     int step = 0;
-
-#define STEP(call, expected)                                                                       \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        hr = (call);                                                                               \
-        if (hr != (expected)) {                                                                    \
-            *result = hr;                                                                          \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        if (!(condition)) {                                                                        \
-            *result = S_OK;                                                                        \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
 
     STEP(DirectSoundCreate8(NULL, &sound, NULL), DS_OK);
     STEP(IDirectSound8_SetCooperativeLevel(sound, NULL, DSSCL_PRIORITY), DS_OK);
@@ -153,6 +117,4 @@ int DirectSound8ThroughC(HRESULT* result)
     CHECK(IDirectSoundBuffer_Release(buffer) == 0);
     CHECK(IDirectSound8_Release(sound) == 0);
     return 0;
-#undef STEP
-#undef CHECK
 }

@@ -15,6 +15,8 @@
 #include <dplobby.h>
 #include <tchar.h>
 
+#include "support/c_steps.h"
+
 /* 0 when every step gave what it should; otherwise the number of the first step that did not,
    with what it gave in `result`. `music` is what CoCreateInstance answered for DirectMusic's
    performance. */
@@ -32,24 +34,6 @@ int ComThroughC(HRESULT* result, HRESULT* music)
     DDCAPS caps;
     HRESULT hr;
     int step = 0;
-
-#define STEP(call, expected)                                                                       \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        hr = (call);                                                                               \
-        if (hr != (expected)) {                                                                    \
-            *result = hr;                                                                          \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        ++step;                                                                                    \
-        if (!(condition)) {                                                                        \
-            *result = S_OK;                                                                        \
-            return step;                                                                           \
-        }                                                                                          \
-    } while (0)
 
     ZeroMemory(&wc, sizeof(wc));
     wc.lpfnWndProc = DefWindowProc;
@@ -108,6 +92,4 @@ int ComThroughC(HRESULT* result, HRESULT* music)
     CoUninitialize();
     CHECK(DestroyWindow(window));
     return 0;
-#undef STEP
-#undef CHECK
 }
