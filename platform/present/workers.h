@@ -22,7 +22,6 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    int Helpers() const { return static_cast<int>(threads_.size()); }
     // Runs part(i) once for each i in [0, count), on the caller and the helpers, in no set
     // order; returns when every part has returned.
     void Run(int count, const std::function<void(int)>& part);
